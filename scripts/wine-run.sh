@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine: the emulator of the build's tests.
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${RAVO_BUILD:-}" ]; then
+  # Called by ctest from a folder inside the build tree: find the tree by its cache file.
+  d=$PWD
+  while [ "$d" != / ] && [ ! -f "$d/CMakeCache.txt" ]; do d=$(dirname "$d"); done
+  [ -f "$d/CMakeCache.txt" ] || { echo "wine-run: no build folder above $PWD" >&2; exit 2; }
+  export RAVO_BUILD=$d
+fi
+. "$here/wine-env.sh"
+export WINEPATH="$(winepath_of() { echo "Z:${1//\//\\}"; }; winepath_of "$RAVO_BUILD/bin")"
+exec "$WINE" "$@"

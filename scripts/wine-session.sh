@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Usage: wine-session.sh BUILD_DIR start|stop
+# start: a display for every Wine process (Xvfb when none is given), the Wine prefix
+#        (created once), and a persistent wineserver so each test process starts fast.
+# stop:  ends the wineserver and the Xvfb this script started.
+set -euo pipefail
+export RAVO_BUILD=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+state="$RAVO_BUILD/.wine-session"
+
+start_display() {
+  if [ -n "${RAVO_DISPLAY:-}" ]; then return; fi
+  local n=99
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
+    # Reuse a display this build started earlier and that still runs.
+    if [ -f "$state/display" ] && [ "$(cat "$state/display")" = ":$n" ] && kill -0 "$(cat "$state/xvfb.pid" 2>/dev/null)" 2>/dev/null; then
+      export RAVO_DISPLAY=":$n"; return
+    fi
+    n=$((n + 1))
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  echo $! > "$state/xvfb.pid"
+  echo ":$n" > "$state/display"
+  export RAVO_DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+}
+
+make_prefix() {
+  [ -f "$WINEPREFIX/.ravo-ready" ] && return
+  rm -rf "$WINEPREFIX"
+  "$WINE" wineboot -i >/dev/null 2>&1
+  "$WINESERVER" -w
+  # Without a window manager, destroying a top-level window would stall.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.ravo-ready"
+}
+
+case "$2" in
+  start)
+    mkdir -p "$state"
+    start_display
+    . "$here/wine-env.sh"
+    make_prefix
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+    # The first process of a session starts Wine's own services; start them here, detached,
+    # so they do not hold the output pipes of the tests open.
+    "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    echo "$DISPLAY"
+    ;;
+  stop)
+    export RAVO_DISPLAY=${RAVO_DISPLAY:-:0}
+    . "$here/wine-env.sh"
+    "$WINESERVER" -k 2>/dev/null || true
+    if [ -f "$state/xvfb.pid" ]; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; rm -f "$state/xvfb.pid" "$state/display"; fi
+    ;;
+  *) echo "usage: $0 BUILD_DIR start|stop" >&2; exit 2 ;;
+esac

@@ -1,0 +1,51 @@
+// Free path and file helpers shared by the program and the engine library.
+// Both '\' and '/' count as separators where a path is split; built paths use '\'.
+// Nothing here keeps state; every function may run on any thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// Path text
+int FindLastSeparator(const std::wstring& path);
+std::wstring GetFileNamePart(const std::wstring& path);
+std::wstring GetDirectoryPart(const std::wstring& path);
+std::wstring GetFileTitlePart(const std::wstring& path);
+std::wstring GetExtensionPart(const std::wstring& path);
+std::wstring CombinePath(const std::wstring& directory, const std::wstring& name);
+void TrimTrailingChar(std::wstring& text, wchar_t ch);
+int CompareNoCase(const std::wstring& a, const std::wstring& b);
+std::wstring CompactMiddle(const std::wstring& text, size_t limit);
+
+// Platform queries: an empty string when the platform call fails
+std::wstring GetSpecialFolderPath(int csidl);
+std::wstring GetDesktopDirectoryPath();
+std::wstring GetTempFolderPath();
+std::wstring GetSystemDirectoryPath();
+std::wstring GetModuleDirectory(HMODULE module = nullptr);
+bool IsVistaOrLater();
+bool IsWindows2000();
+std::wstring NewGuidString();
+bool FileExists(const std::wstring& path);
+bool IsFolderUnreadable(const std::wstring& folder);
+uint64_t GetFileSize64(const std::wstring& path);
+uint64_t GetFileLastWriteTime(const std::wstring& path);
+bool GetFullPath(std::wstring& path);
+
+// String conversions
+bool WideToMultiByte(const std::wstring& wide, std::string& out, UINT codePage);
+std::string WideToMultiByteString(const std::wstring& wide, UINT codePage);
+bool MultiByteToWide(const std::string& text, std::wstring& out, UINT codePage);
+
+// Long paths, trees, temporary names, shortcuts, volume sets
+std::wstring ToLongPath(const std::wstring& path);
+bool CreateDirectoryTree(const std::wstring& path);
+bool DeleteDirectoryTree(const std::wstring& path);
+// Empty when no free name was found within a bounded number of tries.
+std::wstring GetUniqueTempName(const std::wstring& folder, const std::wstring& prefix);
+bool CreateShellShortcut(const std::wstring& linkPath, const std::wstring& targetPath,
+                         const std::wstring& description);
+uint64_t GetVolumeSetSize(const std::wstring& firstVolume);
+void DeleteVolumeSet(const std::wstring& firstVolume);
