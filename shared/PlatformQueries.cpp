@@ -1,0 +1,117 @@
+// Queries of the platform: folders, versions, identifiers and file facts.
+#include "PathUtils.h"
+#include "Handles.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace {
+
+bool GetVersionInfo(OSVERSIONINFOW& info) {
+    info = OSVERSIONINFOW();
+    info.dwOSVersionInfoSize = sizeof(info);
+    return GetVersionExW(&info) != FALSE;
+}
+
+// Opened for its metadata only: no read or write access is asked for.
+handles::FileHandle OpenForQuery(const std::wstring& path) {
+    return handles::FileHandle(
+        CreateFileW(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+} // namespace
+
+std::wstring GetSpecialFolderPath(int csidl) {
+    wchar_t buffer[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, buffer, csidl, FALSE)) return std::wstring();
+    return buffer;
+}
+
+std::wstring GetDesktopDirectoryPath() {
+    return GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
+}
+
+std::wstring GetTempFolderPath() {
+    const DWORD needed = GetTempPathW(0, nullptr);
+    if (needed == 0) return std::wstring();
+    std::vector<wchar_t> buffer(needed + 1);
+    const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0 || length >= buffer.size()) return std::wstring();
+    return std::wstring(buffer.data(), length);
+}
+
+std::wstring GetSystemDirectoryPath() {
+    wchar_t buffer[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return std::wstring();
+    return std::wstring(buffer, length);
+}
+
+std::wstring GetModuleDirectory(HMODULE module) {
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::wstring();
+        if (length < buffer.size()) return GetDirectoryPart(std::wstring(buffer.data(), length));
+        buffer.resize(buffer.size() + MAX_PATH);   // the name was cut: try again with more room
+    }
+}
+
+bool IsVistaOrLater() {
+    OSVERSIONINFOW info;
+    return GetVersionInfo(info) && info.dwMajorVersion > 5;
+}
+
+bool IsWindows2000() {
+    OSVERSIONINFOW info;
+    return GetVersionInfo(info) && info.dwMajorVersion == 5 && info.dwMinorVersion == 0;
+}
+
+std::wstring NewGuidString() {
+    GUID guid;
+    if (FAILED(CoCreateGuid(&guid))) return std::wstring();
+    LPOLESTR text = nullptr;
+    if (FAILED(StringFromIID(guid, &text)) || !text) return std::wstring();
+    std::wstring result(text);
+    CoTaskMemFree(text);
+    return result;
+}
+
+bool FileExists(const std::wstring& path) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+bool IsFolderUnreadable(const std::wstring& folder) {
+    // The path is used as given: callers may pass '/' separators, which the plain call accepts.
+    WIN32_FIND_DATAW data;
+    handles::FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+    return !find.Valid();
+}
+
+uint64_t GetFileSize64(const std::wstring& path) {
+    handles::FileHandle file = OpenForQuery(path);
+    LARGE_INTEGER size;
+    if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) return 0;
+    return static_cast<uint64_t>(size.QuadPart);
+}
+
+uint64_t GetFileLastWriteTime(const std::wstring& path) {
+    handles::FileHandle file = OpenForQuery(path);
+    FILETIME written;
+    if (!file.Valid() || !GetFileTime(file.Get(), nullptr, nullptr, &written)) return 0;
+    return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+}
+
+bool GetFullPath(std::wstring& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return false;
+    std::vector<wchar_t> buffer(needed);
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, buffer.data(), nullptr);
+    if (length == 0 || length >= needed) return false;
+    path.assign(buffer.data(), length);
+    return true;
+}
