@@ -1,0 +1,184 @@
+// Dialogs from templates in the resource instance, modal and modeless.
+#include <gtest/gtest.h>
+
+#include "DialogImpl.h"
+#include "FrameworkTestResources.h"
+
+#include <string>
+
+namespace {
+
+constexpr UINT_PTR kPressTimer = 1;
+constexpr UINT kAskDialog = WM_APP + 20;
+
+class TestDialog : public fw::CDialogImpl<TestDialog> {
+public:
+    enum { IDD = IDD_TEST_DIALOG };
+
+    // What the timer presses once the dialog is up.
+    WORD pressId = IDOK;
+    LPARAM initParam = 0;
+    std::wstring textAtOk;
+    int changes = 0;
+    int finals = 0;
+    LRESULT answerDuringRun = 0;
+
+    FW_BEGIN_MSG_MAP(TestDialog)
+        FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        FW_MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        FW_MESSAGE_HANDLER(kAskDialog, OnAsk)
+        FW_COMMAND_ID_HANDLER(IDOK, OnOk)
+        FW_COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
+        FW_COMMAND_ID_HANDLER(IDC_TEST_BUTTON, OnButton)
+        FW_COMMAND_HANDLER(IDC_TEST_EDIT, EN_CHANGE, OnEditChange)
+    FW_END_MSG_MAP()
+
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM lParam, BOOL&)
+    {
+        initParam = lParam;
+        SetDlgItemText(IDC_TEST_EDIT, L"typed");
+        SetTimer(kPressTimer, 20);
+        return TRUE;
+    }
+    LRESULT OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&)
+    {
+        if (wParam != kPressTimer) return 0;
+        KillTimer(kPressTimer);
+        answerDuringRun = SendMessage(kAskDialog);
+        PostMessage(WM_COMMAND, MAKEWPARAM(pressId, BN_CLICKED), 0);
+        return 0;
+    }
+    LRESULT OnAsk(UINT, WPARAM, LPARAM, BOOL&) { return 0x1234; }
+    LRESULT OnOk(WORD, WORD id, HWND, BOOL&)
+    {
+        textAtOk = GetDlgItemText(IDC_TEST_EDIT);
+        EndDialog(id);
+        return 0;
+    }
+    LRESULT OnCancel(WORD, WORD id, HWND, BOOL&)
+    {
+        if (IsModal()) EndDialog(id);
+        else DestroyWindow();
+        return 0;
+    }
+    LRESULT OnButton(WORD, WORD, HWND, BOOL&) { EndDialog(42); return 0; }
+    LRESULT OnEditChange(WORD, WORD, HWND, BOOL&) { ++changes; return 0; }
+    void OnFinalMessage(HWND) override { ++finals; }
+
+    using fw::CDialogImpl<TestDialog>::IsModal;
+};
+
+class MissingDialog : public fw::CDialogImpl<MissingDialog> {
+public:
+    enum { IDD = IDD_MISSING_DIALOG };
+    FW_BEGIN_MSG_MAP(MissingDialog)
+    FW_END_MSG_MAP()
+};
+
+TEST(Dialog, ModalRunReturnsTheEndCodeAndPassesTheInitParameter)
+{
+    struct Case {
+        WORD press;
+        INT_PTR expected;
+    };
+    for (Case c : {Case{IDOK, IDOK}, Case{IDCANCEL, IDCANCEL}, Case{IDC_TEST_BUTTON, 42}}) {
+        TestDialog dialog;
+        dialog.pressId = c.press;
+        EXPECT_EQ(c.expected, dialog.DoModal(nullptr, 0x5A5A)) << "pressed " << c.press;
+        EXPECT_EQ(0x5A5A, dialog.initParam);
+        EXPECT_EQ(0x1234, dialog.answerDuringRun);   // a handled message answers through the dialog result
+        EXPECT_GE(dialog.changes, 1);                  // notifications from the template's edit arrived
+        EXPECT_EQ(1, dialog.finals);
+        EXPECT_EQ(nullptr, dialog.m_hWnd);
+        if (c.press == IDOK) {
+            EXPECT_EQ(std::wstring(L"typed"), dialog.textAtOk);
+        }
+    }
+}
+
+TEST(Dialog, OneObjectRunsTwiceInARow)
+{
+    TestDialog dialog;
+    EXPECT_EQ(IDOK, dialog.DoModal(nullptr));
+    dialog.pressId = IDC_TEST_BUTTON;
+    EXPECT_EQ(42, dialog.DoModal(nullptr));
+    EXPECT_EQ(2, dialog.finals);
+}
+
+TEST(Dialog, ModalRunOverAnOwnerWindow)
+{
+    fw::CWindow owner;
+    ASSERT_TRUE(owner.Create(L"STATIC", nullptr, nullptr, L"owner", WS_POPUP | WS_VISIBLE));
+    TestDialog dialog;
+    EXPECT_EQ(IDOK, dialog.DoModal(owner));
+    EXPECT_TRUE(owner.IsWindowEnabled());   // the dialog manager enabled its owner again
+    owner.DestroyWindow();
+}
+
+TEST(Dialog, MissingTemplateGivesMinusOne)
+{
+    MissingDialog dialog;
+    EXPECT_EQ(-1, dialog.DoModal(nullptr));
+    EXPECT_EQ(nullptr, dialog.Create(nullptr));
+    // The object is free for another run afterwards.
+    TestDialog working;
+    EXPECT_EQ(IDOK, working.DoModal(nullptr));
+}
+
+TEST(Dialog, TemplatesComeFromTheResourceInstance)
+{
+    fw::Module& module = fw::GetModule();
+    HINSTANCE own = module.GetResourceInstance();
+    EXPECT_EQ(::GetModuleHandleW(nullptr), own);
+
+    // A module without the template: the dialog cannot be made.
+    HINSTANCE other = ::GetModuleHandleW(L"kernel32.dll");
+    EXPECT_EQ(own, module.SetResourceInstance(other));
+    TestDialog dialog;
+    EXPECT_EQ(-1, dialog.DoModal(nullptr));
+    EXPECT_EQ(other, module.SetResourceInstance(own));
+    EXPECT_EQ(IDOK, dialog.DoModal(nullptr));
+}
+
+TEST(Dialog, ModelessDialogRunsInTheThreadsLoopUntilDestroyed)
+{
+    class Modeless : public fw::CModelessDialogImpl<Modeless> {
+    public:
+        enum { IDD = IDD_TEST_DIALOG };
+        FW_BEGIN_MSG_MAP(Modeless)
+            FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+            FW_MESSAGE_HANDLER(WM_TIMER, OnTimer)
+            FW_COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
+        FW_END_MSG_MAP()
+        LRESULT OnInitDialog(UINT, WPARAM, LPARAM lParam, BOOL&) { initParam = lParam; SetTimer(1, 20); return TRUE; }
+        LRESULT OnTimer(UINT, WPARAM, LPARAM, BOOL&)
+        {
+            KillTimer(1);
+            // Escape goes through the loop's filter to the dialog manager, which turns it into IDCANCEL.
+            HWND edit = GetDlgItem(IDC_TEST_EDIT);
+            ::PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+            return 0;
+        }
+        LRESULT OnCancel(WORD, WORD, HWND, BOOL&) { DestroyWindow(); return 0; }
+        void OnFinalMessage(HWND hwnd) override
+        {
+            fw::CModelessDialogImpl<Modeless>::OnFinalMessage(hwnd);
+            ::PostQuitMessage(7);
+        }
+        LPARAM initParam = 0;
+    };
+
+    fw::CMessageLoop loop;
+    ASSERT_TRUE(fw::GetModule().AddMessageLoop(&loop));
+    Modeless dialog;
+    HWND hwnd = dialog.Create(nullptr, 99);
+    ASSERT_TRUE(hwnd);
+    EXPECT_EQ(99, dialog.initParam);
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_EQ(7, loop.Run());
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+    EXPECT_TRUE(fw::GetModule().RemoveMessageLoop());
+}
+
+} // namespace
