@@ -297,8 +297,9 @@ TEST_F(LexornStrings, TextsHandedToTheSystemHaveTheirShape) {
     // Update request: host, path, and a query that makes a valid request line.
     EXPECT_EQ(std::wstring::npos, Text(229).find_first_of(L"/ :?")) << "host name";
     EXPECT_EQ(L'/', Text(227).front()) << "object path";
-    const std::wstring query =
-        (boost::wformat(Text(307)) % L"1.2.0.43875" % 1 % L"{0123-4567}" % Text(112)).str();
+    std::string error;
+    const std::wstring query = FormatLikeTheProgram(Text(307), "snss", error);
+    ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(std::wstring::npos, query.find_first_of(L" \t\r\n")) << "query " << testsupport::Utf8(query);
 }
 
