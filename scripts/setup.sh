@@ -63,17 +63,23 @@ fetch_source() {
 
 build_7zip() {
   local src=$1; local out=$CACHE/7zip-$(basename "$src")
-  if [ -f "$out/7z.dll" ] && [ -f "$out/7z.exe" ] && [ -f "$out/lib7zfmt.a" ]; then echo "$out"; return; fi
-  mkdir -p "$out"
+  local fmt="$src/CPP/7zip/Bundles/Format7zF"
   local vars=(DISABLE_RAR=1 IS_MINGW=1 IS_X64=1 CROSS_COMPILE=$CROSS CC=$CC CXX=$CXX RC=${CROSS}windres SystemDrive=C:)
-  log "building 7z.dll" >&2
-  ( cd "$src/CPP/7zip/Bundles/Format7zF" && make -s -j"$JOBS" -f makefile.gcc "${vars[@]}" >/dev/null )
-  cp "$src/CPP/7zip/Bundles/Format7zF/_o/7z.dll" "$out/"
-  # The objects of the format library, kept as a static library for the self-extractor.
-  ( cd "$src/CPP/7zip/Bundles/Format7zF/_o" && ${CROSS}gcc-ar-posix rcs "$out/lib7zfmt.a" $(ls *.o | grep -v -E '^(DllExports2|resource)\.o$') )
-  log "building the console 7z.exe (benchmark reference)" >&2
-  ( cd "$src/CPP/7zip/UI/Console" && make -s -j"$JOBS" -f makefile.gcc "${vars[@]}" >/dev/null )
-  cp "$src/CPP/7zip/UI/Console/_o/7z.exe" "$out/"
+  mkdir -p "$out"
+  if [ ! -f "$out/7z.dll" ]; then
+    log "building 7z.dll" >&2
+    ( cd "$fmt" && make -s -j"$JOBS" -f makefile.gcc "${vars[@]}" >/dev/null )
+    cp "$fmt/_o/7z.dll" "$out/"
+  fi
+  # The same format code as a static library, for the self-extractor, which must run without 7z.dll.
+  if [ ! -f "$out/lib7zformats.a" ]; then
+    ( cd "$fmt/_o" && ${CROSS}gcc-ar-posix rcs "$out/lib7zformats.a" $(ls *.o | grep -v -E '^resource\.o$') )
+  fi
+  if [ ! -f "$out/7z.exe" ]; then
+    log "building the console 7z.exe (benchmark reference)" >&2
+    ( cd "$src/CPP/7zip/UI/Console" && make -s -j"$JOBS" -f makefile.gcc "${vars[@]}" >/dev/null )
+    cp "$src/CPP/7zip/UI/Console/_o/7z.exe" "$out/"
+  fi
   echo "$out"
 }
 
