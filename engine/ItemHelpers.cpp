@@ -1,0 +1,189 @@
+#include "ItemHelpers.h"
+
+#include <windows.h>
+
+#include "CompareNames.h"
+#include "Handles.h"
+#include "PathUtils.h"
+#include "PropVariant.h"
+
+namespace {
+
+FILETIME CurrentUtcTime() {
+    SYSTEMTIME now;
+    ::GetSystemTime(&now);
+    FILETIME result = {};
+    ::SystemTimeToFileTime(&now, &result);
+    return result;
+}
+
+void ReadTime(IInArchive* handler, UInt32 index, PROPID id, FILETIME& out) {
+    PropVariant value;
+    handler->GetProperty(index, id, &value);
+    if (value.vt == VT_FILETIME)
+        out = value.filetime;
+    else if (value.vt == VT_EMPTY)
+        out = CurrentUtcTime();
+    else
+        out = CurrentUtcTime();
+}
+
+} // namespace
+
+bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& record) {
+    if (!handler) return false;
+    {
+        PropVariant value;
+        handler->GetProperty(index, ItemProp::Path, &value);
+        if (value.vt == VT_BSTR) {
+            record.path = value.String();
+            NormalizeItemPath(record);
+        }
+    }
+    {
+        PropVariant value;
+        handler->GetProperty(index, ItemProp::IsFolder, &value);
+        if (value.vt == VT_BOOL) record.isFolder = value.boolVal != VARIANT_FALSE;
+    }
+    ReadTime(handler, index, ItemProp::CreationTime, record.creationTime);
+    ReadTime(handler, index, ItemProp::AccessTime, record.accessTime);
+    ReadTime(handler, index, ItemProp::ModificationTime, record.modificationTime);
+    {
+        PropVariant value;
+        handler->GetProperty(index, ItemProp::Encrypted, &value);
+        if (value.vt == VT_BOOL) record.isEncrypted = value.boolVal != VARIANT_FALSE;
+    }
+    if (!record.isFolder) {
+        PropVariant size, packed, crc;
+        handler->GetProperty(index, ItemProp::Size, &size);
+        handler->GetProperty(index, ItemProp::PackedSize, &packed);
+        handler->GetProperty(index, ItemProp::Crc, &crc);
+        record.size = size.vt == VT_UI8 ? size.uhVal.QuadPart : 0;
+        record.packedSize = packed.vt == VT_UI8 ? packed.uhVal.QuadPart : 0;
+        record.crc = crc.vt == VT_UI4 ? crc.ulVal : 0;
+    }
+    {
+        PropVariant value;
+        handler->GetProperty(index, ItemProp::Attributes, &value);
+        record.hasAttributes = value.vt == VT_UI4;
+        if (record.hasAttributes) record.attributes = value.ulVal;
+    }
+    return true;
+}
+
+void NormalizeItemPath(ArchItemProperties& record) {
+    std::wstring result;
+    std::wstring part;
+    auto flush = [&]() {
+        if (part.empty()) return;
+        if (!result.empty()) result += L'\\';
+        result += part;
+        part.clear();
+    };
+    for (wchar_t c : record.path) {
+        if (c == L'\\' || c == L'/')
+            flush();
+        else
+            part += c;
+    }
+    flush();
+    record.path.swap(result);
+}
+
+bool ReadDiskFileInfo(ArchItemProperties& record, const std::wstring& diskPath) {
+    const DWORD attributes = ::GetFileAttributesW(diskPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    record.attributes = attributes;
+    record.hasAttributes = true;
+    record.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    handles::FileHandle file(::CreateFileW(diskPath.c_str(), 0, 0, nullptr, OPEN_EXISTING,
+                                           record.isFolder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL,
+                                           nullptr));
+    if (!file) return false;
+    record.diskPath = diskPath;
+    if (!record.isFolder) {
+        LARGE_INTEGER size;
+        if (!::GetFileSizeEx(file.Get(), &size)) return false;
+        record.size = static_cast<uint64_t>(size.QuadPart);
+    }
+    return ::GetFileTime(file.Get(), &record.creationTime, &record.accessTime, &record.modificationTime) != FALSE;
+}
+
+bool ApplyDiskFileInfo(const ArchItemProperties& record, const std::wstring& diskPath) {
+    if (record.hasAttributes) ::SetFileAttributesW(diskPath.c_str(), record.attributes);
+    handles::FileHandle file(::CreateFileW(diskPath.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                           record.isFolder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL,
+                                           nullptr));
+    if (!file) return false;
+    return ::SetFileTime(file.Get(), nullptr, nullptr, &record.modificationTime) != FALSE;
+}
+
+std::wstring GetDefaultItemName(const std::wstring& fileName, const std::wstring& extension,
+                                const std::wstring& addExtension) {
+    const size_t extLength = extension.size();
+    if (fileName.size() > extLength + 1 && fileName[fileName.size() - extLength - 1] == L'.' &&
+        CompareNamesNoCase(fileName.substr(fileName.size() - extLength), extension) == 0)
+        return fileName.substr(0, fileName.size() - extLength - 1) + addExtension;
+    const size_t dot = fileName.rfind(L'.');
+    if (dot != std::wstring::npos && dot > 0) return fileName.substr(0, dot) + addExtension;
+    return L"[Content]";
+}
+
+std::wstring GetFollowingVolumeName(const std::wstring& firstVolume, int number) {
+    wchar_t digits[16];
+    swprintf(digits, sizeof(digits) / sizeof(digits[0]), L".%03d", number);
+    const int separator = FindLastSeparator(firstVolume);
+    const size_t dot = firstVolume.rfind(L'.');
+    if (dot == std::wstring::npos || (separator >= 0 && dot < static_cast<size_t>(separator)))
+        return firstVolume + digits;
+    return firstVolume.substr(0, dot) + digits;
+}
+
+bool MoveVolumeSet(const std::wstring& destinationFolder, const std::wstring& firstVolume) {
+    std::wstring volume = firstVolume;
+    for (int number = 2; FileExists(volume); ++number) {
+        const std::wstring target = CombinePath(destinationFolder, GetFileNamePart(volume));
+        if (!::MoveFileExW(volume.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+        volume = GetFollowingVolumeName(firstVolume, number);
+    }
+    return true;
+}
+
+bool CreateComplexFolder(const std::wstring& requested) {
+    std::wstring path = requested;
+    if (!path.empty() && path.back() == L'\\') {
+        if (path.size() == 3 && path[1] == L':') return true;
+        path.pop_back();
+    }
+    // Going up: find the deepest folder that exists or can be created.
+    std::wstring current = path;
+    for (;;) {
+        if (::CreateDirectoryW(current.c_str(), nullptr)) break;
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_ALREADY_EXISTS) {
+            WIN32_FIND_DATAW data;
+            handles::FindHandle find(::FindFirstFileW(current.c_str(), &data));
+            if (!find) return true;  // a network folder may not be listed
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+            break;
+        }
+        const size_t cut = current.rfind(L'\\');
+        if (cut == std::wstring::npos || cut == 0 || current[cut - 1] == L':') return false;
+        current.resize(cut);
+    }
+    // Going down: create each further folder of the path.
+    size_t position = current.size();
+    while (position < path.size()) {
+        const size_t next = path.find(L'\\', position + 1);
+        const std::wstring step = next == std::wstring::npos ? path : path.substr(0, next);
+        if (!::CreateDirectoryW(step.c_str(), nullptr)) return false;
+        if (next == std::wstring::npos) break;
+        position = next;
+    }
+    return true;
+}
+
+void TemporaryFiles::Clear() {
+    for (auto it = paths_.rbegin(); it != paths_.rend(); ++it) ::DeleteFileW(it->c_str());
+    paths_.clear();
+}

@@ -1,0 +1,121 @@
+// The engine library's exports: the export table, the compressor table, the extension
+// lists and the excluded extensions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "PathUtils.h"
+#include "Tarnel.h"
+#include "TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+class EngineExports : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SetWorkingDir(BinDir().c_str()); }
+};
+
+bool Contains(const std::vector<std::wstring>& list, const std::wstring& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+} // namespace
+
+TEST_F(EngineExports, ExportsExactlyTheSixFunctions) {
+    auto dump = RunUnix("x86_64-w64-mingw32-objdump -p " + ShellQuote(UnixPath(BinDir() + L"\\Tarnel.dll")));
+    ASSERT_EQ(0, dump.exitCode) << dump.output;
+    const size_t table = dump.output.find("[Ordinal/Name Pointer] Table");
+    ASSERT_NE(std::string::npos, table);
+    std::istringstream lines(dump.output.substr(table));
+    std::string line;
+    std::getline(lines, line);
+    std::set<std::string> names;
+    while (std::getline(lines, line) && line.find('[') != std::string::npos)
+        names.insert(line.substr(line.find(']') + 2));
+    const std::set<std::string> expected = {
+        "SetWorkingDir", "GetSupportedExtensionsC", "IsExcludeExtension",
+        "_Z19CreateArchiveObjectv", "_Z23GetAvailableCompressorsv", "_Z22GetSupportedExtensionsB5cxx11v"};
+    EXPECT_EQ(expected, names);
+}
+
+TEST_F(EngineExports, CompressorTableHasFiveRowsWithExtensionsOfWritableFormats) {
+    auto table = GetAvailableCompressors();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(5u, table->size());
+    const CompressorInfo& sevenZip = (*table)[0];
+    EXPECT_EQ(L"7z", sevenZip.name);
+    EXPECT_EQ((std::vector<std::wstring>{L"LZMA", L"PPMd", L"BZip2"}), sevenZip.methods);
+    EXPECT_EQ((std::vector<std::wstring>{L"Store", L"Fastest", L"Fast", L"Normal", L"Maximum", L"Ultra"}),
+              sevenZip.levels);
+    EXPECT_EQ(3, sevenZip.defaultLevel);
+    EXPECT_TRUE(sevenZip.canEncrypt && sevenZip.capability3 && sevenZip.capability4);
+    EXPECT_FALSE(sevenZip.singleFile);
+    EXPECT_EQ(std::vector<std::wstring>{L"7z"}, sevenZip.extensions);
+
+    EXPECT_EQ(L"Zip", (*table)[1].name);
+    EXPECT_TRUE(Contains((*table)[1].extensions, L"zip"));
+    EXPECT_FALSE((*table)[1].capability3);
+    const CompressorInfo& gzip = (*table)[2];
+    EXPECT_EQ(L"GZip", gzip.name);
+    EXPECT_EQ((std::vector<std::wstring>{L"Normal", L"Maximum", L"Ultra"}), gzip.levels);
+    EXPECT_TRUE(gzip.singleFile);
+    EXPECT_FALSE(gzip.canEncrypt);
+    EXPECT_TRUE(Contains(gzip.extensions, L"gz"));
+    const CompressorInfo& bzip2 = (*table)[3];
+    EXPECT_EQ(L"BZip2", bzip2.name);
+    EXPECT_EQ(2, bzip2.defaultLevel);
+    EXPECT_TRUE(Contains(bzip2.extensions, L"bz2"));
+    const CompressorInfo& tar = (*table)[4];
+    EXPECT_EQ(L"Tar", tar.name);
+    EXPECT_TRUE(tar.methods.empty());
+    EXPECT_EQ(std::vector<std::wstring>{L"Store"}, tar.levels);
+    EXPECT_TRUE(Contains(tar.extensions, L"tar"));
+}
+
+TEST_F(EngineExports, SupportedExtensionsListEveryFormatAndMatchTheFlatForm) {
+    auto list = GetSupportedExtensions();
+    ASSERT_TRUE(list);
+    for (const wchar_t* extension : {L"7z", L"zip", L"tar", L"gz", L"bz2", L"xz", L"001", L"iso", L"cab"})
+        EXPECT_TRUE(Contains(*list, extension)) << Utf8(extension);
+
+    std::wstring joined;
+    for (const std::wstring& extension : *list) joined += extension + L";";
+    const int needed = static_cast<int>((joined.size() + 1) * sizeof(wchar_t));
+
+    int size = 0;
+    EXPECT_FALSE(GetSupportedExtensionsC(nullptr, &size));
+    EXPECT_EQ(needed, size);
+
+    std::vector<wchar_t> buffer(needed / 2 + 4, L'#');
+    size = needed - 1;
+    EXPECT_FALSE(GetSupportedExtensionsC(buffer.data(), &size));
+    EXPECT_EQ(needed, size);
+    EXPECT_EQ(L'#', buffer[0]);
+
+    EXPECT_TRUE(GetSupportedExtensionsC(buffer.data(), &size));
+    EXPECT_EQ(joined, std::wstring(buffer.data()));
+    EXPECT_EQ(L'#', buffer[needed / 2]);
+
+    EXPECT_FALSE(GetSupportedExtensionsC(buffer.data(), nullptr));
+}
+
+TEST_F(EngineExports, ExcludedExtensionsIgnoreCaseButNothingElse) {
+    for (const wchar_t* yes : {L"exe", L"EXE", L"Msi", L"doc", L"ppt", L"chm", L"hxr"})
+        EXPECT_TRUE(IsExcludeExtension(yes)) << Utf8(yes);
+    for (const wchar_t* no : {L"exe ", L".exe", L"docx", L"zip", L""})
+        EXPECT_FALSE(IsExcludeExtension(no)) << Utf8(no);
+    EXPECT_FALSE(IsExcludeExtension(nullptr));
+}
+
+TEST_F(EngineExports, WorkingFolderSetAfterTheRegistryIsBuiltChangesNothing) {
+    const size_t before = GetSupportedExtensions()->size();
+    ASSERT_GT(before, 0u);
+    TempDir empty;
+    SetWorkingDir(empty.Path().c_str());
+    EXPECT_EQ(before, GetSupportedExtensions()->size());
+    SetWorkingDir(BinDir().c_str());
+}

@@ -1,0 +1,312 @@
+// Opening and listing archives of every kind through the engine library's exports.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ArchiveFixture.h"
+#include "RecordingCallback.h"
+#include "PathUtils.h"
+#include "Tarnel.h"
+
+using namespace testsupport;
+
+namespace {
+
+class EngineOpen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetWorkingDir(BinDir().c_str());
+        fixture_ = new ArchiveFixture();
+    }
+    static void TearDownTestSuite() {
+        delete fixture_;
+        fixture_ = nullptr;
+    }
+
+    struct Opened {
+        boost::shared_ptr<IArchiveObject> archive;
+        boost::shared_ptr<RecordingCallback> callback;
+        bool ok = false;
+    };
+
+    static Opened OpenWith(const std::wstring& path, boost::shared_ptr<RecordingCallback> callback =
+                                                         boost::shared_ptr<RecordingCallback>(new RecordingCallback)) {
+        Opened result;
+        result.archive = CreateArchiveObject();
+        result.callback = callback;
+        result.ok = result.archive->Open(path, callback);
+        return result;
+    }
+
+    static std::wstring FormatName(IArchiveObject& archive) {
+        boost::shared_ptr<std::wstring> name;
+        EXPECT_TRUE(archive.GetFormatName(name));
+        return name ? *name : std::wstring();
+    }
+
+    static boost::shared_ptr<const ArchItemList> Items(IArchiveObject& archive) {
+        boost::shared_ptr<const ArchItemList> items;
+        EXPECT_TRUE(archive.GetItems(items));
+        return items;
+    }
+
+    static const ArchItemProperties* Find(const ArchItemList& items, const std::wstring& path) {
+        for (const ArchItemProperties& item : items)
+            if (item.path == path) return &item;
+        return nullptr;
+    }
+
+    static ArchiveFixture* fixture_;
+};
+
+ArchiveFixture* EngineOpen::fixture_ = nullptr;
+
+uint64_t AsNumber(const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+uint64_t NowAsNumber() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return AsNumber(now);
+}
+
+struct MultiItemCase {
+    const char* type;
+    const wchar_t* archive;
+    const wchar_t* formatName;
+    bool writable;
+    bool windowsAttributes;  // tar keeps only Unix modes
+};
+
+} // namespace
+
+// Archives that hold the whole tree: every file and folder is listed with its kind,
+// size, Unicode name, attributes and time, and the format is reported.
+TEST_F(EngineOpen, ListsWholeTreeOfEveryMultiItemFormat) {
+    const MultiItemCase cases[] = {
+        {"7z", L"tree.7z", L"7z", true, true},
+        {"zip", L"tree.zip", L"zip", true, true},
+        {"tar", L"tree.tar", L"tar", true, false},
+    };
+    for (const MultiItemCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        fixture_->Make7zz(std::string("a -t") + c.type + " " + ShellQuote(Utf8(c.archive)) + " data");
+        Opened opened = OpenWith(fixture_->Path(c.archive));
+        ASSERT_TRUE(opened.ok);
+        EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:1"}), opened.callback->calls);
+        EXPECT_EQ(c.formatName, FormatName(*opened.archive));
+        EXPECT_EQ(c.writable, opened.archive->CanUpdate());
+        EXPECT_FALSE(opened.archive->IsNested());
+
+        auto items = Items(*opened.archive);
+        ASSERT_TRUE(items);
+        std::set<std::wstring> listed;
+        for (const ArchItemProperties& item : *items) listed.insert(item.path);
+        for (const auto& expected : fixture_->Expected()) {
+            SCOPED_TRACE(Utf8(expected.first));
+            const ArchItemProperties* item = Find(*items, expected.first);
+            ASSERT_NE(nullptr, item);
+            EXPECT_EQ(expected.second.isFolder, item->isFolder);
+            EXPECT_EQ(expected.second.size, item->size);
+            EXPECT_EQ(c.windowsAttributes, item->hasAttributes);
+            if (c.windowsAttributes)
+                EXPECT_EQ(expected.second.isFolder, (item->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+            if (item->isFolder) {
+                EXPECT_EQ(0u, item->packedSize);
+                EXPECT_EQ(0u, item->crc);
+            }
+            EXPECT_FALSE(item->isEncrypted);
+            EXPECT_TRUE(item->diskPath.empty());
+        }
+        EXPECT_EQ(fixture_->Expected().size(), items->size());
+
+        if (std::string(c.type) == "7z") {
+            const ArchItemProperties* readOnly = Find(*items, ArchiveFixture::kReadOnlyFile);
+            ASSERT_NE(nullptr, readOnly);
+            EXPECT_NE(0u, readOnly->attributes & FILE_ATTRIBUTE_READONLY);
+        }
+        const ArchItemProperties* timed = Find(*items, ArchiveFixture::kTimedFile);
+        ASSERT_NE(nullptr, timed);
+        EXPECT_EQ(ArchiveFixture::kTimedFileFileTime, AsNumber(timed->modificationTime));
+    }
+}
+
+// Formats that hold one stream: the item gets its stored name or the default name
+// made from the archive's name; a missing time is the time of the listing.
+TEST_F(EngineOpen, ListsSingleStreamFormatsUnderTheirDefaultName) {
+    struct Case {
+        const char* type;
+        const wchar_t* archive;
+        const wchar_t* formatName;
+        const wchar_t* itemName;
+    };
+    const Case cases[] = {
+        {"bzip2", L"a.txt.bz2", L"bzip2", L"a.txt"},
+        {"xz", L"a.txt.xz", L"xz", L"a.txt"},
+        {"gzip", L"a.txt.gz", L"gzip", L"a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        fixture_->Make7zz(std::string("a -t") + c.type + " " + ShellQuote(Utf8(c.archive)) + " data/a.txt");
+        const uint64_t before = NowAsNumber();
+        Opened opened = OpenWith(fixture_->Path(c.archive));
+        ASSERT_TRUE(opened.ok);
+        EXPECT_EQ(c.formatName, FormatName(*opened.archive));
+        auto items = Items(*opened.archive);
+        ASSERT_EQ(1u, items->size());
+        const ArchItemProperties& item = items->front();
+        EXPECT_EQ(c.itemName, item.path);
+        EXPECT_FALSE(item.isFolder);
+        if (std::string(c.type) == "bzip2") {
+            // bzip2 stores no time: the item carries the time of the listing (UTC)
+            const uint64_t listed = AsNumber(item.modificationTime);
+            EXPECT_GE(listed + 10000000ull, before);
+            EXPECT_LE(listed, NowAsNumber() + 10000000ull);
+        }
+    }
+}
+
+TEST_F(EngineOpen, VolumeSetOpensTheArchiveInsideAsNested) {
+    fixture_->Make7zz("a -t7z -v2k vol.7z data");
+    ASSERT_TRUE(FileExists(fixture_->Path(L"vol.7z.002")));
+    Opened opened = OpenWith(fixture_->Path(L"vol.7z.001"));
+    ASSERT_TRUE(opened.ok);
+    EXPECT_TRUE(opened.archive->IsNested());
+    EXPECT_FALSE(opened.archive->CanUpdate());
+    EXPECT_EQ(L"7z", FormatName(*opened.archive));
+    auto items = Items(*opened.archive);
+    EXPECT_EQ(fixture_->Expected().size(), items->size());
+    EXPECT_NE(nullptr, Find(*items, L"data\\noise.bin"));
+
+    opened.archive->Close();
+    EXPECT_FALSE(opened.archive->IsNested());
+    EXPECT_FALSE(opened.archive->CanUpdate());
+    EXPECT_EQ(L"7z", FormatName(*opened.archive));
+}
+
+// A tar whose first item is an archive is listed as the tar: only volume sets are
+// opened through their first item.
+TEST_F(EngineOpen, TarWhoseFirstItemIsAnArchiveOpensAsTheTar) {
+    fixture_->Make7zz("a -t7z inner.7z data/a.txt");
+    auto tar = RunUnix("tar cf outer.tar inner.7z data/timed.txt", UnixPath(fixture_->Root()));
+    ASSERT_EQ(0, tar.exitCode) << tar.output;
+    Opened opened = OpenWith(fixture_->Path(L"outer.tar"));
+    ASSERT_TRUE(opened.ok);
+    EXPECT_FALSE(opened.archive->IsNested());
+    EXPECT_TRUE(opened.archive->CanUpdate());
+    EXPECT_EQ(L"tar", FormatName(*opened.archive));
+    auto items = Items(*opened.archive);
+    ASSERT_EQ(2u, items->size());
+    EXPECT_EQ(L"inner.7z", (*items)[0].path);
+    EXPECT_EQ(ArchiveFixture::kTimedFile, (*items)[1].path);
+}
+
+TEST_F(EngineOpen, MissingAndNonArchiveFilesAreReportedInOrder) {
+    std::string text;
+    for (int line = 0; line < 200; ++line) text += "plain text, not an archive!\r\n";
+    ASSERT_TRUE(WriteFileBytes(fixture_->Path(L"plain.txt"), text));
+    struct Case {
+        const wchar_t* file;
+        EArchiveError code;
+    };
+    const Case cases[] = {{L"missing.7z", ErrorCannotOpenForReading}, {L"plain.txt", ErrorNotAnArchive}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.file));
+        Opened opened = OpenWith(fixture_->Path(c.file));
+        EXPECT_FALSE(opened.ok) << Utf8(FormatName(*opened.archive));
+        EXPECT_EQ((std::vector<std::wstring>{L"Start", L"ReportError:" + std::to_wstring(c.code), L"Finish:0"}),
+                  opened.callback->calls);
+        ASSERT_EQ(1u, opened.callback->errors.size());
+        EXPECT_EQ(fixture_->Path(c.file), opened.callback->errors[0].first);
+
+        boost::shared_ptr<const ArchItemList> untouched(new ArchItemList(1));
+        boost::shared_ptr<const ArchItemList> out = untouched;
+        EXPECT_FALSE(opened.archive->GetItems(out));
+        EXPECT_EQ(untouched, out);
+    }
+}
+
+class EngineEncryptedOpen : public EngineOpen {
+protected:
+    static void SetUpTestSuite() {
+        EngineOpen::SetUpTestSuite();
+        fixture_->Make7zz("a -t7z -mhe=on -psecret enc.7z data");
+    }
+    static std::wstring Encrypted() { return fixture_->Path(L"enc.7z"); }
+    static boost::shared_ptr<RecordingCallback> Answering(std::initializer_list<RecordingCallback::PasswordAnswer> answers) {
+        boost::shared_ptr<RecordingCallback> callback(new RecordingCallback);
+        callback->passwordAnswers.assign(answers.begin(), answers.end());
+        return callback;
+    }
+};
+
+TEST_F(EngineEncryptedOpen, AsksForThePasswordOfEncryptedHeaders) {
+    Opened opened = OpenWith(Encrypted(), Answering({{ResultContinue, L"secret"}}));
+    ASSERT_TRUE(opened.ok);
+    EXPECT_EQ((std::vector<std::wstring>{L"Start", L"GetPassword", L"Finish:1"}), opened.callback->calls);
+    EXPECT_EQ(std::vector<std::wstring>{Encrypted()}, opened.callback->passwordSubjects);
+    auto items = Items(*opened.archive);
+    EXPECT_EQ(fixture_->Expected().size(), items->size());
+    const ArchItemProperties* file = Find(*items, L"data\\a.txt");
+    ASSERT_NE(nullptr, file);
+    EXPECT_TRUE(file->isEncrypted);
+
+    // The object keeps the password: opening the same archive again asks nothing.
+    boost::shared_ptr<RecordingCallback> again(new RecordingCallback);
+    ASSERT_TRUE(opened.archive->Open(Encrypted(), again));
+    EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:1"}), again->calls);
+}
+
+TEST_F(EngineEncryptedOpen, AsksAgainAfterAWrongPassword) {
+    Opened opened = OpenWith(Encrypted(), Answering({{ResultContinue, L"wrong"}, {ResultContinue, L"also wrong"},
+                                                     {ResultContinue, L"secret"}}));
+    ASSERT_TRUE(opened.ok);
+    EXPECT_EQ(3u, opened.callback->passwordSubjects.size());
+    EXPECT_TRUE(opened.callback->errors.empty());
+    EXPECT_EQ(fixture_->Expected().size(), Items(*opened.archive)->size());
+}
+
+TEST_F(EngineEncryptedOpen, DeclinedPasswordEndsSilently) {
+    for (ECallbackResult answer : {ResultAbort, ResultSkip}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        Opened opened = OpenWith(Encrypted(), Answering({{ResultContinue, L"wrong"}, {answer, L""}}));
+        EXPECT_FALSE(opened.ok);
+        EXPECT_EQ((std::vector<std::wstring>{L"Start", L"GetPassword", L"GetPassword", L"Finish:0"}),
+                  opened.callback->calls);
+        boost::shared_ptr<const ArchItemList> items;
+        EXPECT_FALSE(opened.archive->GetItems(items));
+    }
+}
+
+// A password kept from an earlier archive must not stop the object from opening an
+// unencrypted archive whose extension belongs to another format.
+TEST_F(EngineEncryptedOpen, KeptPasswordDoesNotSpoilTheNextOpen) {
+    Opened opened = OpenWith(Encrypted(), Answering({{ResultContinue, L"secret"}}));
+    ASSERT_TRUE(opened.ok);
+    fixture_->Make7zz("a -t7z misnamed.zip data/a.txt");
+    boost::shared_ptr<RecordingCallback> next(new RecordingCallback);
+    ASSERT_TRUE(opened.archive->Open(fixture_->Path(L"misnamed.zip"), next));
+    EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:1"}), next->calls);
+    EXPECT_EQ(L"7z", FormatName(*opened.archive));
+}
+
+TEST_F(EngineOpen, ItemListIsBuiltOncePerOpenAndOutlivesTheObject) {
+    fixture_->Make7zz("a -tzip list.zip data");
+    Opened opened = OpenWith(fixture_->Path(L"list.zip"));
+    ASSERT_TRUE(opened.ok);
+    auto first = Items(*opened.archive);
+    auto second = Items(*opened.archive);
+    EXPECT_EQ(first.get(), second.get());
+
+    ASSERT_TRUE(opened.archive->Open(fixture_->Path(L"list.zip"), opened.callback));
+    auto reopened = Items(*opened.archive);
+    EXPECT_NE(first.get(), reopened.get());
+
+    opened.archive->Close();
+    boost::shared_ptr<const ArchItemList> afterClose = reopened;
+    EXPECT_FALSE(opened.archive->GetItems(afterClose));
+    opened.archive.reset();
+    EXPECT_EQ(fixture_->Expected().size(), reopened->size());
+    EXPECT_EQ(fixture_->Expected().size(), first->size());
+}
