@@ -39,6 +39,11 @@ ArchiveFixture::ArchiveFixture() {
     EXPECT_EQ(0, chmod.exitCode) << chmod.output;
 }
 
+ArchiveFixture::~ArchiveFixture() {
+    // Writable again, so that the folder can be removed.
+    RunUnix("chmod -R u+w " + ShellQuote(UnixPath(Root())));
+}
+
 void ArchiveFixture::AddFile(const std::wstring& relative, const std::string& bytes) {
     EXPECT_TRUE(WriteFileBytes(Path(relative), bytes));
     expected_[relative] = ExpectedItem{false, bytes.size()};

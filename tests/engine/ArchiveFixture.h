@@ -15,6 +15,7 @@ struct ExpectedItem {
 class ArchiveFixture {
 public:
     ArchiveFixture();
+    ~ArchiveFixture();
 
     const std::wstring& Root() const { return dir_.Path(); }
     std::wstring Path(const std::wstring& relative) const { return dir_ / relative; }
