@@ -6,8 +6,23 @@
 
 namespace {
 
-bool IsLinkedFolder(DWORD attributes) {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+bool IsLink(DWORD attributes) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Removes a junction or symbolic link itself. The link is opened as such and checked
+// before it is marked for deletion: where the system resolves the link anyway (some
+// compatibility layers do), the handle names the target, and the target is left alone.
+bool RemoveLink(const std::wstring& path) {
+    handles::FileHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
+    if (!link.Valid()) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(link.Get(), &info) || !IsLink(info.dwFileAttributes)) return false;
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    return SetFileInformationByHandle(link.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
 
 struct OpenFolder {
@@ -26,15 +41,14 @@ bool Enter(const std::wstring& folder, std::vector<OpenFolder>& open, WIN32_FIND
 } // namespace
 
 // Depth first, in listing order, without recursion: a hostile tree may be nested
-// deeper than the stack allows. Junctions and symbolic links are removed as links;
-// what they point to lies outside the tree and is never entered.
+// deeper than the stack allows. Reparse points (junctions, symbolic links) are removed
+// as links: what they point to lies outside the tree and is never entered.
 bool DeleteDirectoryTree(const std::wstring& path) {
     const std::wstring root = ToLongPath(path);
     if (root.empty()) return false;
 
     const DWORD rootAttributes = GetFileAttributesW(root.c_str());
-    if (rootAttributes != INVALID_FILE_ATTRIBUTES && IsLinkedFolder(rootAttributes))
-        return RemoveDirectoryW(root.c_str()) != FALSE;
+    if (rootAttributes != INVALID_FILE_ATTRIBUTES && IsLink(rootAttributes)) return RemoveLink(root);
 
     std::vector<OpenFolder> open;
     WIN32_FIND_DATAW entry;
@@ -56,8 +70,8 @@ bool DeleteDirectoryTree(const std::wstring& path) {
         const std::wstring child = open.back().path + L"\\" + name;
         const DWORD attributes = entry.dwFileAttributes;
 
-        if (IsLinkedFolder(attributes)) {
-            if (!RemoveDirectoryW(child.c_str())) return false;
+        if (IsLink(attributes)) {
+            if (!RemoveLink(child)) return false;
         } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!Enter(child, open, entry)) return false;
             haveEntry = true;

@@ -42,10 +42,16 @@ bool MultiByteToWide(const std::string& text, std::wstring& out, UINT codePage);
 // Long paths, trees, temporary names, shortcuts, volume sets
 std::wstring ToLongPath(const std::wstring& path);
 bool CreateDirectoryTree(const std::wstring& path);
+// Read-only files stop the removal (false). Junctions and symbolic links inside the tree
+// are removed as links; what they point to is never entered.
 bool DeleteDirectoryTree(const std::wstring& path);
 // Empty when no free name was found within a bounded number of tries.
 std::wstring GetUniqueTempName(const std::wstring& folder, const std::wstring& prefix);
+// COM must be initialised on the calling thread.
 bool CreateShellShortcut(const std::wstring& linkPath, const std::wstring& targetPath,
                          const std::wstring& description);
+// A set is the first volume, then its name with the last extension replaced by ".002",
+// ".003", ... up to the first missing one. Both throw boost::filesystem::filesystem_error
+// when the existence or size of a volume cannot be told.
 uint64_t GetVolumeSetSize(const std::wstring& firstVolume);
 void DeleteVolumeSet(const std::wstring& firstVolume);
