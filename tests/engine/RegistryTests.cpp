@@ -154,3 +154,17 @@ TEST(EngineRegistry, NamesCompareWithoutCaseCharacterByCharacter) {
     EXPECT_GT(CompareNamesNoCase(L"b", L"A"), 0);
     EXPECT_LT(CompareNamesNoCase(L"", L"a"), 0);
 }
+
+TEST(EngineRegistry, DuplicateFormatsKeepLoadOrder) {
+    TempDir base;
+    ASSERT_TRUE(CopyFormatLibrary(base / L"7z.dll"));
+    ASSERT_TRUE(CopyFormatLibrary(base / L"Formats\\again.dll"));
+    auto registry = CCodecs::LoadFrom(base.Path());
+    ASSERT_EQ(2u, registry->LibraryPaths().size());
+    const int first = registry->FindWritableFormat(L"zip");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(0, registry->Formats()[first].LibraryIndex);
+    int zips = 0;
+    for (const CArcInfoEx& format : registry->Formats()) zips += format.Name == L"zip" ? 1 : 0;
+    EXPECT_EQ(2, zips);
+}
