@@ -1,0 +1,259 @@
+#include "Extraction.h"
+
+#include "ComObject.h"
+#include "FileStreams.h"
+#include "FormatLibraryExtras.h"
+#include "ItemPath.h"
+#include "PropValue.h"
+
+#include <algorithm>
+
+namespace sfx {
+
+namespace {
+
+class CExtractCallback final : public IArchiveExtractCallback, public ICryptoGetTextPassword, public RefCounted {
+public:
+    CExtractCallback(IInArchive* archive, const ExtractTarget& target, PasswordKeeper& passwords,
+                     IExtractProgress& progress, ExtractReport& report)
+        : archive_(archive), target_(target), passwords_(passwords), progress_(progress), report_(report)
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IArchiveExtractCallback) ||
+            IsEqualGUID(iid, IID_IProgress))
+            *out = static_cast<IArchiveExtractCallback*>(this);
+        else if (IsEqualGUID(iid, IID_ICryptoGetTextPassword))
+            *out = static_cast<ICryptoGetTextPassword*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    SFX_UNKNOWN_METHODS
+
+    HRESULT STDMETHODCALLTYPE SetTotal(UInt64 total) override
+    {
+        progress_.OnTotal(total);
+        return progress_.IsCancelled() ? E_ABORT : S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE SetCompleted(const UInt64* completed) override
+    {
+        if (completed) progress_.OnCompleted(*completed);
+        return progress_.IsCancelled() ? E_ABORT : S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetStream(UInt32 index, ISequentialOutStream** outStream, Int32 askMode) override;
+    HRESULT STDMETHODCALLTYPE PrepareOperation(Int32) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetOperationResult(Int32 result) override;
+
+    HRESULT STDMETHODCALLTYPE CryptoGetTextPassword(BSTR* password) override
+    {
+        if (!password) return E_POINTER;
+        *password = nullptr;
+        std::wstring text;
+        if (!passwords_.Current(text)) {
+            report_.passwordDeclined = true;
+            return E_ABORT;
+        }
+        *password = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        return *password ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    struct Current {
+        bool active = false;
+        UInt32 index = 0;
+        std::wstring storedPath;
+        std::wstring finalPath;
+        bool encrypted = false;
+        bool handled = false;   // already reported or skipped on purpose
+        ItemTimes times;
+        std::optional<DWORD> attributes;
+        handles::ComPtr<CFileOutStream> stream;
+    };
+
+    void Fail(EItemFailure kind, DWORD error = 0)
+    {
+        report_.failures.push_back({current_.storedPath, kind, error});
+        current_.handled = true;
+    }
+
+    IInArchive* archive_;
+    const ExtractTarget& target_;
+    PasswordKeeper& passwords_;
+    IExtractProgress& progress_;
+    ExtractReport& report_;
+    Current current_;
+    PendingFile file_;
+};
+
+HRESULT STDMETHODCALLTYPE CExtractCallback::GetStream(UInt32 index, ISequentialOutStream** outStream, Int32 askMode)
+{
+    if (!outStream) return E_POINTER;
+    *outStream = nullptr;
+    file_.Discard();
+    current_ = Current{};
+    if (progress_.IsCancelled()) return E_ABORT;
+    if (askMode != AskMode::Extract) return S_OK;
+
+    ItemProperties item(archive_, index);
+    current_.active = true;
+    current_.index = index;
+    current_.storedPath = item.String(ItemProp::Path).value_or(std::wstring());
+    current_.encrypted = item.Bool(ItemProp::Encrypted).value_or(false);
+    current_.times.created = item.Time(ItemProp::CreationTime);
+    current_.times.accessed = item.Time(ItemProp::AccessTime);
+    current_.times.modified = item.Time(ItemProp::ModificationTime);
+    if (auto attributes = item.Number(ItemProp::Attributes)) current_.attributes = static_cast<DWORD>(*attributes);
+    const bool isFolder = item.Bool(ItemProp::IsFolder).value_or(false);
+    progress_.OnItem(current_.storedPath);
+
+    if (item.Bool(ExtraProp::IsAnti).value_or(false)) {
+        current_.handled = true;   // a deletion marker of an update: nothing to write
+        return S_OK;
+    }
+
+    std::wstring name = current_.storedPath;
+    if (name.empty() && !isFolder) name = target_.unnamedItemName;
+    auto names = SanitizeItemPath(name);
+    if (!names) {
+        Fail(EItemFailure::UnsafeName);
+        return S_OK;
+    }
+
+    OutputTree& output = *target_.output;
+    if (isFolder) {
+        if (DWORD error = output.CreateFolders(*names, names->size())) {
+            Fail(EItemFailure::CannotCreateFolder, error);
+            return S_OK;
+        }
+        output.RememberFolder(output.PathOf(*names, names->size()), current_.times, current_.attributes);
+        current_.handled = true;
+        return S_OK;
+    }
+
+    if (DWORD error = output.CreateFolders(*names, names->size() - 1)) {
+        Fail(EItemFailure::CannotCreateFolder, error);
+        return S_OK;
+    }
+    current_.finalPath = output.PathOf(*names, names->size());
+    if (DWORD error = file_.Create(output.PathOf(*names, names->size() - 1))) {
+        Fail(EItemFailure::CannotCreateFile, error);
+        return S_OK;
+    }
+    current_.stream = new CFileOutStream(file_.Handle());
+    *outStream = current_.stream.Get();
+    (*outStream)->AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CExtractCallback::SetOperationResult(Int32 result)
+{
+    if (!current_.active) return S_OK;
+    const DWORD writeError = current_.stream ? current_.stream->LastError() : 0;
+    current_.stream.Reset();
+
+    if (current_.handled) {
+        file_.Discard();
+        return S_OK;
+    }
+
+    switch (result) {
+    case ItemResult::Ok:
+    case ItemResult::DataAfterEnd:   // the item itself is complete
+        break;
+    case ItemResult::UnsupportedMethod:
+        Fail(EItemFailure::UnsupportedMethod);
+        break;
+    case ItemResult::WrongPassword:
+        Fail(EItemFailure::WrongPassword);
+        break;
+    case ItemResult::DataError:
+    case ItemResult::CrcError:
+        // With a wrong key an encrypted item decodes into garbage: that is a password matter.
+        Fail(current_.encrypted ? EItemFailure::WrongPassword
+                                : (result == ItemResult::CrcError ? EItemFailure::CrcError : EItemFailure::DataError));
+        break;
+    case ItemResult::UnexpectedEnd:
+        Fail(EItemFailure::UnexpectedEnd);
+        break;
+    default:
+        Fail(EItemFailure::Damaged);
+        break;
+    }
+    if (!current_.handled && writeError) Fail(EItemFailure::WriteFailed, writeError);
+
+    if (current_.handled) {
+        if (!report_.failures.empty() && report_.failures.back().kind == EItemFailure::WrongPassword)
+            report_.wrongPasswordItems.push_back(current_.index);
+        file_.Discard();
+        return S_OK;
+    }
+    if (file_.IsOpen()) {
+        if (DWORD error = file_.Commit(current_.finalPath, current_.times, current_.attributes))
+            Fail(EItemFailure::WriteFailed, error);
+        else
+            ++report_.filesWritten;
+    }
+    current_.handled = true;
+    return S_OK;
+}
+
+} // namespace
+
+ExtractReport ExtractItems(IInArchive* archive, const std::vector<UInt32>& indices, const ExtractTarget& target,
+                           PasswordKeeper& passwords, IExtractProgress& progress)
+{
+    ExtractReport report;
+    HRESULT hr;
+    {
+        handles::ComPtr<CExtractCallback> callback(
+            new CExtractCallback(archive, target, passwords, progress, report));
+        hr = archive->Extract(indices.empty() ? nullptr : indices.data(),
+                              indices.empty() ? static_cast<UInt32>(-1) : static_cast<UInt32>(indices.size()), 0,
+                              callback.Get());
+    }
+    target.output->ApplyFolderProperties();
+
+    if (hr == E_ABORT) {
+        if (!report.passwordDeclined) report.cancelled = true;
+    } else if (hr != S_OK) {
+        report.archiveDamaged = true;
+    }
+    UInt64 flags = ArchiveNumber(archive, ExtraProp::ErrorFlags).value_or(0);
+    if (flags & ~UInt64(ArchiveErrorFlag::DataAfterEnd)) report.archiveDamaged = true;
+    return report;
+}
+
+ExtractReport ExtractAll(IInArchive* archive, const ExtractTarget& target, PasswordKeeper& passwords,
+                         IExtractProgress& progress)
+{
+    ExtractReport report = ExtractItems(archive, {}, target, passwords, progress);
+    while (!report.wrongPasswordItems.empty() && !report.cancelled && !report.passwordDeclined) {
+        if (!passwords.AskAgain()) {
+            report.passwordDeclined = true;
+            break;
+        }
+        std::vector<UInt32> retry = report.wrongPasswordItems;
+        std::sort(retry.begin(), retry.end());
+        ExtractReport again = ExtractItems(archive, retry, target, passwords, progress);
+        report.failures.erase(std::remove_if(report.failures.begin(), report.failures.end(),
+                                             [](const ItemFailure& f) { return f.kind == EItemFailure::WrongPassword; }),
+                              report.failures.end());
+        report.failures.insert(report.failures.end(), again.failures.begin(), again.failures.end());
+        report.wrongPasswordItems = again.wrongPasswordItems;
+        report.cancelled = again.cancelled;
+        report.passwordDeclined = again.passwordDeclined;
+        report.archiveDamaged = report.archiveDamaged || again.archiveDamaged;
+        report.filesWritten += again.filesWritten;
+    }
+    return report;
+}
+
+} // namespace sfx
