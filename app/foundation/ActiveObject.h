@@ -1,0 +1,172 @@
+// Active objects: a served object T that lives on one owner thread (the GUI thread or a
+// worker of its own) and is constructed, called and destroyed only there.
+//
+//   AOTL::detail::ActiveObject<Reader, AOTL::OwnThread> reader(path);
+//   std::wstring line = reader.Call(&Reader::ReadLine);   // waits for the owner thread
+//   reader.Post(&Reader::Prefetch, 10);                     // queued, returns at once
+//
+// Call runs at once when made on the owner thread; from any other thread it queues a job and
+// waits. An exception of the member reaches the caller as a std::exception with the same
+// text. When the job can no longer run (its target is gone, or the queue is discarded at a
+// stop or at exit) the caller receives boost::disposed_exception instead of waiting forever.
+// Post always queues, also on the owner thread; its exceptions are dropped.
+//
+// Arguments are bound by value; a synchronous caller may bind references to its own objects
+// with boost::ref or std::ref, since it waits until the job has ended.
+#pragma once
+
+#include "ActiveJob.h"
+#include "DisposedException.h"
+#include "SyncResult.h"
+#include "ThreadPolicies.h"
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+
+#include <exception>
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace AOTL {
+namespace detail {
+
+// Completes a synchronous caller's slot with boost::disposed_exception when the last copy of
+// its job goes away without having completed it.
+template <class Slot>
+class SlotGuard {
+public:
+    explicit SlotGuard(boost::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
+    SlotGuard(const SlotGuard&) = delete;
+    SlotGuard& operator=(const SlotGuard&) = delete;
+    ~SlotGuard() { slot_->SetException(boost::disposed_exception()); }
+    Slot& slot() { return *slot_; }
+private:
+    boost::shared_ptr<Slot> slot_;
+};
+
+template <class T, template <class, class> class Policy>
+class ActiveObject {
+public:
+    using Served = T;
+    using PolicyType = Policy<T, std::exception>;
+
+    // Builds the policy, then T on the owner thread; returns when T exists.
+    template <class... Args>
+    explicit ActiveObject(Args&&... args)
+    {
+        auto arguments = std::make_tuple(std::forward<Args>(args)...);
+        RunSynchronously([this, arguments]() mutable {
+            object_.reset(std::apply([](auto&... a) { return new T(a...); }, arguments));
+        });
+        weak_ = object_;
+    }
+
+    ActiveObject(const ActiveObject&) = delete;
+    ActiveObject& operator=(const ActiveObject&) = delete;
+
+    // Destroys T on the owner thread, then the policy.
+    virtual ~ActiveObject()
+    {
+        try {
+            RunSynchronously([this] {
+                boost::shared_ptr<T> doomed;
+                doomed.swap(object_);
+            });
+        } catch (...) {
+            // The owner thread did not run the job (its queue was discarded): T goes with
+            // this object instead.
+        }
+    }
+
+    template <class R, class... MArgs, class... Args>
+    R Call(R (T::*member)(MArgs...), Args&&... args)
+    {
+        return CallImpl<R>(member, std::forward<Args>(args)...);
+    }
+    template <class R, class... MArgs, class... Args>
+    R Call(R (T::*member)(MArgs...) const, Args&&... args)
+    {
+        return CallImpl<R>(member, std::forward<Args>(args)...);
+    }
+
+    template <class... MArgs, class... Args>
+    void Post(void (T::*member)(MArgs...), Args&&... args)
+    {
+        auto arguments = std::make_tuple(std::forward<Args>(args)...);
+        boost::weak_ptr<T> weak = weak_;
+        policy_.Post(ActiveJob([weak, member, arguments]() mutable {
+            boost::shared_ptr<T> strong = weak.lock();
+            if (!strong) throw boost::disposed_exception();
+            std::apply([&](auto&... a) { ((*strong).*member)(a...); }, arguments);
+        }));
+    }
+
+    bool IsOwnerThread() const { return policy_.IsOwnerThread(); }
+
+private:
+    template <class R, class Member, class... Args>
+    R CallImpl(Member member, Args&&... args)
+    {
+        if (policy_.IsOwnerThread()) {
+            boost::shared_ptr<T> strong = object_;
+            if (!strong) throw boost::disposed_exception();
+            return ((*strong).*member)(std::forward<Args>(args)...);
+        }
+        auto arguments = std::make_tuple(std::forward<Args>(args)...);
+        boost::weak_ptr<T> weak = weak_;
+        return WaitForJob<R>([weak, member, arguments]() mutable -> R {
+            boost::shared_ptr<T> strong = weak.lock();
+            if (!strong) throw boost::disposed_exception();
+            return std::apply([&](auto&... a) -> R { return ((*strong).*member)(a...); }, arguments);
+        });
+    }
+
+    // Runs work on the owner thread and waits for it: directly when already there.
+    template <class Work>
+    void RunSynchronously(Work work)
+    {
+        if (policy_.IsOwnerThread()) work();
+        else WaitForJob<void>(std::move(work));
+    }
+
+    template <class R, class Work>
+    R WaitForJob(Work work)
+    {
+        auto slot = boost::make_shared<SyncResult<R>>();
+        {
+            auto guard = std::make_shared<SlotGuard<SyncResult<R>>>(slot);
+            ActiveJob job(
+                [guard, work]() mutable {
+                    if constexpr (std::is_void<R>::value) {
+                        work();
+                        guard->slot().Complete();
+                    } else {
+                        guard->slot().SetValue(work());
+                    }
+                },
+                [guard](const std::exception& error) { guard->slot().SetException(error); });
+            policy_.Post(job);
+        }   // only the queued copy keeps the guard now
+        if constexpr (std::is_void<R>::value) slot->Wait();
+        else return slot->Get();
+    }
+
+    // Declared first: destroyed last, after the served object is gone.
+    PolicyType policy_;
+    boost::shared_ptr<T> object_;
+    boost::weak_ptr<T> weak_;
+};
+
+} // namespace detail
+
+// An active object made with new and held by a shared pointer.
+template <class T, template <class, class> class Policy>
+class ActiveObjectProxy : public detail::ActiveObject<T, Policy> {
+public:
+    using detail::ActiveObject<T, Policy>::ActiveObject;
+};
+
+} // namespace AOTL

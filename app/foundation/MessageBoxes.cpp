@@ -1,0 +1,137 @@
+#include "MessageBoxes.h"
+
+#include "ActiveObject.h"
+#include "MainWindowProvider.h"
+
+#include <boost/ref.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/mutex.hpp>
+
+namespace {
+
+using MessageFactoryProxy = AOTL::ActiveObjectProxy<MessageFactory, AOTL::GUIThread>;
+
+boost::mutex g_factoryLock;
+boost::shared_ptr<MessageFactoryProxy> g_factory;
+
+boost::shared_ptr<MessageFactoryProxy> CurrentFactory()
+{
+    boost::lock_guard<boost::mutex> lock(g_factoryLock);
+    return g_factory;
+}
+
+HWND MainWindow()
+{
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    return provider ? provider->GetMainWindow() : nullptr;
+}
+
+// Brings the program to the front on the calling thread; failures change nothing.
+void BringProgramToFront()
+{
+    HWND foreground = ::GetForegroundWindow();
+    DWORD foregroundThread = foreground ? ::GetWindowThreadProcessId(foreground, nullptr) : 0;
+    DWORD ownThread = ::GetCurrentThreadId();
+    bool attached = foregroundThread && foregroundThread != ownThread &&
+                    ::AttachThreadInput(ownThread, foregroundThread, TRUE);
+    if (HWND main = MainWindow()) ::SetForegroundWindow(main);
+    if (attached) ::AttachThreadInput(ownThread, foregroundThread, FALSE);
+}
+
+int ShowDirect(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner)
+{
+    return GetMessageBoxPresenter().ShowMessageBox(owner ? owner : MainWindow(), text.str(), caption.str(), style);
+}
+
+int ShowCustom(const ControlList& controls, const MessageFormat& caption, const CancelHook& hook,
+               unsigned fallbackStyle)
+{
+    IMessageBoxPresenter& presenter = GetMessageBoxPresenter();
+    HWND owner = ::GetActiveWindow();
+    std::wstring title = caption.str();
+    int id = presenter.ShowCustomBox(owner, title, ControlList(controls), hook);
+    // Without a laid-out box the standard one stands in, with the buttons the callers read.
+    if (id == -1) id = presenter.ShowMessageBox(owner, title, title, fallbackStyle);
+    return id;
+}
+
+} // namespace
+
+unsigned MessageFactory::Show(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner)
+{
+    return static_cast<unsigned>(ShowDirect(text, caption, style, owner));
+}
+
+int ShowMessage(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner, bool direct)
+{
+    BringProgramToFront();
+    if (!direct) {
+        if (boost::shared_ptr<MessageFactoryProxy> factory = CurrentFactory())
+            return static_cast<int>(
+                factory->Call(&MessageFactory::Show, boost::cref(text), boost::cref(caption), style, owner));
+    }
+    // Directly, and also when there is no factory (before the application made it, or after
+    // it released it).
+    return ShowDirect(text, caption, style, owner);
+}
+
+int ShowError(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner, bool direct)
+{
+    return ShowMessage(text, caption, style | MB_ICONERROR, owner, direct);
+}
+
+int ShowQuestion(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner, bool direct)
+{
+    return ShowMessage(text, caption, style | MB_ICONQUESTION, owner, direct);
+}
+
+int ShowWarning(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner, bool direct)
+{
+    return ShowMessage(text, caption, style | MB_ICONWARNING, owner, direct);
+}
+
+int ShowInformation(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner,
+                    bool direct)
+{
+    return ShowMessage(text, caption, style | MB_ICONINFORMATION, owner, direct);
+}
+
+void CreateMessageFactory()
+{
+    auto factory = boost::make_shared<MessageFactoryProxy>();
+    boost::lock_guard<boost::mutex> lock(g_factoryLock);
+    g_factory = factory;
+}
+
+void ReleaseMessageFactory()
+{
+    boost::shared_ptr<MessageFactoryProxy> released;
+    {
+        boost::lock_guard<boost::mutex> lock(g_factoryLock);
+        released.swap(g_factory);
+    }
+}
+
+int ShowCustomMessageBox(const ControlList& controls, const MessageFormat& caption, const CancelHook& hook)
+{
+    return ShowCustom(controls, caption, hook, MB_OKCANCEL | MB_ICONWARNING);
+}
+
+int CustomQuestionAnswer(int closingId)
+{
+    switch (closingId) {
+    case IDYES: return AnswerYes;
+    case IDNO: return AnswerNo;
+    case IDCANCEL: return AnswerCancel;
+    case 1247: return AnswerYesToAll;
+    case 1246: return AnswerNoToAll;
+    case 1249: return AnswerNewerOnly;
+    default: return AnswerCancel;
+    }
+}
+
+int ShowCustomQuestion(const ControlList& controls, const MessageFormat& caption, const CancelHook& hook)
+{
+    return CustomQuestionAnswer(ShowCustom(controls, caption, hook, MB_YESNOCANCEL | MB_ICONQUESTION));
+}

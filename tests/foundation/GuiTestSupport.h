@@ -1,0 +1,15 @@
+// Helpers for tests that run jobs on the GUI thread (the test's main thread).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace guitest {
+
+// Dispatches the GUI thread's messages until done() holds or the time is up; returns done().
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+// Dispatches whatever is queued now, for the given time.
+void PumpFor(DWORD milliseconds);
+
+} // namespace guitest
