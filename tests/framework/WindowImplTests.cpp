@@ -210,8 +210,15 @@ TEST(WindowImpl, ObjectDestroyedBeforeItsWindowLeavesAWorkingWindow)
     EXPECT_TRUE(::DestroyWindow(hwnd));
 }
 
+// A handle wrapper with the edit control's own operations, as control wrappers are built.
+class CEditHandle : public fw::CWindow {
+public:
+    int GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
+    void SetLimitText(int limit) { SendMessage(EM_SETLIMITTEXT, static_cast<WPARAM>(limit)); }
+};
+
 // A superclass of the system's edit control that refuses digits.
-class LettersOnlyEdit : public fw::CWindowImpl<LettersOnlyEdit> {
+class LettersOnlyEdit : public fw::CWindowImpl<LettersOnlyEdit, CEditHandle> {
 public:
     FW_DECLARE_WND_SUPERCLASS(L"RavoFrameworkTestLettersEdit", L"EDIT")
     int refused = 0;
@@ -234,9 +241,13 @@ TEST(WindowImpl, SuperclassKeepsTheBaseBehaviourAndAddsItsMap)
     RECT rect{0, 0, 200, 24};
     ASSERT_TRUE(edit.Create(parent, &rect, nullptr, 0, 0, 77));
     EXPECT_EQ(77, edit.GetDlgCtrlID());
+    EXPECT_EQ(1, edit.GetLineCount());
+    edit.SetLimitText(4);
     for (wchar_t ch : std::wstring(L"a1b2c"))
         edit.SendMessage(WM_CHAR, ch, 1);
-    EXPECT_EQ(std::wstring(L"abc"), edit.GetWindowText());
+    for (wchar_t ch : std::wstring(L"de"))
+        edit.SendMessage(WM_CHAR, ch, 1);   // the edit's own limit still applies
+    EXPECT_EQ(std::wstring(L"abcd"), edit.GetWindowText());
     EXPECT_EQ(2, edit.refused);
     edit.SetWindowText(L"set 123");   // WM_SETTEXT reaches the edit's own procedure
     EXPECT_EQ(std::wstring(L"set 123"), edit.GetWindowText());
