@@ -1,0 +1,28 @@
+// Shows the result of an archive test (template 256): a summary line, one line per item the
+// test reported, sorted by name, and the number of errors, in coloured text.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CheckArchiveDlgImpl;
+
+using TestResults = std::map<std::wstring, int>;
+
+class CheckArchiveDlgHolder {
+public:
+    CheckArchiveDlgHolder(const TestResults& results, const std::wstring& archivePath, bool noError,
+                          unsigned errorCount);
+    ~CheckArchiveDlgHolder();
+    CheckArchiveDlgHolder(const CheckArchiveDlgHolder&) = delete;
+    CheckArchiveDlgHolder& operator=(const CheckArchiveDlgHolder&) = delete;
+
+    // Runs modally over the main window, which stays locked meanwhile.
+    void Run();
+
+private:
+    std::unique_ptr<CheckArchiveDlgImpl> impl_;
+};

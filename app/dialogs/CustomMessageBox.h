@@ -1,0 +1,35 @@
+// A modal message box laid out at run time from a list of parts (dialog template 340). It ends
+// with the command id of the button that closed it; id 1341 only toggles the check state, and
+// Cancel (also Escape and the close box) ends it only when the cancel check is empty or agrees.
+#pragma once
+
+#include "CustomBoxParts.h"
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using CustomBoxParts = std::vector<boost::shared_ptr<IControl>>;
+
+class CustomMessageBoxImpl;
+
+class CustomMessageBox {
+public:
+    CustomMessageBox(const std::wstring& title, const CustomBoxParts& parts,
+                     const boost::function<bool()>& cancelCheck = boost::function<bool()>());
+    ~CustomMessageBox();
+    CustomMessageBox(const CustomMessageBox&) = delete;
+    CustomMessageBox& operator=(const CustomMessageBox&) = delete;
+
+    // The command id that ended the box, or -1 when it cannot be created.
+    INT_PTR DoModal(HWND owner = ::GetActiveWindow(), LPARAM initParam = 0);
+    bool GetCheckState() const;
+
+private:
+    std::unique_ptr<CustomMessageBoxImpl> impl_;
+};

@@ -1,0 +1,160 @@
+#include "DecryptDlg.h"
+
+#include "DataExchange.h"
+#include "DialogIds.h"
+#include "DialogImpl.h"
+#include "DialogServices.h"
+#include "DialogTexts.h"
+#include "PasswordEditMask.h"
+#include "WipeText.h"
+
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <vector>
+
+class DecryptDlgImpl : public fw::CDialogImpl<DecryptDlgImpl> {
+public:
+    enum { IDD = dialog_ids::kDecrypt };
+
+    explicit DecryptDlgImpl(IDecryptDlgHandler& handler) : handler_(handler) {}
+    ~DecryptDlgImpl() override { dialogs::WipeText(passwordText); }
+
+    std::wstring passwordText;
+    bool maskChars = true;
+    std::wstring spareText;
+
+    void ShowPasswordChars(bool mask) { mask_.Apply({passwordEdit_}, mask); }
+
+    FW_BEGIN_MSG_MAP(DecryptDlgImpl)
+        FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        FW_COMMAND_ID_HANDLER(IDOK, OnOk)
+        FW_COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
+        FW_COMMAND_ID_HANDLER(dialog_ids::kDecryptSkip, OnSkip)
+        FW_COMMAND_HANDLER(dialog_ids::kDecryptMask, BN_CLICKED, OnMaskClicked)
+    FW_END_MSG_MAP()
+
+private:
+    void Exchange(dialogs::EExchange direction)
+    {
+        dialogs::ExchangeText(m_hWnd, dialog_ids::kDecryptEdit, passwordText, direction);
+        dialogs::ExchangeCheck(m_hWnd, dialog_ids::kDecryptMask, maskChars, direction);
+        dialogs::ExchangeText(m_hWnd, dialog_ids::kDecryptSpare, spareText, direction);
+    }
+
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        CenterWindow(GetParent());
+        passwordEdit_ = GetDlgItem(dialog_ids::kDecryptEdit);
+        Exchange(dialogs::EExchange::ToControls);
+        ShowPasswordChars(maskChars);
+        handler_.OnInitDialog();
+        return TRUE;
+    }
+
+    LRESULT OnOk(WORD, WORD, HWND, BOOL&)
+    {
+        Exchange(dialogs::EExchange::FromControls);
+        if (handler_.OnOK()) EndDialog(IDOK);
+        return 0;
+    }
+
+    LRESULT OnCancel(WORD, WORD, HWND, BOOL&)
+    {
+        Exchange(dialogs::EExchange::FromControls);
+        EndDialog(IDCANCEL);
+        return 0;
+    }
+
+    LRESULT OnSkip(WORD, WORD, HWND, BOOL&)
+    {
+        Exchange(dialogs::EExchange::FromControls);
+        EndDialog(dialog_ids::kDecryptSkipCode);
+        return 0;
+    }
+
+    LRESULT OnMaskClicked(WORD, WORD, HWND, BOOL&)
+    {
+        Exchange(dialogs::EExchange::FromControls);
+        handler_.ShowPasswordChars(maskChars);
+        return 0;
+    }
+
+    static dialogs::PasswordEditMask mask_;
+    IDecryptDlgHandler& handler_;
+    dialogs::DialogOpenGuard guard_;
+    HWND passwordEdit_ = nullptr;
+};
+
+dialogs::PasswordEditMask DecryptDlgImpl::mask_;
+
+namespace {
+
+class MemoryDC {
+public:
+    MemoryDC() : dc_(::CreateCompatibleDC(nullptr)) {}
+    ~MemoryDC() { if (dc_) ::DeleteDC(dc_); }
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// The archive's path shortened with an ellipsis so that it and the suffix fit the label.
+std::wstring NameLine(HWND label, const std::wstring& path)
+{
+    std::wstring suffix = dialogs::LoadText(dialog_ids::kTextPasswordNameSuffix);
+    std::vector<wchar_t> buffer(std::max<size_t>(path.size() + 1, MAX_PATH), L'\0');
+    std::copy(path.begin(), path.end(), buffer.begin());
+
+    MemoryDC dc;
+    if (dc.Get()) {
+        HGDIOBJ previous = ::SelectObject(dc.Get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+        SIZE suffixSize{};
+        ::GetTextExtentPoint32W(dc.Get(), suffix.c_str(), static_cast<int>(suffix.size()), &suffixSize);
+        RECT rect{};
+        ::GetWindowRect(label, &rect);
+        ::PathCompactPathW(dc.Get(), buffer.data(), static_cast<UINT>(std::max<LONG>(
+                                                        rect.right - rect.left - suffixSize.cx, 0)));
+        if (previous) ::SelectObject(dc.Get(), previous);
+    }
+    return dialogs::FormatText(dialog_ids::kTextEnterPasswordFor, {std::wstring(buffer.data()) + suffix});
+}
+
+} // namespace
+
+DecryptDlg::DecryptDlg(const std::wstring& archivePath, bool showName)
+    : impl_(new DecryptDlgImpl(*this)), showName_(showName), archivePath_(archivePath)
+{
+}
+
+DecryptDlg::~DecryptDlg()
+{
+    dialogs::WipeText(password_);
+}
+
+INT_PTR DecryptDlg::DoModal(HWND owner)
+{
+    return impl_->DoModal(owner);
+}
+
+bool DecryptDlg::OnOK()
+{
+    password_ = impl_->passwordText;
+    return true;
+}
+
+void DecryptDlg::ShowPasswordChars(bool mask)
+{
+    impl_->ShowPasswordChars(mask);
+}
+
+void DecryptDlg::OnInitDialog()
+{
+    if (!showName_) return;
+    impl_->SetWindowText(dialogs::LoadText(dialog_ids::kTextWrongPasswordTitle));
+    HWND label = impl_->GetDlgItem(dialog_ids::kDecryptName);
+    ::SetWindowTextW(label, NameLine(label, archivePath_).c_str());
+}

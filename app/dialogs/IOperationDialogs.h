@@ -1,0 +1,49 @@
+// The dialogs that the archive operations open while they run, behind one face, so that the
+// operations' logic can be driven without windows: a test installs its own answers.
+#pragma once
+
+#include "CheckArchiveDlgHolder.h"
+#include "CustomMessageBox.h"
+
+#include <boost/function.hpp>
+
+#include <windows.h>
+
+#include <string>
+
+struct PasswordAnswer {
+    INT_PTR code = IDCANCEL;   // 1 OK, 2 Cancel, 5 skip, -1 no dialog
+    std::wstring password;     // the typed password after OK
+};
+
+class IOperationDialogs {
+public:
+    virtual ~IOperationDialogs() = default;
+
+    // The laid-out message box: the command id that ended it.
+    virtual INT_PTR RunCustomMessageBox(const std::wstring& title, const CustomBoxParts& parts,
+                                        const boost::function<bool()>& cancelCheck, HWND owner) = 0;
+    // The password of an archive or item (DecryptDlg).
+    virtual PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, HWND owner) = 0;
+    // A new password with confirmation (EncryptDlg); false when cancelled.
+    virtual bool AskNewPassword(bool showMethod, std::wstring& password) = 0;
+    // The result of an archive test (CheckArchiveDlgHolder).
+    virtual void ShowTestResults(const TestResults& results, const std::wstring& archivePath, bool noError,
+                                 unsigned errorCount) = 0;
+};
+
+// The dialogs in use: the windows, unless a replacement is installed.
+IOperationDialogs& GetOperationDialogs();
+
+// Installs a replacement for its lifetime (tests of the operations' logic); the previous one
+// comes back when it goes.
+class OperationDialogsReplacement {
+public:
+    explicit OperationDialogsReplacement(IOperationDialogs& replacement);
+    ~OperationDialogsReplacement();
+    OperationDialogsReplacement(const OperationDialogsReplacement&) = delete;
+    OperationDialogsReplacement& operator=(const OperationDialogsReplacement&) = delete;
+
+private:
+    IOperationDialogs* previous_;
+};

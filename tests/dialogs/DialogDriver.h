@@ -1,0 +1,59 @@
+// Driving real dialogs from a second thread while the test's thread runs them modally: the
+// watcher finds the dialog window of the test's thread, types into it and presses its buttons.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dialogtest {
+
+// Loads Lexorn.dll from the program folder as the resource module for the whole test program.
+void UseLexornResources();
+HMODULE LexornModule();
+
+std::wstring WindowText(HWND window);
+std::wstring ClassName(HWND window);
+// Visible child windows with this control id (a dialog may hold hidden twins).
+std::vector<HWND> VisibleChildren(HWND dialog, int id);
+HWND VisibleChild(HWND dialog, int id);
+// Texts of the static controls of a window (a message box's message among them).
+std::vector<std::wstring> StaticTexts(HWND dialog);
+// The child's rectangle in the dialog's client coordinates.
+RECT ClientRectOf(HWND dialog, HWND child);
+
+// Runs a script on a thread of its own; the script finds and drives the windows of the thread
+// that constructed the watcher. Failures are collected and reported by the constructing thread.
+class Watcher {
+public:
+    explicit Watcher(std::function<void(Watcher&)> script);
+    ~Watcher();
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    // A visible dialog of the watched thread for which match is true, other than skip; null
+    // (and a failure) after the timeout.
+    HWND WaitForDialog(const std::function<bool(HWND)>& match, HWND skip = nullptr, DWORD timeoutMs = 10000);
+    HWND WaitForDialogWithControl(int id, HWND skip = nullptr);
+    // True while the window exists and is visible.
+    bool StillOpen(HWND window, DWORD waitMs = 200);
+
+    void Click(HWND dialog, int id);         // the visible button with this id
+    void Command(HWND dialog, int id);       // posts the command as a button would
+    void Type(HWND dialog, int id, const std::wstring& text);
+
+    void Fail(const std::string& what);
+    // Joins the script and returns what failed (empty when all went well).
+    std::string Finish();
+
+private:
+    DWORD threadId_;
+    std::string failures_;
+    std::thread thread_;
+    bool finished_ = false;
+};
+
+} // namespace dialogtest
