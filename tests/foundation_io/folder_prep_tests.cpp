@@ -1,0 +1,152 @@
+#include "FolderPreparation.h"
+#include "Handles.h"
+#include "MessageBoxPresenter.h"
+#include "MessageFormat.h"
+#include "ResourceStrings.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testsupport::TempDir;
+
+namespace {
+
+// Answers every standard box with a fixed button and records what it showed.
+class RecordingPresenter : public IMessageBoxPresenter {
+public:
+    struct Box {
+        std::wstring text, caption;
+        unsigned style;
+    };
+    explicit RecordingPresenter(int answer) : answer_(answer), previous_(SetMessageBoxPresenter(this)) {}
+    ~RecordingPresenter() override { SetMessageBoxPresenter(previous_); }
+
+    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring& caption, unsigned style) override {
+        boxes.push_back({text, caption, style});
+        return answer_;
+    }
+    int ShowCustomBox(HWND, const std::wstring&, const ControlList&, const CancelHook&) override { return -1; }
+
+    std::vector<Box> boxes;
+
+private:
+    int answer_;
+    IMessageBoxPresenter* previous_;
+};
+
+class FolderPreparation : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static handles::ModuleHandle strings(
+            LoadLibraryExW((testsupport::BinDir() + L"\\Lexorn.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        ASSERT_TRUE(strings.Valid());
+        SetResourceModule(strings.Get());
+    }
+    TempDir dir;
+};
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+TEST_F(FolderPreparation, PathsThatCannotHoldAFileAreRefusedWithOneMessage) {
+    const std::wstring refused[] = {
+        L"C:relative.7z", L"relative\\a.7z", L"\\rooted-without-drive.7z", dir / L"ends-in-separator\\",
+        L"C:\\",           dir / L".",         L"\\\\server\\only-a-server.7z", L"",
+    };
+    for (const std::wstring& path : refused) {
+        RecordingPresenter presenter(IDOK);
+        EXPECT_FALSE(PrepareTargetFolder(path, nullptr)) << testsupport::Utf8(path);
+        ASSERT_EQ(1u, presenter.boxes.size()) << testsupport::Utf8(path);
+        EXPECT_EQ(LoadResourceString(108), presenter.boxes[0].text);
+        EXPECT_EQ(LoadResourceString(135), presenter.boxes[0].caption);
+        EXPECT_EQ(unsigned(MB_OK | MB_ICONINFORMATION), presenter.boxes[0].style);
+    }
+}
+
+TEST_F(FolderPreparation, ExistingFolderNeedsNoQuestion) {
+    RecordingPresenter presenter(IDNO);
+    EXPECT_TRUE(PrepareTargetFolder(dir / L"archive.7z", nullptr));
+    EXPECT_TRUE(PrepareTargetFolder(dir.Path() + L"/archive.7z", nullptr));
+    EXPECT_TRUE(presenter.boxes.empty());
+}
+
+TEST_F(FolderPreparation, MissingFolderIsCreatedOnlyWhenTheUserAgrees) {
+    const std::wstring parent = dir / L"one\\two";
+    {
+        RecordingPresenter presenter(IDNO);
+        EXPECT_FALSE(PrepareTargetFolder(parent + L"\\archive.7z", nullptr));
+        ASSERT_EQ(1u, presenter.boxes.size());
+        EXPECT_EQ((MessageFormat(105) % L"archive.7z" % parent).str(), presenter.boxes[0].text);
+        EXPECT_EQ(unsigned(MB_YESNO | MB_ICONINFORMATION), presenter.boxes[0].style);
+        EXPECT_FALSE(IsFolder(dir / L"one"));
+    }
+    RecordingPresenter presenter(IDYES);
+    EXPECT_TRUE(PrepareTargetFolder(parent + L"\\archive.7z", nullptr));
+    EXPECT_EQ(1u, presenter.boxes.size());
+    EXPECT_TRUE(IsFolder(parent));
+}
+
+TEST_F(FolderPreparation, AFolderThatCannotBeCreatedIsReported) {
+    // A file stands where a folder of the path would have to be.
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"file.txt", "x"));
+    for (const std::wstring& parent : {dir / L"file.txt", dir / L"file.txt\\below"}) {
+        RecordingPresenter presenter(IDYES);
+        EXPECT_FALSE(PrepareTargetFolder(parent + L"\\archive.7z", nullptr));
+        ASSERT_EQ(2u, presenter.boxes.size());
+        EXPECT_EQ((MessageFormat(106) % parent).str(), presenter.boxes[1].text);
+        EXPECT_EQ(LoadResourceString(135), presenter.boxes[1].caption);
+    }
+}
+
+TEST(NumericComboText, KeepsTheLastValidNumberAndTheCaret) {
+    HWND frame = CreateWindowW(L"STATIC", L"frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr,
+                               nullptr);
+    ASSERT_TRUE(frame);
+    HWND combo = CreateWindowW(L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 0, 150, 100, frame, nullptr,
+                               nullptr, nullptr);
+    ASSERT_TRUE(combo);
+
+    const struct {
+        const wchar_t* lastValid;
+        const wchar_t* typed;
+        WORD selection;
+        const wchar_t* expectedText;
+        const wchar_t* expectedLastValid;
+        int expectedCaret;   // -1: not checked
+    } cases[] = {
+        {L"123", L"12a3", 3, L"123", L"123", 2},
+        {L"123", L"123x", 4, L"123", L"123", 3},
+        {L"5", L"-5", 1, L"5", L"5", 0},
+        {L"5", L"+7", 2, L"+7", L"+7", -1},
+        {L"5", L"-0", 2, L"-0", L"-0", -1},
+        {L"5", L"2147483647", 10, L"2147483647", L"2147483647", -1},
+        {L"5", L"2147483648", 10, L"5", L"5", 1},
+        {L"5", L" 5", 1, L"5", L"5", 0},
+        {L"17", L"", 0, L"", L"", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::Utf8(c.typed));
+        SetWindowTextW(combo, c.typed);
+        SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(c.selection, c.selection));
+        std::wstring lastValid = c.lastValid;
+        FilterNumericComboText(combo, lastValid);
+        wchar_t text[64] = {};
+        GetWindowTextW(combo, text, 64);
+        EXPECT_EQ(std::wstring(c.expectedText), text);
+        EXPECT_EQ(std::wstring(c.expectedLastValid), lastValid);
+        if (c.expectedCaret >= 0) {
+            DWORD start = 0, end = 0;
+            SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            EXPECT_EQ(DWORD(c.expectedCaret), start);
+            EXPECT_EQ(DWORD(c.expectedCaret), end);
+        }
+    }
+    DestroyWindow(frame);
+}
