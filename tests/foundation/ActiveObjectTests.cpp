@@ -322,7 +322,7 @@ TEST_F(ActiveObjectTest, ModalLoopOnTheGuiThreadKeepsRunningLaterJobs)
         void CloseBox()
         {
             journal->Add("second job");
-            HWND box = ::FindWindowW(L"#32770", L"Re-entrancy test");
+            HWND box = guitest::FindOwnWindow(L"#32770", L"Re-entrancy test");
             if (box) ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
     };

@@ -23,4 +23,15 @@ void PumpFor(DWORD milliseconds)
     PumpUntil([&] { return ::GetTickCount() - start >= milliseconds; }, milliseconds + 1000);
 }
 
+HWND FindOwnWindow(const wchar_t* className, const wchar_t* title)
+{
+    HWND found = nullptr;
+    while ((found = ::FindWindowExW(nullptr, found, className, title)) != nullptr) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(found, &process);
+        if (process == ::GetCurrentProcessId()) return found;
+    }
+    return nullptr;
+}
+
 } // namespace guitest

@@ -11,5 +11,7 @@ namespace guitest {
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 // Dispatches whatever is queued now, for the given time.
 void PumpFor(DWORD milliseconds);
+// A top-level window of this process with the given class and title (null when none).
+HWND FindOwnWindow(const wchar_t* className, const wchar_t* title);
 
 } // namespace guitest

@@ -251,7 +251,7 @@ TEST_F(MessageBoxTest, RealBoxFoundAndAnsweredOnTheScreen)
     std::thread watcher([&] {
         for (int i = 0; i < 500 && !found; ++i) {
             std::this_thread::sleep_for(20ms);
-            HWND box = ::FindWindowW(L"#32770", L"Test caption");
+            HWND box = guitest::FindOwnWindow(L"#32770", L"Test caption");
             if (!box) continue;
             boxOwner = ::GetWindow(box, GW_OWNER);
             ::EnumChildWindows(

@@ -14,9 +14,15 @@ TEST(ProcessWindow, IsAMessageOnlyWindowOfTheGuiThread)
     ProcessWindow& window = ProcessWindow::Instance();
     EXPECT_EQ(::GetCurrentThreadId(), window.GuiThreadId());
     EXPECT_EQ(&window, &ProcessWindow::Instance());
-    HWND found = ::FindWindowExW(HWND_MESSAGE, nullptr, L"ProcessWindowClass", nullptr);
+    wchar_t className[64] = {};
+    ::GetClassNameW(window.Window(), className, 64);
+    EXPECT_EQ(std::wstring(L"ProcessWindowClass"), className);
+    // Among the message-only windows (other programs have theirs too).
+    HWND found = nullptr;
+    do found = ::FindWindowExW(HWND_MESSAGE, found, L"ProcessWindowClass", nullptr);
+    while (found && found != window.Window());
     EXPECT_EQ(window.Window(), found);
-    EXPECT_EQ(::GetCurrentThreadId(), ::GetWindowThreadProcessId(found, nullptr));
+    EXPECT_EQ(::GetCurrentThreadId(), ::GetWindowThreadProcessId(window.Window(), nullptr));
 }
 
 TEST(ProcessWindow, ForeignJobMessagesNeverUseTheirParameters)
