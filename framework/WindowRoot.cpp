@@ -46,6 +46,10 @@ int ObjectOffset(HWND hwnd)
     return static_cast<int>(::GetClassLongPtrW(hwnd, GCL_CBWNDEXTRA)) - static_cast<int>(sizeof(LONG_PTR));
 }
 
+// Stored in place of the object when a window outlives its object, so that the window never
+// takes an object that waits for a window of its own.
+const LONG_PTR kReleased = 1;
+
 constexpr int kSubclassSlots = 16;
 
 const wchar_t* const kObjectProps[kSubclassSlots] = {
@@ -63,9 +67,10 @@ struct Procedures {
     static LRESULT CALLBACK Class(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         int offset = ObjectOffset(hwnd);
-        auto* object = reinterpret_cast<WindowRoot*>(::GetWindowLongPtrW(hwnd, offset));
+        LONG_PTR stored = ::GetWindowLongPtrW(hwnd, offset);
+        auto* object = stored == kReleased ? nullptr : reinterpret_cast<WindowRoot*>(stored);
         if (!object) {
-            object = TakePending(PendingKind::Window);
+            object = stored == kReleased ? nullptr : TakePending(PendingKind::Window);
             if (!object) {
                 WNDPROC base = WindowClassInfo::BaseProcOf(static_cast<ATOM>(::GetClassWord(hwnd, GCW_ATOM)));
                 return ::CallWindowProcW(base, hwnd, msg, wParam, lParam);
@@ -92,7 +97,9 @@ struct Procedures {
 
     static INT_PTR CALLBACK Dialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
-        auto* object = reinterpret_cast<WindowRoot*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+        LONG_PTR stored = ::GetWindowLongPtrW(hwnd, DWLP_USER);
+        if (stored == kReleased) return FALSE;
+        auto* object = reinterpret_cast<WindowRoot*>(stored);
         if (!object) {
             object = TakePending(PendingKind::Dialog);
             if (!object) return FALSE;
@@ -191,14 +198,14 @@ void WindowRoot::ReleaseWindow(HWND hwnd)
 {
     switch (kind_) {
     case Kind::Class:
-        ::SetWindowLongPtrW(hwnd, ObjectOffset(hwnd), 0);
+        ::SetWindowLongPtrW(hwnd, ObjectOffset(hwnd), kReleased);
         break;
     case Kind::Subclass:
         ::RemovePropW(hwnd, kObjectProps[subclassSlot_]);
         ::RemovePropW(hwnd, kPreviousProps[subclassSlot_]);
         break;
     case Kind::Dialog:
-        ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+        ::SetWindowLongPtrW(hwnd, DWLP_USER, kReleased);
         break;
     case Kind::None:
         break;

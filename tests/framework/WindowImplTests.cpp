@@ -207,7 +207,13 @@ TEST(WindowImpl, ObjectDestroyedBeforeItsWindowLeavesAWorkingWindow)
     wchar_t text[32] = {};
     ::GetWindowTextW(hwnd, text, 32);
     EXPECT_EQ(std::wstring(L"left behind"), text);
+    // A new object of the class is not reached through the orphan.
+    TestWindow fresh;
+    ASSERT_TRUE(fresh.Create(nullptr));
+    ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(200, 1), 0);
+    EXPECT_TRUE(fresh.log.empty());
     EXPECT_TRUE(::DestroyWindow(hwnd));
+    fresh.DestroyWindow();
 }
 
 // A handle wrapper with the edit control's own operations, as control wrappers are built.
