@@ -1,31 +1,30 @@
 #include "CommandLine.h"
 
+#include <cwctype>
+
 namespace sfx {
 
-std::optional<SfxOptions> ParseArguments(const std::vector<std::wstring>& arguments)
+ParsedArguments ParseArguments(const std::vector<std::wstring>& arguments)
 {
-    SfxOptions options;
+    ParsedArguments parsed;
+    SfxOptions& options = parsed.options;
     for (const std::wstring& argument : arguments) {
-        if (argument.size() < 2 || (argument[0] != L'-' && argument[0] != L'/')) return std::nullopt;
+        if (argument.size() < 2 || (argument[0] != L'-' && argument[0] != L'/')) {
+            parsed.valid = false;
+            continue;
+        }
         const wchar_t letter = static_cast<wchar_t>(towlower(argument[1]));
         const std::wstring value = argument.substr(2);
-        switch (letter) {
-        case L'y':
-            if (!value.empty()) return std::nullopt;
+        if (letter == L'y' && value.empty())
             options.unattended = true;
-            break;
-        case L'o':
-            if (value.empty()) return std::nullopt;
+        else if (letter == L'o' && !value.empty())
             options.destination = value;
-            break;
-        case L'p':
+        else if (letter == L'p')
             options.password = value;
-            break;
-        default:
-            return std::nullopt;
-        }
+        else
+            parsed.valid = false;
     }
-    return options;
+    return parsed;
 }
 
 } // namespace sfx

@@ -16,7 +16,13 @@ struct SfxOptions {
     std::optional<std::wstring> password;
 };
 
-// The arguments after the program's own name; nothing for an unknown or malformed switch.
-std::optional<SfxOptions> ParseArguments(const std::vector<std::wstring>& arguments);
+struct ParsedArguments {
+    SfxOptions options;
+    bool valid = true;   // false after an unknown or malformed switch
+};
+
+// The arguments after the program's own name. -y counts wherever it stands, so that an
+// unattended run never opens a window, not even for a wrong switch.
+ParsedArguments ParseArguments(const std::vector<std::wstring>& arguments);
 
 } // namespace sfx

@@ -73,6 +73,7 @@ private:
         std::wstring finalPath;
         bool encrypted = false;
         bool handled = false;   // already reported or skipped on purpose
+        bool notDelivered = false;
         ItemTimes times;
         std::optional<DWORD> attributes;
         handles::ComPtr<CFileOutStream> stream;
@@ -100,13 +101,19 @@ HRESULT STDMETHODCALLTYPE CExtractCallback::GetStream(UInt32 index, ISequentialO
     file_.Discard();
     current_ = Current{};
     if (progress_.IsCancelled()) return E_ABORT;
-    if (askMode != AskMode::Extract) return S_OK;
+    if (askMode == AskMode::Skip) return S_OK;
 
     ItemProperties item(archive_, index);
     current_.active = true;
     current_.index = index;
     current_.storedPath = item.String(ItemProp::Path).value_or(std::wstring());
     current_.encrypted = item.Bool(ItemProp::Encrypted).value_or(false);
+    if (askMode != AskMode::Extract) {
+        // The library only checks an item it cannot deliver (its block failed to start):
+        // whatever its result, the item is not extracted.
+        current_.notDelivered = true;
+        return S_OK;
+    }
     current_.times.created = item.Time(ItemProp::CreationTime);
     current_.times.accessed = item.Time(ItemProp::AccessTime);
     current_.times.modified = item.Time(ItemProp::ModificationTime);
@@ -119,11 +126,14 @@ HRESULT STDMETHODCALLTYPE CExtractCallback::GetStream(UInt32 index, ISequentialO
         return S_OK;
     }
 
-    std::wstring name = current_.storedPath;
-    if (name.empty() && !isFolder) name = target_.unnamedItemName;
-    auto names = SanitizeItemPath(name);
+    if (current_.storedPath.empty() && !isFolder) current_.storedPath = target_.unnamedItemName;
+    auto names = SanitizeItemPath(current_.storedPath);
     if (!names) {
-        Fail(EItemFailure::UnsafeName);
+        // A folder item such as "./" stands for the destination itself.
+        if (isFolder)
+            current_.handled = true;
+        else
+            Fail(EItemFailure::UnsafeName);
         return S_OK;
     }
 
@@ -188,6 +198,7 @@ HRESULT STDMETHODCALLTYPE CExtractCallback::SetOperationResult(Int32 result)
         break;
     }
     if (!current_.handled && writeError) Fail(EItemFailure::WriteFailed, writeError);
+    if (!current_.handled && current_.notDelivered) Fail(EItemFailure::Damaged);
 
     if (current_.handled) {
         if (!report_.failures.empty() && report_.failures.back().kind == EItemFailure::WrongPassword)

@@ -45,10 +45,14 @@ std::wstring ProgramPath()
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     fw::GetModule().Init(instance);
-    std::optional<sfx::SfxOptions> options = sfx::ParseArguments(Arguments());
-    if (!options) {
-        MessageBoxW(nullptr, sfx::LoadText(IDS_USAGE).c_str(), sfx::LoadText(IDS_TITLE).c_str(),
-                    MB_OK | MB_ICONINFORMATION);
+    const sfx::ParsedArguments parsed = sfx::ParseArguments(Arguments());
+    const sfx::SfxOptions* options = &parsed.options;
+    if (!parsed.valid) {
+        if (options->unattended)
+            sfx::UnattendedUi().ShowError(sfx::LoadText(IDS_USAGE));
+        else
+            MessageBoxW(nullptr, sfx::LoadText(IDS_USAGE).c_str(), sfx::LoadText(IDS_TITLE).c_str(),
+                        MB_OK | MB_ICONINFORMATION);
         return static_cast<int>(sfx::ESfxExit::Usage);
     }
 
