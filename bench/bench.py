@@ -20,10 +20,12 @@ REFERENCE = os.path.join(BUILD, "reference", "7z.exe")
 
 def run_measured(argv, cwd=None):
     """Runs one process; returns (seconds, peak resident kilobytes)."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - start
+    # Output goes to a file: Wine treats /dev/null like a console and slows every write down.
+    with open(os.path.join(WORK, "last-output.txt"), "wb") as out:
+        start = time.perf_counter()
+        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
+        _, status, usage = os.wait4(proc.pid, 0)
+        elapsed = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         err = proc.stderr.read().decode(errors="replace")
@@ -78,7 +80,7 @@ def listing_benchmarks():
 
 def main():
     os.makedirs(WORK, exist_ok=True)
-    print(f"medians of {RUNS} runs; ratio = ours / 7z.exe (goal: at most the stated limit)")
+    print(f"medians of {RUNS} runs; ratio = ours / 7z.exe")
     listing_benchmarks()
 
 
