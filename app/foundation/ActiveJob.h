@@ -2,16 +2,22 @@
 // raised. A copyable value; running it never throws.
 #pragma once
 
+#include "DisposedException.h"
+
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace AOTL {
 namespace detail {
 
+// The exception type is always std::exception: what reaches the handler is a copy that keeps
+// the text of whatever the call raised.
+template <class E = std::exception>
 class ActiveJob {
 public:
     using Call = std::function<void()>;
-    using Handler = std::function<void(const std::exception&)>;
+    using Handler = std::function<void(const E&)>;
 
     ActiveJob() = default;
     explicit ActiveJob(Call call, Handler handler = Handler())
@@ -22,10 +28,29 @@ public:
     // Runs the call. A disposed target ends the job quietly; any other failure reaches the
     // handler as an exception with the same text ("Unknown exception" for anything that is
     // not a std::exception).
-    void Run() const;
+    void Run() const
+    {
+        if (!call_) return;
+        try {
+            call_();
+        } catch (const boost::disposed_exception&) {
+        } catch (const std::exception& error) {
+            RunHandler(std::runtime_error(error.what()));
+        } catch (...) {
+            RunHandler(std::runtime_error("Unknown exception"));
+        }
+    }
 
 private:
-    void RunHandler(const std::exception& error) const;
+    void RunHandler(const E& error) const
+    {
+        if (!handler_) return;
+        // Jobs run inside window procedures and worker loops: nothing may leave them.
+        try {
+            handler_(error);
+        } catch (...) {
+        }
+    }
 
     // Declared in this order so that the handler is destroyed first.
     Call call_;

@@ -1,7 +1,7 @@
 // Active objects: a served object T that lives on one owner thread (the GUI thread or a
 // worker of its own) and is constructed, called and destroyed only there.
 //
-//   AOTL::detail::ActiveObject<Reader, AOTL::OwnThread> reader(path);
+//   AOTL::detail::ActiveObject<Reader, AOTL::OwnThread<Reader, std::exception>> reader(path);
 //   std::wstring line = reader.Call(&Reader::ReadLine);   // waits for the owner thread
 //   reader.Post(&Reader::Prefetch, 10);                     // queued, returns at once
 //
@@ -47,11 +47,12 @@ private:
     boost::shared_ptr<Slot> slot_;
 };
 
-template <class T, template <class, class> class Policy>
+// Policy: AOTL::GUIThread<T, std::exception> or AOTL::OwnThread<T, std::exception>.
+template <class T, class Policy>
 class ActiveObject {
 public:
     using Served = T;
-    using PolicyType = Policy<T, std::exception>;
+    using PolicyType = Policy;
 
     // Builds the policy, then T on the owner thread; returns when T exists.
     template <class... Args>
@@ -97,7 +98,7 @@ public:
     {
         auto arguments = std::make_tuple(std::forward<Args>(args)...);
         boost::weak_ptr<T> weak = weak_;
-        policy_.Post(ActiveJob([weak, member, arguments]() mutable {
+        policy_.Post(ActiveJob<>([weak, member, arguments]() mutable {
             boost::shared_ptr<T> strong = weak.lock();
             if (!strong) throw boost::disposed_exception();
             std::apply([&](auto&... a) { ((*strong).*member)(a...); }, arguments);
@@ -138,7 +139,7 @@ private:
         auto slot = boost::make_shared<SyncResult<R>>();
         {
             auto guard = std::make_shared<SlotGuard<SyncResult<R>>>(slot);
-            ActiveJob job(
+            ActiveJob<> job(
                 [guard, work]() mutable {
                     if constexpr (std::is_void<R>::value) {
                         work();
@@ -163,7 +164,7 @@ private:
 } // namespace detail
 
 // An active object made with new and held by a shared pointer.
-template <class T, template <class, class> class Policy>
+template <class T, class Policy>
 class ActiveObjectProxy : public detail::ActiveObject<T, Policy> {
 public:
     using detail::ActiveObject<T, Policy>::ActiveObject;

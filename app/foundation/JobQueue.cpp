@@ -3,7 +3,7 @@
 namespace AOTL {
 namespace detail {
 
-void JobQueue::Enqueue(const ActiveJob& job)
+void JobQueue::Enqueue(const ActiveJob<>& job)
 {
     boost::lock_guard<boost::mutex> lock(mutex_);
     jobs_.push_back(job);
@@ -22,7 +22,7 @@ void JobQueue::Detach()
     if (attachCount_) --attachCount_;
 }
 
-bool JobQueue::TakeFrontLocked(ActiveJob& out)
+bool JobQueue::TakeFrontLocked(ActiveJob<>& out)
 {
     if (jobs_.empty()) return false;
     // The queue's copy goes while the lock is held; out still holds the job, so nothing that

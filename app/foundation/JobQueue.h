@@ -22,18 +22,18 @@ public:
     virtual ~JobQueue() = default;
 
     // Appends a copy of the job and wakes one waiter.
-    void Enqueue(const ActiveJob& job);
+    void Enqueue(const ActiveJob<>& job);
 
     void Attach();
     void Detach();
 
 protected:
     // Moves the front job into out; false when the queue is empty. Call with the lock held.
-    bool TakeFrontLocked(ActiveJob& out);
+    bool TakeFrontLocked(ActiveJob<>& out);
 
     boost::mutex mutex_;
     boost::condition_variable condition_;
-    std::deque<ActiveJob> jobs_;
+    std::deque<ActiveJob<>> jobs_;
     uint32_t attachCount_ = 0;
 };
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using MessageFactoryProxy = AOTL::ActiveObjectProxy<MessageFactory, AOTL::GUIThread>;
+using MessageFactoryProxy = AOTL::ActiveObjectProxy<MessageFactory, AOTL::GUIThread<MessageFactory, std::exception>>;
 
 boost::mutex g_factoryLock;
 boost::shared_ptr<MessageFactoryProxy> g_factory;

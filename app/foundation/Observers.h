@@ -33,7 +33,7 @@ public:
     // Queues the update and returns at once, also on the GUI thread.
     void Update() { object_.Post(&ActiveObserverImpl::Update); }
 private:
-    AOTL::detail::ActiveObject<ActiveObserverImpl, AOTL::GUIThread> object_;
+    AOTL::detail::ActiveObject<ActiveObserverImpl, AOTL::GUIThread<ActiveObserverImpl, std::exception>> object_;
 };
 
 // The registry of a model's observers; used on the GUI thread, so it has no lock. An

@@ -32,7 +32,7 @@ ProcessWindow::~ProcessWindow()
     ::DestroyWindow(window_);
 }
 
-void ProcessWindow::Post(const AOTL::detail::ActiveJob& job)
+void ProcessWindow::Post(const AOTL::detail::ActiveJob<>& job)
 {
     Enqueue(job);
     ::PostMessageW(window_, kJobMessage, 0, 0);
@@ -49,7 +49,7 @@ LRESULT CALLBACK ProcessWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, L
 
 void ProcessWindow::RunOneJob()
 {
-    AOTL::detail::ActiveJob job;
+    AOTL::detail::ActiveJob<> job;
     {
         boost::lock_guard<boost::mutex> lock(mutex_);
         if (!TakeFrontLocked(job)) return;

@@ -17,7 +17,7 @@ public:
     static ProcessWindow& Instance();
 
     // Queues the job and posts its message.
-    void Post(const AOTL::detail::ActiveJob& job);
+    void Post(const AOTL::detail::ActiveJob<>& job);
 
     DWORD GuiThreadId() const { return guiThreadId_; }
     HWND Window() const { return window_; }

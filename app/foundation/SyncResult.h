@@ -61,7 +61,8 @@ protected:
     std::string text_;
 };
 
-template <class R>
+// E is always std::exception: a failure keeps only its text.
+template <class R, class E = std::exception>
 class SyncResult : public SyncResultBase {
 public:
     void SetValue(R value)
@@ -82,8 +83,8 @@ private:
     boost::optional<R> value_;
 };
 
-template <>
-class SyncResult<void> : public SyncResultBase {
+template <class E>
+class SyncResult<void, E> : public SyncResultBase {
 public:
     void Complete()
     {

@@ -17,7 +17,7 @@ class GUIThread {
 public:
     GUIThread() : window_(ProcessWindow::Instance()) {}
 
-    void Post(const detail::ActiveJob& job) { window_.Post(job); }
+    void Post(const detail::ActiveJob<>& job) { window_.Post(job); }
     bool IsOwnerThread() const
     {
         DWORD owner = window_.GuiThreadId();
@@ -40,7 +40,7 @@ public:
     OwnThread(const OwnThread&) = delete;
     OwnThread& operator=(const OwnThread&) = delete;
 
-    void Post(const detail::ActiveJob& job) { worker_->Post(job); }
+    void Post(const detail::ActiveJob<>& job) { worker_->Post(job); }
     bool IsOwnerThread() const
     {
         DWORD owner = worker_->ThreadId();

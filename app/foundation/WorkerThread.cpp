@@ -32,7 +32,7 @@ void WorkerThread::Run()
         condition_.notify_all();
     }
     for (;;) {
-        ActiveJob job;
+        ActiveJob<> job;
         {
             boost::unique_lock<boost::mutex> lock(mutex_);
             while (jobs_.empty() && (!stop_ || attachCount_ != 0)) condition_.wait(lock);
@@ -40,7 +40,7 @@ void WorkerThread::Run()
             TakeFrontLocked(job);
         }
         job.Run();
-        job = ActiveJob();
+        job = ActiveJob<>();
         // When a job destroyed this worker, the loop holds the last reference to the thread
         // object: the worker is gone and must not be touched again.
         if (self.use_count() == 1) {

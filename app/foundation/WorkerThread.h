@@ -21,7 +21,7 @@ public:
     // the thread ends by itself right after that job.
     ~WorkerThread() override;
 
-    void Post(const ActiveJob& job) { Enqueue(job); }
+    void Post(const ActiveJob<>& job) { Enqueue(job); }
     DWORD ThreadId() const { return workerThreadId_; }
 
 private:

@@ -68,8 +68,8 @@ private:
     DWORD* destroyedOn_;
 };
 
-using Worker = AOTL::detail::ActiveObject<Served, AOTL::OwnThread>;
-using OnGui = AOTL::detail::ActiveObject<Served, AOTL::GUIThread>;
+using Worker = AOTL::detail::ActiveObject<Served, AOTL::OwnThread<Served, std::exception>>;
+using OnGui = AOTL::detail::ActiveObject<Served, AOTL::GUIThread<Served, std::exception>>;
 
 // Runs work on a new thread; the thread is left alone when the test gives up on it.
 template <class R>
@@ -157,7 +157,7 @@ TEST_F(ActiveObjectTest, ConstructorFailureReachesTheCreator)
         void Nothing() {}
     };
     try {
-        AOTL::detail::ActiveObject<Refuses, AOTL::OwnThread> object(5);
+        AOTL::detail::ActiveObject<Refuses, AOTL::OwnThread<Refuses, std::exception>> object(5);
         FAIL() << "constructed";
     } catch (const std::exception& error) {
         EXPECT_STREQ("refused 5", error.what());
@@ -202,7 +202,7 @@ public:
 private:
     std::atomic<void*>* holder_;
 };
-using SelfOwned = AOTL::detail::ActiveObject<SelfOwner, AOTL::OwnThread>;
+using SelfOwned = AOTL::detail::ActiveObject<SelfOwner, AOTL::OwnThread<SelfOwner, std::exception>>;
 
 void SelfOwner::DestroyHolderAfter(HANDLE release)
 {
@@ -326,7 +326,7 @@ TEST_F(ActiveObjectTest, ModalLoopOnTheGuiThreadKeepsRunningLaterJobs)
             if (box) ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
     };
-    AOTL::detail::ActiveObject<Modal, AOTL::GUIThread> modal(&journal_);
+    AOTL::detail::ActiveObject<Modal, AOTL::GUIThread<Modal, std::exception>> modal(&journal_);
     modal.Post(&Modal::ShowBox);
     std::thread poster([&] {
         while (journal_.Get().empty()) std::this_thread::sleep_for(10ms);

@@ -35,7 +35,7 @@ TEST(ProcessWindow, ForeignJobMessagesNeverUseTheirParameters)
 
     // With jobs queued, stray messages cannot run anything but the queue's jobs, in order,
     // and each job runs exactly once.
-    for (int i = 0; i < 3; ++i) window.Post(AOTL::detail::ActiveJob([&ran, i] { ran.push_back(i); }));
+    for (int i = 0; i < 3; ++i) window.Post(AOTL::detail::ActiveJob<>([&ran, i] { ran.push_back(i); }));
     ::SendMessageW(window.Window(), ProcessWindow::kJobMessage, 0, static_cast<LPARAM>(0x4141414141414141LL));
     guitest::PumpFor(200);
     EXPECT_EQ((std::vector<int>{0, 1, 2}), ran);
@@ -46,12 +46,12 @@ TEST(ProcessWindow, JobFailuresGoToTheirHandlerAndNeverLeaveTheWindowProcedure)
     ProcessWindow& window = ProcessWindow::Instance();
     std::vector<std::string> seen;
     auto record = [&seen](const std::exception& error) { seen.push_back(error.what()); };
-    window.Post(AOTL::detail::ActiveJob([] { throw std::logic_error("logic"); }, record));
-    window.Post(AOTL::detail::ActiveJob([] { throw 7; }, record));
-    window.Post(AOTL::detail::ActiveJob([] { throw std::runtime_error("no handler"); }));
-    window.Post(AOTL::detail::ActiveJob([] { throw std::runtime_error("throwing handler"); },
+    window.Post(AOTL::detail::ActiveJob<>([] { throw std::logic_error("logic"); }, record));
+    window.Post(AOTL::detail::ActiveJob<>([] { throw 7; }, record));
+    window.Post(AOTL::detail::ActiveJob<>([] { throw std::runtime_error("no handler"); }));
+    window.Post(AOTL::detail::ActiveJob<>([] { throw std::runtime_error("throwing handler"); },
                                         [](const std::exception&) { throw std::runtime_error("again"); }));
-    window.Post(AOTL::detail::ActiveJob([&seen] { seen.push_back("still running"); }));
+    window.Post(AOTL::detail::ActiveJob<>([&seen] { seen.push_back("still running"); }));
     guitest::PumpFor(200);
     EXPECT_EQ((std::vector<std::string>{"logic", "Unknown exception", "still running"}), seen);
 }
