@@ -117,8 +117,9 @@ HRESULT STDMETHODCALLTYPE CExtractCallback::GetStream(UInt32 index, ISequentialO
     current_.times.created = item.Time(ItemProp::CreationTime);
     current_.times.accessed = item.Time(ItemProp::AccessTime);
     current_.times.modified = item.Time(ItemProp::ModificationTime);
-    if (auto attributes = item.Number(ItemProp::Attributes)) current_.attributes = static_cast<DWORD>(*attributes);
     const bool isFolder = item.Bool(ItemProp::IsFolder).value_or(false);
+    current_.attributes =
+        AttributesFromArchive(item.Number(ItemProp::Attributes), item.Number(ExtraProp::PosixAttributes), isFolder);
     progress_.OnItem(current_.storedPath);
 
     if (item.Bool(ExtraProp::IsAnti).value_or(false)) {

@@ -18,6 +18,7 @@ namespace ExtraProp {
 enum : PROPID {
     IsAnti = 21,
     PhySize = 44,
+    PosixAttributes = 53,
     SymLink = 54,
     IsAltStream = 63,
     ErrorFlags = 71,

@@ -34,6 +34,18 @@ void SetTimes(HANDLE file, const ItemTimes& times)
 
 DWORD KeptAttributes(DWORD stored) { return stored & kKeptAttributes; }
 
+std::optional<DWORD> AttributesFromArchive(std::optional<uint64_t> attributes, std::optional<uint64_t> posixMode,
+                                           bool isFolder)
+{
+    constexpr uint64_t kPosixInHighHalf = 0x8000;
+    constexpr uint64_t kOwnerWrite = 0200;
+    if (attributes && (*attributes & kPosixInHighHalf)) posixMode = (*attributes >> 16) & 0xFFFF;
+    if (!attributes && !posixMode) return std::nullopt;
+    DWORD result = attributes ? static_cast<DWORD>(*attributes & 0x7FFF) : 0;
+    if (posixMode && *posixMode != 0 && !isFolder && !(*posixMode & kOwnerWrite)) result |= FILE_ATTRIBUTE_READONLY;
+    return result;
+}
+
 std::wstring ToLongForm(const std::wstring& fullPath)
 {
     if (fullPath.compare(0, 4, L"\\\\?\\") == 0) return fullPath;

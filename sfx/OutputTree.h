@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +22,12 @@ struct ItemTimes {
 
 // Only the attributes a file may carry over from an archive.
 DWORD KeptAttributes(DWORD stored);
+
+// The Windows attributes of an item from what the archive stores: Windows attributes, which
+// may carry a POSIX mode in their high half, or a POSIX mode alone. A file its owner may not
+// write becomes read-only.
+std::optional<DWORD> AttributesFromArchive(std::optional<uint64_t> attributes, std::optional<uint64_t> posixMode,
+                                           bool isFolder);
 
 // "\\?\C:\x" for "C:\x", "\\?\UNC\srv\share" for "\\srv\share", so that long names work
 // and no part of a name is interpreted.

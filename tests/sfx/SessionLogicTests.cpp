@@ -1,5 +1,6 @@
 // Switches, passwords and the outcome of an extraction, without any window.
 #include "CommandLine.h"
+#include "OutputTree.h"
 #include "Passwords.h"
 #include "SfxSession.h"
 
@@ -117,6 +118,23 @@ TEST(SessionOutcome, DefaultDestinationIsBesideTheProgramUnderItsName)
     EXPECT_EQ(DefaultDestination(L"C:\\Downloads\\setup.v2.exe"), L"C:\\Downloads\\setup.v2");
     EXPECT_EQ(DefaultDestination(L"\\\\srv\\share\\x.exe"), L"\\\\srv\\share\\x");
     EXPECT_EQ(DefaultDestination(L"C:\\noext"), L"C:\\noext");
+}
+
+TEST(ItemAttributes, WindowsAttributesAndPosixModes)
+{
+    const DWORD ro = FILE_ATTRIBUTE_READONLY;
+    EXPECT_FALSE(AttributesFromArchive(std::nullopt, std::nullopt, false));
+    EXPECT_EQ(AttributesFromArchive(FILE_ATTRIBUTE_HIDDEN | ro, std::nullopt, false), FILE_ATTRIBUTE_HIDDEN | ro);
+    // POSIX mode in the high half, as zip and 7z archives from Unix carry it.
+    EXPECT_EQ(AttributesFromArchive((0100444u << 16) | 0x8000 | FILE_ATTRIBUTE_ARCHIVE, std::nullopt, false),
+              DWORD(FILE_ATTRIBUTE_ARCHIVE | ro));
+    EXPECT_EQ(AttributesFromArchive((0100644u << 16) | 0x8000, std::nullopt, false), 0u);
+    EXPECT_EQ(AttributesFromArchive((040555u << 16) | 0x8000 | FILE_ATTRIBUTE_DIRECTORY, std::nullopt, true),
+              DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    // A mode alone, as in tar.
+    EXPECT_EQ(AttributesFromArchive(std::nullopt, 0100444u, false), ro);
+    EXPECT_EQ(AttributesFromArchive(std::nullopt, 0100600u, false), 0u);
+    EXPECT_EQ(AttributesFromArchive(std::nullopt, 0u, false), 0u);
 }
 
 } // namespace

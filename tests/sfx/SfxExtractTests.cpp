@@ -24,10 +24,11 @@ protected:
         Shell("cd " + ShellQuote(root) +
               " && mkdir -p data/sub/deeper data/empty"
               " && printf 'hello\\n' > data/a.txt && : > data/zero.txt"
-              " && head -c 300000 /dev/urandom > data/sub/b.bin"
+              " && head -c 300000 /dev/urandom > data/sub/b.bin && printf 'keep\\n' > data/readonly.txt"
               " && printf 'unicode name\\n' > " + ShellQuote("data/" + Utf8(kUnicodeFile).replace(3, 1, "/")) +
               " && find data -type f -exec touch -d '2001-02-03 04:05:06 UTC' {} +"
-              " && find data -mindepth 1 -type d -exec touch -d '2002-03-04 05:06:07 UTC' {} +");
+              " && find data -mindepth 1 -type d -exec touch -d '2002-03-04 05:06:07 UTC' {} +"
+              " && chmod a-w data/readonly.txt");
     }
 
     std::wstring Path(const std::wstring& relative) const { return dir_ / relative; }
@@ -50,6 +51,10 @@ protected:
             EXPECT_TRUE(entry.bytes == found->second.bytes) << Utf8(path);
             if (!entry.isFolder || checkFolderTimes) {
                 EXPECT_EQ(entry.modified, found->second.modified) << Utf8(path);
+            }
+            if (!entry.isFolder) {
+                EXPECT_EQ(entry.attributes & FILE_ATTRIBUTE_READONLY, found->second.attributes & FILE_ATTRIBUTE_READONLY)
+                    << Utf8(path);
             }
         }
     }
@@ -92,6 +97,7 @@ TEST_P(SfxTreeFormatTest, ReproducesTheTreeWithNamesFoldersAndTimes)
     ASSERT_TRUE(expected.count(kUnicodeFile));
     ASSERT_EQ(expected.at(L"a.txt").modified, kFileTime);
     ASSERT_EQ(expected.at(L"sub").modified, kFolderTime);
+    ASSERT_TRUE(expected.at(L"readonly.txt").attributes & FILE_ATTRIBUTE_READONLY);
     ExpectSameTree(expected, ReadTree(dest));
 }
 
@@ -101,6 +107,43 @@ INSTANTIATE_TEST_SUITE_P(Formats, SfxTreeFormatTest,
                                            TreeFormat{"tar", "a -ttar ../payload.tar ."},
                                            TreeFormat{"solid7z", "a -t7z -ms=on -mx=9 ../payload.solid7z ."}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The way the program makes a self-extractor: the archive writer gets a stream that already
+// holds the module, so a zip's offsets count from the start of the program file.
+TEST_F(SfxExtractTest, ArchiveWrittenBehindTheModuleByTheWriter)
+{
+    const std::string module = UnixPath(testsupport::BinDir() + L"\\Ravo.sfx");
+    for (const char* type : {"7z", "zip"}) {
+        const std::wstring exe = Path(testsupport::Wide(std::string("written-") + type + ".exe"));
+        Make(std::string("a -t") + type + " " + ShellQuote("-sfx" + module) + " " + ShellQuote(UnixPath(exe)) + " .");
+        const std::wstring dest = Path(testsupport::Wide(std::string("out-") + type));
+        SfxRun run = RunSfx(exe, L"-y \"-o" + dest + L"\"");
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0u) << type;
+        ExpectSameTree(ReadTree(Path(L"data")), ReadTree(dest));
+    }
+}
+
+TEST_F(SfxExtractTest, ExistingFilesAreReplacedAndAFileInThePlaceOfTheFolderFails)
+{
+    Make("a -t7z ../payload.7z .");
+    BuildSfx(Path(L"payload.7z"), Path(L"payload.exe"));
+
+    const std::wstring dest = Path(L"out");
+    ASSERT_TRUE(testsupport::WriteFileBytes(dest + L"\\readonly.txt", "older and longer content"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(dest + L"\\a.txt", "old"));
+    SetFileAttributesW((dest + L"\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    SfxRun run = RunSfx(Path(L"payload.exe"), L"-y \"-o" + dest + L"\"");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    ExpectSameTree(ReadTree(Path(L"data")), ReadTree(dest));
+
+    ASSERT_TRUE(testsupport::WriteFileBytes(Path(L"blocked"), "a file, not a folder"));
+    run = RunSfx(Path(L"payload.exe"), L"-y \"-o" + Path(L"blocked") + L"\"");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_EQ(testsupport::ReadFileBytes(Path(L"blocked")), "a file, not a folder");
+}
 
 TEST_F(SfxExtractTest, SingleStreamFormatsGiveTheirOneFile)
 {
