@@ -169,52 +169,57 @@ HRESULT STDMETHODCALLTYPE CExtractCallback::SetOperationResult(Int32 result)
     if (!current_.active) return S_OK;
     const DWORD writeError = current_.stream ? current_.stream->LastError() : 0;
     current_.stream.Reset();
-
     if (current_.handled) {
         file_.Discard();
         return S_OK;
     }
 
+    std::optional<EItemFailure> failure;
     switch (result) {
     case ItemResult::Ok:
     case ItemResult::DataAfterEnd:   // the item itself is complete
         break;
-    case ItemResult::UnsupportedMethod:
-        Fail(EItemFailure::UnsupportedMethod);
-        break;
-    case ItemResult::WrongPassword:
-        Fail(EItemFailure::WrongPassword);
-        break;
+    case ItemResult::UnsupportedMethod: failure = EItemFailure::UnsupportedMethod; break;
+    case ItemResult::WrongPassword: failure = EItemFailure::WrongPassword; break;
     case ItemResult::DataError:
     case ItemResult::CrcError:
-        // With a wrong key an encrypted item decodes into garbage: that is a password matter.
-        Fail(current_.encrypted ? EItemFailure::WrongPassword
-                                : (result == ItemResult::CrcError ? EItemFailure::CrcError : EItemFailure::DataError));
-        break;
-    case ItemResult::UnexpectedEnd:
-        Fail(EItemFailure::UnexpectedEnd);
-        break;
-    default:
-        Fail(EItemFailure::Damaged);
-        break;
-    }
-    if (!current_.handled && writeError) Fail(EItemFailure::WriteFailed, writeError);
-    if (!current_.handled && current_.notDelivered) Fail(EItemFailure::Damaged);
-
-    if (current_.handled) {
-        if (!report_.failures.empty() && report_.failures.back().kind == EItemFailure::WrongPassword)
-            report_.wrongPasswordItems.push_back(current_.index);
-        file_.Discard();
-        return S_OK;
-    }
-    if (file_.IsOpen()) {
-        if (DWORD error = file_.Commit(current_.finalPath, current_.times, current_.attributes))
-            Fail(EItemFailure::WriteFailed, error);
+        // With a wrong key an encrypted item decodes into garbage: most likely a password matter.
+        if (current_.encrypted)
+            failure = EItemFailure::WrongPassword;
         else
-            ++report_.filesWritten;
+            failure = result == ItemResult::CrcError ? EItemFailure::CrcError : EItemFailure::DataError;
+        break;
+    case ItemResult::UnexpectedEnd: failure = EItemFailure::UnexpectedEnd; break;
+    default: failure = EItemFailure::Damaged; break;
     }
+    if (!failure && current_.notDelivered) failure = EItemFailure::Damaged;
+
+    if (failure) {
+        Fail(*failure);
+        if (*failure == EItemFailure::WrongPassword) report_.wrongPasswordItems.push_back(current_.index);
+    } else if (writeError) {
+        Fail(EItemFailure::WriteFailed, writeError);
+    } else if (file_.IsOpen()) {
+        if (DWORD error = file_.Commit(current_.finalPath, current_.times, current_.attributes)) {
+            Fail(EItemFailure::WriteFailed, error);
+        } else {
+            ++report_.filesWritten;
+            if (current_.encrypted) ++report_.encryptedFilesWritten;
+        }
+    }
+    file_.Discard();
     current_.handled = true;
     return S_OK;
+}
+
+// Items of one archive share one password: when it opened some encrypted files, those that
+// failed are damaged, and asking for another password would not help.
+void ReclassifyPasswordFailures(ExtractReport& report)
+{
+    if (report.encryptedFilesWritten == 0 || report.wrongPasswordItems.empty()) return;
+    for (ItemFailure& failure : report.failures)
+        if (failure.kind == EItemFailure::WrongPassword) failure.kind = EItemFailure::DataError;
+    report.wrongPasswordItems.clear();
 }
 
 } // namespace
@@ -247,6 +252,7 @@ ExtractReport ExtractAll(IInArchive* archive, const ExtractTarget& target, Passw
                          IExtractProgress& progress)
 {
     ExtractReport report = ExtractItems(archive, {}, target, passwords, progress);
+    ReclassifyPasswordFailures(report);
     while (!report.wrongPasswordItems.empty() && !report.cancelled && !report.passwordDeclined) {
         if (!passwords.AskAgain()) {
             report.passwordDeclined = true;
@@ -255,6 +261,7 @@ ExtractReport ExtractAll(IInArchive* archive, const ExtractTarget& target, Passw
         std::vector<UInt32> retry = report.wrongPasswordItems;
         std::sort(retry.begin(), retry.end());
         ExtractReport again = ExtractItems(archive, retry, target, passwords, progress);
+        ReclassifyPasswordFailures(again);
         report.failures.erase(std::remove_if(report.failures.begin(), report.failures.end(),
                                              [](const ItemFailure& f) { return f.kind == EItemFailure::WrongPassword; }),
                               report.failures.end());
@@ -264,6 +271,7 @@ ExtractReport ExtractAll(IInArchive* archive, const ExtractTarget& target, Passw
         report.passwordDeclined = again.passwordDeclined;
         report.archiveDamaged = report.archiveDamaged || again.archiveDamaged;
         report.filesWritten += again.filesWritten;
+        report.encryptedFilesWritten += again.encryptedFilesWritten;
     }
     return report;
 }

@@ -37,6 +37,7 @@ struct ExtractReport {
     bool passwordDeclined = false;
     bool archiveDamaged = false;   // the archive's own error flags, or a failed run
     UInt32 filesWritten = 0;
+    UInt32 encryptedFilesWritten = 0;
 };
 
 class IExtractProgress {

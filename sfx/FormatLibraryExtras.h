@@ -17,13 +17,8 @@ namespace sfx {
 namespace ExtraProp {
 enum : PROPID {
     IsAnti = 21,
-    PhySize = 44,
     PosixAttributes = 53,
-    SymLink = 54,
-    IsAltStream = 63,
     ErrorFlags = 71,
-    WarningFlags = 72,
-    HardLink = 90,
 };
 }
 

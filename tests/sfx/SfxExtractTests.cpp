@@ -259,6 +259,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Bzip2Flipped", "a -tbzip2 ../x.arc sub/b.bin", FLIP}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SfxExtractTest, DamagedEncryptedFileIsDamageNotAWrongPassword)
+{
+    Make("a -t7z -ms=off -pletmein ../x.arc .");
+    Shell("cd " + ShellQuote(UnixPath(dir_.Path())) + " && " FLIP);
+    BuildSfx(Path(L"x.arc"), Path(L"damaged.exe"));
+    const std::wstring dest = Path(L"out");
+    SfxRun run = RunSfx(Path(L"damaged.exe"), L"-y -pletmein \"-o" + dest + L"\"");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1u);   // the password opened the other files
+    ExpectOnlyIntactFiles(dest);
+    Tree written = ReadTree(dest);
+    EXPECT_TRUE(written.count(L"a.txt"));
+    EXPECT_FALSE(written.count(L"sub\\b.bin"));
+}
+
 TEST_F(SfxExtractTest, ModuleWithoutArchiveFailsAndWritesNothing)
 {
     ASSERT_TRUE(CopyFileW((testsupport::BinDir() + L"\\Ravo.sfx").c_str(), Path(L"bare.exe").c_str(), FALSE));

@@ -209,4 +209,32 @@ TEST_F(SfxWindowTest, DamagedArchiveShowsAnErrorNotSuccess)
     EXPECT_EQ(WaitForExit(process), 1u);
 }
 
+TEST_F(SfxWindowTest, CancelDuringExtractionStopsAndLeavesNoPartialFile)
+{
+    // Many files take long enough to press Cancel while they are being written.
+    Shell("cd " + ShellQuote(UnixPath(dir_.Path())) +
+          " && mkdir -p many && i=0 && while [ $i -lt 4000 ]; do echo \"file $i\" > many/f$i.txt; i=$((i+1)); done"
+          " && 7zz a -bd -mx=1 many.7z ./many >/dev/null");
+    BuildSfx(Path(L"many.7z"), Path(L"many.exe"));
+    PROCESS_INFORMATION process = StartSfx(Path(L"many.exe"), L"\"-o" + Path(L"out") + L"\"");
+    ASSERT_TRUE(process.hProcess);
+    HWND dialog = WaitForDialogWith(process.dwProcessId, IDC_DEST_FOLDER);
+    ASSERT_TRUE(dialog);
+    Press(dialog, IDOK);
+    HWND progress = WaitForDialogWith(process.dwProcessId, IDC_PROGRESS_BAR);
+    ASSERT_TRUE(progress);
+    Press(progress, IDCANCEL);
+
+    EXPECT_EQ(WaitForExit(process), 4u);
+    Tree written = ReadTree(Path(L"out"));
+    size_t files = 0;
+    for (const auto& [path, entry] : written) {
+        if (entry.isFolder) continue;
+        ++files;
+        ASSERT_EQ(path.rfind(L"many\\f", 0), 0u) << Utf8(path);   // no temporary file left
+        EXPECT_EQ(entry.bytes, "file " + Utf8(path.substr(6, path.size() - 10)) + "\n") << Utf8(path);
+    }
+    EXPECT_LT(files, 4000u);
+}
+
 } // namespace
