@@ -57,6 +57,8 @@ OutputTree::OutputTree(const std::wstring& destination) : destination_(destinati
 {
     while (destination_.size() > RootLength(destination_) && IsSep(destination_.back())) destination_.pop_back();
     root_ = ToLongForm(destination_);
+    // A drive's root keeps its separator in the destination, but names are joined with one.
+    if (IsSep(root_.back())) root_.pop_back();
 }
 
 DWORD OutputTree::CreateRoot()

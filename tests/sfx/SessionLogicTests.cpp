@@ -137,4 +137,13 @@ TEST(ItemAttributes, WindowsAttributesAndPosixModes)
     EXPECT_EQ(AttributesFromArchive(std::nullopt, 0u, false), 0u);
 }
 
+TEST(OutputTree, PathsBelowTheDestinationInLongForm)
+{
+    const std::vector<std::wstring> names = {L"dir", L"file.txt"};
+    EXPECT_EQ(OutputTree(L"C:\\").PathOf(names, 2), L"\\\\?\\C:\\dir\\file.txt");
+    EXPECT_EQ(OutputTree(L"C:\\out\\").PathOf(names, 1), L"\\\\?\\C:\\out\\dir");
+    EXPECT_EQ(OutputTree(L"C:\\out").PathOf(names, 0), L"\\\\?\\C:\\out");
+    EXPECT_EQ(OutputTree(L"\\\\srv\\share\\out").PathOf(names, 2), L"\\\\?\\UNC\\srv\\share\\out\\dir\\file.txt");
+}
+
 } // namespace
