@@ -10,7 +10,7 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
-bool IsDriveSpec(const std::wstring& part) { return part.size() == 2 && IsDriveLetter(part[0]) && part[1] == L':'; }
+bool IsDrivePart(const std::wstring& part) { return part.size() == 2 && IsDriveLetter(part[0]) && part[1] == L':'; }
 
 bool IsForbiddenChar(wchar_t c)
 {
@@ -77,7 +77,7 @@ std::optional<std::vector<std::wstring>> SanitizeItemPath(const std::wstring& it
     for (const std::wstring& part : SplitParts(path)) {
         // "\\?\" and "\\.\" prefixes before the first real name, drive parts anywhere.
         if (!seenName && (part == L"?" || part == L".")) continue;
-        if (IsDriveSpec(part)) continue;
+        if (IsDrivePart(part)) continue;
         std::wstring name = CleanName(part);
         if (name.empty()) continue;
         names.push_back(name);

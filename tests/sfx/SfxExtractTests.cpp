@@ -274,6 +274,28 @@ TEST_F(SfxExtractTest, DamagedEncryptedFileIsDamageNotAWrongPassword)
     EXPECT_FALSE(written.count(L"sub\\b.bin"));
 }
 
+TEST_F(SfxExtractTest, NamesLongerThanTheClassicPathLimit)
+{
+    std::string deep;
+    for (int i = 0; i < 30; ++i) deep += "folder" + std::to_string(1000 + i) + "/";
+    deep += "deep.txt";
+    testsupport::WriteFileBytes(Path(L"make.py"), "import sys, zipfile\n"
+                                                  "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                  "    z.writestr(sys.argv[2], 'deep down')\n");
+    Shell("python3 " + ShellQuote(UnixPath(Path(L"make.py"))) + " " + ShellQuote(UnixPath(Path(L"long.zip"))) + " " +
+          ShellQuote(deep));
+    BuildSfx(Path(L"long.zip"), Path(L"long.exe"));
+    const std::wstring dest = Path(L"out");
+    SfxRun run = RunSfx(Path(L"long.exe"), L"-y \"-o" + dest + L"\"");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    std::wstring file = L"\\\\?\\" + dest + L"\\" + testsupport::Wide(deep);
+    for (wchar_t& c : file)
+        if (c == L'/') c = L'\\';
+    ASSERT_GT(file.size(), size_t(MAX_PATH));
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "deep down");
+}
+
 TEST_F(SfxExtractTest, ModuleWithoutArchiveFailsAndWritesNothing)
 {
     ASSERT_TRUE(CopyFileW((testsupport::BinDir() + L"\\Ravo.sfx").c_str(), Path(L"bare.exe").c_str(), FALSE));
