@@ -1,9 +1,5 @@
 #!/usr/bin/env bash
-# Runs every test under one persistent wineserver and an Xvfb display, then stops both.
-set -uo pipefail
+# Runs every test (CTEST_ARGS narrows them) under Wine and Xvfb.
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-display=$("$here/wine-session.sh" "$build" start) || exit 1
-export RAVO_DISPLAY=$display RAVO_BUILD=$build
-trap '"$here/wine-session.sh" "$build" stop' EXIT
-cd "$build" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" ${CTEST_ARGS:-}
+cd "$build" && exec "$here/with-wine-session.sh" "$build" ctest --output-on-failure -j "${JOBS:-$(nproc)}" ${CTEST_ARGS:-}
