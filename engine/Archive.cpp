@@ -168,39 +168,3 @@ bool Archive::GetFormatName(boost::shared_ptr<std::wstring>& name) {
     name.reset(new std::wstring(formatName_));
     return true;
 }
-
-// Writing, extraction, testing, self-extractors and splitting come with their own
-// callbacks; until then these operations report that nothing was done.
-bool Archive::Create(const std::wstring&, const ArchiveFileList&, const CompressorProperties&,
-                     boost::shared_ptr<IClientCallback>) {
-    return false;
-}
-
-bool Archive::SetCompressionSettings(const CompressorProperties& settings) {
-    attributeMask_ = settings.excludedAttributes;
-    return false;
-}
-
-bool Archive::Extract(const ExtractSelection&, const std::wstring&, boost::shared_ptr<IClientCallback>) {
-    return false;
-}
-
-bool Archive::Test(boost::shared_ptr<IClientCallback>) {
-    return false;
-}
-
-bool Archive::MakeSfx(const std::wstring&, boost::shared_ptr<IClientCallback>) {
-    return false;
-}
-
-bool Archive::Split(uint64_t, const std::wstring&, boost::shared_ptr<IClientCallback>) {
-    return false;
-}
-
-bool Archive::Update(const ArchiveFileList&, const std::vector<uint32_t>&, boost::shared_ptr<IClientCallback>) {
-    return false;
-}
-
-bool Archive::Delete(const std::vector<uint32_t>&, boost::shared_ptr<IClientCallback>) {
-    return false;
-}
