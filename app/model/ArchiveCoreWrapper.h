@@ -1,0 +1,40 @@
+// Owns one engine archive object and forwards each operation to it. Constructed, used and
+// destroyed only on the worker thread of its ArchiveCoreProxy.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "IArchiveObject.h"
+
+class ArchiveCoreWrapper {
+public:
+    explicit ArchiveCoreWrapper(boost::shared_ptr<IArchiveObject> engine);
+    ArchiveCoreWrapper(const ArchiveCoreWrapper&) = delete;
+    ArchiveCoreWrapper& operator=(const ArchiveCoreWrapper&) = delete;
+
+    bool Open(const std::wstring& path, boost::shared_ptr<IClientCallback> callback);
+    bool Create(const std::wstring& path, const ArchiveFileList& files, const CompressorProperties& settings,
+                boost::shared_ptr<IClientCallback> callback);
+    bool SetCompressionSettings(const CompressorProperties& settings);
+    bool Extract(const ExtractSelection& items, const std::wstring& destination,
+                 boost::shared_ptr<IClientCallback> callback);
+    void Test(boost::shared_ptr<IClientCallback> callback);
+    void MakeSfx(const std::wstring& path, boost::shared_ptr<IClientCallback> callback);
+    void Split(uint64_t volumeSize, const std::wstring& path, boost::shared_ptr<IClientCallback> callback);
+    bool GetItems(boost::shared_ptr<const ArchItemList>& items);
+    bool Update(const ArchiveFileList& files, const std::vector<uint32_t>& indexes,
+                boost::shared_ptr<IClientCallback> callback);
+    bool Delete(const std::vector<uint32_t>& indexes, boost::shared_ptr<IClientCallback> callback);
+    bool CanUpdate();
+    bool IsNested();
+    std::wstring GetFormatName();
+
+    // Runs a posted operation (bound with copies of its arguments) against this wrapper.
+    void Run(const std::function<void(ArchiveCoreWrapper&)>& operation) { operation(*this); }
+
+private:
+    boost::shared_ptr<IArchiveObject> engine_;
+};

@@ -1,0 +1,143 @@
+// The check of files before they are added: each entry is looked up in the tree, and the
+// user is asked (through the operation's callback) about entries that exist already, that
+// clash with an item of the other kind, or whose path on disk is too long.
+#include "Archive.h"
+
+#include <windows.h>
+
+namespace {
+
+// Ends the check; the entries kept so far stay kept.
+class StopOperationException {};
+
+const size_t kMaxDiskPath = 255;
+
+std::vector<std::wstring> SplitComponents(const std::wstring& path)
+{
+    std::vector<std::wstring> components;
+    size_t start = 0;
+    while (start < path.size()) {
+        while (start < path.size() && (path[start] == L'\\' || path[start] == L'/')) ++start;
+        size_t end = start;
+        while (end < path.size() && path[end] != L'\\' && path[end] != L'/') ++end;
+        if (end > start) components.push_back(path.substr(start, end - start));
+        start = end;
+    }
+    return components;
+}
+
+// Looks for an entry's path in the tree; names compare exactly.
+class ItemChecker : public ArchiveVisitor {
+public:
+    ItemChecker(const std::vector<std::wstring>& components, bool entryIsFolder)
+        : components_(components), depth_(static_cast<uint32_t>(components.size()) - 1),
+          expectFolder_(components.size() == 1 ? entryIsFolder : true), entryIsFolder_(entryIsFolder)
+    {
+    }
+
+    bool VisitFolder(ArchiveFolder& folder) override
+    {
+        if (folder.GetName() != components_[position_]) return true;
+        if (!expectFolder_) {
+            conflict = true;
+            found = &folder;
+        }
+        if (Advance()) {
+            folder.VisitChildren(*this);
+        } else if (folder.GetIndex() != -1) {
+            // A folder that exists only implicitly counts as absent.
+            exists = true;
+            found = &folder;
+        }
+        return false;
+    }
+
+    bool VisitFile(ArchiveFile& file) override
+    {
+        if (file.GetName() != components_[position_]) return true;
+        found = &file;
+        if (expectFolder_) conflict = true;
+        else exists = true;
+        return false;
+    }
+
+    ArchiveItem* found = nullptr;
+    bool conflict = false;
+    bool exists = false;
+
+private:
+    // False when the path is used up.
+    bool Advance()
+    {
+        ++position_;
+        ++count_;
+        if (count_ == depth_) expectFolder_ = entryIsFolder_;
+        return count_ <= depth_;
+    }
+
+    const std::vector<std::wstring>& components_;
+    size_t position_ = 0;
+    uint32_t depth_;
+    uint32_t count_ = 0;
+    bool expectFolder_;
+    bool entryIsFolder_;
+};
+
+} // namespace
+
+bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced, FileList& kept, bool addNew)
+{
+    kept.reserve(files.size());
+    IClientCallback* callback = callback_.get();
+    auto ask = [](ECallbackResult answer) {
+        if (answer == ResultAbort) throw StopOperationException();
+        return answer;
+    };
+    try {
+        for (const auto& file : files) {
+            const std::wstring& diskPath = file.first;
+            const std::wstring& archivePath = file.second;
+            if (callback) ask(callback->SetCompleted(0));
+            std::vector<std::wstring> components = SplitComponents(archivePath);
+
+            if (diskPath.size() > kMaxDiskPath && callback) {
+                if (ask(callback->ReportError(archivePath, ErrorPathTooLong)) == ResultSkip) continue;
+            }
+
+            bool isFolder = true;
+            FILETIME time = {};
+            if (!diskPath.empty()) {
+                WIN32_FILE_ATTRIBUTE_DATA data;
+                if (!::GetFileAttributesExW(diskPath.c_str(), GetFileExInfoStandard, &data)) continue;
+                isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+                time = data.ftLastWriteTime;
+            }
+
+            ItemChecker checker(components, isFolder);
+            if (!components.empty()) root_->VisitChildren(checker);
+
+            bool keep = addNew;
+            if (checker.conflict) {
+                ECallbackResult answer =
+                    callback ? ask(callback->ReportError(checker.found->GetFullPath(), ErrorKindMismatch))
+                             : ResultContinue;
+                if (answer == ResultContinue || answer == ResultSkip) keep = false;
+            } else if (checker.exists) {
+                keep = true;
+                ArchiveItem& existing = *checker.found;
+                bool newer = ::CompareFileTime(existing.GetModifiedTime(), &time) == -1;
+                boost::shared_ptr<std::wstring> newName;
+                ECallbackResult answer =
+                    callback ? ask(callback->AskOverwrite(existing.GetFullPath(), newer, newName, existing.GetSize(),
+                                                          *existing.GetModifiedTime()))
+                             : ResultContinue;
+                if (answer == ResultContinue) replaced.push_back(static_cast<uint32_t>(existing.GetIndex()));
+                else keep = false;
+            }
+            if (keep) kept.push_back(file);
+        }
+    } catch (const StopOperationException&) {
+        return false;
+    }
+    return true;
+}

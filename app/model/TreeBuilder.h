@@ -1,0 +1,57 @@
+// Builds the item tree from the engine's item list, one record at a time, in list order.
+// A record's path is split at "\" and "/" (empty components dropped) and matched component
+// by component, case-sensitively, against the folders already in the tree:
+// - folders are merged: the first record through a name creates the folder (implicitly,
+//   index -1, when the record lies deeper), later ones reuse it, and a record that names an
+//   existing folder updates its time, index and folder path in place;
+// - files are never merged: two records of one path give two files of one name;
+// - a record without components updates the root.
+// Folders are found through an index by (parent, name) built alongside, so that large
+// folders cost no scan of their siblings.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "ArchItemProperties.h"
+#include "ArchiveItem.h"
+
+class TreeBuilder {
+public:
+    explicit TreeBuilder(const boost::shared_ptr<ArchiveFolder>& root);
+    TreeBuilder(const TreeBuilder&) = delete;
+    TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+    // The record must outlive the builder.
+    void Add(const ArchItemProperties& record, int32_t index);
+
+private:
+    struct Key {
+        const ArchiveFolder* parent;
+        std::wstring_view name;
+        bool operator==(const Key& other) const { return parent == other.parent && name == other.name; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<std::wstring_view>()(key.name) ^ (std::hash<const void*>()(key.parent) * 31);
+        }
+    };
+
+    ArchiveFolder* FindFolder(const ArchiveFolder* parent, std::wstring_view name) const;
+    void Remember(const boost::shared_ptr<ArchiveFolder>& folder, const ArchiveFolder* parent);
+    void PlaceItem(ArchiveFolder* folder, size_t position, const ArchItemProperties& record, int32_t index);
+    void CreateItem(ArchiveFolder* folder, std::wstring_view name, const ArchItemProperties& record, int32_t index);
+    boost::shared_ptr<const std::wstring> FileFolderPath(const std::wstring& recordPath);
+
+    boost::shared_ptr<ArchiveFolder> root_;
+    std::unordered_map<Key, ArchiveFolder*, KeyHash> folders_;
+    std::vector<std::wstring_view> components_;
+    boost::shared_ptr<const std::wstring> lastFolderPath_;
+};

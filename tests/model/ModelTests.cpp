@@ -1,0 +1,221 @@
+// The archive model: the one open archive, observers, shortcuts, formats by extension and
+// the open-archive pointer replaced on a worker while the GUI thread reads it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <objbase.h>
+
+#include "ArchiveModel.h"
+#include "ModelTestSupport.h"
+#include "PathUtils.h"
+#include "ProcessWindow.h"
+#include "RecordingCallback.h"
+#include "TestSupport.h"
+
+using namespace modeltest;
+using namespace testsupport;
+
+namespace {
+
+class CountingObserver : public IObserver {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+class Model : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseEngineBesideTests();
+        ProcessWindow::Instance();
+        dir_ = new TempDir();
+        ASSERT_TRUE(WriteFileBytes(*dir_ / L"src\\a.txt", "alpha"));
+        ASSERT_TRUE(WriteFileBytes(*dir_ / L"src\\b\\c.txt", "gamma"));
+        std::string text;
+        for (int line = 0; line < 200; ++line) text += "plain text, not an archive!\r\n";
+        ASSERT_TRUE(WriteFileBytes(*dir_ / L"plain.txt", text));
+        RunResult result = Run7zz("a -tzip first.zip src", UnixPath(dir_->Path()));
+        ASSERT_EQ(0, result.exitCode) << result.output;
+        result = Run7zz("a -t7z second.7z src/a.txt", UnixPath(dir_->Path()));
+        ASSERT_EQ(0, result.exitCode) << result.output;
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        observer_ = boost::make_shared<CountingObserver>();
+        EXPECT_TRUE(model_.AddObserver(observer_));
+        EXPECT_FALSE(model_.AddObserver(observer_));
+    }
+
+    // Lets queued updates run; returns how many arrived.
+    int Updates(int atLeast)
+    {
+        PumpUntil([&] { return observer_->updates >= atLeast; }, 5000);
+        PumpUntil([] { return false; }, 100);
+        return observer_->updates;
+    }
+
+    static TempDir* dir_;
+    ArchiveModel model_;
+    boost::shared_ptr<CountingObserver> observer_;
+};
+
+TempDir* Model::dir_ = nullptr;
+
+TEST_F(Model, SynchronousOpenLoadsTheTreeAndNotifiesOnce)
+{
+    EXPECT_FALSE(model_.GetArchive());
+    auto archive = model_.OpenArchive(*dir_ / L"first.zip", boost::make_shared<RecordingCallback>(), false);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive, model_.GetArchive());
+    EXPECT_EQ(0, observer_->updates);   // never inside the call
+    EXPECT_EQ(1, Updates(1));
+    EXPECT_EQ(2u, archive->GetFilesCount(nullptr));
+
+    // Refused: the previous archive stays open and nobody is told.
+    auto refused = model_.OpenArchive(*dir_ / L"plain.txt", boost::make_shared<RecordingCallback>(), false);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(archive, model_.GetArchive());
+    auto missing = model_.OpenArchive(*dir_ / L"missing.zip", boost::make_shared<RecordingCallback>(), false);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(1, Updates(2));
+}
+
+TEST_F(Model, AsynchronousOpenLeavesRefreshAndNotificationToTheOperation)
+{
+    auto callback = boost::make_shared<RecordingCallback>();
+    auto archive = model_.OpenArchive(*dir_ / L"second.7z", callback, true);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive, model_.GetArchive());
+    ASSERT_TRUE(callback->WaitForFinish());
+    EXPECT_EQ(L"Finish:1", callback->Calls().back());
+    EXPECT_TRUE(archive->IsEmpty());   // not listed yet
+    EXPECT_EQ(0, Updates(1));
+    EXPECT_TRUE(archive->Refresh());
+    EXPECT_EQ(1u, archive->GetFilesCount(nullptr));
+    EXPECT_EQ(L"7z", archive->GetFormatName());
+
+    // An asynchronous open of a file that is no archive still gives an archive object; the
+    // failure reaches the callback.
+    auto failing = boost::make_shared<RecordingCallback>();
+    EXPECT_TRUE(model_.OpenArchive(*dir_ / L"plain.txt", failing, true));
+    ASSERT_TRUE(failing->WaitForFinish());
+    EXPECT_EQ(L"Finish:0", failing->Calls().back());
+}
+
+TEST_F(Model, ClosingDropsOnlyTheModelsReference)
+{
+    model_.CloseArchive();   // nothing open: still told
+    EXPECT_EQ(1, Updates(1));
+    auto held = model_.OpenArchive(*dir_ / L"first.zip", boost::make_shared<RecordingCallback>(), false);
+    ASSERT_TRUE(held);
+    model_.CloseArchive();
+    EXPECT_FALSE(model_.GetArchive());
+    EXPECT_EQ(3, Updates(3));
+    EXPECT_EQ(L"first.zip", held->GetFileName());
+    EXPECT_TRUE(held->FindItem(L"src\\b\\c.txt", false));
+    EXPECT_TRUE(held->Refresh());   // its engine still works
+}
+
+TEST_F(Model, CreatingAnArchiveMakesItTheOpenOne)
+{
+    CompressorProperties settings;
+    settings.formatName = L"7z";
+    auto created = model_.CreateArchive(*dir_ / L"new.7z", {}, settings, boost::make_shared<RecordingCallback>());
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created, model_.GetArchive());
+    EXPECT_FALSE(created->IsCreated());
+    EXPECT_EQ(1, Updates(1));
+
+    // Nothing left to write: the open archive stays, nobody is told.
+    auto same = model_.CreateArchive(*dir_ / L"none.7z", {{*dir_ / L"missing.txt", L"missing.txt"}}, settings,
+                                     boost::make_shared<RecordingCallback>());
+    EXPECT_EQ(created, same);
+    EXPECT_EQ(1, Updates(2));
+}
+
+TEST_F(Model, TheOpenArchiveIsReadSafelyWhileAWorkerReplacesIt)
+{
+    CompressorProperties settings;
+    settings.formatName = L"zip";
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 150; ++i)
+            model_.CreateArchive(*dir_ / (L"race" + std::to_wstring(i) + L".zip"), {}, settings,
+                                 boost::make_shared<RecordingCallback>());
+        done = true;
+    });
+    size_t reads = 0;
+    while (!done) {
+        boost::shared_ptr<Archive> archive = model_.GetArchive();
+        if (archive) {
+            EXPECT_EQ(0u, archive->GetFileName().find(L"race"));
+            ++reads;
+        }
+    }
+    worker.join();
+    EXPECT_GT(reads, 0u);
+    EXPECT_EQ(L"race149.zip", model_.GetArchive()->GetFileName());
+    EXPECT_EQ(150, Updates(150));
+}
+
+TEST_F(Model, DesktopShortcutNamedAfterTheArchive)
+{
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    EXPECT_FALSE(model_.CreateShortcut());   // nothing open
+    std::wstring desktop = GetDesktopDirectoryPath();
+    ASSERT_FALSE(desktop.empty());
+    CreateDirectoryTree(desktop);
+
+    struct Case {
+        const wchar_t* archive;
+        const wchar_t* link;
+    } cases[] = {{L"archive.tar.gz", L"ravo-model-archive.tar.lnk"}, {L"backup", L"ravo-model-backup.lnk"}};
+    CompressorProperties settings;
+    for (const Case& c : cases) {
+        std::wstring name = std::wstring(L"ravo-model-") + c.archive;
+        model_.CreateArchive(*dir_ / name, {}, settings, boost::make_shared<RecordingCallback>());
+        std::wstring link = desktop + L"\\" + c.link;
+        ASSERT_TRUE(WriteFileBytes(link, "stale"));   // replaced
+        EXPECT_TRUE(model_.CreateShortcut());
+        std::string bytes = ReadFileBytes(link);
+        EXPECT_GT(bytes.size(), 20u);
+        EXPECT_EQ(0, bytes.compare(0, 4, std::string("\x4c\x00\x00\x00", 4)));   // a shell link header
+        ::DeleteFileW(link.c_str());
+    }
+    ::CoUninitialize();
+}
+
+struct ExtensionCase {
+    const wchar_t* path;
+    const wchar_t* format;   // null: out stays untouched
+};
+
+TEST(FindCompressor, TheLastExtensionChoosesTheWritableFormat)
+{
+    UseEngineBesideTests();
+    const ExtensionCase cases[] = {
+        {L"C:\\x\\a.ZIP", L"Zip"}, {L"a.7z", L"7z"},       {L"a.tar.gz", L"GZip"}, {L"a.tgz", L"GZip"},
+        {L"a.bz2", L"BZip2"},     {L"a.tar", L"Tar"},      {L"backup", nullptr},  {L"a.rar", nullptr},
+        {L"dir.zip\\file", nullptr}, {L"a.", nullptr},
+    };
+    for (const ExtensionCase& c : cases) {
+        CompressorInfo out;
+        out.name = L"untouched";
+        FindCompressorForPath(c.path, out);
+        EXPECT_EQ(c.format ? c.format : L"untouched", out.name) << Utf8(c.path);
+        if (c.format) {
+            EXPECT_FALSE(out.extensions.empty());
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The engine proxy: every engine call on the archive's own worker, in order; waited-for
+// calls after posted ones; destruction drains the queue; exceptions.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include <boost/make_shared.hpp>
+
+#include "ArchiveCoreProxy.h"
+#include "ModelTestSupport.h"
+#include "RecordingCallback.h"
+
+using namespace modeltest;
+
+namespace {
+
+TEST(EngineProxy, WaitedCallsFollowPostedOnesOnTheWorker)
+{
+    auto engine = boost::make_shared<ScriptedEngine>();
+    engine->items = Records({Record(L"x.txt")});
+    std::atomic<bool> extracting{false};
+    engine->hook = [&](const std::wstring& operation) {
+        if (operation == L"Extract") {
+            extracting = true;
+            ::Sleep(300);
+            extracting = false;
+        }
+    };
+    auto callback = boost::make_shared<RecordingCallback>();
+    ArchiveCoreProxy proxy(engine);
+    ExtractSelection names{{0, L"x.txt"}};
+    EXPECT_TRUE(proxy.Extract(names, L"C:\\out", callback, true));
+    boost::shared_ptr<const ArchItemList> items;
+    EXPECT_TRUE(proxy.GetItems(items));   // waits for the extraction to end
+    EXPECT_FALSE(extracting);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(1u, items->size());
+    EXPECT_EQ((std::vector<std::wstring>{L"Extract", L"GetItems"}), engine->Operations());
+    for (const Request& request : engine->Requests()) EXPECT_NE(::GetCurrentThreadId(), request.thread);
+    EXPECT_EQ(engine->Requests()[0].thread, engine->Requests()[1].thread);
+    EXPECT_EQ(names, engine->Requests()[0].names);
+}
+
+TEST(EngineProxy, AnswersOfPostedAndWaitedCalls)
+{
+    auto engine = boost::make_shared<ScriptedEngine>();
+    engine->answer = false;
+    engine->formatName.clear();
+    auto callback = boost::make_shared<RecordingCallback>();
+    ArchiveCoreProxy proxy(engine);
+    ArchiveFileList files{{L"C:\\a.txt", L"a.txt"}};
+    CompressorProperties settings;
+    EXPECT_TRUE(proxy.Open(L"C:\\x.zip", callback, true));
+    EXPECT_TRUE(proxy.Create(L"C:\\x.zip", files, settings, callback, true));
+    EXPECT_TRUE(proxy.Update(files, {1, 2}, callback, true));
+    EXPECT_TRUE(proxy.Extract({{0, L"a"}}, L"C:\\out", callback, true));
+    EXPECT_TRUE(proxy.Delete({3}, callback));
+    EXPECT_FALSE(proxy.Open(L"C:\\x.zip", callback, false));
+    EXPECT_FALSE(proxy.Create(L"C:\\x.zip", files, settings, callback, false));
+    EXPECT_FALSE(proxy.Update(files, {1, 2}, callback, false));
+    EXPECT_FALSE(proxy.Extract({{0, L"a"}}, L"C:\\out", callback, false));
+    EXPECT_FALSE(proxy.SetCompressionSettings(settings));
+    EXPECT_EQ(L"", proxy.GetFormatName());
+    EXPECT_TRUE(proxy.CanUpdate());
+    EXPECT_FALSE(proxy.IsNested());
+    auto requests = engine->Requests();
+    ASSERT_EQ(13u, requests.size());
+    EXPECT_EQ((std::vector<uint32_t>{1, 2}), requests[2].indexes);
+    EXPECT_EQ((std::vector<uint32_t>{3}), requests[4].indexes);
+    EXPECT_EQ(files, requests[6].files);
+}
+
+TEST(EngineProxy, DestructionRunsEveryQueuedOperationAndDestroysTheEngineOnTheWorker)
+{
+    DWORD destroyedOn = 0;
+    auto operations = boost::make_shared<std::vector<std::wstring>>();
+    auto callback = boost::make_shared<RecordingCallback>();
+    {
+        auto engine = boost::make_shared<ScriptedEngine>();
+        engine->destroyedOnThreadOut = &destroyedOn;
+        engine->hook = [operations](const std::wstring& operation) {
+            ::Sleep(50);
+            operations->push_back(operation);
+        };
+        ArchiveCoreProxy proxy(engine);
+        engine.reset();   // the proxy holds the only reference now
+        proxy.Test(callback);
+        proxy.MakeSfx(L"C:\\x.exe", callback);
+        proxy.Split(1000, L"C:\\x.7z", callback);
+        proxy.Delete({0}, callback);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Test", L"MakeSfx", L"Split", L"Delete"}), *operations);
+    EXPECT_EQ(4, callback->finishes);
+    EXPECT_NE(0u, destroyedOn);
+    EXPECT_NE(::GetCurrentThreadId(), destroyedOn);
+}
+
+TEST(EngineProxy, DestructionWaitsForPostedOperations)
+{
+    auto engine = boost::make_shared<ScriptedEngine>();
+    engine->hook = [](const std::wstring&) { ::Sleep(100); };
+    auto callback = boost::make_shared<RecordingCallback>();
+    {
+        ArchiveCoreProxy proxy(engine);
+        proxy.Test(callback);
+        proxy.MakeSfx(L"C:\\x.exe", callback);
+        proxy.Split(1000, L"C:\\x.7z", callback);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Test", L"MakeSfx", L"Split"}), engine->Operations());
+    EXPECT_EQ(3, callback->finishes);
+    EXPECT_EQ(1000u, engine->Requests()[2].volumeSize);
+}
+
+TEST(EngineProxy, ExceptionsReachWaitingCallersOnlyAndDoNotStopTheQueue)
+{
+    auto engine = boost::make_shared<ScriptedEngine>();
+    engine->hook = [](const std::wstring& operation) {
+        if (operation == L"Test" || operation == L"CanUpdate") throw std::runtime_error("engine broke");
+    };
+    auto callback = boost::make_shared<RecordingCallback>();
+    ArchiveCoreProxy proxy(engine);
+    proxy.Test(callback);   // the exception disappears
+    proxy.MakeSfx(L"C:\\x.exe", callback);
+    try {
+        proxy.CanUpdate();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ("engine broke", error.what());
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Test", L"MakeSfx", L"CanUpdate"}), engine->Operations());
+    EXPECT_TRUE(proxy.IsNested() == false);
+}
+
+TEST(EngineProxy, WaitedCallsOnTheWorkerRunAtOncePostedOnesQueueBehind)
+{
+    auto engine = boost::make_shared<ScriptedEngine>();
+    ArchiveCoreProxy* proxyPointer = nullptr;
+    std::vector<std::wstring> seenInside;
+    engine->hook = [&](const std::wstring& operation) {
+        if (operation != L"Test") return;
+        ::Sleep(100);   // the test's waited-for call is queued meanwhile
+        auto inner = boost::make_shared<RecordingCallback>();
+        proxyPointer->MakeSfx(L"C:\\later.exe", inner);      // queued behind this job
+        seenInside.push_back(proxyPointer->GetFormatName());  // would never end if it queued
+    };
+    auto callback = boost::make_shared<RecordingCallback>();
+    {
+        ArchiveCoreProxy proxy(engine);
+        proxyPointer = &proxy;
+        proxy.Test(callback);
+        EXPECT_TRUE(proxy.CanUpdate());
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"zip"}), seenInside);
+    EXPECT_EQ((std::vector<std::wstring>{L"Test", L"GetFormatName", L"CanUpdate", L"MakeSfx"}), engine->Operations());
+}
+
+TEST(EngineProxy, TwoProxiesHaveTwoWorkers)
+{
+    auto first = boost::make_shared<ScriptedEngine>();
+    auto second = boost::make_shared<ScriptedEngine>();
+    ArchiveCoreProxy one(first), two(second);
+    one.CanUpdate();
+    two.CanUpdate();
+    EXPECT_NE(first->Requests()[0].thread, second->Requests()[0].thread);
+}
+
+} // namespace
