@@ -17,8 +17,8 @@ class CustomMessageBoxImpl : public fw::CDialogImpl<CustomMessageBoxImpl>, publi
 public:
     enum { IDD = dialog_ids::kCustomBox };
 
-    CustomMessageBoxImpl(const std::wstring& title, const CustomBoxParts& parts,
-                         const boost::function<bool()>& cancelCheck)
+    CustomMessageBoxImpl(const std::wstring& title, const ControlList& parts,
+                         const CancelHook& cancelCheck)
         : cancelCheck_(cancelCheck), title_(title), parts_(parts)
     {
     }
@@ -51,10 +51,10 @@ private:
     LRESULT OnCommand(UINT, WPARAM wParam, LPARAM, BOOL&);
     void ResizeBox(int height);
 
-    boost::function<bool()> cancelCheck_;
+    CancelHook cancelCheck_;
     std::wstring title_;
-    CustomBoxParts currentRow_;
-    CustomBoxParts parts_;
+    ControlList currentRow_;
+    ControlList parts_;
     int rowTop_ = kFirstRowTop;
     int nextX_ = kRowStartX;
     int boxWidth_ = 0;
@@ -126,8 +126,8 @@ LRESULT CustomMessageBoxImpl::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL&)
     return 0;
 }
 
-CustomMessageBox::CustomMessageBox(const std::wstring& title, const CustomBoxParts& parts,
-                                   const boost::function<bool()>& cancelCheck)
+CustomMessageBox::CustomMessageBox(const std::wstring& title, const ControlList& parts,
+                                   const CancelHook& cancelCheck)
     : impl_(new CustomMessageBoxImpl(title, parts, cancelCheck))
 {
 }

@@ -4,24 +4,18 @@
 #pragma once
 
 #include "CustomBoxParts.h"
-
-#include <boost/function.hpp>
-#include <boost/shared_ptr.hpp>
+#include "MessageBoxPresenter.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
-#include <vector>
-
-using CustomBoxParts = std::vector<boost::shared_ptr<IControl>>;
 
 class CustomMessageBoxImpl;
 
 class CustomMessageBox {
 public:
-    CustomMessageBox(const std::wstring& title, const CustomBoxParts& parts,
-                     const boost::function<bool()>& cancelCheck = boost::function<bool()>());
+    CustomMessageBox(const std::wstring& title, const ControlList& parts, const CancelHook& cancelCheck = CancelHook());
     ~CustomMessageBox();
     CustomMessageBox(const CustomMessageBox&) = delete;
     CustomMessageBox& operator=(const CustomMessageBox&) = delete;

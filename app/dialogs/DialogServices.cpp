@@ -1,38 +1,65 @@
 #include "DialogServices.h"
 
-#include <atomic>
-
-namespace dialogs {
-
-namespace {
-std::atomic<int> g_encryptionMethod{0};
-std::atomic<bool> g_dialogOpen{false};
-} // namespace
-
-int GetEncryptionMethodSetting() { return g_encryptionMethod.load(); }
-void SetEncryptionMethodSetting(int method) { g_encryptionMethod.store(method); }
-
-bool IsDialogOpenFlagSet() { return g_dialogOpen.load(); }
-
-DialogOpenGuard::DialogOpenGuard() { g_dialogOpen.store(true); }
-DialogOpenGuard::~DialogOpenGuard() { g_dialogOpen.store(false); }
-
-HWND GetMainWindowHandle() { return nullptr; }
-
-MainWindowLockScope::MainWindowLockScope(bool) {}
-MainWindowLockScope::~MainWindowLockScope() {}
-
-} // namespace dialogs
-
 #include "DialogIds.h"
-#include "DialogTexts.h"
+#include "MainWindowProvider.h"
+#include "MessageBoxes.h"
+#include "SettingManager.h"
 
 namespace dialogs {
+
+int GetEncryptionMethodSetting()
+{
+    return GetSettingManager()->GetArchiver().encryption.Get();
+}
+
+void SetEncryptionMethodSetting(int method)
+{
+    GetSettingManager()->GetArchiver().encryption.Set(method);
+}
+
+bool IsDialogOpenFlagSet()
+{
+    return GetSettingManager()->GetAppState().dialogOpen.Get();
+}
+
+DialogOpenGuard::DialogOpenGuard() : wasSet_(IsDialogOpenFlagSet())
+{
+    GetSettingManager()->GetAppState().dialogOpen.Set(true);
+}
+
+DialogOpenGuard::~DialogOpenGuard()
+{
+    GetSettingManager()->GetAppState().dialogOpen.Set(wasSet_);
+}
+
+HWND GetMainWindowHandle()
+{
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    return provider ? provider->GetMainWindow() : nullptr;
+}
+
+MainWindowLockScope::MainWindowLockScope(bool waitCursor)
+{
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) {
+        provider->LockMainWindow(waitCursor);
+        locked_ = true;
+    }
+}
+
+MainWindowLockScope::~MainWindowLockScope()
+{
+    if (!locked_) return;
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+}
 
 void ShowDialogWarning(HWND owner, int textId)
 {
-    ::MessageBoxW(owner, LoadText(textId).c_str(), LoadText(dialog_ids::kTextProgramName).c_str(),
-                  MB_OK | MB_ICONWARNING);
+    try {
+        ShowWarning(MessageFormat(static_cast<unsigned>(textId)), MessageFormat(dialog_ids::kTextProgramName),
+                    MB_OK, owner, true);
+    } catch (const std::exception&) {
+        // A damaged text must not end the dialog's window procedure; the dialog stays open.
+    }
 }
 
 } // namespace dialogs

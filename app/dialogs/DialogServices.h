@@ -13,14 +13,17 @@ void SetEncryptionMethodSetting(int method);
 
 bool IsDialogOpenFlagSet();
 
-// Sets the dialog-open flag for its lifetime. The flag is not counted: the first guard to
-// go clears it, whoever set it.
+// Sets the dialog-open flag for its lifetime. When it goes the flag returns to what it was, so
+// a dialog opened from another one does not clear the flag while the first is still open.
 class DialogOpenGuard {
 public:
     DialogOpenGuard();
     ~DialogOpenGuard();
     DialogOpenGuard(const DialogOpenGuard&) = delete;
     DialogOpenGuard& operator=(const DialogOpenGuard&) = delete;
+
+private:
+    bool wasSet_;
 };
 
 // The main frame's window; null while the application has none.
@@ -37,10 +40,6 @@ public:
 private:
     bool locked_ = false;
 };
-
-} // namespace dialogs
-
-namespace dialogs {
 
 // A warning box with an OK button over owner: the text of textId, the program's name as caption.
 void ShowDialogWarning(HWND owner, int textId);

@@ -1,21 +1,14 @@
 #include "DialogTexts.h"
 
-#include "Module.h"
+#include "ResourceStrings.h"
 
 #include <boost/format.hpp>
-
-#include <windows.h>
 
 namespace dialogs {
 
 std::wstring LoadText(int id)
 {
-    HINSTANCE module = fw::GetModule().GetResourceInstance();
-    const wchar_t* text = nullptr;
-    // With a zero buffer size the call hands out the read-only text inside the module.
-    int length = ::LoadStringW(module, static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0 || !text) return std::wstring();
-    return std::wstring(text, static_cast<size_t>(length));
+    return LoadResourceString(id);
 }
 
 std::wstring FormatString(const std::wstring& format, std::initializer_list<std::wstring> arguments)

@@ -1,11 +1,9 @@
 // The dialogs that the archive operations open while they run, behind one face, so that the
-// operations' logic can be driven without windows: a test installs its own answers.
+// operations' logic can be driven without windows: a test installs its own answers. (Their
+// questions in laid-out message boxes go through the message-box presenter instead.)
 #pragma once
 
 #include "CheckArchiveDlgHolder.h"
-#include "CustomMessageBox.h"
-
-#include <boost/function.hpp>
 
 #include <windows.h>
 
@@ -20,9 +18,6 @@ class IOperationDialogs {
 public:
     virtual ~IOperationDialogs() = default;
 
-    // The laid-out message box: the command id that ended it.
-    virtual INT_PTR RunCustomMessageBox(const std::wstring& title, const CustomBoxParts& parts,
-                                        const boost::function<bool()>& cancelCheck, HWND owner) = 0;
     // The password of an archive or item (DecryptDlg).
     virtual PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, HWND owner) = 0;
     // A new password with confirmation (EncryptDlg); false when cancelled.

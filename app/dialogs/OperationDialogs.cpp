@@ -9,13 +9,6 @@ namespace {
 
 class WindowOperationDialogs : public IOperationDialogs {
 public:
-    INT_PTR RunCustomMessageBox(const std::wstring& title, const CustomBoxParts& parts,
-                                const boost::function<bool()>& cancelCheck, HWND owner) override
-    {
-        CustomMessageBox box(title, parts, cancelCheck);
-        return box.DoModal(owner);
-    }
-
     PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, HWND owner) override
     {
         DecryptDlg dialog(archivePath, showName);

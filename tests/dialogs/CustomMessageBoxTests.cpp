@@ -19,7 +19,7 @@ constexpr int kNoToAll = dialog_ids::kAnswerNoToAll;
 constexpr int kNewerOnly = dialog_ids::kAnswerNewerOnly;
 
 // The overwrite question with both files, as the extraction asks it.
-CustomBoxParts OverwriteQuestion()
+ControlList OverwriteQuestion()
 {
     return {boost::make_shared<Icon>(Icon::Question), boost::make_shared<CText>(L"The destination already holds a.txt", true),
             boost::make_shared<CEmptyLine>(5), boost::make_shared<CText>(L"Do you want to replace the existing file", true),
@@ -33,7 +33,7 @@ CustomBoxParts OverwriteQuestion()
             boost::make_shared<CCustomButton>(IDCANCEL, true)};
 }
 
-CustomBoxParts ErrorQuestion(const std::wstring& message)
+ControlList ErrorQuestion(const std::wstring& message)
 {
     return {boost::make_shared<Icon>(Icon::Hand), boost::make_shared<CText>(message, true),
             boost::make_shared<CEmptyLine>(5), boost::make_shared<CCustomButton>(IDOK),
@@ -48,7 +48,7 @@ bool IsCustomBox(HWND dialog)
 TEST(CustomMessageBox, EveryAnswerButtonEndsTheBoxWithItsCommandId)
 {
     struct Case {
-        CustomBoxParts parts;
+        ControlList parts;
         int press;
         const wchar_t* caption;
     };

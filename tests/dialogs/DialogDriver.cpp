@@ -104,7 +104,29 @@ RECT ClientRectOf(HWND dialog, HWND child)
 
 Watcher::Watcher(std::function<void(Watcher&)> script) : threadId_(::GetCurrentThreadId())
 {
-    thread_ = std::thread([this, script] { script(*this); });
+    thread_ = std::thread([this, script] {
+        script(*this);
+        if (!Failed()) return;
+        // Ends whatever the script left open, so a failing test reports instead of hanging.
+        for (int round = 0; round < 250; ++round) {
+            std::function<bool(HWND)> any = [](HWND) { return true; };
+            ThreadDialogs search{&any, nullptr, nullptr};
+            ::EnumThreadWindows(threadId_, &FindDialog, reinterpret_cast<LPARAM>(&search));
+            if (!search.found) {
+                if (round > 25) return;
+            } else {
+                ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                ::PostMessageW(search.found, WM_CLOSE, 0, 0);
+            }
+            ::Sleep(20);
+        }
+    });
+}
+
+bool Watcher::Failed()
+{
+    std::lock_guard<std::mutex> lock(g_failuresLock);
+    return !failures_.empty();
 }
 
 Watcher::~Watcher()

@@ -46,6 +46,7 @@ public:
     void Type(HWND dialog, int id, const std::wstring& text);
 
     void Fail(const std::string& what);
+    bool Failed();
     // Joins the script and returns what failed (empty when all went well).
     std::string Finish();
 

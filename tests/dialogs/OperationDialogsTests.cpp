@@ -1,10 +1,15 @@
-// The face through which the operations open their dialogs: by default the real windows, and a
-// replacement installed by a test answers in their place until it goes.
+// How the operations reach the dialogs: their laid-out questions through the message-box
+// functions once the laid-out box is installed, the other dialogs through one face that is the
+// real windows by default and a test's replacement while one is installed.
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
 #include "DialogIds.h"
+#include "DialogTexts.h"
+#include "CustomBoxParts.h"
 #include "IOperationDialogs.h"
+#include "LaidOutMessageBoxes.h"
+#include "MessageBoxes.h"
 
 #include <boost/make_shared.hpp>
 
@@ -14,15 +19,11 @@ namespace {
 
 class ScriptedDialogs : public IOperationDialogs {
 public:
-    INT_PTR RunCustomMessageBox(const std::wstring& title, const CustomBoxParts& parts,
-                                const boost::function<bool()>&, HWND) override
+    PasswordAnswer AskPassword(const std::wstring& path, bool, HWND) override
     {
-        lastTitle = title;
-        for (const auto& part : parts)
-            if (auto text = boost::dynamic_pointer_cast<CText>(part)) lastTexts.push_back(text->GetText());
-        return IDNO;
+        askedFor = path;
+        return {IDOK, L"pw"};
     }
-    PasswordAnswer AskPassword(const std::wstring&, bool, HWND) override { return {IDOK, L"pw"}; }
     bool AskNewPassword(bool, std::wstring& password) override
     {
         password = L"new";
@@ -33,10 +34,74 @@ public:
         shownResults = results;
     }
 
-    std::wstring lastTitle;
-    std::vector<std::wstring> lastTexts;
+    std::wstring askedFor;
     TestResults shownResults;
 };
+
+ControlList OverwriteQuestion()
+{
+    return {boost::make_shared<Icon>(Icon::Question), boost::make_shared<CText>(L"a.txt is read-only", true),
+            boost::make_shared<CCustomButton>(IDYES), boost::make_shared<CCustomButton>(dialog_ids::kAnswerYesToAll),
+            boost::make_shared<CCustomButton>(dialog_ids::kAnswerNewerOnly), boost::make_shared<CCustomButton>(IDNO),
+            boost::make_shared<CCustomButton>(dialog_ids::kAnswerNoToAll),
+            boost::make_shared<CCustomButton>(IDCANCEL, true)};
+}
+
+class LaidOutBoxes : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = UseLaidOutMessageBoxes(); }
+    void TearDown() override { SetMessageBoxPresenter(previous_); }
+
+private:
+    IMessageBoxPresenter* previous_ = nullptr;
+};
+
+TEST_F(LaidOutBoxes, QuestionsAreAnsweredByTheButtonsOfTheLaidOutBox)
+{
+    struct Case {
+        int press;
+        int answer;
+    };
+    const Case cases[] = {{IDYES, AnswerYes},   {IDNO, AnswerNo},
+                          {IDCANCEL, AnswerCancel}, {dialog_ids::kAnswerYesToAll, AnswerYesToAll},
+                          {dialog_ids::kAnswerNoToAll, AnswerNoToAll}, {dialog_ids::kAnswerNewerOnly, AnswerNewerOnly}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        std::wstring title;
+        Watcher watcher([&](Watcher& w) {
+            HWND box = w.WaitForDialogWithControl(dialog_ids::kCustomBoxFontSource);
+            if (!box) return;
+            title = dialogtest::WindowText(box);
+            w.Click(box, c.press);
+        });
+        int answer = ShowCustomQuestion(OverwriteQuestion(), MessageFormat(dialog_ids::kTextProgramName), CancelHook());
+        EXPECT_EQ(watcher.Finish(), "");
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(title, dialogs::LoadText(dialog_ids::kTextProgramName));
+    }
+}
+
+TEST_F(LaidOutBoxes, TheErrorQuestionAsksItsCancelHookBeforeCancelling)
+{
+    int asked = 0;
+    Watcher watcher([&](Watcher& w) {
+        HWND box = w.WaitForDialogWithControl(dialog_ids::kCustomBoxFontSource);
+        if (!box) return;
+        w.Click(box, IDCANCEL);
+        if (!w.StillOpen(box)) w.Fail("cancelled without the hook's consent");
+        w.Click(box, IDOK);
+    });
+    ControlList parts{boost::make_shared<Icon>(Icon::Hand), boost::make_shared<CText>(L"message", true),
+                      boost::make_shared<CEmptyLine>(5), boost::make_shared<CCustomButton>(IDOK),
+                      boost::make_shared<CCustomButton>(IDCANCEL, true)};
+    int id = ShowCustomMessageBox(parts, MessageFormat(dialog_ids::kTextProgramName), [&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(watcher.Finish(), "");
+    EXPECT_EQ(id, IDOK);
+    EXPECT_EQ(asked, 1);
+}
 
 TEST(OperationDialogs, AReplacementAnswersInPlaceOfTheWindowsWhileItIsInstalled)
 {
@@ -46,12 +111,10 @@ TEST(OperationDialogs, AReplacementAnswersInPlaceOfTheWindowsWhileItIsInstalled)
         OperationDialogsReplacement replacement(scripted);
         IOperationDialogs& dialogs = GetOperationDialogs();
         EXPECT_EQ(&dialogs, &scripted);
-        CustomBoxParts parts{boost::make_shared<CText>(L"question", true), boost::make_shared<CCustomButton>(IDNO, true)};
-        EXPECT_EQ(dialogs.RunCustomMessageBox(L"title", parts, {}, nullptr), IDNO);
-        EXPECT_EQ(scripted.lastTexts, std::vector<std::wstring>{L"question"});
         PasswordAnswer answer = dialogs.AskPassword(L"a.7z", false, nullptr);
         EXPECT_EQ(answer.code, IDOK);
         EXPECT_EQ(answer.password, L"pw");
+        EXPECT_EQ(scripted.askedFor, L"a.7z");
         dialogs.ShowTestResults({{L"a", 1}}, L"a.7z", false, 1);
         EXPECT_EQ(scripted.shownResults.size(), 1u);
     }
@@ -65,9 +128,9 @@ TEST(OperationDialogs, TheWindowsAnswerThroughTheFace)
         if (!dialog) return;
         w.Type(dialog, dialog_ids::kDecryptEdit, L"typed");
         w.Click(dialog, IDOK);
-        HWND box = w.WaitForDialogWithControl(dialog_ids::kCustomBoxFontSource, dialog);
-        if (box) w.Click(box, dialog_ids::kAnswerYesToAll);
-        HWND encrypt = w.WaitForDialogWithControl(dialog_ids::kEncryptConfirm, box);
+        HWND skipped = w.WaitForDialogWithControl(dialog_ids::kDecryptEdit, dialog);
+        if (skipped) w.Click(skipped, dialog_ids::kDecryptSkip);
+        HWND encrypt = w.WaitForDialogWithControl(dialog_ids::kEncryptConfirm, skipped);
         if (!encrypt) return;
         w.Type(encrypt, dialog_ids::kEncryptEdit, L"x");
         w.Type(encrypt, dialog_ids::kEncryptConfirm, L"x");
@@ -79,9 +142,9 @@ TEST(OperationDialogs, TheWindowsAnswerThroughTheFace)
     PasswordAnswer answer = dialogs.AskPassword(L"a.7z", true, nullptr);
     EXPECT_EQ(answer.code, IDOK);
     EXPECT_EQ(answer.password, L"typed");
-    CustomBoxParts parts{boost::make_shared<CCustomButton>(IDYES),
-                         boost::make_shared<CCustomButton>(dialog_ids::kAnswerYesToAll, true)};
-    EXPECT_EQ(dialogs.RunCustomMessageBox(L"Ravo", parts, {}, nullptr), dialog_ids::kAnswerYesToAll);
+    PasswordAnswer skipped = dialogs.AskPassword(L"a.7z", true, nullptr);
+    EXPECT_EQ(skipped.code, 5);
+    EXPECT_EQ(skipped.password, L"");
     std::wstring password;
     EXPECT_TRUE(dialogs.AskNewPassword(false, password));
     EXPECT_EQ(password, L"x");

@@ -321,3 +321,21 @@ TEST(EncryptDlg, WithoutTheMethodChoiceTheButtonsSitSideBySideAndTheDialogIsShor
 }
 
 } // namespace
+
+namespace {
+
+TEST(DialogOpenGuard, ADialogOpenedFromAnotherLeavesTheFlagSetUntilTheFirstCloses)
+{
+    ASSERT_FALSE(dialogs::IsDialogOpenFlagSet());
+    {
+        dialogs::DialogOpenGuard outer;
+        {
+            dialogs::DialogOpenGuard inner;
+            EXPECT_TRUE(dialogs::IsDialogOpenFlagSet());
+        }
+        EXPECT_TRUE(dialogs::IsDialogOpenFlagSet());
+    }
+    EXPECT_FALSE(dialogs::IsDialogOpenFlagSet());
+}
+
+} // namespace
