@@ -1,0 +1,264 @@
+#include "TempsManager.h"
+
+#include "PathUtils.h"
+#include "SettingManager.h"
+#include "TempPaths.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const wchar_t kFolderPrefix[] = L"Ravo";
+const wchar_t kBaseFolderName[] = L"Ravo";
+
+ITempsManager* volatile g_instance = nullptr;
+
+void DestroyInstance()
+{
+    delete static_cast<ITempsManager*>(
+        InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&g_instance), nullptr));
+}
+
+template <class Records>
+void RemovePath(Records& records, const std::wstring& path)
+{
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [&path](const typename Records::value_type& record) {
+                                     return IsSamePath(record.path, path);
+                                 }),
+                  records.end());
+}
+
+// Clears a flag for the lifetime of a question, also when the handler throws.
+class AskingGuard {
+public:
+    explicit AskingGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~AskingGuard() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+ITempsManager* TempsManager::Instance()
+{
+    if (ITempsManager* existing = g_instance) return existing;
+    TempsManager* created = new TempsManager();
+    PVOID previous = InterlockedCompareExchangePointer(reinterpret_cast<PVOID volatile*>(&g_instance),
+                                                       static_cast<ITempsManager*>(created), nullptr);
+    if (previous) {
+        delete created;   // another thread was first
+        return static_cast<ITempsManager*>(previous);
+    }
+    std::atexit(&DestroyInstance);
+    return created;
+}
+
+TempsManager::TempsManager()
+{
+    monitor_.SetHandler(this);
+}
+
+TempsManager::~TempsManager()
+{
+    ReleaseArchiveFolder(DropRegistrations());
+    runFolder_.reset();
+}
+
+std::wstring TempsManager::GetRunTempFolder()
+{
+    return runFolder_ ? runFolder_->Path() : std::wstring();
+}
+
+std::wstring TempsManager::GetTempFolder()
+{
+    return archiveFolder_ ? archiveFolder_->Path() : std::wstring();
+}
+
+std::wstring TempsManager::GetUniqueTempPath()
+{
+    const std::wstring folder = GetTempFolder();
+    // Without the archive's folder a name would land in the root of the current drive.
+    if (folder.empty()) return std::wstring();
+    return GetUniqueTempName(folder, kFolderPrefix);
+}
+
+std::wstring TempsManager::GetTempFileName(const std::wstring& itemName)
+{
+    return itemName;
+}
+
+void TempsManager::SetHandler(ITempsManagerHandler* handler)
+{
+    handler_ = handler;
+    const std::wstring base = MakeBaseFolder();
+    if (!base.empty()) runFolder_ = MakeUniqueFolder(base);
+}
+
+void TempsManager::OpenTempFolder()
+{
+    ReleaseArchiveFolder(DropRegistrations());
+    const std::wstring base = MakeBaseFolder();
+    if (!base.empty()) archiveFolder_ = MakeUniqueFolder(base);
+}
+
+void TempsManager::CloseTempFolder()
+{
+    ReleaseArchiveFolder(DropRegistrations());
+}
+
+void TempsManager::RegisterFile(const std::wstring& path, const std::wstring& pathInArchive,
+                                const std::wstring& password)
+{
+    // The monitor is asked before the manager's lock is taken. A folder that cannot be watched
+    // simply reports no changes.
+    const std::wstring folder = GetTempFolder();
+    if (!folder.empty() && !monitor_.IsWatching(folder)) monitor_.Watch(folder, true);
+
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    registered_.push_back(TempFile{path, pathInArchive, password, ::GetTickCount()});
+}
+
+void TempsManager::UnregisterFile(const std::wstring& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    RemovePath(registered_, path);
+}
+
+void TempsManager::CheckModifiedFiles()
+{
+    // A question is open already (its box runs a message loop that may bring us here again).
+    if (asking_) return;
+    AskingGuard guard(asking_);
+
+    for (;;) {
+        TempFile changed;
+        {
+            std::lock_guard<std::recursive_mutex> lock(lock_);
+            if (pending_.empty()) return;
+            changed = pending_.front();
+            RemovePath(pending_, changed.path);
+        }
+        // A file that is gone has nothing to write back; the next changed file is asked instead.
+        if (!FileExists(changed.path)) {
+            Settle(changed.path);
+            continue;
+        }
+        // Without a handler the file stays unsettled, so it is never deleted unasked.
+        if (!handler_) return;
+
+        // The handler runs without the manager's lock: its write-back may close the archive's
+        // folder, which waits for the monitor thread, which may wait for that lock.
+        const int answer = handler_->AskUpdate(changed.path);
+        if (answer == ITempsManagerHandler::WriteBack) {
+            // The registration stays, so a later change is offered again.
+            if (handler_->UpdateArchive(changed.path, changed.pathInArchive, changed.password))
+                Settle(changed.path);
+        } else if (answer == ITempsManagerHandler::StopWatching) {
+            UnregisterFile(changed.path);
+            Settle(changed.path);
+        }
+        return;
+    }
+}
+
+void TempsManager::CheckAllModifiedFiles()
+{
+    size_t count = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        count = pending_.size();
+    }
+    // Files changed again while the questions are open wait for the next check.
+    for (size_t asked = 0; asked < count; ++asked) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(lock_);
+            if (pending_.empty() || asking_) return;
+        }
+        CheckModifiedFiles();
+    }
+}
+
+void TempsManager::OnFileChanged(const std::wstring&, const std::wstring& path, DWORD)
+{
+    MarkChanged(path);
+}
+
+void TempsManager::OnFileRenamed(const std::wstring&, const std::wstring&, const std::wstring& newPath)
+{
+    // An editor that saves through a rename gives the registered name as the new name.
+    MarkChanged(newPath);
+}
+
+void TempsManager::MarkChanged(const std::wstring& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    auto record = std::find_if(registered_.begin(), registered_.end(),
+                               [&path](const TempFile& file) { return IsSamePath(file.path, path); });
+    if (record == registered_.end()) return;
+    auto isThis = [&path](const TempFile& file) { return IsSamePath(file.path, path); };
+    if (std::any_of(pending_.begin(), pending_.end(), isThis)) return;
+    if (::GetTickCount() - record->registered <= ExtractionSettleMs) return;
+    pending_.push_back(*record);
+    if (std::none_of(unsettled_.begin(), unsettled_.end(),
+                     [&path](const std::wstring& other) { return IsSamePath(other, path); }))
+        unsettled_.push_back(path);
+}
+
+void TempsManager::Settle(const std::wstring& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    unsettled_.erase(std::remove_if(unsettled_.begin(), unsettled_.end(),
+                                    [&path](const std::wstring& other) { return IsSamePath(other, path); }),
+                     unsettled_.end());
+}
+
+bool TempsManager::DropRegistrations()
+{
+    // The monitor is stopped first, so its thread adds nothing once the lists are emptied.
+    monitor_.StopAll();
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    const bool unsettled = !unsettled_.empty() || !pending_.empty();
+    registered_.clear();
+    pending_.clear();
+    unsettled_.clear();
+    return unsettled;
+}
+
+void TempsManager::ReleaseArchiveFolder(bool keep)
+{
+    if (archiveFolder_ && keep) archiveFolder_->Keep();
+    archiveFolder_.reset();
+}
+
+std::wstring TempsManager::MakeBaseFolder()
+{
+    const std::wstring temporary = GetSettingManager()->GetFolders().temporaryFolder.Get();
+    if (!CreateDirectoryTree(temporary)) {
+        ReportFolderError(temporary);
+        return std::wstring();
+    }
+    const std::wstring base = temporary + L"\\" + kBaseFolderName;
+    if (!CreateDirectoryTree(base)) {
+        ReportFolderError(base);
+        return std::wstring();
+    }
+    return base;
+}
+
+boost::shared_ptr<TempFolderHelper> TempsManager::MakeUniqueFolder(const std::wstring& base)
+{
+    const std::wstring name = GetUniqueTempName(base, kFolderPrefix);
+    auto folder = boost::make_shared<TempFolderHelper>(name);
+    if (folder->Path().empty()) ReportFolderError(name);
+    return folder;
+}
+
+void TempsManager::ReportFolderError(const std::wstring& folder)
+{
+    if (handler_) handler_->ReportTempFolderError(folder);
+}

@@ -1,0 +1,281 @@
+// The folder monitor with real folders and real changes: made by this process, by a Linux
+// process, renames, nested watches, and the way it stops.
+#include "FileMonitor.h"
+#include "MonitorRecorder.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using tempstest::MonitorEvent;
+using tempstest::MonitorRecorder;
+using testsupport::TempDir;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+class FileMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(0, monitor.SetHandler(&recorder)); }
+
+    // Starts a watch and waits until its first read is out, so changes from now on are seen.
+    void WatchAndWait(const std::wstring& folder, bool subtree)
+    {
+        size_t before = recorder.Count(L"watch");
+        ASSERT_EQ(CFileMonitor::WatchStarted, monitor.Watch(folder, subtree));
+        ASSERT_TRUE(recorder.WaitFor(L"watch", before + 1));
+    }
+
+    TempDir dir;
+    MonitorRecorder recorder;
+    CFileMonitor monitor;
+};
+
+TEST_F(FileMonitorTest, RefusesWhatIsNoFolderOrIsWatchedAlready)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"file.txt", "x"));
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"Folder"));
+    WatchAndWait(dir / L"Folder", false);
+
+    struct Case {
+        const char* what;
+        std::wstring path;
+    } cases[] = {
+        {"a file", dir / L"file.txt"},
+        {"a missing path", dir / L"missing"},
+        {"the same folder", dir / L"Folder"},
+        {"in other letter case", dir / L"FOLDER"},
+        {"with a trailing backslash", dir / L"Folder\\"},
+        {"with forward slashes", dir.Path() + L"/Folder/"},
+    };
+    for (const Case& c : cases) {
+        recorder.Clear();
+        EXPECT_EQ(CFileMonitor::WatchRefused, monitor.Watch(c.path, true)) << c.what;
+        EXPECT_EQ(1u, recorder.Count(L"failed")) << c.what;
+    }
+    EXPECT_TRUE(monitor.IsWatching(dir / L"folder\\"));
+
+    recorder.Clear();
+    EXPECT_EQ(CFileMonitor::UnwatchNotWatched, monitor.Unwatch(dir / L"missing"));
+    EXPECT_TRUE(recorder.Events().empty());
+    EXPECT_EQ(-1, monitor.SetHandler(&recorder));
+}
+
+TEST_F(FileMonitorTest, ReportsEachChangedFileByItsOwnNameOnTheNamedThread)
+{
+    WatchAndWait(dir.Path(), true);
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, "content"));
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) {
+        std::wstring path = dir / name;
+        EXPECT_TRUE(recorder.WaitUntil([&](const std::vector<MonitorEvent>& events) {
+            for (const auto& event : events)
+                if (event.kind == L"changed" && event.path == path) return true;
+            return false;
+        })) << testsupport::Utf8(path);
+    }
+
+    DWORD monitorThread = 0;
+    for (const auto& event : recorder.Events()) {
+        if (event.kind == L"started") monitorThread = event.threadId;
+        if (event.kind == L"changed") {
+            EXPECT_EQ(dir.Path(), event.folder);
+            EXPECT_TRUE(event.action >= 1 && event.action <= 3);
+            EXPECT_EQ(monitorThread, event.threadId);
+        }
+    }
+    EXPECT_NE(0u, monitorThread);
+    EXPECT_NE(::GetCurrentThreadId(), monitorThread);
+    EXPECT_EQ(L"SpyFolder Thread", recorder.StartedThreadName());
+    EXPECT_STREQ("SpyFolder Thread", CFileMonitor::ThreadName());
+}
+
+TEST_F(FileMonitorTest, SeesChangesInSubfoldersAndFromALinuxProcess)
+{
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"sub\\deeper"));
+    WatchAndWait(dir.Path(), true);
+    std::wstring path = dir / L"sub\\deeper\\edited.txt";
+    std::string unixPath = testsupport::UnixPath(path);
+    auto run = testsupport::RunUnix("printf 'from linux' > " + testsupport::ShellQuote(unixPath));
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    EXPECT_TRUE(recorder.WaitUntil(
+        [&](const std::vector<MonitorEvent>& events) {
+            for (const auto& event : events)
+                if (event.kind == L"changed" && event.path == path) return true;
+            return false;
+        },
+        std::chrono::milliseconds(15000)));
+}
+
+TEST_F(FileMonitorTest, ARenameIsOneReportWithBothNames)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"old.txt", "x"));
+    WatchAndWait(dir.Path(), false);
+    ASSERT_TRUE(::MoveFileW((dir / L"old.txt").c_str(), (dir / L"new.txt").c_str()));
+    ASSERT_TRUE(recorder.WaitFor(L"renamed"));
+    ::Sleep(300);   // anything else reported for the rename would have arrived by now
+
+    auto events = recorder.Events();
+    size_t renames = 0;
+    for (const auto& event : events) {
+        if (event.kind == L"renamed") {
+            ++renames;
+            EXPECT_EQ(dir / L"old.txt", event.path);
+            EXPECT_EQ(dir / L"new.txt", event.newPath);
+        }
+        EXPECT_FALSE(event.kind == L"changed" && (event.path == dir / L"old.txt" || event.path == dir / L"new.txt"))
+            << testsupport::Utf8(event.path);
+    }
+    EXPECT_EQ(1u, renames);
+}
+
+TEST_F(FileMonitorTest, AFolderInsideASubtreeWatchIsReportedOnlyOnce)
+{
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"a"));
+    WatchAndWait(dir.Path(), true);
+    WatchAndWait(dir / L"a", false);
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"a\\inner.txt", "x"));
+    ASSERT_TRUE(recorder.WaitFor(L"changed"));
+    ::Sleep(300);
+    for (const auto& event : recorder.Events()) {
+        if (event.kind == L"changed") { EXPECT_EQ(dir.Path(), event.folder); }
+    }
+}
+
+TEST_F(FileMonitorTest, ANeighbourWhoseNameBeginsLikeAWatchedFolderReportsItself)
+{
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"a"));
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"ab"));
+    WatchAndWait(dir / L"a", true);
+    WatchAndWait(dir / L"ab", false);
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"ab\\inner.txt", "x"));
+    EXPECT_TRUE(recorder.WaitUntil([&](const std::vector<MonitorEvent>& events) {
+        for (const auto& event : events)
+            if (event.kind == L"changed" && event.folder == dir / L"ab") return true;
+        return false;
+    }));
+}
+
+TEST_F(FileMonitorTest, AFolderInsideAPlainWatchReportsItself)
+{
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"a"));
+    WatchAndWait(dir.Path(), false);
+    WatchAndWait(dir / L"a", false);
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"a\\inner.txt", "x"));
+    EXPECT_TRUE(recorder.WaitUntil([&](const std::vector<MonitorEvent>& events) {
+        for (const auto& event : events)
+            if (event.kind == L"changed" && event.folder == dir / L"a" && event.path == dir / L"a\\inner.txt")
+                return true;
+        return false;
+    }));
+}
+
+// The read of a stopped folder is cancelled and must come back through the port before the
+// folder's record goes: Unwatch returns once it has, well before its fallback wait, and the
+// folder's handle is closed then.
+TEST_F(FileMonitorTest, UnwatchReturnsOnceTheCancelledReadHasComeBack)
+{
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"watched"));
+    WatchAndWait(dir / L"watched", true);
+
+    auto start = Clock::now();
+    EXPECT_EQ(CFileMonitor::UnwatchDone, monitor.Unwatch(dir / L"watched"));
+    EXPECT_LT(MillisecondsSince(start), 2000);
+    EXPECT_FALSE(monitor.IsWatching(dir / L"watched"));
+    EXPECT_EQ(1u, recorder.Count(L"removed"));
+    // Nothing of the folder is held open any more.
+    EXPECT_TRUE(::RemoveDirectoryW((dir / L"watched").c_str()));
+}
+
+TEST_F(FileMonitorTest, StopAllEndsTheThreadAndTheNextWatchStartsANewOne)
+{
+    EXPECT_EQ(0, monitor.StopAll());   // nothing watched: returns at once
+    EXPECT_EQ(0u, recorder.Count(L"started"));
+
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"one"));
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"two"));
+    WatchAndWait(dir / L"one", true);
+    WatchAndWait(dir / L"two", true);
+    auto start = Clock::now();
+    EXPECT_EQ(0, monitor.StopAll());
+    EXPECT_LT(MillisecondsSince(start), 2000);
+    EXPECT_EQ(1u, recorder.Count(L"stopped"));
+    EXPECT_EQ(2u, recorder.Count(L"removed"));
+    EXPECT_FALSE(monitor.IsWatching(dir / L"one"));
+
+    WatchAndWait(dir / L"one", true);
+    EXPECT_EQ(2u, recorder.Count(L"started"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"one\\again.txt", "x"));
+    EXPECT_TRUE(recorder.WaitFor(L"changed"));
+}
+
+// Stopping and starting over and over while a writer keeps changing files: every stop comes
+// back, and no completion reaches a record that is gone.
+TEST_F(FileMonitorTest, StopsCleanlyWhileChangesKeepArriving)
+{
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"busy\\sub"));
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        int round = 0;
+        while (writing) {
+            testsupport::WriteFileBytes(dir / (L"busy\\sub\\f" + std::to_wstring(round % 7) + L".txt"),
+                                        std::string(100 + round % 300, 'x'));
+            ++round;
+        }
+    });
+    for (int cycle = 0; cycle < 15; ++cycle) {
+        ASSERT_EQ(CFileMonitor::WatchStarted, monitor.Watch(dir / L"busy", true));
+        ::Sleep(cycle % 3 * 20);
+        auto start = Clock::now();
+        if (cycle % 2)
+            EXPECT_EQ(0, monitor.StopAll());
+        else
+            EXPECT_EQ(CFileMonitor::UnwatchDone, monitor.Unwatch(dir / L"busy"));
+        EXPECT_LT(MillisecondsSince(start), 3000) << "cycle " << cycle;
+    }
+    writing = false;
+    writer.join();
+    EXPECT_GT(recorder.Count(L"changed"), 0u);
+}
+
+TEST(FileMonitorLifetime, AMonitorThatNeverWatchedStartsNoThread)
+{
+    MonitorRecorder recorder;
+    {
+        CFileMonitor monitor;
+        monitor.SetHandler(&recorder);
+    }
+    EXPECT_TRUE(recorder.Events().empty());
+}
+
+TEST(FileMonitorLifetime, DestroyingAWatchingMonitorStopsItsThread)
+{
+    TempDir dir;
+    MonitorRecorder recorder;
+    {
+        CFileMonitor monitor;
+        monitor.SetHandler(&recorder);
+        ASSERT_EQ(CFileMonitor::WatchStarted, monitor.Watch(dir.Path(), true));
+        ASSERT_TRUE(recorder.WaitFor(L"watch"));
+    }
+    EXPECT_EQ(1u, recorder.Count(L"stopped"));
+    EXPECT_EQ(1u, recorder.Count(L"removed"));
+}
+
+TEST(FileMonitorPaths, NormalFormUsesBackslashesWithoutTrailingOnes)
+{
+    EXPECT_EQ(L"C:\\a\\b", CFileMonitor::NormalizePath(L"C:/a/b//"));
+    EXPECT_EQ(L"C:\\a", CFileMonitor::NormalizePath(L"C:\\a\\"));
+    EXPECT_EQ(L"\\\\server\\share", CFileMonitor::NormalizePath(L"//server/share/"));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "MonitorRecorder.h"
+
+namespace tempstest {
+
+namespace {
+
+std::wstring CurrentThreadDescription()
+{
+    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    for (const wchar_t* module : {L"kernel32.dll", L"kernelbase.dll"}) {
+        HMODULE handle = ::GetModuleHandleW(module);
+        if (!handle) continue;
+        auto get = reinterpret_cast<GetDescription>(
+            reinterpret_cast<void*>(::GetProcAddress(handle, "GetThreadDescription")));
+        if (!get) continue;
+        PWSTR text = nullptr;
+        if (FAILED(get(::GetCurrentThread(), &text)) || !text) return std::wstring();
+        std::wstring name(text);
+        ::LocalFree(text);
+        return name;
+    }
+    return std::wstring();
+}
+
+} // namespace
+
+void MonitorRecorder::OnMonitorStarted()
+{
+    std::wstring name = CurrentThreadDescription();
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        threadName_ = name;
+    }
+    Add({L"started"});
+}
+
+void MonitorRecorder::Add(MonitorEvent event)
+{
+    event.threadId = ::GetCurrentThreadId();
+    std::lock_guard<std::mutex> lock(lock_);
+    events_.push_back(event);
+    changed_.notify_all();
+}
+
+std::vector<MonitorEvent> MonitorRecorder::Events()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return events_;
+}
+
+size_t MonitorRecorder::Count(const std::wstring& kind)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    size_t count = 0;
+    for (const auto& event : events_)
+        if (event.kind == kind) ++count;
+    return count;
+}
+
+size_t MonitorRecorder::CountFor(const std::wstring& kind, const std::wstring& path)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    size_t count = 0;
+    for (const auto& event : events_)
+        if (event.kind == kind && (event.path == path || event.newPath == path)) ++count;
+    return count;
+}
+
+bool MonitorRecorder::WaitUntil(const std::function<bool(const std::vector<MonitorEvent>&)>& condition,
+                                std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(lock_);
+    return changed_.wait_for(lock, timeout, [&] { return condition(events_); });
+}
+
+bool MonitorRecorder::WaitFor(const std::wstring& kind, size_t count, std::chrono::milliseconds timeout)
+{
+    return WaitUntil(
+        [&](const std::vector<MonitorEvent>& events) {
+            size_t seen = 0;
+            for (const auto& event : events)
+                if (event.kind == kind) ++seen;
+            return seen >= count;
+        },
+        timeout);
+}
+
+void MonitorRecorder::Clear()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    events_.clear();
+}
+
+std::wstring MonitorRecorder::StartedThreadName()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return threadName_;
+}
+
+} // namespace tempstest

@@ -1,0 +1,415 @@
+// The temporary files manager over real folders, with the real folder monitor, and a handler
+// that answers its questions as a test says.
+#include "PathUtils.h"
+#include "SettingManager.h"
+#include "TempPaths.h"
+#include "TempsManager.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+
+using testsupport::TempDir;
+
+namespace {
+
+class FakeTempsHandler : public ITempsManagerHandler {
+public:
+    struct WriteBackCall {
+        std::wstring path;
+        std::wstring pathInArchive;
+        std::wstring password;
+    };
+
+    int AskUpdate(const std::wstring& path) override
+    {
+        asked.push_back(path);
+        if (duringAsk) duringAsk();
+        if (answers.empty()) return WriteBack;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    bool UpdateArchive(const std::wstring& path, const std::wstring& pathInArchive,
+                       const std::wstring& password) override
+    {
+        written.push_back({path, pathInArchive, password});
+        if (duringWriteBack) duringWriteBack();
+        return writeBackRuns;
+    }
+    void ReportTempFolderError(const std::wstring& folder) override { folderErrors.push_back(folder); }
+
+    std::deque<int> answers;   // WriteBack when empty
+    std::vector<std::wstring> asked;
+    std::vector<WriteBackCall> written;
+    std::vector<std::wstring> folderErrors;
+    bool writeBackRuns = true;
+    std::function<void()> duringAsk;
+    std::function<void()> duringWriteBack;
+};
+
+Settings::Folders& Folders()
+{
+    return GetSettingManager()->GetFolders();
+}
+
+bool IsFolder(const std::wstring& path)
+{
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+class TempsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousTemporary_ = Folders().temporaryFolder.Get();
+        AssignWithoutSaving(Folders().temporaryFolder, dir.Path() + L"\\temp");
+        manager.reset(new TempsManager());
+        manager->SetHandler(&handler);
+        manager->OpenTempFolder();
+        ASSERT_FALSE(manager->GetTempFolder().empty());
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        AssignWithoutSaving(Folders().temporaryFolder, previousTemporary_);
+    }
+
+    // A file "extracted for viewing" into the archive's folder and registered.
+    std::wstring Extract(const std::wstring& name, const std::wstring& password = std::wstring())
+    {
+        std::wstring path = manager->GetTempFolder() + L"\\view\\" + name;
+        EXPECT_TRUE(testsupport::WriteFileBytes(path, "extracted"));
+        manager->RegisterFile(path, L"docs/" + name, password);
+        return path;
+    }
+
+    // What the main window does on every activation, until the handler was asked count times.
+    bool WaitForQuestions(size_t count, int timeoutMs = 10000)
+    {
+        for (int waited = 0; waited <= timeoutMs; waited += 50) {
+            manager->CheckModifiedFiles();
+            if (handler.asked.size() >= count) return true;
+            ::Sleep(50);
+        }
+        return false;
+    }
+
+    // Calls the check for a while and tells whether anything was asked meanwhile.
+    bool NothingAskedFor(int ms)
+    {
+        size_t before = handler.asked.size();
+        for (int waited = 0; waited < ms; waited += 50) {
+            manager->CheckModifiedFiles();
+            ::Sleep(50);
+        }
+        return handler.asked.size() == before;
+    }
+
+    void Edit(const std::wstring& path, const std::string& content)
+    {
+        ASSERT_TRUE(testsupport::WriteFileBytes(path, content));
+    }
+
+public:
+    TempDir dir;
+    FakeTempsHandler handler;
+    std::unique_ptr<TempsManager> manager;
+
+private:
+    std::wstring previousTemporary_;
+};
+
+TEST_F(TempsManagerTest, KeepsARunFolderAndAFolderPerOpenArchive)
+{
+    const std::wstring base = dir.Path() + L"\\temp\\Ravo";
+    std::wstring run = manager->GetRunTempFolder();
+    std::wstring archive = manager->GetTempFolder();
+    EXPECT_EQ(base + L"\\Ravo", run.substr(0, base.size() + 5));
+    EXPECT_EQ(base + L"\\Ravo", archive.substr(0, base.size() + 5));
+    EXPECT_NE(run, archive);
+    EXPECT_TRUE(IsFolder(run));
+    EXPECT_TRUE(IsFolder(archive));
+    EXPECT_TRUE(handler.folderErrors.empty());
+
+    std::wstring unique = manager->GetUniqueTempPath();
+    EXPECT_EQ(archive + L"\\Ravo", unique.substr(0, archive.size() + 5));
+    EXPECT_FALSE(FileExists(unique));
+    EXPECT_EQ(L"a b.txt", manager->GetTempFileName(L"a b.txt"));
+
+    // Another archive: a new folder; the previous one goes when it holds no changed file.
+    Extract(L"plain.txt");
+    manager->OpenTempFolder();
+    EXPECT_NE(archive, manager->GetTempFolder());
+    EXPECT_FALSE(FileExists(archive));
+
+    archive = manager->GetTempFolder();
+    manager->CloseTempFolder();
+    EXPECT_FALSE(FileExists(archive));
+    EXPECT_TRUE(manager->GetTempFolder().empty());
+    EXPECT_TRUE(manager->GetUniqueTempPath().empty());
+
+    manager.reset();
+    EXPECT_FALSE(FileExists(run));
+}
+
+TEST_F(TempsManagerTest, OffersASavedFileOnceAndAgainAfterTheNextSave)
+{
+    std::wstring path = Extract(L"report.txt", L"secret");
+    ::Sleep(200);
+    Edit(path, "first save");
+    Edit(path, "second save");
+    Edit(path, "third save");
+    ::Sleep(1000);   // the user comes back to the main window after the saves
+    ASSERT_TRUE(WaitForQuestions(1));
+    EXPECT_EQ(path, handler.asked[0]);
+    ASSERT_EQ(1u, handler.written.size());
+    EXPECT_EQ(path, handler.written[0].path);
+    EXPECT_EQ(L"docs/report.txt", handler.written[0].pathInArchive);
+    EXPECT_EQ(L"secret", handler.written[0].password);
+    EXPECT_TRUE(NothingAskedFor(800)) << "three saves before coming back give one question";
+
+    Edit(path, "fourth save");
+    ASSERT_TRUE(WaitForQuestions(2));
+    EXPECT_EQ(2u, handler.written.size());
+}
+
+TEST_F(TempsManagerTest, AChangeRightAfterTheRegistrationIsTheExtractionItself)
+{
+    std::wstring path = manager->GetTempFolder() + L"\\quick.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, "x"));
+    manager->RegisterFile(path, L"quick.txt", L"");
+    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    manager->CheckModifiedFiles();
+    EXPECT_TRUE(handler.asked.empty());
+
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    manager->OnFileChanged(manager->GetTempFolder(), manager->GetTempFolder() + L"\\other.txt", 3);
+    manager->CheckModifiedFiles();
+    EXPECT_TRUE(handler.asked.empty()) << "files nobody registered are not offered";
+
+    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    manager->CheckModifiedFiles();
+    ASSERT_EQ(1u, handler.asked.size());
+    ASSERT_EQ(1u, handler.written.size());
+    EXPECT_EQ(L"", handler.written[0].password);
+}
+
+TEST_F(TempsManagerTest, AfterNoTheFileIsNeverOfferedAgain)
+{
+    std::wstring path = Extract(L"declined.txt");
+    ::Sleep(200);
+    handler.answers = {ITempsManagerHandler::StopWatching};
+    Edit(path, "changed");
+    ASSERT_TRUE(WaitForQuestions(1));
+    EXPECT_TRUE(handler.written.empty());
+    Edit(path, "changed again");
+    EXPECT_TRUE(NothingAskedFor(1500));
+
+    // The file was declined, so closing may delete it.
+    std::wstring folder = manager->GetTempFolder();
+    manager->CloseTempFolder();
+    EXPECT_FALSE(FileExists(folder));
+}
+
+TEST_F(TempsManagerTest, TwoChangedFilesAreAskedOnTwoActivationsInTheirOrder)
+{
+    std::wstring a = Extract(L"a.txt");
+    std::wstring b = Extract(L"b.txt");
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    const std::wstring folder = manager->GetTempFolder();
+    manager->OnFileChanged(folder, b, FILE_ACTION_MODIFIED);
+    manager->OnFileRenamed(folder, folder + L"\\view\\a.tmp", a);
+
+    // A question's box runs a message loop, and the main window may be activated meanwhile:
+    // no second question opens over the first.
+    handler.duringAsk = [this] { manager->CheckModifiedFiles(); };
+    manager->CheckModifiedFiles();
+    ASSERT_EQ(1u, handler.asked.size());
+    EXPECT_EQ(b, handler.asked[0]);
+    manager->CheckModifiedFiles();
+    ASSERT_EQ(2u, handler.asked.size());
+    EXPECT_EQ(a, handler.asked[1]);
+    manager->CheckModifiedFiles();
+    EXPECT_EQ(2u, handler.asked.size());
+}
+
+TEST_F(TempsManagerTest, AskingAboutAllChangedFilesAsksEachOnce)
+{
+    std::wstring a = Extract(L"a.txt");
+    std::wstring b = Extract(L"b.txt");
+    std::wstring c = Extract(L"c.txt");
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    const std::wstring folder = manager->GetTempFolder();
+    for (const auto& path : {a, c, b}) manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
+    manager->CheckAllModifiedFiles();
+    EXPECT_EQ((std::vector<std::wstring>{a, c, b}), handler.asked);
+    EXPECT_EQ(3u, handler.written.size());
+    manager->CheckAllModifiedFiles();
+    EXPECT_EQ(3u, handler.asked.size());
+}
+
+TEST_F(TempsManagerTest, AnEditorThatSavesThroughARenameIsOfferedLikeADirectSave)
+{
+    std::wstring path = Extract(L"document.txt");
+    ::Sleep(200);
+    std::wstring temporary = manager->GetTempFolder() + L"\\view\\~document.tmp";
+    ASSERT_TRUE(testsupport::WriteFileBytes(temporary, "saved by the editor"));
+    // Some editors first move the old file aside.
+    ASSERT_TRUE(::MoveFileExW(path.c_str(), (path + L".bak").c_str(), MOVEFILE_REPLACE_EXISTING));
+    ASSERT_TRUE(::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+    ASSERT_TRUE(WaitForQuestions(1));
+    EXPECT_EQ(path, handler.asked[0]);
+    EXPECT_TRUE(NothingAskedFor(800));
+
+    // The same from a Linux program, which replaces the file by renaming onto it.
+    std::string unixTemporary = testsupport::UnixPath(temporary);
+    auto run = testsupport::RunUnix("printf 'saved on linux' > " + testsupport::ShellQuote(unixTemporary) +
+                                    " && mv -f " + testsupport::ShellQuote(unixTemporary) + " " +
+                                    testsupport::ShellQuote(testsupport::UnixPath(path)));
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    ASSERT_TRUE(WaitForQuestions(2, 15000));
+    EXPECT_EQ(path, handler.asked[1]);
+    EXPECT_EQ("saved on linux", testsupport::ReadFileBytes(path));
+}
+
+TEST_F(TempsManagerTest, AFileThatIsGoneIsNotOffered)
+{
+    std::wstring gone = Extract(L"gone.txt");
+    std::wstring kept = Extract(L"kept.txt");
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    manager->OnFileChanged(manager->GetTempFolder(), gone, FILE_ACTION_MODIFIED);
+    manager->OnFileChanged(manager->GetTempFolder(), kept, FILE_ACTION_MODIFIED);
+    ASSERT_TRUE(::DeleteFileW(gone.c_str()));
+    manager->CheckModifiedFiles();
+    EXPECT_EQ((std::vector<std::wstring>{kept}), handler.asked);
+}
+
+// A changed file the user has not been asked about survives closing, opening another archive
+// and the end of the program.
+TEST_F(TempsManagerTest, UnaskedChangesKeepTheirFolder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TempsManagerTest&)> drop;
+    } cases[] = {
+        {"closing", [](TempsManagerTest& t) { t.manager->CloseTempFolder(); }},
+        {"opening another archive", [](TempsManagerTest& t) { t.manager->OpenTempFolder(); }},
+        {"the end of the program", [](TempsManagerTest& t) { t.manager.reset(); }},
+    };
+    for (const Case& c : cases) {
+        if (!manager) {
+            manager.reset(new TempsManager());
+            manager->SetHandler(&handler);
+        }
+        manager->OpenTempFolder();
+        std::wstring path = Extract(L"unasked.txt");
+        ::Sleep(TempsManager::ExtractionSettleMs + 100);
+        Edit(path, "user's edit");
+        manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+        c.drop(*this);
+        EXPECT_EQ("user's edit", testsupport::ReadFileBytes(path)) << c.what;
+        EXPECT_TRUE(handler.asked.empty()) << c.what;
+    }
+}
+
+TEST_F(TempsManagerTest, AFileWhoseWriteBackCannotRunIsKept)
+{
+    std::wstring path = Extract(L"unsaved.txt");
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    Edit(path, "user's edit");
+    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    handler.writeBackRuns = false;
+    manager->CheckModifiedFiles();
+    ASSERT_EQ(1u, handler.written.size());
+    manager->CloseTempFolder();
+    EXPECT_EQ("user's edit", testsupport::ReadFileBytes(path));
+
+    // Once a write-back has run, closing deletes the folder.
+    manager->OpenTempFolder();
+    std::wstring saved = Extract(L"saved.txt");
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    manager->OnFileChanged(manager->GetTempFolder(), saved, FILE_ACTION_MODIFIED);
+    handler.writeBackRuns = true;
+    manager->CheckModifiedFiles();
+    std::wstring folder = manager->GetTempFolder();
+    manager->CloseTempFolder();
+    EXPECT_FALSE(FileExists(folder));
+}
+
+// The write-back finds the archive gone and closes the archive's folder from inside the
+// handler, while the editor saves again and the monitor thread reports it: nothing waits for
+// the manager's lock, and the file the user chose to save is still there afterwards.
+TEST_F(TempsManagerTest, AWriteBackThatClosesTheFolderKeepsTheFileAndDoesNotDeadlock)
+{
+    std::wstring path = Extract(L"edited.txt");
+    ::Sleep(200);
+    Edit(path, "user's edit");
+    handler.duringWriteBack = [&] {
+        Edit(path, "user's second edit");
+        ::Sleep(300);   // the monitor thread reports the save meanwhile
+        manager->CloseTempFolder();
+    };
+    ASSERT_TRUE(WaitForQuestions(1));
+    ASSERT_EQ(1u, handler.written.size());
+    EXPECT_TRUE(manager->GetTempFolder().empty());
+    EXPECT_EQ("user's second edit", testsupport::ReadFileBytes(path));
+}
+
+TEST(TempsManagerFolders, AFolderThatCannotBeMadeIsReportedAndNothingIsMade)
+{
+    TempDir dir;
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"file", "x"));
+    std::wstring previous = Folders().temporaryFolder.Get();
+    std::wstring impossible = dir / L"file\\temp";
+    AssignWithoutSaving(Folders().temporaryFolder, impossible);
+    {
+        FakeTempsHandler handler;
+        TempsManager manager;
+        manager.SetHandler(&handler);
+        EXPECT_EQ((std::vector<std::wstring>{impossible}), handler.folderErrors);
+        EXPECT_TRUE(manager.GetRunTempFolder().empty());
+
+        manager.OpenTempFolder();
+        EXPECT_EQ(2u, handler.folderErrors.size());
+        EXPECT_TRUE(manager.GetTempFolder().empty());
+        EXPECT_TRUE(manager.GetUniqueTempPath().empty());
+        manager.RegisterFile(dir / L"file", L"file", L"");
+        manager.CheckModifiedFiles();
+        manager.CloseTempFolder();
+        EXPECT_TRUE(handler.asked.empty());
+    }
+    AssignWithoutSaving(Folders().temporaryFolder, previous);
+}
+
+TEST(TempsManagerInstance, IsOneObjectForTheWholeProcess)
+{
+    ITempsManager* first = TempsManager::Instance();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, TempsManager::Instance());
+}
+
+TEST(TempPaths, ComparesElementByElementAndLettersExactly)
+{
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    } cases[] = {
+        {L"C:\\t\\a.txt", L"C:\\t\\a.txt", true},
+        {L"C:\\t\\a.txt", L"C:/t/a.txt", true},
+        {L"C:\\t\\\\a.txt", L"C:\\t\\a.txt", true},
+        {L"C:\\t\\a.txt", L"C:\\T\\a.txt", false},
+        {L"C:\\t\\a.txt", L"C:\\t\\a.txt2", false},
+        {L"\\\\srv\\share\\a", L"\\srv\\share\\a", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.same, IsSamePath(c.a, c.b)) << testsupport::Utf8(c.a) << " / " << testsupport::Utf8(c.b);
+}
+
+} // namespace
