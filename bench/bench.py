@@ -78,10 +78,28 @@ def listing_benchmarks():
         report(f"list {name}", ours, ref)
 
 
+def model_benchmarks():
+    """Opens the listing benchmark's archives into the archive model; the program prints its own figures."""
+    program = os.path.join(BUILD, "bench", "bench_model.exe")
+    for name in ("100000 files.7z", "100000 files.zip"):
+        archive = os.path.join(WORK, name.replace(" ", "-"))
+        make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+        runs = []
+        for _ in range(RUNS):
+            run_measured([WINE, program, archive], cwd=BIN)
+            with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as out:
+                line = out.read().strip()
+            tree_ms = float(line.split(" tree ")[1].split(" ms")[0])
+            runs.append((tree_ms, line))
+        runs.sort()
+        print(f"model {name:<28} {runs[len(runs) // 2][1]}", flush=True)
+
+
 def main():
     os.makedirs(WORK, exist_ok=True)
     print(f"medians of {RUNS} runs; ratio = ours / 7z.exe")
     listing_benchmarks()
+    model_benchmarks()
 
 
 if __name__ == "__main__":

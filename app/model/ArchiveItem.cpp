@@ -10,7 +10,7 @@ const std::wstring& EmptyString()
 
 } // namespace
 
-ArchiveItem::ArchiveItem(const std::wstring& name) : name_(name), index_(-1), modified_() {}
+ArchiveItem::ArchiveItem(std::wstring name) : name_(std::move(name)), index_(-1), modified_() {}
 
 ArchiveItem::~ArchiveItem() {}
 
@@ -59,7 +59,7 @@ bool ArchiveFile::Accept(ArchiveVisitor& visitor) { return visitor.VisitFile(*th
 
 int32_t ArchiveFile::GetCompressionRatio() const { return CompressionRatio(packedSize_, size_); }
 
-ArchiveFolder::ArchiveFolder(const std::wstring& name) : ArchiveItem(name), root_(name == L"\\") {}
+ArchiveFolder::ArchiveFolder(std::wstring name) : ArchiveItem(std::move(name)), root_(GetName() == L"\\") {}
 
 ArchiveFolder::~ArchiveFolder()
 {

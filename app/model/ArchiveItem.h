@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
@@ -22,7 +23,7 @@ class ArchiveItem {
 public:
     typedef std::set<boost::shared_ptr<ArchiveItem>> Children;
 
-    explicit ArchiveItem(const std::wstring& name);
+    explicit ArchiveItem(std::wstring name);
     ArchiveItem(const ArchiveItem&) = delete;
     ArchiveItem& operator=(const ArchiveItem&) = delete;
 
@@ -70,7 +71,7 @@ private:
 
 class ArchiveFile : public ArchiveItem, public boost::enable_shared_from_this<ArchiveFile> {
 public:
-    explicit ArchiveFile(const std::wstring& name) : ArchiveItem(name) {}
+    explicit ArchiveFile(std::wstring name) : ArchiveItem(std::move(name)) {}
 
     void SetSize(uint64_t size) override { size_ = size; }
     uint64_t GetSize() const override { return size_; }
@@ -97,7 +98,7 @@ private:
 
 class ArchiveFolder : public ArchiveItem, public boost::enable_shared_from_this<ArchiveFolder> {
 public:
-    explicit ArchiveFolder(const std::wstring& name);
+    explicit ArchiveFolder(std::wstring name);
     ~ArchiveFolder() override;
 
     bool IsFolder() const override { return true; }
