@@ -1,0 +1,42 @@
+#include "ChangeCompressionDlg.h"
+
+#include "ChangeCompressionDlgImpl.h"
+#include "SettingManager.h"
+
+ChangeCompressionDlg::ChangeCompressionDlg(const CompressorInfo& compressor)
+    : dialog_(new ChangeCompressionDlgImpl(compressor)), formatName_(compressor.name)
+{
+    const auto remembered = GetSettingManager()->GetArchiver().compressionMethod.Get();
+    auto choice = remembered.find(formatName_);
+    if (choice != remembered.end()) {
+        dialog_->SetMethodName(choice->second.first);
+        dialog_->SetLevelIndex(choice->second.second);
+    }
+}
+
+ChangeCompressionDlg::~ChangeCompressionDlg() = default;
+
+void ChangeCompressionDlg::Run()
+{
+    // A dialog that cannot be started counts as cancelled.
+    if (dialog_->DoModal(::GetActiveWindow(), 0) != IDOK) return;
+    auto& setting = GetSettingManager()->GetArchiver().compressionMethod;
+    auto remembered = setting.Get();
+    remembered[formatName_] = std::make_pair(dialog_->GetMethodName(), GetLevelIndex());
+    setting.Set(remembered);
+}
+
+unsigned ChangeCompressionDlg::GetLevelIndex() const
+{
+    return static_cast<unsigned>(dialog_->GetLevelIndex());
+}
+
+std::wstring ChangeCompressionDlg::GetMethodName() const
+{
+    return dialog_->GetMethodName();
+}
+
+std::wstring ChangeCompressionDlg::GetDescription() const
+{
+    return dialog_->GetMethodName() + L", " + dialog_->GetLevelName();
+}
