@@ -21,6 +21,16 @@ bool RemoveLink(const std::wstring& path) {
     if (!link.Valid()) return false;
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(link.Get(), &info) || !IsLink(info.dwFileAttributes)) return false;
+    // Such a layer may still report the link's attributes; the file identity tells the link
+    // from its target: opened without the flag, the path must name another file.
+    handles::FileHandle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION targetInfo;
+    if (target.Valid() && GetFileInformationByHandle(target.Get(), &targetInfo) &&
+        targetInfo.dwVolumeSerialNumber == info.dwVolumeSerialNumber &&
+        targetInfo.nFileIndexHigh == info.nFileIndexHigh && targetInfo.nFileIndexLow == info.nFileIndexLow)
+        return false;
     FILE_DISPOSITION_INFO disposition = {TRUE};
     return SetFileInformationByHandle(link.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
