@@ -23,7 +23,11 @@ struct GlobalSettings {
     TempDir dir;
     std::wstring path = dir / L"Settings.xml";
     ISettingManager& manager = *GetSettingManager();
-    GlobalSettings() { manager.Load(path); }
+    // The manager is one per process: earlier tests leave their values behind.
+    GlobalSettings() {
+        manager.Load(path);
+        manager.ResetToDefaults();
+    }
 };
 
 } // namespace
