@@ -10,6 +10,7 @@
 #include "IArchiveObject.h"
 
 class COpenArchiveCallbackImpl;
+class TemporaryFiles;
 
 class Archive final : public IArchiveObject {
 public:
@@ -42,6 +43,15 @@ public:
     bool LoadItems();
 
 private:
+    // Writing: ArchiveWrite.cpp, ArchiveSfxSplit.cpp
+    std::vector<Int32> KeptItems(const std::vector<uint32_t>& leaveOut);
+    bool CheckWritable(IClientCallback& callback);
+    HRESULT WriteItems(IOutStream* stream, const ArchiveFileList& files, const std::vector<Int32>& kept,
+                       boost::shared_ptr<IClientCallback> callback, UInt32 attributeMask, bool encrypt);
+    bool ReplaceArchive(const std::wstring& newFile, IClientCallback& callback);
+    bool ReplaceWithVolumes(const std::wstring& newFirstVolume, const std::wstring& targetFirstVolume,
+                            IClientCallback& callback);
+
     handles::ComPtr<CCodecs> registry_;   // held while the object lives: handlers come from its libraries
     handles::ComPtr<CInFileStream> inStream_;
     handles::ComPtr<IInArchive> handler_;

@@ -58,6 +58,12 @@ boost::shared_ptr<std::vector<CompressorInfo>> BuildCompressorTable(const CCodec
     return table;
 }
 
+std::vector<std::wstring> CompressorLevelNames(const std::wstring& formatName) {
+    for (const CompressorRow& row : Rows())
+        if (formatName == row.name) return std::vector<std::wstring>(row.levels.begin(), row.levels.end());
+    return std::vector<std::wstring>();
+}
+
 boost::shared_ptr<std::vector<std::wstring>> CollectSupportedExtensions(const CCodecs& registry) {
     boost::shared_ptr<std::vector<std::wstring>> list(new std::vector<std::wstring>());
     for (const CArcInfoEx& format : registry.Formats())

@@ -11,6 +11,8 @@
 class CCodecs;
 
 boost::shared_ptr<std::vector<CompressorInfo>> BuildCompressorTable(const CCodecs& registry);
+// The level names the table offers for a format name (exact match); empty for other names.
+std::vector<std::wstring> CompressorLevelNames(const std::wstring& formatName);
 boost::shared_ptr<std::vector<std::wstring>> CollectSupportedExtensions(const CCodecs& registry);
 
 // "ext;ext;...;" of the list.

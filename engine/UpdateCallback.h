@@ -1,0 +1,52 @@
+// The callback the format library's handler talks to while it writes an archive: it
+// tells kept items from new files, gives the new files' properties and data, and asks
+// for the password of new encrypted items.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "ArchItemProperties.h"
+#include "FormatInterfaces.h"
+#include "IClientCallback.h"
+#include "UnknownImpl.h"
+
+class CUpdateCallback final : public IArchiveUpdateCallback, public ICryptoGetTextPassword2 {
+    RAVO_UNKNOWN_REFCOUNT
+public:
+    typedef std::vector<std::pair<std::wstring, std::wstring>> FileList;  // (disk path, path in the archive)
+
+    // keptItems: indices in the open archive, in output order; the new files follow them.
+    CUpdateCallback(const FileList& newFiles, const std::vector<Int32>& keptItems,
+                    boost::shared_ptr<IClientCallback> client, UInt32 attributeMask, bool encrypt);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    // IProgress
+    HRESULT STDMETHODCALLTYPE SetTotal(UInt64 total) override;
+    HRESULT STDMETHODCALLTYPE SetCompleted(const UInt64* completed) override;
+    // IArchiveUpdateCallback
+    HRESULT STDMETHODCALLTYPE GetUpdateItemInfo(UInt32 index, Int32* newData, Int32* newProperties,
+                                                UInt32* indexInArchive) override;
+    HRESULT STDMETHODCALLTYPE GetProperty(UInt32 index, PROPID propId, PROPVARIANT* value) override;
+    HRESULT STDMETHODCALLTYPE GetStream(UInt32 index, ISequentialInStream** inStream) override;
+    HRESULT STDMETHODCALLTYPE SetOperationResult(Int32 result) override;
+    // ICryptoGetTextPassword2
+    HRESULT STDMETHODCALLTYPE CryptoGetTextPassword2(Int32* passwordIsDefined, BSTR* password) override;
+
+private:
+    HRESULT ReadNewFile(int number);
+
+    std::vector<Int32> keptItems_;
+    boost::shared_ptr<IClientCallback> client_;
+    int currentFile_ = -1;
+    ArchItemProperties fileInfo_;
+    bool encrypt_;
+    FileList newFiles_;
+    std::vector<bool> isFolder_;
+    UInt32 attributeMask_;
+    // The new file whose data the handler took last; its result reports it done.
+    int streamedFile_ = -1;
+};
