@@ -159,7 +159,12 @@ void TempsManager::CheckModifiedFiles()
             if (handler_->UpdateArchive(changed.path, changed.pathInArchive, changed.password))
                 Settle(changed.path);
         } else if (answer == ITempsManagerHandler::StopWatching) {
-            UnregisterFile(changed.path);
+            // Changes that arrived while the question was open are dropped with the file.
+            {
+                std::lock_guard<std::recursive_mutex> lock(lock_);
+                RemovePath(registered_, changed.path);
+                RemovePath(pending_, changed.path);
+            }
             Settle(changed.path);
         }
         return;

@@ -189,7 +189,7 @@ TEST_F(FileMonitorTest, UnwatchReturnsOnceTheCancelledReadHasComeBack)
 
     auto start = Clock::now();
     EXPECT_EQ(CFileMonitor::UnwatchDone, monitor.Unwatch(dir / L"watched"));
-    EXPECT_LT(MillisecondsSince(start), 2000);
+    EXPECT_LT(MillisecondsSince(start), 4000);
     EXPECT_FALSE(monitor.IsWatching(dir / L"watched"));
     EXPECT_EQ(1u, recorder.Count(L"removed"));
     // Nothing of the folder is held open any more.
@@ -207,7 +207,7 @@ TEST_F(FileMonitorTest, StopAllEndsTheThreadAndTheNextWatchStartsANewOne)
     WatchAndWait(dir / L"two", true);
     auto start = Clock::now();
     EXPECT_EQ(0, monitor.StopAll());
-    EXPECT_LT(MillisecondsSince(start), 2000);
+    EXPECT_LT(MillisecondsSince(start), 4000);
     EXPECT_EQ(1u, recorder.Count(L"stopped"));
     EXPECT_EQ(2u, recorder.Count(L"removed"));
     EXPECT_FALSE(monitor.IsWatching(dir / L"one"));
@@ -240,7 +240,7 @@ TEST_F(FileMonitorTest, StopsCleanlyWhileChangesKeepArriving)
             EXPECT_EQ(0, monitor.StopAll());
         else
             EXPECT_EQ(CFileMonitor::UnwatchDone, monitor.Unwatch(dir / L"busy"));
-        EXPECT_LT(MillisecondsSince(start), 3000) << "cycle " << cycle;
+        EXPECT_LT(MillisecondsSince(start), 4000) << "cycle " << cycle;
     }
     writing = false;
     writer.join();

@@ -205,6 +205,11 @@ TEST_F(TempsManagerTest, AfterNoTheFileIsNeverOfferedAgain)
     std::wstring path = Extract(L"declined.txt");
     ::Sleep(200);
     handler.answers = {ITempsManagerHandler::StopWatching};
+    // The editor saves again while the question is open.
+    handler.duringAsk = [&] {
+        Edit(path, "changed while asking");
+        ::Sleep(300);
+    };
     Edit(path, "changed");
     ASSERT_TRUE(WaitForQuestions(1));
     EXPECT_TRUE(handler.written.empty());
