@@ -239,6 +239,14 @@ TEST(CustomMessageBox, AnIconOfUnknownKindTakesNoSpace)
     EXPECT_GT(withIcon.left, 20 + 10);
 }
 
+TEST(CustomMessageBox, AFileIconComesFromTheFileTypeAloneAndTheSystemIconsByKind)
+{
+    // The file need not exist.
+    EXPECT_NE(Icon(std::wstring(L"C:\\no such folder\\report.txt")).GetIcon(), nullptr);
+    for (int kind : {0, 1, 2, 3}) EXPECT_NE(Icon(kind).GetIcon(), nullptr) << kind;
+    EXPECT_EQ(Icon(4).GetIcon(), nullptr);
+}
+
 TEST(CustomMessageBox, MissingTemplateGivesMinusOne)
 {
     HINSTANCE previous = fw::GetModule().SetResourceInstance(::GetModuleHandleW(nullptr));
