@@ -1,0 +1,349 @@
+// Creating, updating and deleting through a temporary archive, checked with the
+// independent 7zz: contents, names, folders and times kept; the old archive untouched
+// after every failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ArchiveFixture.h"
+#include "WriteTestSupport.h"
+
+using namespace testsupport;
+using namespace writetest;
+
+namespace {
+
+CompressorProperties Normal(const wchar_t* format) {
+    CompressorProperties settings;
+    settings.formatName = format;
+    settings.levelIndex = 3;
+    settings.methodName = std::wstring(format) == L"Zip" ? L"Deflate" : L"";
+    return settings;
+}
+
+class EngineWrite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fixture_ = new ArchiveFixture(); }
+    static void TearDownTestSuite() {
+        delete fixture_;
+        fixture_ = nullptr;
+    }
+    void SetUp() override { out_.reset(new TempDir()); }
+    void TearDown() override {
+        RunUnix("chmod -R u+w " + ShellQuote(UnixPath(out_->Path())));
+        out_.reset();
+    }
+
+    static std::wstring Data() { return fixture_->Path(L"data"); }
+    std::wstring Out(const std::wstring& name) const { return *out_ / name; }
+
+    // A 7z archive of the fixture's tree, made by the engine and left open.
+    boost::shared_ptr<IArchiveObject> Make(const std::wstring& path, const wchar_t* format = L"7z",
+                                           uint64_t volumeSize = 0) {
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        CompressorProperties settings = Normal(format);
+        settings.volumeSize = volumeSize;
+        EXPECT_TRUE(archive->Create(path, FilesOf(Data(), L"data"), settings, callback)) << Utf8(callback->Trace());
+        return archive;
+    }
+
+    static size_t ItemCount(IArchiveObject& archive) {
+        boost::shared_ptr<const ArchItemList> items;
+        return archive.GetItems(items) ? items->size() : 0;
+    }
+
+    static int IndexOf(IArchiveObject& archive, const std::wstring& path) {
+        boost::shared_ptr<const ArchItemList> items;
+        if (!archive.GetItems(items)) return -1;
+        for (size_t i = 0; i < items->size(); ++i)
+            if ((*items)[i].path == path) return static_cast<int>(i);
+        return -1;
+    }
+
+    // The tree 7zz extracts from an archive.
+    Tree Extracted(const std::wstring& archive, const std::wstring& folder) {
+        RunResult x = Run7zz("x -y -o" + Q(Out(folder)) + " " + Q(archive));
+        EXPECT_EQ(0, x.exitCode) << x.output;
+        return ReadTree(Out(folder));
+    }
+
+    static Tree DataTree() {
+        Tree tree;
+        for (const auto& entry : ReadTree(Data())) tree[L"data\\" + entry.first] = entry.second;
+        tree[L"data"].isFolder = true;
+        return tree;
+    }
+
+    static ArchiveFixture* fixture_;
+    std::unique_ptr<TempDir> out_;
+};
+
+ArchiveFixture* EngineWrite::fixture_ = nullptr;
+
+TEST_F(EngineWrite, CreatedArchivesHoldTheTreeExactly) {
+    const Tree expected = DataTree();
+    for (const wchar_t* format : {L"7z", L"Zip", L"Tar"}) {
+        const std::wstring name = std::wstring(L"tree.") + (std::wstring(format) == L"Zip" ? L"zip"
+                                                            : std::wstring(format) == L"Tar" ? L"tar" : L"7z");
+        SCOPED_TRACE(Utf8(name));
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        const ArchiveFileList files = FilesOf(Data(), L"data");
+        ASSERT_TRUE(archive->Create(Out(name), files, Normal(format), callback));
+        EXPECT_EQ(L"Start Finish:1", callback->Trace());
+        EXPECT_EQ(files.size(), ItemCount(*archive)) << "open on the new archive";
+        EXPECT_FALSE(Exists(Out(name + L".~rvtmp")));
+        EXPECT_EQ(0, Run7zz("t " + Q(Out(name))).exitCode);
+        // The whole tree but the folder "data" itself, which was not among the files.
+        Tree fromArchive = Extracted(Out(name), name + L"-x");
+        fromArchive.erase(L"data");
+        Tree wanted = expected;
+        wanted.erase(L"data");
+        ExpectSameTree(wanted, fromArchive);
+        // Every source file was reported done, and nothing else.
+        for (const auto& file : files) {
+            const bool done = std::count(callback->itemsDone.begin(), callback->itemsDone.end(), file.first) > 0;
+            if (!(GetFileAttributesW(file.first.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
+                EXPECT_TRUE(done) << Utf8(file.first);
+        }
+        for (const std::wstring& done : callback->itemsDone)
+            EXPECT_TRUE(std::count_if(files.begin(), files.end(), [&](const std::pair<std::wstring, std::wstring>& f) {
+                return f.first == done;
+            }) == 1) << Utf8(done);
+    }
+}
+
+TEST_F(EngineWrite, CreateNeverDamagesAFileAlreadyThere) {
+    const std::wstring path = Out(L"old.7z");
+    ASSERT_TRUE(WriteFileBytes(path, "precious"));
+    // Stopped in the middle: the file that was there stays as it was.
+    auto archive = NewArchive();
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    callback->abortAfterCompleted = 2;
+    EXPECT_FALSE(archive->Create(path, FilesOf(Data(), L"data"), Normal(L"7z"), callback));
+    EXPECT_EQ(L"Start Finish:0", callback->Trace());
+    EXPECT_EQ("precious", ReadFileBytes(path));
+    EXPECT_FALSE(Exists(path + L".~rvtmp"));
+    // A finished archive replaces it.
+    Make(path);
+    EXPECT_EQ(0, Run7zz("t " + Q(path)).exitCode);
+}
+
+TEST_F(EngineWrite, CreateWithNothingToWriteFails) {
+    auto archive = NewArchive();
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    EXPECT_FALSE(archive->Create(Out(L"empty.7z"), ArchiveFileList(), Normal(L"7z"), callback));
+    EXPECT_EQ(L"ReportError:12 Finish:0", callback->Trace());
+    EXPECT_FALSE(Exists(Out(L"empty.7z")));
+    // No format for the extension: nothing at all.
+    boost::shared_ptr<ScriptedCallback> none(new ScriptedCallback());
+    EXPECT_FALSE(archive->Create(Out(L"x.abc"), FilesOf(Data(), L"data"), Normal(L"7z"), none));
+    EXPECT_TRUE(none->calls.empty());
+}
+
+TEST_F(EngineWrite, CreateWritesVolumes) {
+    // Several volumes: reported with the first, each no larger than asked, a whole archive together.
+    {
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        CompressorProperties settings = Normal(L"7z");
+        settings.volumeSize = 4000;
+        ASSERT_TRUE(archive->Create(Out(L"v.7z"), FilesOf(Data(), L"data"), settings, callback));
+        EXPECT_EQ(L"Start ReportError:16 Finish:1", callback->Trace());
+        EXPECT_EQ(Out(L"v.7z.001"), callback->errors[0].first);
+        EXPECT_FALSE(Exists(Out(L"v.7z")));
+        EXPECT_EQ(4000u, FileSizeOf(Out(L"v.7z.001")));
+        EXPECT_TRUE(Exists(Out(L"v.7z.002")));
+        EXPECT_TRUE(archive->IsNested()) << "open on the first volume";
+        EXPECT_EQ(0, Run7zz("t " + Q(Out(L"v.7z.001"))).exitCode);
+    }
+    // One volume is the archive itself.
+    {
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        CompressorProperties settings = Normal(L"7z");
+        settings.volumeSize = 10u << 20;
+        ASSERT_TRUE(archive->Create(Out(L"one.7z"), FilesOf(Data(), L"data"), settings, callback));
+        EXPECT_EQ(L"Start Finish:1", callback->Trace());
+        EXPECT_TRUE(Exists(Out(L"one.7z")));
+        EXPECT_FALSE(Exists(Out(L"one.7z.001")));
+        EXPECT_FALSE(archive->IsNested());
+        EXPECT_GT(ItemCount(*archive), 0u);
+    }
+    // A volume that exists already is named, and nothing the write made stays.
+    {
+        ASSERT_TRUE(WriteFileBytes(Out(L"w.7z.002"), "someone else's"));
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        CompressorProperties settings = Normal(L"7z");
+        settings.volumeSize = 4000;
+        EXPECT_FALSE(archive->Create(Out(L"w.7z"), FilesOf(Data(), L"data"), settings, callback));
+        EXPECT_EQ(L"Start ReportError:8 Finish:0", callback->Trace());
+        EXPECT_EQ(Out(L"w.7z.002"), callback->errors[0].first);
+        EXPECT_FALSE(Exists(Out(L"w.7z.001")));
+        EXPECT_EQ("someone else's", ReadFileBytes(Out(L"w.7z.002")));
+    }
+}
+
+TEST_F(EngineWrite, UpdateAddsRemovesAndKeepsTheAttributes) {
+    const std::wstring path = Out(L"u.7z");
+    auto archive = Make(path);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(WriteFileBytes(Out(L"new\\added.txt"), "added later"));
+    const int removed = IndexOf(*archive, L"data\\a.txt");
+    ASSERT_GE(removed, 0);
+
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    const ArchiveFileList files(1, std::make_pair(Out(L"new\\added.txt"), std::wstring(L"data/more/added.txt")));
+    ASSERT_TRUE(archive->Update(files, std::vector<uint32_t>(1, removed), callback));
+    EXPECT_EQ(L"Start Finish:1", callback->Trace());
+    EXPECT_EQ(std::vector<std::wstring>(1, Out(L"new\\added.txt")), callback->itemsDone);
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_SYSTEM), GetFileAttributesW(path.c_str()));
+    EXPECT_FALSE(Exists(path + L".~rvtmp"));
+    EXPECT_EQ(-1, IndexOf(*archive, L"data\\a.txt")) << "reopened on the new archive";
+    EXPECT_GE(IndexOf(*archive, L"data\\more\\added.txt"), 0);
+
+    Tree expected = DataTree();
+    expected.erase(L"data");
+    expected.erase(L"data\\a.txt");
+    Tree tree = Extracted(path, L"x");
+    EXPECT_EQ("added later", tree[L"data\\more\\added.txt"].bytes);
+    tree.erase(L"data\\more\\added.txt");
+    tree.erase(L"data\\more");
+    tree.erase(L"data");
+    ExpectSameTree(expected, tree);
+}
+
+TEST_F(EngineWrite, FailedUpdatesLeaveTheArchiveAsItWas) {
+    const std::wstring path = Out(L"keep.7z");
+    auto archive = Make(path);
+    const std::string before = ReadFileBytes(path);
+    ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), std::string(100000, 'e')));
+    const ArchiveFileList files(1, std::make_pair(Out(L"extra.txt"), std::wstring(L"extra.txt")));
+
+    // Stopped by the client.
+    boost::shared_ptr<ScriptedCallback> stopped(new ScriptedCallback());
+    stopped->abortAfterCompleted = 1;
+    EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), stopped));
+    EXPECT_EQ(L"Start Finish:0", stopped->Trace());
+    EXPECT_TRUE(before == ReadFileBytes(path));
+    EXPECT_FALSE(Exists(path + L".~rvtmp"));
+    EXPECT_GT(ItemCount(*archive), 0u) << "still open";
+
+    // Locked by another program.
+    {
+        HANDLE locked = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, locked);
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), callback));
+        EXPECT_EQ(L"ReportError:11 Finish:0", callback->Trace());
+        CloseHandle(locked);
+    }
+    // Nothing to write.
+    {
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        EXPECT_FALSE(archive->Update(ArchiveFileList(), std::vector<uint32_t>(), callback));
+        EXPECT_EQ(L"ReportError:12 Finish:1", callback->Trace());
+    }
+    EXPECT_TRUE(before == ReadFileBytes(path));
+    std::vector<std::wstring> names = FolderEntries(out_->Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"extra.txt", L"keep.7z"}), names) << "no temporary file stays";
+}
+
+TEST_F(EngineWrite, AReplacementThatFailsIsReportedAsAFailure) {
+    const std::wstring path = Out(L"busy.7z");
+    auto archive = Make(path);
+    const std::string before = ReadFileBytes(path);
+    ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), "extra"));
+    // Another program opens the archive while the new one is being written.
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    callback->onFirstItemDone = [&]() {
+        holder = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    const ArchiveFileList files(1, std::make_pair(Out(L"extra.txt"), std::wstring(L"extra.txt")));
+    const bool ok = archive->Update(files, std::vector<uint32_t>(), callback);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    CloseHandle(holder);
+    if (ok) GTEST_SKIP() << "this file system replaces files that are open";
+    // Named as locked (11) or as not writable (10), depending on how the system refuses.
+    EXPECT_TRUE(callback->Trace() == L"Start ReportError:11 Finish:0" ||
+                callback->Trace() == L"Start ReportError:10 Finish:0") << Utf8(callback->Trace());
+    EXPECT_TRUE(before == ReadFileBytes(path));
+    EXPECT_FALSE(Exists(path + L".~rvtmp"));
+}
+
+TEST_F(EngineWrite, UpdateWithVolumesReplacesTheArchiveByAVolumeSet) {
+    const std::wstring path = Out(L"grow.7z");
+    auto archive = Make(path);
+    ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), "extra"));
+    CompressorProperties settings = Normal(L"7z");
+    settings.volumeSize = 3000;
+    ASSERT_TRUE(archive->SetCompressionSettings(settings));
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    const ArchiveFileList files(1, std::make_pair(Out(L"extra.txt"), std::wstring(L"extra.txt")));
+    ASSERT_TRUE(archive->Update(files, std::vector<uint32_t>(), callback));
+    EXPECT_EQ(L"Start ReportError:16 Finish:1", callback->Trace());
+    EXPECT_EQ(Out(L"grow.7z.001"), callback->errors[0].first);
+    EXPECT_FALSE(Exists(path));
+    std::vector<std::wstring> names = FolderEntries(out_->Path());
+    std::sort(names.begin(), names.end());
+    names.erase(std::remove(names.begin(), names.end(), std::wstring(L"extra.txt")), names.end());
+    for (const std::wstring& name : names) EXPECT_EQ(0u, name.find(L"grow.7z.0")) << Utf8(name);
+    EXPECT_GE(names.size(), 2u);
+    EXPECT_TRUE(archive->IsNested());
+    auto items = ListSlt(Out(L"grow.7z.001"));
+    EXPECT_TRUE(items.count("extra.txt"));
+    EXPECT_TRUE(items.count("data/noise.bin"));
+    EXPECT_EQ(0, Run7zz("t " + Q(Out(L"grow.7z.001"))).exitCode);
+}
+
+TEST_F(EngineWrite, DeleteLeavesItemsOut) {
+    const std::wstring path = Out(L"d.zip");
+    auto archive = Make(path, L"Zip");
+    const size_t count = ItemCount(*archive);
+    const std::string before = ReadFileBytes(path);
+    std::vector<uint32_t> gone = {static_cast<uint32_t>(IndexOf(*archive, L"data\\a.txt")),
+                                  static_cast<uint32_t>(IndexOf(*archive, L"data\\noise.bin"))};
+
+    boost::shared_ptr<ScriptedCallback> stopped(new ScriptedCallback());
+    stopped->abortAfterCompleted = 0;
+    EXPECT_TRUE(archive->Delete(gone, stopped));
+    EXPECT_EQ(L"Start Finish:1", stopped->Trace());
+    EXPECT_TRUE(before == ReadFileBytes(path));
+    EXPECT_FALSE(Exists(path + L".~rvtmp"));
+
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    EXPECT_TRUE(archive->Delete(gone, callback));
+    EXPECT_EQ(L"Start Finish:1", callback->Trace());
+    EXPECT_EQ(0, callback->passwordRequests);
+    EXPECT_EQ(count - 2, ItemCount(*archive));
+    auto items = ListSlt(path);
+    EXPECT_FALSE(items.count("data/a.txt"));
+    EXPECT_FALSE(items.count("data/noise.bin"));
+    EXPECT_TRUE(items.count("data/timed.txt"));
+    EXPECT_FALSE(Exists(path + L".~rvtmp"));
+    EXPECT_EQ(0, Run7zz("t " + Q(path)).exitCode);
+}
+
+TEST_F(EngineWrite, ASourceThatCannotBeReadIsNeverReportedDone) {
+    ASSERT_TRUE(WriteFileBytes(Out(L"src\\readable.txt"), "readable"));
+    ASSERT_TRUE(WriteFileBytes(Out(L"src\\locked.txt"), "locked"));
+    HANDLE locked = CreateFileW(Out(L"src\\locked.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, locked);
+    for (ECallbackResult answer : {ResultSkip, ResultContinue}) {
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        callback->errorAnswers[ErrorFileLocked] = answer;
+        const std::wstring name = Out(answer == ResultSkip ? L"skip.7z" : L"continue.7z");
+        archive->Create(name, FilesOf(Out(L"src"), L""), Normal(L"7z"), callback);
+        EXPECT_TRUE(callback->Reported(ErrorFileLocked));
+        EXPECT_EQ(std::vector<std::wstring>(1, Out(L"src\\readable.txt")), callback->itemsDone);
+    }
+    CloseHandle(locked);
+}
+
+} // namespace
