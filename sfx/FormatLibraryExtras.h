@@ -1,6 +1,5 @@
 // What the self-extractor needs of the format library beyond the shared interface
-// declarations: the library's entry points, linked statically into this program, and a
-// few property numbers and result values.
+// declarations: the library's entry points, linked statically into this program.
 #pragma once
 
 #include "LibraryInterfaces.h"
@@ -13,34 +12,12 @@ HRESULT WINAPI GetHandlerProperty2(uint32_t index, PROPID propId, PROPVARIANT* v
 
 namespace sfx {
 
-// Item and archive properties not in the shared list.
+// The shared property numbers and per-item results under the names this program uses.
 namespace ExtraProp {
-enum : PROPID {
-    IsAnti = 21,
-    PosixAttributes = 53,
-    ErrorFlags = 71,
-};
+using formatlib::ItemProp::IsAnti;
+using formatlib::ItemProp::PosixAttributes;
+using formatlib::ArchiveProp::ErrorFlags;
 }
-
-// Every per-item result the library reports after an extraction.
-namespace ItemResult {
-enum : Int32 {
-    Ok = 0,
-    UnsupportedMethod = 1,
-    DataError = 2,
-    CrcError = 3,
-    Unavailable = 4,
-    UnexpectedEnd = 5,
-    DataAfterEnd = 6,
-    IsNotArchive = 7,
-    HeadersError = 8,
-    WrongPassword = 9,
-};
-}
-
-// Bits of the archive's error flags; data after the end is only a warning.
-namespace ArchiveErrorFlag {
-enum : UInt32 { DataAfterEnd = 1u << 6 };
-}
+namespace ItemResult = formatlib::OperationResult;
 
 } // namespace sfx

@@ -1,6 +1,8 @@
 // Declarations of the format library's COM-style interfaces and exports, in the slot
 // order the library expects. On Windows these are plain COM interfaces over the SDK's
 // IUnknown: no virtual destructor, every method STDMETHODCALLTYPE.
+// The declarations live in a namespace of their own: the format code, when it is linked
+// statically into a program, defines interface ids of the same names as global symbols.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +16,8 @@ typedef uint32_t UInt32;
 typedef int32_t Int32;
 typedef uint64_t UInt64;
 typedef int64_t Int64;
+
+namespace formatlib {
 
 // Every interface identifier of the library is {23170F69-40C1-278A-0000-00gg00ii0000}.
 constexpr GUID FormatLibraryIid(unsigned char group, unsigned char id) {
@@ -155,7 +159,20 @@ enum : PROPID { DecoderId = 2, EncoderId = 3, DecoderPresent = 7, EncoderPresent
 namespace ItemProp {
 enum : PROPID {
     Path = 3, Name = 4, IsFolder = 6, Size = 7, PackedSize = 8, Attributes = 9,
-    CreationTime = 10, AccessTime = 11, ModificationTime = 12, Encrypted = 15, Crc = 19
+    CreationTime = 10, AccessTime = 11, ModificationTime = 12, Encrypted = 15, Crc = 19,
+    IsAnti = 21, PosixAttributes = 53
+};
+}
+// Archive properties: the error flags of an opened archive.
+namespace ArchiveProp {
+enum : PROPID { ErrorFlags = 71, WarningFlags = 72 };
+}
+namespace ArchiveErrorFlag {
+enum : UInt32 {
+    IsNotArchive = 1u << 0, HeadersError = 1u << 1, EncryptedHeadersError = 1u << 2,
+    UnavailableStart = 1u << 3, UnconfirmedStart = 1u << 4, UnexpectedEnd = 1u << 5,
+    DataAfterEnd = 1u << 6, UnsupportedMethod = 1u << 7, UnsupportedFeature = 1u << 8,
+    DataError = 1u << 9, CrcError = 1u << 10
 };
 }
 
@@ -164,5 +181,12 @@ namespace AskMode {
 enum : Int32 { Extract = 0, Test = 1, Skip = 2 };
 }
 namespace OperationResult {
-enum : Int32 { Ok = 0, UnsupportedMethod = 1, DataError = 2, CrcError = 3 };
+enum : Int32 {
+    Ok = 0, UnsupportedMethod = 1, DataError = 2, CrcError = 3,
+    Unavailable = 4, UnexpectedEnd = 5, DataAfterEnd = 6, IsNotArchive = 7, HeadersError = 8, WrongPassword = 9
+};
 }
+
+} // namespace formatlib
+
+using namespace formatlib;
