@@ -1,8 +1,6 @@
-#include "ItemPath.h"
+#include "ItemPathSanitizer.h"
 
 #include <cwctype>
-
-namespace sfx {
 
 namespace {
 
@@ -96,5 +94,3 @@ std::wstring JoinNames(const std::vector<std::wstring>& names)
     }
     return joined;
 }
-
-} // namespace sfx
