@@ -1,0 +1,218 @@
+// Self-extracting copies, run as their own process, and archives split into volumes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ArchiveFixture.h"
+#include "WriteTestSupport.h"
+
+using namespace testsupport;
+using namespace writetest;
+
+namespace {
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+// The engine takes the module from the running program's folder.
+std::wstring ModuleCopy() {
+    return ProgramFolder() + L"\\Ravo.sfx";
+}
+
+DWORD RunAndWait(const std::wstring& exe, const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return 0xFFFFFFFF;
+    WaitForSingleObject(process.hProcess, 120000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+class EngineSfxSplit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fixture_ = new ArchiveFixture();
+        CopyFileW((BinDir() + L"\\Ravo.sfx").c_str(), ModuleCopy().c_str(), FALSE);
+    }
+    static void TearDownTestSuite() {
+        DeleteFileW(ModuleCopy().c_str());
+        delete fixture_;
+        fixture_ = nullptr;
+    }
+    void SetUp() override { out_.reset(new TempDir()); }
+    void TearDown() override {
+        RunUnix("chmod -R u+w " + ShellQuote(UnixPath(out_->Path())));
+        out_.reset();
+    }
+
+    static std::wstring Data() { return fixture_->Path(L"data"); }
+    std::wstring Out(const std::wstring& name) const { return *out_ / name; }
+
+    boost::shared_ptr<IArchiveObject> Make(const std::wstring& path, const wchar_t* format, uint64_t volumeSize = 0) {
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        CompressorProperties settings;
+        settings.formatName = format;
+        settings.levelIndex = 3;
+        settings.volumeSize = volumeSize;
+        EXPECT_TRUE(archive->Create(path, FilesOf(Data(), L"data"), settings, callback)) << Utf8(callback->Trace());
+        return archive;
+    }
+
+    std::vector<std::wstring> Names() const {
+        std::vector<std::wstring> names = FolderEntries(out_->Path());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static Tree DataTree() {
+        Tree tree;
+        for (const auto& entry : ReadTree(Data())) tree[L"data\\" + entry.first] = entry.second;
+        return tree;
+    }
+
+    static ArchiveFixture* fixture_;
+    std::unique_ptr<TempDir> out_;
+};
+
+ArchiveFixture* EngineSfxSplit::fixture_ = nullptr;
+
+TEST_F(EngineSfxSplit, SelfExtractorReproducesTheFiles) {
+    const std::string module = ReadFileBytes(ModuleCopy());
+    ASSERT_FALSE(module.empty());
+    for (const wchar_t* format : {L"7z", L"Zip"}) {
+        const std::wstring archivePath = Out(std::wstring(L"a.") + (std::wstring(format) == L"Zip" ? L"zip" : L"7z"));
+        const std::wstring exe = Out(std::wstring(format) + L"-setup.exe");
+        SCOPED_TRACE(Utf8(exe));
+        auto archive = Make(archivePath, format);
+        const std::string archiveBytes = ReadFileBytes(archivePath);
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        ASSERT_TRUE(archive->MakeSfx(exe, callback));
+        EXPECT_EQ(L"Start Finish:1", callback->Trace());
+        EXPECT_FALSE(Exists(exe + L".~rvtmp"));
+        EXPECT_TRUE(archiveBytes == ReadFileBytes(archivePath)) << "the archive itself is unchanged";
+        const std::string written = ReadFileBytes(exe);
+        ASSERT_GT(written.size(), module.size());
+        EXPECT_TRUE(written.compare(0, module.size(), module) == 0) << "the module comes first";
+
+        const std::wstring target = Out(std::wstring(format) + L"-out");
+        ASSERT_EQ(0u, RunAndWait(exe, L"-y -o" + target));
+        Tree expected = DataTree();
+        Tree actual = ReadTree(target);
+        actual.erase(L"data");
+        ExpectSameTree(expected, actual);
+    }
+}
+
+TEST_F(EngineSfxSplit, FailedSelfExtractorsLeaveNoFile) {
+    auto archive = Make(Out(L"a.7z"), L"7z");
+    const std::wstring exe = Out(L"a.exe");
+    ASSERT_TRUE(WriteFileBytes(exe, "an older program"));
+
+    // Stopped: no partial file, and what was there stays.
+    boost::shared_ptr<ScriptedCallback> stopped(new ScriptedCallback());
+    stopped->abortAfterCompleted = 0;
+    EXPECT_FALSE(archive->MakeSfx(exe, stopped));
+    EXPECT_EQ(L"Start Finish:1", stopped->Trace());
+    EXPECT_EQ("an older program", ReadFileBytes(exe));
+    EXPECT_FALSE(Exists(exe + L".~rvtmp"));
+
+    // Without the module the result would not run: refused, with a report.
+    const std::wstring aside = ModuleCopy() + L".aside";
+    ASSERT_TRUE(MoveFileW(ModuleCopy().c_str(), aside.c_str()));
+    boost::shared_ptr<ScriptedCallback> noModule(new ScriptedCallback());
+    const bool made = archive->MakeSfx(Out(L"b.exe"), noModule);
+    MoveFileW(aside.c_str(), ModuleCopy().c_str());
+    EXPECT_FALSE(made);
+    EXPECT_EQ(L"ReportError:8 Finish:0", noModule->Trace());
+    EXPECT_FALSE(Exists(Out(L"b.exe")));
+    EXPECT_FALSE(Exists(Out(L"b.exe.~rvtmp")));
+}
+
+TEST_F(EngineSfxSplit, SplitWritesVolumesAndKeepsTheArchiveOpen) {
+    auto archive = Make(Out(L"x.zip"), L"Zip");
+    const uint64_t archiveSize = FileSizeOf(Out(L"x.zip"));
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    ASSERT_TRUE(archive->Split(2000, Out(L"x"), callback));
+    EXPECT_EQ(L"Start Finish:1", callback->Trace());
+    const uint64_t volumes = (archiveSize + 1999) / 2000;
+    for (uint64_t i = 1; i <= volumes; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"x.%03u", static_cast<unsigned>(i));
+        EXPECT_EQ(i < volumes ? 2000u : archiveSize - 2000 * (volumes - 1), FileSizeOf(Out(name))) << Utf8(name);
+    }
+    EXPECT_EQ(volumes + 1, Names().size()) << "x.zip and its volumes only";
+    EXPECT_EQ(0, Run7zz("t " + Q(Out(L"x.001"))).exitCode);
+    EXPECT_FALSE(archive->IsNested());
+    boost::shared_ptr<const ArchItemList> items;
+    EXPECT_TRUE(archive->GetItems(items));
+
+    // Stopped: every volume written so far is deleted.
+    boost::shared_ptr<ScriptedCallback> stopped(new ScriptedCallback());
+    stopped->abortAfterCompleted = 0;
+    EXPECT_FALSE(archive->Split(2000, Out(L"y"), stopped));
+    EXPECT_EQ(L"Start Finish:0", stopped->Trace());
+    EXPECT_FALSE(Exists(Out(L"y.001")));
+
+    // A volume name taken by another file: named in the report, nothing of the split stays.
+    ASSERT_TRUE(WriteFileBytes(Out(L"z.002"), "someone else's"));
+    boost::shared_ptr<ScriptedCallback> taken(new ScriptedCallback());
+    EXPECT_FALSE(archive->Split(2000, Out(L"z"), taken));
+    EXPECT_EQ(L"Start ReportError:8 Finish:0", taken->Trace());
+    EXPECT_EQ(Out(L"z.002"), taken->errors[0].first);
+    EXPECT_FALSE(Exists(Out(L"z.001")));
+    EXPECT_EQ("someone else's", ReadFileBytes(Out(L"z.002")));
+}
+
+TEST_F(EngineSfxSplit, SplittingAVolumeSetOntoItselfReplacesTheWholeSet) {
+    auto archive = Make(Out(L"v.7z"), L"7z", 3000);
+    ASSERT_TRUE(archive->IsNested());
+    const size_t oldCount = Names().size();
+    ASSERT_GE(oldCount, 3u);
+    const Tree expected = DataTree();
+
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    ASSERT_TRUE(archive->Split(5000, Out(L"v.7z"), callback));
+    EXPECT_EQ(L"Start Finish:1", callback->Trace());
+    const std::vector<std::wstring> names = Names();
+    for (const std::wstring& name : names) EXPECT_EQ(0u, name.find(L"v.7z.0")) << Utf8(name);
+    EXPECT_LT(names.size(), oldCount) << "larger volumes, fewer of them, and no old one left";
+    EXPECT_EQ(5000u, FileSizeOf(Out(L"v.7z.001")));
+    EXPECT_TRUE(archive->IsNested()) << "open on the new set";
+    Tree actual = [&]() {
+        RunResult x = Run7zz("x -y -o" + Q(Out(L"vx")) + " " + Q(Out(L"v.7z.001")));
+        EXPECT_EQ(0, x.exitCode) << x.output;
+        return ReadTree(Out(L"vx"));
+    }();
+    actual.erase(L"data");
+    ExpectSameTree(expected, actual);
+}
+
+TEST_F(EngineSfxSplit, SplittingAFileNamedLikeAFirstVolumeMovesEveryVolume) {
+    Make(Out(L"s.7z"), L"7z");
+    ASSERT_TRUE(MoveFileW(Out(L"s.7z").c_str(), Out(L"s.001").c_str()));
+    auto archive = NewArchive();
+    boost::shared_ptr<ScriptedCallback> open(new ScriptedCallback());
+    ASSERT_TRUE(archive->Open(Out(L"s.001"), open));
+    const uint64_t size = FileSizeOf(Out(L"s.001"));
+
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    ASSERT_TRUE(archive->Split(2000, Out(L"s"), callback)) << Utf8(callback->Trace());
+    const std::vector<std::wstring> names = Names();
+    EXPECT_EQ((size + 1999) / 2000, names.size());
+    for (const std::wstring& name : names) EXPECT_EQ(0u, name.find(L"s.0")) << Utf8(name);
+    EXPECT_EQ(0, Run7zz("t " + Q(Out(L"s.001"))).exitCode);
+}
+
+} // namespace
