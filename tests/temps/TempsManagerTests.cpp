@@ -179,6 +179,21 @@ TEST_F(TempsManagerTest, OffersASavedFileOnceAndAgainAfterTheNextSave)
     EXPECT_EQ(2u, handler.written.size());
 }
 
+// Later viewings extract into new folders of the watched folder, also nested ones made in
+// one go; their files are watched as well.
+TEST_F(TempsManagerTest, FilesInFoldersMadeAfterTheWatchStartedAreOffered)
+{
+    Extract(L"first.txt");
+    ::Sleep(200);
+    std::wstring nested = manager->GetUniqueTempPath() + L"\\deep\\deeper\\later.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(nested, "extracted"));
+    manager->RegisterFile(nested, L"deep/deeper/later.txt", L"");
+    ::Sleep(200);
+    Edit(nested, "edited");
+    ASSERT_TRUE(WaitForQuestions(1));
+    EXPECT_EQ(nested, handler.asked[0]);
+}
+
 TEST_F(TempsManagerTest, AChangeRightAfterTheRegistrationIsTheExtractionItself)
 {
     std::wstring path = manager->GetTempFolder() + L"\\quick.txt";
