@@ -66,6 +66,7 @@ private:
     bool encrypt_;
     uint32_t attributeMask_;
     std::wstring password_;
+    bool settingsRefused_ = false;   // the handler refused the last compression settings
     boost::shared_ptr<ArchItemList> items_;
     boost::shared_ptr<IClientCallback> openCallback_;
 };

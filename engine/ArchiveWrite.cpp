@@ -81,7 +81,10 @@ HRESULT Archive::WriteItems(IOutStream* stream, const ArchiveFileList& files, co
     if (!handler_ || handler_.QueryInterface(IID_IOutArchive, writer) != S_OK || !writer) return E_NOTIMPL;
     handles::ComPtr<CUpdateCallback> update(new CUpdateCallback(files, kept, callback, attributeMask, encrypt));
     callback->Start();
-    return writer->UpdateItems(stream, static_cast<UInt32>(kept.size() + files.size()), update.Get());
+    const HRESULT hr = writer->UpdateItems(stream, static_cast<UInt32>(kept.size() + files.size()), update.Get());
+    // The new archive opens again with the password its new items (and headers) were written with.
+    if (hr == S_OK && !update->GivenPassword().empty()) password_ = update->GivenPassword();
+    return hr;
 }
 
 bool Archive::SetCompressionSettings(const CompressorProperties& settings) {
@@ -91,7 +94,8 @@ bool Archive::SetCompressionSettings(const CompressorProperties& settings) {
     selfExtracting_ = settings.selfExtracting;
     volumeSize_ = settings.volumeSize;
     encrypt_ = settings.encrypt;
-    return ApplyCompressionProperties(handler_.Get(), properties) == S_OK;
+    settingsRefused_ = ApplyCompressionProperties(handler_.Get(), properties) != S_OK;
+    return !settingsRefused_;
 }
 
 bool Archive::Create(const std::wstring& path, const ArchiveFileList& files, const CompressorProperties& settings,
@@ -261,6 +265,12 @@ bool Archive::Update(const ArchiveFileList& files, const std::vector<uint32_t>& 
         return false;
     }
     if (!updatable_) return false;
+    if (settingsRefused_) {
+        // Written anyway, the new items would not get the level or encryption asked for.
+        callback->ReportError(archivePath_, ErrorUnsupportedMethod);
+        callback->Finish(false);
+        return false;
+    }
     LoadItems();
 
     const std::wstring temporary = TemporaryNameFor(archivePath_);

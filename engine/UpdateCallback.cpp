@@ -144,5 +144,6 @@ HRESULT STDMETHODCALLTYPE CUpdateCallback::CryptoGetTextPassword2(Int32* passwor
         if (!*password) return E_OUTOFMEMORY;
     }
     if (passwordIsDefined) *passwordIsDefined = 1;
+    givenPassword_ = *text;
     return S_OK;
 }

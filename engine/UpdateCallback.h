@@ -36,6 +36,9 @@ public:
     // ICryptoGetTextPassword2
     HRESULT STDMETHODCALLTYPE CryptoGetTextPassword2(Int32* passwordIsDefined, BSTR* password) override;
 
+    // The password handed to the handler for the new items; empty when none.
+    const std::wstring& GivenPassword() const { return givenPassword_; }
+
 private:
     HRESULT ReadNewFile(int number);
 
@@ -49,4 +52,5 @@ private:
     UInt32 attributeMask_;
     // The new file whose data the handler took last; its result reports it done.
     int streamedFile_ = -1;
+    std::wstring givenPassword_;
 };

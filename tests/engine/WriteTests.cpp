@@ -347,3 +347,55 @@ TEST_F(EngineWrite, ASourceThatCannotBeReadIsNeverReportedDone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineWrite, EncryptionSurvivesEveryRewrite) {
+    const std::wstring path = Out(L"secret.7z");
+    auto archive = NewArchive();
+    CompressorProperties settings = Normal(L"7z");
+    settings.encrypt = settings.encryptHeaders = true;
+    boost::shared_ptr<ScriptedCallback> create(new ScriptedCallback());
+    create->password = L"pw";
+    ASSERT_TRUE(archive->Create(path, FilesOf(Data(), L"data"), settings, create));
+    const size_t count = ItemCount(*archive);
+    EXPECT_GT(count, 0u) << "reopened with the password it was written with";
+
+    // Deleting asks nothing, and the names stay hidden.
+    boost::shared_ptr<ScriptedCallback> remove(new ScriptedCallback());
+    ASSERT_TRUE(archive->Delete(std::vector<uint32_t>(1, IndexOf(*archive, L"data\\a.txt")), remove));
+    EXPECT_EQ(0, remove->passwordRequests);
+    EXPECT_EQ(count - 1, ItemCount(*archive));
+    EXPECT_NE(0, Run7zz("l -pwrong " + Q(path)).exitCode) << "names readable without the password";
+    EXPECT_EQ(0, Run7zz("t -ppw " + Q(path)).exitCode);
+
+    // Added items are encrypted too.
+    ASSERT_TRUE(WriteFileBytes(Out(L"late.txt"), "added with a password"));
+    ASSERT_TRUE(archive->SetCompressionSettings(settings));
+    boost::shared_ptr<ScriptedCallback> add(new ScriptedCallback());
+    add->password = L"pw";
+    const ArchiveFileList files(1, std::make_pair(Out(L"late.txt"), std::wstring(L"late.txt")));
+    ASSERT_TRUE(archive->Update(files, std::vector<uint32_t>(), add));
+    EXPECT_EQ(count, ItemCount(*archive));
+    EXPECT_NE(0, Run7zz("l -pwrong " + Q(path)).exitCode);
+    EXPECT_EQ("+", ListSlt(path, "-ppw")["late.txt"]["Encrypted"]);
+    EXPECT_EQ(0, Run7zz("t -ppw " + Q(path)).exitCode);
+}
+
+TEST_F(EngineWrite, UpdateAfterRefusedSettingsWritesNothing) {
+    const std::wstring path = Out(L"plain.zip");
+    auto archive = Make(path, L"Zip");
+    const std::string before = ReadFileBytes(path);
+    CompressorProperties settings = Normal(L"Zip");
+    settings.encrypt = settings.encryptHeaders = true;   // zip has no encrypted headers
+    EXPECT_FALSE(archive->SetCompressionSettings(settings));
+    ASSERT_TRUE(WriteFileBytes(Out(L"late.txt"), "late"));
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    callback->password = L"pw";
+    const ArchiveFileList files(1, std::make_pair(Out(L"late.txt"), std::wstring(L"late.txt")));
+    EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), callback));
+    EXPECT_EQ(L"ReportError:4 Finish:0", callback->Trace());
+    EXPECT_TRUE(before == ReadFileBytes(path));
+}
+
+} // namespace
