@@ -95,11 +95,76 @@ def model_benchmarks():
         print(f"model {name:<28} {runs[len(runs) // 2][1]}", flush=True)
 
 
+def make_mixed_tree(root):
+    """About 200 MB of mixed files: a few large ones (incompressible, text, sparse binary) and many small texts."""
+    marker = os.path.join(root, ".complete")
+    if os.path.exists(marker):
+        return
+    import random
+    rng = random.Random(2024)
+    words = [w.encode() for w in ("archive", "engine", "volume", "header", "stream", "folder", "method",
+                                  "level", "format", "codec", "password", "item", "ravo", "tarnel")]
+
+    def text(size):
+        out = bytearray()
+        while len(out) < size:
+            line = b" ".join(rng.choice(words) + str(rng.randrange(10000)).encode() for _ in range(12))
+            out += line + b"\n"
+        return bytes(out[:size])
+
+    large = os.path.join(root, "large")
+    os.makedirs(large, exist_ok=True)
+    with open(os.path.join(large, "random.bin"), "wb") as f:
+        for _ in range(40):
+            f.write(os.urandom(1 << 20))
+    block = text(1 << 20)
+    with open(os.path.join(large, "log.txt"), "wb") as f:
+        for i in range(40):
+            f.write(block[i * 997:] + block[:i * 997])
+    with open(os.path.join(large, "image.raw"), "wb") as f:
+        for i in range(20):
+            f.write((bytes(4096) + os.urandom(4096)) * 128)
+    for i in range(4000):
+        folder = os.path.join(root, "small", f"d{i // 200:02d}")
+        if i % 200 == 0:
+            os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, f"f{i:05d}.txt"), "wb") as f:
+            f.write(text(rng.randrange(2000, 48000)))
+    open(marker, "w").close()
+
+
+def creation_benchmarks():
+    """Creates a 7z (LZMA2) and a zip (Deflate) of the mixed tree, through Tarnel and through 7z.exe."""
+    tree = os.path.join(WORK, "mixed")
+    make_mixed_tree(tree)
+    creator = os.path.join(BUILD, "bench", "bench_create.exe")
+    # format, method and level index for Tarnel; the same choices as 7z.exe switches.
+    cases = (("7z LZMA2", "created.7z", ["7z", "", "3"], ["-t7z", "-mx=5", "-ms=on", "-mmt=on"]),
+             ("zip Deflate", "created.zip", ["Zip", "Deflate", "3"], ["-tzip", "-mm=Deflate", "-mx=5", "-mfb=32", "-mmt=on"]))
+    for name, file_name, ours_args, reference_switches in cases:
+        archive = os.path.join(WORK, file_name)
+
+        def timed(argv, cwd):
+            times, peaks = [], []
+            for _ in range(RUNS):
+                if os.path.exists(archive):
+                    os.remove(archive)
+                t, m = run_measured(argv, cwd)
+                times.append(t)
+                peaks.append(m)
+            return statistics.median(times), max(peaks)
+
+        ours = timed([WINE, creator, archive, tree, *ours_args], BIN)
+        ref = timed([WINE, REFERENCE, "a", "-bso0", "-bsp0", *reference_switches, archive, "."], tree)
+        report(f"create {name} (200 MB mixed)", ours, ref)
+
+
 def main():
     os.makedirs(WORK, exist_ok=True)
     print(f"medians of {RUNS} runs; ratio = ours / 7z.exe")
     listing_benchmarks()
     model_benchmarks()
+    creation_benchmarks()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,52 @@
+// Creates an archive through Tarnel from every file under a folder, stored under its
+// path relative to that folder: the engine side of the creation benchmark.
+//   bench_create <archive> <folder> <format> <method> <level index>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "PathUtils.h"
+#include "QuietCallback.h"
+#include "Tarnel.h"
+
+namespace {
+
+void Collect(const std::wstring& root, const std::wstring& relative, ArchiveFileList& files) {
+    const std::wstring folder = relative.empty() ? root : root + L"\\" + relative;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring child = relative.empty() ? name : relative + L"\\" + name;
+        files.emplace_back(root + L"\\" + child, child);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Collect(root, child, files);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 6) {
+        fwprintf(stderr, L"usage: bench_create <archive> <folder> <format> <method> <level index>\n");
+        return 2;
+    }
+    SetWorkingDir(GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll")).c_str());
+    ArchiveFileList files;
+    Collect(argv[2], L"", files);
+
+    CompressorProperties settings;
+    settings.formatName = argv[3];
+    settings.methodName = argv[4];
+    settings.levelIndex = _wtoi(argv[5]);
+    settings.solid = true;          // as the console program writes 7z archives
+    settings.multithreaded = true;
+
+    boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
+    boost::shared_ptr<QuietCallback> callback(new QuietCallback);
+    if (!archive->Create(argv[1], files, settings, callback) || !callback->succeeded) return 1;
+    wprintf(L"%zu items\n", files.size());
+    return callback->errors == 0 ? 0 : 1;
+}
