@@ -46,6 +46,15 @@ void TreeBuilder::Remember(const boost::shared_ptr<ArchiveFolder>& folder, const
 void TreeBuilder::Add(const ArchItemProperties& record, int32_t index)
 {
     SplitPath(record.path, components_);
+    if (components_.size() > kMaxFolderDepth + 1) {
+        joinedTail_.clear();
+        for (size_t i = kMaxFolderDepth; i < components_.size(); ++i) {
+            if (!joinedTail_.empty()) joinedTail_ += L'_';
+            joinedTail_.append(components_[i]);
+        }
+        components_.resize(kMaxFolderDepth);
+        components_.emplace_back(joinedTail_);
+    }
     ArchiveFolder* folder = root_.get();
     size_t position = 0;
     // Walk down through the folders that exist; the deepest one takes the record.

@@ -8,6 +8,9 @@
 // - a record without components updates the root.
 // Folders are found through an index by (parent, name) built alongside, so that large
 // folders cost no scan of their siblings.
+// A path deeper than kMaxFolderDepth folders (only a hostile archive has one: every walk of
+// the tree recurses once per level, and every folder keeps its whole path) keeps its first
+// kMaxFolderDepth folders; the rest becomes one name joined with "_".
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,8 @@
 
 class TreeBuilder {
 public:
+    static const size_t kMaxFolderDepth = 1024;
+
     explicit TreeBuilder(const boost::shared_ptr<ArchiveFolder>& root);
     TreeBuilder(const TreeBuilder&) = delete;
     TreeBuilder& operator=(const TreeBuilder&) = delete;
@@ -53,5 +58,6 @@ private:
     boost::shared_ptr<ArchiveFolder> root_;
     std::unordered_map<Key, ArchiveFolder*, KeyHash> folders_;
     std::vector<std::wstring_view> components_;
+    std::wstring joinedTail_;   // the collapsed rest of a too deep path
     boost::shared_ptr<const std::wstring> lastFolderPath_;
 };
