@@ -1,0 +1,285 @@
+#include "ExtractProgressLogics.h"
+
+#include "CustomBoxParts.h"
+#include "IOperationDialogs.h"
+#include "ItemText.h"
+#include "MessageBoxes.h"
+#include "PathUtils.h"
+#include "ResourceStrings.h"
+#include "SettingManager.h"
+#include "ViewedFiles.h"
+
+namespace {
+
+const unsigned kCaptionReplace = 286;
+const unsigned kTextExtracting = 188;
+
+boost::shared_ptr<IControl> Part(IControl* part) { return boost::shared_ptr<IControl>(part); }
+
+FILETIME ToFileTime(uint64_t value)
+{
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(value & 0xFFFFFFFFu);
+    time.dwHighDateTime = static_cast<DWORD>(value >> 32);
+    return time;
+}
+
+std::wstring FileLine(const std::wstring& name, uint64_t size, const FILETIME& time)
+{
+    return name + L" ( " + FormatNumber(size) + L" / " + FormatFileTime(time) + L" )";
+}
+
+} // namespace
+
+ExtractProgressLogic::ExtractProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model,
+                                           OperationCompletion completion)
+    : ProgressLogic(mainWindow, model, completion),
+      currentPassword_(GetSettingManager()->GetArchiver().password.Get())
+{
+    havePassword_ = !currentPassword_.empty();
+}
+
+ECallbackResult ExtractProgressLogic::Finish(bool success)
+{
+    MarkFinished();
+    CloseProgress(success);
+    return ResultContinue;
+}
+
+ECallbackResult ExtractProgressLogic::SetCurrentItem(const std::wstring& name)
+{
+    passwordRequested_ = false;
+    currentItem_ = name;
+    return ProgressLogic::SetCurrentItem(name);
+}
+
+ECallbackResult ExtractProgressLogic::ItemDone(const std::wstring& name)
+{
+    ECallbackResult answer = ProgressLogic::ItemDone(name);
+    if (GetSettingManager()->GetArchiver().extractingForView.Get()) {
+        if (IViewedFileRegistry* registry = GetViewedFileRegistry())
+            registry->AddFile(name, currentItem_, passwordRequested_ ? currentPassword_ : std::wstring());
+    }
+    if (passwordRequested_) GetSettingManager()->GetArchiver().password.Set(currentPassword_);
+    return answer;
+}
+
+ECallbackResult ExtractProgressLogic::GetPassword(const std::wstring& subject,
+                                                  boost::shared_ptr<std::wstring>& password)
+{
+    if (CheckCancel()) return ResultAbort;
+    passwordRequested_ = true;
+    bool retryForm = false;
+    if (havePassword_ && subject != autoItem_) {
+        if (subject == askedItem_) {
+            retryForm = true;
+        } else {
+            autoItem_ = subject;
+            password.reset(new std::wstring(currentPassword_));
+            return ResultContinue;
+        }
+    } else {
+        havePassword_ = true;
+        askedItem_ = subject;
+        autoItem_.clear();
+    }
+
+    PasswordAnswer answer = GetOperationDialogs().AskPassword(subject, retryForm, DialogWindow());
+    switch (answer.code) {
+    case IDOK:
+        currentPassword_ = answer.password;
+        password.reset(new std::wstring(currentPassword_));
+        declinedItems_.erase(subject);
+        return ResultContinue;
+    case IDCANCEL:
+        return StopOperation();
+    case 5:
+        declinedItems_.insert(subject);
+        if (!currentItem_.empty()) declinedItems_.insert(currentItem_);
+        return ResultSkip;
+    default:
+        return ResultContinue;
+    }
+}
+
+ECallbackResult ExtractProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
+{
+    switch (code) {
+    case ErrorWrongPassword:
+        return declinedItems_.count(subject) || declinedItems_.count(currentItem_) ? ResultSkip : ResultRetry;
+    case ErrorData:
+        ShowError(MessageFormat(121), MessageFormat(182), MB_OK);
+        return ResultSkip;
+    case ErrorDiskFull:
+        ShowError(MessageFormat(230), MessageFormat(182), MB_OK);
+        return ResultContinue;
+    case ErrorTargetReadOnly:
+        return AnswerReadOnly(subject);
+    default:
+        return ProgressLogic::ReportError(subject, code);
+    }
+}
+
+ECallbackResult ExtractProgressLogic::AnswerReadOnly(const std::wstring& subject)
+{
+    if (!readOnlyForAll_) {
+        ControlList parts;
+        parts.push_back(Part(new Icon(Icon::Question)));
+        parts.push_back(Part(new CText((MessageFormat(277) % subject).str(), true)));
+        parts.push_back(Part(new CCustomButton(IDYES)));
+        parts.push_back(Part(new CCustomButton(1247)));
+        parts.push_back(Part(new CCustomButton(IDNO)));
+        parts.push_back(Part(new CCustomButton(1246)));
+        parts.push_back(Part(new CCustomButton(IDCANCEL, true)));
+        int answer = ShowCustomQuestion(parts, MessageFormat(kCaptionReplace), [this] { return ConfirmCancel(); });
+        if (answer != AnswerYes && answer != AnswerNo && answer != AnswerYesToAll && answer != AnswerNoToAll)
+            return StopOperation();
+        readOnlyAnswer_ = answer == AnswerYes || answer == AnswerYesToAll;
+        readOnlyForAll_ = answer == AnswerYesToAll || answer == AnswerNoToAll;
+    }
+    return readOnlyAnswer_ ? ResultContinue : ResultSkip;
+}
+
+bool ExtractProgressLogic::AskOverwriteQuestion(const std::wstring& target, uint64_t size, const FILETIME& modified)
+{
+    const std::wstring name = GetFileNamePart(target);
+    ControlList parts;
+    parts.push_back(Part(new Icon(Icon::Question)));
+    parts.push_back(Part(new CText((MessageFormat(102) % target).str(), true)));
+    parts.push_back(Part(new CEmptyLine(5)));
+    parts.push_back(Part(new CText(MessageFormat(261).str(), true)));
+    parts.push_back(Part(new Icon(name)));
+    parts.push_back(Part(new CText(FileLine(target, GetFileSize64(target), ToFileTime(GetFileLastWriteTime(target))),
+                                   true)));
+    parts.push_back(Part(new CEmptyLine(5)));
+    parts.push_back(Part(new CText(MessageFormat(274).str(), true)));
+    parts.push_back(Part(new Icon(name)));
+    parts.push_back(Part(new CText(FileLine(name, size, modified), true)));
+    parts.push_back(Part(new CEmptyLine(20)));
+    parts.push_back(Part(new CCustomButton(IDYES)));
+    parts.push_back(Part(new CCustomButton(1247)));
+    parts.push_back(Part(new CCustomButton(1249, true)));
+    parts.push_back(Part(new CCustomButton(IDNO)));
+    parts.push_back(Part(new CCustomButton(1246)));
+    parts.push_back(Part(new CCustomButton(IDCANCEL, true)));
+    int answer = ShowCustomQuestion(parts, MessageFormat(kCaptionReplace), [this] { return ConfirmCancel(); });
+
+    Settings::View& view = GetSettingManager()->GetView();
+    switch (answer) {
+    case AnswerYes:
+        view.overwriteWithoutAsking.Set(true);
+        view.askBeforeOverwrite.Set(true);
+        view.skipExisting.Set(false);
+        return true;
+    case AnswerNo:
+        view.overwriteWithoutAsking.Set(false);
+        view.askBeforeOverwrite.Set(true);
+        view.skipExisting.Set(false);
+        return true;
+    case AnswerYesToAll:
+        view.overwriteWithoutAsking.Set(true);
+        view.askBeforeOverwrite.Set(false);
+        view.skipExisting.Set(false);
+        return true;
+    case AnswerNoToAll:
+        view.overwriteWithoutAsking.Set(false);
+        view.askBeforeOverwrite.Set(false);
+        view.skipExisting.Set(false);
+        return true;
+    case AnswerNewerOnly:
+        view.overwriteWithoutAsking.Set(true);
+        view.askBeforeOverwrite.Set(false);
+        view.skipExisting.Set(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+ECallbackResult ExtractProgressLogic::AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                                   boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                                   const FILETIME& modified)
+{
+    ECallbackResult answer = ProgressLogic::AskOverwrite(target, itemIsNewer, newName, size, modified);
+    if (answer != ResultContinue) return answer;
+    Settings::View& view = GetSettingManager()->GetView();
+    if (view.askBeforeOverwrite.Get() && !AskOverwriteQuestion(target, size, modified)) return StopOperation();
+    if (!view.overwriteWithoutAsking.Get()) return ResultSkip;
+    if (!view.skipExisting.Get()) return ResultContinue;
+    return itemIsNewer ? ResultContinue : ResultSkip;
+}
+
+BatchProgressLogic::BatchProgressLogic(const std::vector<std::wstring>& archiveNames, HWND mainWindow,
+                                       boost::shared_ptr<IOperationModel> model, OperationCompletion completion)
+    : ExtractProgressLogic(mainWindow, model, completion), archiveNames_(archiveNames)
+{
+}
+
+ECallbackResult BatchProgressLogic::Start()
+{
+    if (!HasStarted()) ProgressLogic::Start();
+    if (Dialog() && finishedCount_ < archiveNames_.size())
+        Dialog()->SetOperationText(LoadResourceString(kTextExtracting) + L" " + archiveNames_[finishedCount_]);
+    return ResultContinue;
+}
+
+ECallbackResult BatchProgressLogic::Finish(bool success)
+{
+    if (HasFinished()) return ResultContinue;
+    allSucceeded_ = allSucceeded_ && success;
+    ++finishedCount_;
+    if (finishedCount_ >= archiveNames_.size()) ExtractProgressLogic::Finish(allSucceeded_);
+    return ResultContinue;
+}
+
+TestProgressLogic::TestProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model,
+                                     OperationCompletion completion)
+    : ExtractProgressLogic(mainWindow, model, completion)
+{
+}
+
+ECallbackResult TestProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
+{
+    switch (code) {
+    case ErrorCrc:
+    case ErrorData:
+    case ErrorUnsupportedMethod:
+    case ErrorUnsupportedEncryptedMethod:
+        ++errorCount_;
+        allOk_ = false;
+        results_[subject] = code;
+        return ResultContinue;
+    default:
+        return ExtractProgressLogic::ReportError(subject, code);
+    }
+}
+
+ECallbackResult TestProgressLogic::GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password)
+{
+    ECallbackResult answer = ExtractProgressLogic::GetPassword(subject, password);
+    if (answer == ResultSkip) results_[subject] = 2;
+    return answer;
+}
+
+ECallbackResult TestProgressLogic::ItemDone(const std::wstring& name)
+{
+    ECallbackResult answer = ProgressLogic::ItemDone(name);
+    // An item that reported a failure keeps it, also when the engine then calls it done.
+    results_.insert(std::make_pair(name, 0));
+    return answer;
+}
+
+ECallbackResult TestProgressLogic::Finish(bool success)
+{
+    if (HasFinished()) return ResultContinue;
+    MarkFinished();
+    const std::wstring archiveName = Model().GetArchiveFileName();
+    try {
+        GetOperationDialogs().ShowTestResults(results_, archiveName, allOk_, errorCount_);
+    } catch (...) {
+        CloseProgress(false);
+        throw;
+    }
+    CloseProgress(success);
+    return ResultContinue;
+}

@@ -1,0 +1,28 @@
+// The list of everything a new archive or an add stores: for each file and folder, its path
+// on disk and the path it gets inside the archive. Folders are walked recursively.
+#pragma once
+
+#include "IClientCallback.h"
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using FileContainer = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// Appends the entries of source (a file or a folder) to out; out is never cleared. With
+// withFolderName the names inside the archive begin with the source folder's own name, and the
+// folder gets an entry of its own; without it they begin with "/". When a callback is given it
+// is polled once per entry found and an answer ResultAbort ends the walk: the call then returns
+// normally with what was found so far. A folder that fails while it is listed raises
+// std::runtime_error, with the partial list in out.
+void CreateFileContainer(const std::wstring& source, FileContainer& out, bool withFolderName,
+                         boost::shared_ptr<IClientCallback> callback);
+
+// Depth first: the root's entries as listed, then the entries of the last folder found, and
+// so on; a folder is reported before its contents, unreadable folders not at all. The step
+// is called with the root itself first.
+void ScanFolder(const std::wstring& root, const boost::function<void(const std::wstring&)>& step, bool recursive);

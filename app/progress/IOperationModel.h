@@ -1,0 +1,26 @@
+// What an operation's logic does with the archive model when the operation ends.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class ArchiveModel;
+
+class IOperationModel {
+public:
+    virtual ~IOperationModel() = default;
+    virtual bool HasArchive() = 0;
+    // Reloads the open archive from the engine, when one is open.
+    virtual void RefreshArchive() = 0;
+    // Drops the open archive; the model tells its observers itself.
+    virtual void CloseArchive() = 0;
+    virtual void NotifyObservers() = 0;
+    // The open archive was written as numbered volumes.
+    virtual void MarkArchiveAsVolumeSet() = 0;
+    // The open archive's file name; empty without one.
+    virtual std::wstring GetArchiveFileName() = 0;
+};
+
+// The model's face for the logics; a null model gives a face that does nothing.
+boost::shared_ptr<IOperationModel> MakeOperationModel(ArchiveModel* model);

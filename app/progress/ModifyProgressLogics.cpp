@@ -1,0 +1,227 @@
+#include "ModifyProgressLogics.h"
+
+#include "IOperationDialogs.h"
+#include "MainWindowProvider.h"
+#include "MessageBoxes.h"
+#include "ProgressPaths.h"
+#include "SettingManager.h"
+
+#include <cwctype>
+
+namespace {
+
+unsigned CurrentAddMode()
+{
+    return static_cast<unsigned>(GetSettingManager()->GetArchiver().addMode.Get());
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b)
+{
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+void ClearReadOnly(const std::wstring& path, DWORD attributes)
+{
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+// Removes a file, or a folder that is empty by now; a file another program holds is reported.
+void RemoveMovedSource(const std::wstring& path, bool folder)
+{
+    ClearReadOnly(path, ::GetFileAttributesW(path.c_str()));
+    BOOL removed = folder ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str());
+    if (removed) return;
+    if (::GetLastError() == ERROR_SHARING_VIOLATION)
+        ShowError(MessageFormat(297) % path, MessageFormat(291), MB_OK);
+}
+
+} // namespace
+
+ECallbackResult UpdateProgressLogic::AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&,
+                                                  uint64_t, const FILETIME&)
+{
+    return ResultContinue;
+}
+
+ECallbackResult AddProgressLogic::Start()
+{
+    if (!addStarted_) ProgressLogic::Start();
+    addStarted_ = true;
+    return ResultContinue;
+}
+
+ECallbackResult AddProgressLogic::SetCurrentItem(const std::wstring& name)
+{
+    currentSource_ = progress_paths::IsComplete(name) ? name : std::wstring();
+    return ProgressLogic::SetCurrentItem(name);
+}
+
+ECallbackResult AddProgressLogic::AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                               boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                               const FILETIME& modified)
+{
+    std::wstring source;
+    source.swap(currentSource_);
+    ECallbackResult answer = ProgressLogic::AskOverwrite(target, itemIsNewer, newName, size, modified);
+    if (answer != ResultContinue) return answer;
+    switch (CurrentAddMode()) {
+    case 2:
+    case 3:
+        return itemIsNewer ? ResultContinue : ResultSkip;
+    case 4:
+        if (itemIsNewer) return ResultContinue;
+        // The source moves although its copy in the archive stays: delete the source file on
+        // disk, never the item's path read as a path on disk.
+        if (!source.empty() && SameName(progress_paths::Leaf(source), progress_paths::Leaf(target)))
+            filesToDelete_.push_back(source);
+        return ResultSkip;
+    default:
+        return ResultContinue;
+    }
+}
+
+ECallbackResult AddProgressLogic::ItemDone(const std::wstring& name)
+{
+    ECallbackResult answer = ProgressLogic::ItemDone(name);
+    if (answer != ResultContinue) return answer;
+    unsigned mode = CurrentAddMode();
+    if (mode == 1 || mode == 4) filesToDelete_.push_back(name);
+    return ResultContinue;
+}
+
+void AddProgressLogic::DeleteMovedSources()
+{
+    std::vector<std::wstring> folders;
+    for (const std::wstring& name : filesToDelete_) {
+        // Only paths on disk as the engine reports them; a relative name would be resolved
+        // against whatever the current folder happens to be.
+        if (!progress_paths::IsComplete(name)) continue;
+        DWORD attributes = ::GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            folders.push_back(name);
+            continue;
+        }
+        RemoveMovedSource(name, false);
+    }
+    for (const std::wstring& folder : folders) RemoveMovedSource(folder, true);
+}
+
+ECallbackResult AddProgressLogic::Finish(bool success)
+{
+    if (success) DeleteMovedSources();
+    filesToDelete_.clear();
+    addStarted_ = false;
+    return ProgressLogic::Finish(success);
+}
+
+ECallbackResult CreateProgressLogic::Finish(bool success)
+{
+    if (IsCancelRequested()) {
+        Model().CloseArchive();
+        Model().NotifyObservers();
+    }
+    return AddProgressLogic::Finish(success);
+}
+
+ECallbackResult SplitMergeProgressLogic::Finish(bool success)
+{
+    MarkFinished();
+    CloseProgress(success);
+    return ResultContinue;
+}
+
+ECallbackResult DeleteProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
+{
+    if (code != ErrorUnsupportedMethod) return ProgressLogic::ReportError(subject, code);
+    ShowError(MessageFormat(116), MessageFormat(117), MB_OK);
+    unsupportedMethodSeen_ = true;
+    return ResultAbort;
+}
+
+ECallbackResult DeleteProgressLogic::Finish(bool success)
+{
+    return ProgressLogic::Finish(unsupportedMethodSeen_ ? true : success);
+}
+
+OpenProgressLogic::OpenProgressLogic(boost::shared_ptr<IOperationModel> model, OperationCompletion completion)
+    : model_(model ? model : MakeOperationModel(nullptr)), completion_(completion)
+{
+}
+
+ECallbackResult OpenProgressLogic::Start()
+{
+    started_ = true;
+    if (!locked_) {
+        if (IMainWindowProvider* provider = GetMainWindowProvider()) {
+            provider->LockMainWindow(true);
+            locked_ = true;
+        }
+    }
+    GetSettingManager()->GetArchiver().password.Set(std::wstring());
+    return ResultContinue;
+}
+
+void OpenProgressLogic::Unlock()
+{
+    if (!locked_) return;
+    locked_ = false;
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+}
+
+ECallbackResult OpenProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
+{
+    if (code == ErrorCannotOpenForReading)
+        ShowError(MessageFormat(275) % subject, MessageFormat(269), MB_OK, nullptr, true);
+    else if (code == ErrorNotAnArchive)
+        ShowError(MessageFormat(268), MessageFormat(269), MB_OK, nullptr, true);
+    return ResultContinue;
+}
+
+ECallbackResult OpenProgressLogic::GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password)
+{
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    HWND owner = provider ? provider->GetMainWindow() : nullptr;
+    PasswordAnswer answer = GetOperationDialogs().AskPassword(subject, passwordAsked_, owner);
+    passwordAsked_ = true;
+    if (answer.code != IDOK) return ResultAbort;
+    password.reset(new std::wstring(answer.password));
+    GetSettingManager()->GetArchiver().password.Set(answer.password);
+    return ResultContinue;
+}
+
+ECallbackResult OpenProgressLogic::Finish(bool success)
+{
+    if (finished_) return ResultContinue;
+    finished_ = true;
+    try {
+        if (success) {
+            if (model_->HasArchive()) {
+                model_->RefreshArchive();
+                model_->NotifyObservers();
+            }
+        } else {
+            model_->CloseArchive();
+            model_->NotifyObservers();
+        }
+        OperationCompletion completion;
+        completion.swap(completion_);
+        if (completion) completion(success);
+    } catch (...) {
+        Unlock();
+        throw;
+    }
+    Unlock();
+    return ResultContinue;
+}
+
+void OpenProgressLogic::EndAbandoned()
+{
+    if (!started_ || finished_) return;
+    finished_ = true;
+    Unlock();
+    OperationCompletion completion;
+    completion.swap(completion_);
+    if (completion) completion(false);
+}

@@ -1,0 +1,104 @@
+// The logics of operations that change an archive (add, create, update from edited files,
+// split or merge, delete) and of opening one.
+#pragma once
+
+#include "ProgressLogic.h"
+
+#include <vector>
+
+// Writing edited files back: every overwrite question is answered with overwrite.
+class UpdateProgressLogic : public ProgressLogic {
+public:
+    using ProgressLogic::ProgressLogic;
+    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                 boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                 const FILETIME& modified) override;
+};
+
+// Adding files: the add mode of the archiver settings decides which existing items are
+// replaced, and in the moving modes the added sources are deleted after a success.
+class AddProgressLogic : public ProgressLogic {
+public:
+    using ProgressLogic::ProgressLogic;
+
+    // Only the first start opens the dialog: a command may start the logic before the engine.
+    ECallbackResult Start() override;
+    ECallbackResult Finish(bool success) override;
+    ECallbackResult SetCurrentItem(const std::wstring& name) override;
+    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                 boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                 const FILETIME& modified) override;
+    ECallbackResult ItemDone(const std::wstring& name) override;
+
+    const std::vector<std::wstring>& GetFilesToDelete() const { return filesToDelete_; }
+
+private:
+    void DeleteMovedSources();
+
+    std::vector<std::wstring> filesToDelete_;
+    bool addStarted_ = false;
+    // The file on disk the model or the engine reported last as current.
+    std::wstring currentSource_;
+};
+
+// A new archive: a stopped creation drops the model's half-made archive.
+class CreateProgressLogic : public AddProgressLogic {
+public:
+    using AddProgressLogic::AddProgressLogic;
+    ECallbackResult Finish(bool success) override;
+};
+
+// Splitting and merging leave the model alone.
+class SplitMergeProgressLogic : public ProgressLogic {
+public:
+    using ProgressLogic::ProgressLogic;
+    ECallbackResult Finish(bool success) override;
+};
+
+// Deleting: a format that cannot delete is reported once and ends the operation, and the open
+// archive is then refreshed rather than dropped.
+class DeleteProgressLogic : public ProgressLogic {
+public:
+    using ProgressLogic::ProgressLogic;
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
+    ECallbackResult Finish(bool success) override;
+
+private:
+    bool unsupportedMethodSeen_ = false;
+};
+
+// Opening an archive: no dialog and no cancel; it asks only for a password.
+class OpenProgressLogic : public IClientCallback, public IAbandonedOperation {
+public:
+    OpenProgressLogic(boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
+
+    ECallbackResult Start() override;
+    ECallbackResult Finish(bool success) override;
+    ECallbackResult SetTotal(uint64_t) override { return ResultContinue; }
+    ECallbackResult SetCompleted(uint64_t) override { return ResultContinue; }
+    ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
+    ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
+                                 const FILETIME&) override
+    {
+        return ResultContinue;
+    }
+    ECallbackResult ItemDone(const std::wstring&) override { return ResultContinue; }
+    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override;
+    ECallbackResult RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&) override
+    {
+        return ResultContinue;
+    }
+
+    void EndAbandoned() override;
+
+private:
+    void Unlock();
+
+    boost::shared_ptr<IOperationModel> model_;
+    OperationCompletion completion_;
+    bool passwordAsked_ = false;
+    bool locked_ = false;
+    bool started_ = false;
+    bool finished_ = false;
+};

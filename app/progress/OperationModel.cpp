@@ -1,0 +1,51 @@
+#include "IOperationModel.h"
+
+#include "ArchiveModel.h"
+
+namespace {
+
+class ArchiveModelFace : public IOperationModel {
+public:
+    explicit ArchiveModelFace(ArchiveModel* model) : model_(model) {}
+
+    bool HasArchive() override { return model_ && model_->GetArchive(); }
+
+    void RefreshArchive() override
+    {
+        if (!model_) return;
+        if (boost::shared_ptr<Archive> archive = model_->GetArchive()) archive->Refresh();
+    }
+
+    void CloseArchive() override
+    {
+        if (model_) model_->CloseArchive();
+    }
+
+    void NotifyObservers() override
+    {
+        if (model_) model_->NotifyAll();
+    }
+
+    void MarkArchiveAsVolumeSet() override
+    {
+        if (!model_) return;
+        if (boost::shared_ptr<Archive> archive = model_->GetArchive()) archive->MarkAsVolumeSet();
+    }
+
+    std::wstring GetArchiveFileName() override
+    {
+        if (!model_) return std::wstring();
+        boost::shared_ptr<Archive> archive = model_->GetArchive();
+        return archive ? archive->GetFileName() : std::wstring();
+    }
+
+private:
+    ArchiveModel* model_;
+};
+
+} // namespace
+
+boost::shared_ptr<IOperationModel> MakeOperationModel(ArchiveModel* model)
+{
+    return boost::shared_ptr<IOperationModel>(new ArchiveModelFace(model));
+}

@@ -1,0 +1,109 @@
+#include "Progress.h"
+
+#include <functional>
+
+LogicWrapper::~LogicWrapper()
+{
+    if (auto* abandoned = dynamic_cast<IAbandonedOperation*>(logic_)) {
+        try {
+            abandoned->EndAbandoned();
+        } catch (...) {
+            // The logic goes in any case.
+        }
+    }
+    delete logic_;
+}
+
+ECallbackResult LogicWrapper::Start() { return logic_->Start(); }
+ECallbackResult LogicWrapper::Finish(bool success) { return logic_->Finish(success); }
+ECallbackResult LogicWrapper::SetTotal(uint64_t total) { return logic_->SetTotal(total); }
+ECallbackResult LogicWrapper::SetCompleted(uint64_t completed) { return logic_->SetCompleted(completed); }
+ECallbackResult LogicWrapper::SetCurrentItem(const std::wstring& name) { return logic_->SetCurrentItem(name); }
+
+ECallbackResult LogicWrapper::ReportError(const std::wstring& subject, EArchiveError code)
+{
+    return logic_->ReportError(subject, code);
+}
+
+ECallbackResult LogicWrapper::AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                           boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                           FILETIME modified)
+{
+    return logic_->AskOverwrite(target, itemIsNewer, newName, size, modified);
+}
+
+ECallbackResult LogicWrapper::ItemDone(const std::wstring& name) { return logic_->ItemDone(name); }
+
+ECallbackResult LogicWrapper::GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password)
+{
+    return logic_->GetPassword(subject, password);
+}
+
+ECallbackResult LogicWrapper::RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text)
+{
+    return logic_->RequestText(subject, text);
+}
+
+Progress::Progress(IClientCallback* logic) : wrapper_(logic) {}
+
+Progress::~Progress() = default;
+
+// The engine and the format library above it know no exceptions: whatever the logic raises
+// (a damaged text, a settings file that cannot be written, the GUI thread gone) stops the
+// operation instead of unwinding through their frames.
+template <class Member, class... Args>
+ECallbackResult Progress::Forward(Member member, Args&&... args)
+{
+    try {
+        return wrapper_.Call(member, std::forward<Args>(args)...);
+    } catch (...) {
+        return ResultAbort;
+    }
+}
+
+ECallbackResult Progress::Start()
+{
+    Forward(&LogicWrapper::Start);
+    return ResultContinue;
+}
+
+ECallbackResult Progress::Finish(bool success)
+{
+    try {
+        wrapper_.Post(&LogicWrapper::EndOperation, success);
+    } catch (...) {
+    }
+    return ResultContinue;
+}
+
+ECallbackResult Progress::SetTotal(uint64_t total) { return Forward(&LogicWrapper::SetTotal, total); }
+ECallbackResult Progress::SetCompleted(uint64_t completed) { return Forward(&LogicWrapper::SetCompleted, completed); }
+
+ECallbackResult Progress::SetCurrentItem(const std::wstring& name)
+{
+    return Forward(&LogicWrapper::SetCurrentItem, std::cref(name));
+}
+
+ECallbackResult Progress::ReportError(const std::wstring& subject, EArchiveError code)
+{
+    return Forward(&LogicWrapper::ReportError, std::cref(subject), code);
+}
+
+ECallbackResult Progress::AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                       boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                       const FILETIME& modified)
+{
+    return Forward(&LogicWrapper::AskOverwrite, std::cref(target), itemIsNewer, std::ref(newName), size, modified);
+}
+
+ECallbackResult Progress::ItemDone(const std::wstring& name) { return Forward(&LogicWrapper::ItemDone, std::cref(name)); }
+
+ECallbackResult Progress::GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password)
+{
+    return Forward(&LogicWrapper::GetPassword, std::cref(subject), std::ref(password));
+}
+
+ECallbackResult Progress::RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text)
+{
+    return Forward(&LogicWrapper::RequestText, std::cref(subject), std::ref(text));
+}

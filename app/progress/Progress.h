@@ -1,0 +1,70 @@
+// The client callback the program hands to the engine. Every call made on another thread is
+// carried to the GUI thread, where the operation's logic answers it while the caller waits;
+// Finish alone is queued and never waited for. No exception of the logic reaches the engine:
+// a failing call is answered with a stop.
+#pragma once
+
+#include "ActiveObject.h"
+#include "IClientCallback.h"
+
+// A logic that can tell whether it started without being told the end, and end then.
+class IAbandonedOperation {
+public:
+    // The callback goes away: an operation that was started and never finished ends now, as
+    // a failure.
+    virtual void EndAbandoned() = 0;
+protected:
+    ~IAbandonedOperation() = default;
+};
+
+// Owns the logic on the GUI thread and forwards to it.
+class LogicWrapper {
+public:
+    explicit LogicWrapper(IClientCallback* logic) : logic_(logic) {}
+    ~LogicWrapper();
+    LogicWrapper(const LogicWrapper&) = delete;
+    LogicWrapper& operator=(const LogicWrapper&) = delete;
+
+    ECallbackResult Start();
+    ECallbackResult Finish(bool success);
+    // The queued form of Finish.
+    void EndOperation(bool success) { Finish(success); }
+    ECallbackResult SetTotal(uint64_t total);
+    ECallbackResult SetCompleted(uint64_t completed);
+    ECallbackResult SetCurrentItem(const std::wstring& name);
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code);
+    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                 boost::shared_ptr<std::wstring>& newName, uint64_t size, FILETIME modified);
+    ECallbackResult ItemDone(const std::wstring& name);
+    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password);
+    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text);
+
+private:
+    IClientCallback* logic_;
+};
+
+class Progress : public IClientCallback {
+public:
+    // Takes ownership of the logic.
+    explicit Progress(IClientCallback* logic);
+    ~Progress() override;
+
+    ECallbackResult Start() override;
+    ECallbackResult Finish(bool success) override;
+    ECallbackResult SetTotal(uint64_t total) override;
+    ECallbackResult SetCompleted(uint64_t completed) override;
+    ECallbackResult SetCurrentItem(const std::wstring& name) override;
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
+    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                 boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                 const FILETIME& modified) override;
+    ECallbackResult ItemDone(const std::wstring& name) override;
+    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override;
+    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override;
+
+private:
+    template <class Member, class... Args>
+    ECallbackResult Forward(Member member, Args&&... args);
+
+    AOTL::detail::ActiveObject<LogicWrapper, AOTL::GUIThread<LogicWrapper, std::exception>> wrapper_;
+};

@@ -1,0 +1,172 @@
+#include "ProgressDlg.h"
+
+#include "DialogImpl.h"
+#include "Handles.h"
+#include "MainWindowProvider.h"
+#include "OperationChecks.h"
+#include "ResourceStrings.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace {
+
+const int kCaptionText = 135;
+const int kBigIcon = 128;
+
+bool MainWindowVisible()
+{
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    HWND main = provider ? provider->GetMainWindow() : nullptr;
+    return main && ::IsWindowVisible(main);
+}
+
+class ScreenDC {
+public:
+    ScreenDC() : screen_(::GetDC(nullptr)), memory_(::CreateCompatibleDC(screen_)) {}
+    ~ScreenDC()
+    {
+        if (memory_) ::DeleteDC(memory_);
+        if (screen_) ::ReleaseDC(nullptr, screen_);
+    }
+    ScreenDC(const ScreenDC&) = delete;
+    ScreenDC& operator=(const ScreenDC&) = delete;
+    HDC Get() const { return memory_; }
+
+private:
+    HDC screen_;
+    HDC memory_;
+};
+
+} // namespace
+
+class ProgressDlgImpl : public fw::CModelessDialogImpl<ProgressDlgImpl> {
+public:
+    enum { IDD = ProgressDlg::IDD };
+
+    explicit ProgressDlgImpl(IProgressLogic* logic) : logic_(logic) {}
+    ~ProgressDlgImpl() override { Close(); }
+
+    FW_BEGIN_MSG_MAP(ProgressDlgImpl)
+        FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        FW_COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
+    FW_END_MSG_MAP()
+
+    void Show()
+    {
+        HWND owner = ::GetActiveWindow();
+        if (!Create(owner, 0)) return;
+        ShowWindow(SW_SHOW);
+        marker_.reset(new DialogOpenMarker);
+    }
+
+    void Close()
+    {
+        if (m_hWnd && IsWindow()) DestroyWindow();
+        m_hWnd = nullptr;
+        progressBar_ = nullptr;
+        marker_.reset();
+    }
+
+    HWND Handle() const { return m_hWnd; }
+
+    void SetPosition(int percent)
+    {
+        if (!progressBar_) return;
+        int current = static_cast<int>(::SendMessageW(progressBar_, PBM_GETPOS, 0, 0));
+        if (current != percent) ::SendMessageW(progressBar_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    }
+
+    void SetOperationText(const std::wstring& text)
+    {
+        if (m_hWnd) SetDlgItemText(ProgressDlg::IDC_OPERATION_TEXT, text.c_str());
+    }
+
+    void SetCurrentPath(const std::wstring& path)
+    {
+        if (!m_hWnd) return;
+        HWND label = ::GetDlgItem(m_hWnd, ProgressDlg::IDC_CURRENT_PATH);
+        if (!label) return;
+        RECT rect{};
+        ::GetWindowRect(label, &rect);
+        std::vector<wchar_t> buffer(std::max<size_t>(path.size() + 1, MAX_PATH), L'\0');
+        std::copy(path.begin(), path.end(), buffer.begin());
+        {
+            ScreenDC dc;
+            if (dc.Get()) {
+                HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0));
+                HGDIOBJ previous = font ? ::SelectObject(dc.Get(), font) : nullptr;
+                ::PathCompactPathW(dc.Get(), buffer.data(), static_cast<UINT>(std::max<LONG>(rect.right - rect.left, 0)));
+                if (previous) ::SelectObject(dc.Get(), previous);
+            }
+        }
+        ::SetWindowTextW(label, buffer.data());
+    }
+
+private:
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        if (!progressBar_) progressBar_ = ::GetDlgItem(m_hWnd, ProgressDlg::IDC_PROGRESS);
+        CenterWindow(GetParent());
+        SetWindowText(LoadResourceString(kCaptionText));
+        HICON icon = static_cast<HICON>(::LoadImageW(fw::GetModule().GetResourceInstance(),
+                                                     MAKEINTRESOURCEW(kBigIcon), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+        icon_.Reset(icon);
+        if (icon) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        if (!MainWindowVisible()) ModifyStyleEx(0, WS_EX_APPWINDOW);
+        return TRUE;
+    }
+
+    LRESULT OnCancel(WORD, WORD, HWND, BOOL&)
+    {
+        if (logic_) logic_->RequestCancel();
+        return 1;
+    }
+
+    void ModifyStyleEx(DWORD remove, DWORD add)
+    {
+        DWORD style = GetExStyle();
+        SetWindowLongPtr(GWL_EXSTYLE, static_cast<LONG_PTR>((style & ~remove) | add));
+    }
+
+    IProgressLogic* logic_;
+    HWND progressBar_ = nullptr;
+    handles::Icon icon_;
+    std::unique_ptr<DialogOpenMarker> marker_;
+};
+
+ProgressDlg::ProgressDlg(IProgressLogic* logic) : impl_(new ProgressDlgImpl(logic)) {}
+
+ProgressDlg::~ProgressDlg() = default;
+
+void ProgressDlg::SetPosition(int percent) { impl_->SetPosition(percent); }
+void ProgressDlg::SetOperationText(const std::wstring& text) { impl_->SetOperationText(text); }
+void ProgressDlg::SetCurrentPath(const std::wstring& path) { impl_->SetCurrentPath(path); }
+void ProgressDlg::Show() { impl_->Show(); }
+void ProgressDlg::Close() { impl_->Close(); }
+HWND ProgressDlg::GetHandle() { return impl_->Handle(); }
+
+namespace {
+
+std::unique_ptr<IProgressDlgImpl> MakeWindow(IProgressLogic* logic)
+{
+    return std::unique_ptr<IProgressDlgImpl>(new ProgressDlg(logic));
+}
+
+std::atomic<ProgressDialogMaker> g_maker{&MakeWindow};
+
+} // namespace
+
+std::unique_ptr<IProgressDlgImpl> MakeProgressDialog(IProgressLogic* logic)
+{
+    return g_maker.load()(logic);
+}
+
+ProgressDialogMaker SetProgressDialogMaker(ProgressDialogMaker maker)
+{
+    return g_maker.exchange(maker ? maker : &MakeWindow);
+}

@@ -1,0 +1,37 @@
+// The modeless window that shows a running archive operation: the operation's text, the item
+// being worked on, a bar in percent and a Cancel button that only tells the operation's logic.
+#pragma once
+
+#include "IProgressDlgImpl.h"
+#include "IProgressLogic.h"
+
+#include <memory>
+
+class ProgressDlgImpl;
+
+class ProgressDlg : public IProgressDlgImpl {
+public:
+    enum { IDD = 234, IDC_PROGRESS = 1235, IDC_CURRENT_PATH = 1236, IDC_OPERATION_TEXT = 1237 };
+
+    explicit ProgressDlg(IProgressLogic* logic);
+    ~ProgressDlg() override;
+    ProgressDlg(const ProgressDlg&) = delete;
+    ProgressDlg& operator=(const ProgressDlg&) = delete;
+
+    void SetPosition(int percent) override;
+    void SetOperationText(const std::wstring& text) override;
+    void SetCurrentPath(const std::wstring& path) override;
+    void Show() override;
+    void Close() override;
+    HWND GetHandle() override;
+
+private:
+    std::unique_ptr<ProgressDlgImpl> impl_;
+};
+
+// How the operations get their progress dialog: the window, unless a test has installed its
+// own maker.
+using ProgressDialogMaker = std::unique_ptr<IProgressDlgImpl> (*)(IProgressLogic* logic);
+std::unique_ptr<IProgressDlgImpl> MakeProgressDialog(IProgressLogic* logic);
+// Returns the maker it replaced; null restores the window.
+ProgressDialogMaker SetProgressDialogMaker(ProgressDialogMaker maker);

@@ -1,0 +1,273 @@
+#include "ProgressLogic.h"
+
+#include "CustomBoxParts.h"
+#include "MainWindowProvider.h"
+#include "MessageBoxes.h"
+#include "ProgressDlg.h"
+#include "ProgressPaths.h"
+#include "SettingManager.h"
+
+#include <algorithm>
+
+namespace {
+
+const unsigned kTextConfirmCancel = 322;
+const unsigned kCaptionProgram = 135;
+const DWORD kLongOperationMs = 15000;
+
+bool LongOperationAlertOn()
+{
+    return GetSettingManager()->GetGeneral().longOperationsAudioAlert.Get();
+}
+
+unsigned AddMode()
+{
+    return static_cast<unsigned>(GetSettingManager()->GetArchiver().addMode.Get());
+}
+
+} // namespace
+
+ProgressLogic::ProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model,
+                             OperationCompletion completion)
+    : model_(model ? model : MakeOperationModel(nullptr)), mainWindow_(mainWindow), completion_(completion)
+{
+}
+
+ProgressLogic::~ProgressLogic() = default;
+
+void ProgressLogic::LockMainWindow()
+{
+    if (locked_) return;
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) {
+        provider->LockMainWindow(true);
+        locked_ = true;
+    }
+}
+
+void ProgressLogic::UnlockMainWindow()
+{
+    if (!locked_) return;
+    locked_ = false;
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+}
+
+void ProgressLogic::CallCompletion(bool success)
+{
+    if (completionCalled_) return;
+    completionCalled_ = true;
+    if (completion_) completion_(success);
+}
+
+ECallbackResult ProgressLogic::StopOperation()
+{
+    cancelRequested_ = true;
+    stopAnswered_ = true;
+    return ResultAbort;
+}
+
+bool ProgressLogic::ConfirmCancel()
+{
+    if (!cancelConfirmed_) {
+        int answer = ShowQuestion(MessageFormat(kTextConfirmCancel), MessageFormat(kCaptionProgram), MB_YESNO,
+                                  ::GetActiveWindow(), true);
+        cancelConfirmed_ = answer == IDYES;
+    }
+    return cancelConfirmed_;
+}
+
+bool ProgressLogic::CheckCancel()
+{
+    if (!cancelRequested_) return false;
+    if (ConfirmCancel()) return true;
+    cancelRequested_ = false;
+    return false;
+}
+
+ECallbackResult ProgressLogic::Start()
+{
+    LockMainWindow();
+    started_ = true;
+    dialog_ = MakeProgressDialog(this);
+    dialog_->Show();
+    dialog_->SetOperationText(dialogText_);
+    if (LongOperationAlertOn()) startTick_ = ::GetTickCount();
+    return ResultContinue;
+}
+
+void ProgressLogic::SignalLongOperation()
+{
+    if (!LongOperationAlertOn()) return;
+    if (static_cast<int32_t>(::GetTickCount() - startTick_) <= static_cast<int32_t>(kLongOperationMs)) return;
+    ::MessageBeep(static_cast<UINT>(-1));
+    ::FlashWindow(mainWindow_, TRUE);
+}
+
+void ProgressLogic::CloseProgress(bool success)
+{
+    SignalLongOperation();
+    UnlockMainWindow();
+    if (dialog_) dialog_->Close();
+    CallCompletion(success && !StopStands());
+}
+
+ECallbackResult ProgressLogic::Finish(bool success)
+{
+    finished_ = true;
+    CloseProgress(success);
+    if (cancelRequested_) return ResultContinue;
+    if (success) {
+        if (model_->HasArchive()) {
+            model_->RefreshArchive();
+            model_->NotifyObservers();
+        }
+    } else {
+        model_->CloseArchive();
+        model_->NotifyObservers();
+    }
+    return ResultContinue;
+}
+
+void ProgressLogic::EndAbandoned()
+{
+    if (!started_ || finished_) return;
+    finished_ = true;
+    UnlockMainWindow();
+    if (dialog_) dialog_->Close();
+    CallCompletion(false);
+}
+
+void ProgressLogic::ShowPosition()
+{
+    if (!dialog_) return;
+    int percent = totalAmount_ == 0 ? 0 : static_cast<int>(completedAmount_ * 100 / totalAmount_);
+    dialog_->SetPosition(percent);
+}
+
+ECallbackResult ProgressLogic::SetTotal(uint64_t total)
+{
+    if (CheckCancel()) return ResultAbort;
+    completedAmount_ = 0;
+    totalAmount_ = total;
+    ShowPosition();
+    return ResultContinue;
+}
+
+ECallbackResult ProgressLogic::SetCompleted(uint64_t completed)
+{
+    if (CheckCancel()) return ResultAbort;
+    completedAmount_ = std::min(completed, totalAmount_);
+    ShowPosition();
+    return ResultContinue;
+}
+
+ECallbackResult ProgressLogic::SetCurrentItem(const std::wstring& name)
+{
+    if (CheckCancel()) return ResultAbort;
+    if (dialog_)
+        dialog_->SetCurrentPath(progress_paths::IsComplete(name) ? progress_paths::Native(name) : name);
+    return ResultContinue;
+}
+
+ECallbackResult ProgressLogic::AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
+                                            const FILETIME&)
+{
+    return CheckCancel() ? ResultAbort : ResultContinue;
+}
+
+ECallbackResult ProgressLogic::ItemDone(const std::wstring&)
+{
+    return CheckCancel() ? ResultAbort : ResultContinue;
+}
+
+ECallbackResult ProgressLogic::RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&)
+{
+    return CheckCancel() ? ResultAbort : ResultContinue;
+}
+
+ECallbackResult ProgressLogic::GetPassword(const std::wstring&, boost::shared_ptr<std::wstring>& password)
+{
+    if (CheckCancel()) return ResultAbort;
+    password.reset(new std::wstring(GetSettingManager()->GetArchiver().password.Get()));
+    return ResultContinue;
+}
+
+ECallbackResult ProgressLogic::AskErrorQuestion(unsigned captionId, const MessageFormat& text,
+                                                ECallbackResult okAnswer)
+{
+    ControlList parts;
+    parts.push_back(boost::shared_ptr<IControl>(new Icon(Icon::Hand)));
+    parts.push_back(boost::shared_ptr<IControl>(new CText(text.str(), true)));
+    parts.push_back(boost::shared_ptr<IControl>(new CEmptyLine(5)));
+    parts.push_back(boost::shared_ptr<IControl>(new CCustomButton(IDOK, false)));
+    parts.push_back(boost::shared_ptr<IControl>(new CCustomButton(IDCANCEL, true)));
+    int answer = ShowCustomMessageBox(parts, MessageFormat(captionId), [this] { return ConfirmCancel(); });
+    if (answer == IDOK) return okAnswer;
+    return StopOperation();
+}
+
+ECallbackResult ProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
+{
+    using namespace progress_paths;
+    if (CheckCancel()) return ResultAbort;
+    const std::wstring native = Native(subject);
+    const HWND owner = DialogWindow();
+
+    switch (code) {
+    case ErrorCrc:
+        ShowError(MessageFormat(219) % native, MessageFormat(218), MB_OK, owner);
+        return ResultContinue;
+    case ErrorData:
+        ShowError(MessageFormat(267) % native, MessageFormat(266), MB_OK, owner);
+        return ResultContinue;
+    case ErrorUnsupportedMethod:
+        return AskErrorQuestion(233, MessageFormat(194) % native, ResultContinue);
+    case ErrorUnsupportedEncryptedMethod:
+        return AskErrorQuestion(315, MessageFormat(314) % native, ResultContinue);
+    case ErrorCannotOpenForReading:
+        ShowError(MessageFormat(312), MessageFormat(182), MB_OK, owner, true);
+        return ResultContinue;
+    case ErrorCannotCreateOutput:
+        ShowError(MessageFormat(209) % native, MessageFormat(232), MB_OK, owner);
+        return ResultContinue;
+    case ErrorOutputVolumeReadOnly:
+        ShowError(MessageFormat(317) % RootPath(native) % subject, MessageFormat(232), MB_OK, owner);
+        return StopOperation();
+    case ErrorCannotOpenForWriting:
+        ShowError(MessageFormat(101), MessageFormat(182), MB_OK, owner);
+        return ResultContinue;
+    case ErrorFileLocked: {
+        int answer = ShowError(MessageFormat(256) % subject, MessageFormat(257), MB_RETRYCANCEL, owner);
+        if (answer == IDRETRY) return ResultRetry;
+        if (answer == IDCANCEL) return StopOperation();
+        return ResultContinue;
+    }
+    case ErrorNothingToWrite: {
+        unsigned mode = AddMode();
+        if (mode >= 2 && mode <= 4) ShowInformation(MessageFormat(290), MessageFormat(302), MB_OK, owner);
+        return ResultContinue;
+    }
+    case ErrorDiskFull:
+        ShowError(MessageFormat(208), MessageFormat(182), MB_OK, owner);
+        return ResultContinue;
+    case ErrorNotAnArchive:
+        ShowError(MessageFormat(164), MessageFormat(182), MB_OK, owner);
+        return ResultContinue;
+    case ErrorWrittenAsVolumes:
+        if (model_->HasArchive()) {
+            model_->MarkArchiveAsVolumeSet();
+            model_->NotifyObservers();
+        }
+        return ResultContinue;
+    case ErrorPathTooLong:
+        return AskErrorQuestion(303, MessageFormat(304) % native, ResultSkip);
+    case ErrorKindMismatch:
+        return AskErrorQuestion(182, MessageFormat(305) % native, ResultContinue);
+    case ErrorAccessDenied:
+        ShowError(MessageFormat(357) % Leaf(native) % Parent(native), MessageFormat(232), MB_OK, owner);
+        ConfirmStop();
+        stopAnswered_ = true;
+        return ResultContinue;
+    default:
+        return ResultContinue;
+    }
+}

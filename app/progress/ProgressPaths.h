@@ -1,0 +1,19 @@
+// How the operations show paths: the platform's separators for complete paths, and the
+// pieces their messages name.
+#pragma once
+
+#include <string>
+
+namespace progress_paths {
+
+// Every "/" turned into "\".
+std::wstring Native(const std::wstring& path);
+// A drive or server and a root folder: E:\x, \\server\share\x.
+bool IsComplete(const std::wstring& path);
+// E:\ or \\server\share\ of a complete path; empty otherwise.
+std::wstring RootPath(const std::wstring& path);
+// The last element, and what stands before it (without the separator).
+std::wstring Leaf(const std::wstring& path);
+std::wstring Parent(const std::wstring& path);
+
+} // namespace progress_paths

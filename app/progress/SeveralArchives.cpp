@@ -1,0 +1,130 @@
+#include "SeveralArchives.h"
+
+#include "ArchiveCoreProxy.h"
+#include "MessageBoxes.h"
+#include "PathUtils.h"
+#include "Tarnel.h"
+
+#include <atomic>
+
+namespace {
+
+// Passes every call on and remembers whether the operation was finished through it.
+class FinishWatch : public IClientCallback {
+public:
+    explicit FinishWatch(boost::shared_ptr<IClientCallback> target) : target_(std::move(target)) {}
+
+    bool Finished() const { return finished_; }
+
+    ECallbackResult Start() override { return target_->Start(); }
+    ECallbackResult Finish(bool success) override
+    {
+        finished_ = true;
+        return target_->Finish(success);
+    }
+    ECallbackResult SetTotal(uint64_t total) override { return target_->SetTotal(total); }
+    ECallbackResult SetCompleted(uint64_t completed) override { return target_->SetCompleted(completed); }
+    ECallbackResult SetCurrentItem(const std::wstring& name) override { return target_->SetCurrentItem(name); }
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
+    {
+        return target_->ReportError(subject, code);
+    }
+    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                 boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                 const FILETIME& modified) override
+    {
+        return target_->AskOverwrite(target, itemIsNewer, newName, size, modified);
+    }
+    ECallbackResult ItemDone(const std::wstring& name) override { return target_->ItemDone(name); }
+    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override
+    {
+        return target_->GetPassword(subject, password);
+    }
+    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override
+    {
+        return target_->RequestText(subject, text);
+    }
+
+private:
+    boost::shared_ptr<IClientCallback> target_;
+    std::atomic<bool> finished_{false};
+};
+
+void AddToSelection(const ArchItemProperties& item, uint32_t index, bool fullPaths, ExtractSelection& selection)
+{
+    if (fullPaths) {
+        selection[index] = item.path;
+    } else if (!item.isFolder) {
+        selection[index] = GetFileNamePart(item.path);
+    }
+}
+
+// Extracts and makes sure the extraction was finished once; false when there was nothing to
+// extract.
+void ExtractAndFinish(ArchiveCoreProxy& proxy, const ExtractSelection& selection, const std::wstring& destination,
+                      const boost::shared_ptr<IClientCallback>& extractCallback)
+{
+    boost::shared_ptr<FinishWatch> watch(new FinishWatch(extractCallback));
+    bool extracted = false;
+    try {
+        extracted = proxy.Extract(selection, destination, watch, false);
+    } catch (...) {
+        extracted = false;
+    }
+    if (!watch->Finished()) extractCallback->Finish(extracted);
+}
+
+} // namespace
+
+void ExtractArchives(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives,
+                     boost::shared_ptr<IClientCallback> openCallback,
+                     boost::shared_ptr<IClientCallback> extractCallback, bool fullPaths)
+{
+    ArchiveCoreProxy proxy(CreateArchiveObject());
+    for (size_t i = 0; i < archives.size(); ++i) {
+        if (i >= destinations.size() || !proxy.Open(archives[i], openCallback, false)) {
+            extractCallback->Finish(false);
+            continue;
+        }
+        boost::shared_ptr<const ArchItemList> items;
+        if (!proxy.GetItems(items) || !items) {
+            extractCallback->Finish(false);
+            continue;
+        }
+        ExtractSelection selection;
+        for (size_t index = 0; index < items->size(); ++index)
+            AddToSelection((*items)[index], static_cast<uint32_t>(index), fullPaths, selection);
+        if (selection.empty()) {
+            extractCallback->Finish(true);
+            continue;
+        }
+        ExtractAndFinish(proxy, selection, destinations[i], extractCallback);
+    }
+}
+
+bool SelectiveExtractArchives(const std::wstring& destination, const std::wstring& archive,
+                              boost::shared_ptr<IClientCallback> openCallback,
+                              boost::shared_ptr<IClientCallback> extractCallback, const ItemFilter& filter,
+                              bool fullPaths)
+{
+    ArchiveCoreProxy proxy(CreateArchiveObject());
+    if (!proxy.Open(archive, openCallback, false)) {
+        extractCallback->Finish(false);
+        return false;
+    }
+    boost::shared_ptr<const ArchItemList> items;
+    ExtractSelection selection;
+    if (proxy.GetItems(items) && items && filter) {
+        for (size_t index = 0; index < items->size(); ++index) {
+            const ArchItemProperties& item = (*items)[index];
+            if (filter(item)) AddToSelection(item, static_cast<uint32_t>(index), fullPaths, selection);
+        }
+    }
+    if (selection.empty()) {
+        ShowInformation(MessageFormat(351), MessageFormat(135), MB_OK);
+        extractCallback->Finish(false);
+        return false;
+    }
+    ExtractAndFinish(proxy, selection, destination, extractCallback);
+    return true;
+}

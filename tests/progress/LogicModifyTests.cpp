@@ -1,0 +1,213 @@
+// Add, create, update, delete, split and open: their own answers and ends.
+#include "ModifyProgressLogics.h"
+#include "ProgressTestSupport.h"
+#include "SettingManager.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace progresstest;
+
+namespace {
+
+class ModifyLogicTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetOperationSettings(); }
+
+    template <class Logic>
+    std::unique_ptr<Logic> Make()
+    {
+        return std::unique_ptr<Logic>(
+            new Logic(main.GetMainWindow(), boost::shared_ptr<IOperationModel>(model), completion.Function()));
+    }
+
+    void SetAddMode(int mode)
+    {
+        GetSettingManager()->GetArchiver().addMode.Set(static_cast<Settings::Archiver::AddMode>(mode));
+    }
+
+    ECallbackResult Ask(IClientCallback& logic, const std::wstring& target, bool newer)
+    {
+        boost::shared_ptr<std::wstring> newName;
+        FILETIME time{};
+        return logic.AskOverwrite(target, newer, newName, 1, time);
+    }
+
+    bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    FakeMainWindow main;
+    RecordedDialogs dialogs;
+    ScriptedBoxes boxes;
+    ScriptedDialogs operationDialogs;
+    boost::shared_ptr<FakeModel> model{new FakeModel};
+    CompletionLog completion;
+    testsupport::TempDir folder;
+};
+
+} // namespace
+
+TEST_F(ModifyLogicTest, TheAddModeDecidesWhichItemsAreReplaced)
+{
+    struct Case {
+        int mode;
+        ECallbackResult older, newer;
+    } cases[] = {{0, ResultContinue, ResultContinue}, {1, ResultContinue, ResultContinue},
+                 {2, ResultSkip, ResultContinue},     {3, ResultSkip, ResultContinue},
+                 {4, ResultSkip, ResultContinue},     {7, ResultContinue, ResultContinue}};
+    for (const Case& c : cases) {
+        SetAddMode(c.mode);
+        auto logic = Make<AddProgressLogic>();
+        EXPECT_EQ(c.older, Ask(*logic, L"dir/a.txt", false)) << "mode " << c.mode;
+        EXPECT_EQ(c.newer, Ask(*logic, L"dir/a.txt", true)) << "mode " << c.mode;
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ModifyLogicTest, FreshenAndMoveDeletesTheSkippedSourceNeverTheItemPathOnDisk)
+{
+    // A file in the current folder with the item's path: it must survive.
+    wchar_t current[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, current);
+    ::SetCurrentDirectoryW(folder.Path().c_str());
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"dir\\a.txt", "unrelated"));
+    const std::wstring source = folder / L"src\\a.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(source, "source"));
+
+    SetAddMode(4);
+    auto logic = Make<AddProgressLogic>();
+    logic->Start();
+    logic->SetCurrentItem(source);   // the check names the file on disk it asks about
+    EXPECT_EQ(ResultSkip, Ask(*logic, L"dir/a.txt", false));
+    EXPECT_EQ((std::vector<std::wstring>{source}), logic->GetFilesToDelete());
+    EXPECT_EQ(ResultSkip, Ask(*logic, L"dir/b.txt", false)) << "no source reported: nothing queued";
+    EXPECT_EQ(1u, logic->GetFilesToDelete().size());
+    logic->Finish(true);
+    ::SetCurrentDirectoryW(current);
+
+    EXPECT_FALSE(Exists(source)) << "the source moved";
+    EXPECT_TRUE(Exists(folder / L"dir\\a.txt")) << "the unrelated file stays";
+}
+
+TEST_F(ModifyLogicTest, MoveDeletesTheAddedFilesFirstThenTheirFoldersAndOnlyAfterSuccess)
+{
+    const std::wstring dir = folder / L"dir";
+    const std::wstring sub = folder / L"dir\\sub";
+    const std::wstring file = folder / L"dir\\sub\\x.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(file, "x"));
+    ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    SetAddMode(1);
+
+    auto failed = Make<AddProgressLogic>();
+    failed->Start();
+    failed->ItemDone(dir);
+    failed->ItemDone(sub);
+    failed->ItemDone(file);
+    failed->Finish(false);
+    EXPECT_TRUE(Exists(file)) << "a failed add deletes nothing";
+
+    auto logic = Make<AddProgressLogic>();
+    logic->Start();
+    logic->ItemDone(dir);
+    logic->ItemDone(sub);
+    logic->ItemDone(file);
+    logic->Finish(true);
+    EXPECT_FALSE(Exists(file)) << "read-only files too";
+    EXPECT_FALSE(Exists(sub));
+    EXPECT_TRUE(Exists(dir)) << "dir was still holding dir\\sub when its turn came";
+}
+
+TEST_F(ModifyLogicTest, AnAddStartedTwiceKeepsItsDialogAndItsLock)
+{
+    auto logic = Make<AddProgressLogic>();
+    logic->Start();
+    logic->Start();
+    EXPECT_EQ(1u, RecordedDialogs::Records().size());
+    EXPECT_EQ(1, main.LockCount());
+    logic->Finish(true);
+    EXPECT_EQ(0, main.LockCount());
+    EXPECT_EQ(1, model->refreshes);
+}
+
+TEST_F(ModifyLogicTest, AStoppedCreationDropsTheNewArchive)
+{
+    auto logic = Make<CreateProgressLogic>();
+    logic->Start();
+    logic->RequestCancel();
+    boxes.Answer(IDYES);
+    EXPECT_EQ(ResultAbort, logic->SetCompleted(1));
+    logic->Finish(false);
+    EXPECT_EQ(1, model->closes);
+    EXPECT_EQ(1, model->notifications);
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+}
+
+TEST_F(ModifyLogicTest, AnUpdateOverwritesEvenAfterACancelRequest)
+{
+    auto logic = Make<UpdateProgressLogic>();
+    logic->RequestCancel();
+    EXPECT_EQ(ResultContinue, Ask(*logic, L"a.txt", false));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ModifyLogicTest, ADeleteThatMeetsAnUnsupportedMethodRefreshesTheArchive)
+{
+    auto logic = Make<DeleteProgressLogic>();
+    logic->Start();
+    EXPECT_EQ(ResultAbort, logic->ReportError(L"a.txt", ErrorUnsupportedMethod));
+    ASSERT_EQ(1u, boxes.shown.size());
+    logic->Finish(false);
+    EXPECT_EQ(1, model->refreshes);
+    EXPECT_EQ(0, model->closes);
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+}
+
+TEST_F(ModifyLogicTest, SplitAndMergeLeaveTheModelAlone)
+{
+    auto logic = Make<SplitMergeProgressLogic>();
+    logic->Start();
+    logic->Finish(false);
+    EXPECT_EQ(0, model->refreshes + model->closes + model->notifications);
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+    EXPECT_EQ(0, main.LockCount());
+}
+
+TEST_F(ModifyLogicTest, OpeningAsksForThePasswordAndKeepsIt)
+{
+    GetSettingManager()->GetArchiver().password.Set(L"from before");
+    OpenProgressLogic logic(model, completion.Function());
+    logic.Start();
+    EXPECT_EQ(1, main.LockCount());
+    EXPECT_EQ(L"", GetSettingManager()->GetArchiver().password.Get()) << "opening clears the last password";
+    boost::shared_ptr<std::wstring> password;
+    operationDialogs.AnswerPassword(IDOK, L"wrong");
+    EXPECT_EQ(ResultContinue, logic.GetPassword(L"C:\\a.7z", password));
+    operationDialogs.AnswerPassword(IDOK, L"right");
+    EXPECT_EQ(ResultContinue, logic.GetPassword(L"C:\\a.7z", password));
+    EXPECT_EQ(L"right", *password);
+    EXPECT_EQ(L"right", GetSettingManager()->GetArchiver().password.Get());
+    ASSERT_EQ(2u, operationDialogs.passwordRequests.size());
+    EXPECT_FALSE(operationDialogs.passwordRequests[0].showName);
+    EXPECT_TRUE(operationDialogs.passwordRequests[1].showName) << "the second dialog says the first was wrong";
+    logic.Finish(true);
+    EXPECT_EQ(1, model->refreshes);
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    EXPECT_EQ(0, main.LockCount());
+}
+
+TEST_F(ModifyLogicTest, ACancelledOpenDropsTheArchiveAndTellsTheCompletion)
+{
+    OpenProgressLogic logic(model, completion.Function());
+    logic.Start();
+    boost::shared_ptr<std::wstring> password;
+    operationDialogs.AnswerPassword(IDCANCEL);
+    EXPECT_EQ(ResultAbort, logic.GetPassword(L"C:\\a.7z", password));
+    logic.Finish(false);
+    EXPECT_EQ(1, model->closes);
+    EXPECT_EQ(1, model->notifications) << "besides the one of the model's own close";
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+    EXPECT_EQ(0, main.LockCount());
+
+    OpenProgressLogic lone(model, completion.Function());
+    lone.Finish(false);
+    EXPECT_EQ(0, main.UnmatchedUnlocks()) << "an open refused before its start unlocks nothing";
+}

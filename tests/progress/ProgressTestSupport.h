@@ -1,0 +1,161 @@
+// Stand-ins for what surrounds the operations' logic in the program: a main window that counts
+// its locks, message boxes and operation dialogs answered from a script, a progress dialog that
+// records what it is told, and a model that counts what is done to it.
+#pragma once
+
+#include "IOperationDialogs.h"
+#include "IOperationModel.h"
+#include "IProgressDlgImpl.h"
+#include "MainWindowProvider.h"
+#include "MessageBoxPresenter.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace progresstest {
+
+// Dispatches the GUI thread's messages until done() holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+void PumpFor(DWORD milliseconds);
+
+// The main window: a real (hidden unless shown) top-level window, disabled while locked.
+class FakeMainWindow : public IMainWindowProvider {
+public:
+    FakeMainWindow();
+    ~FakeMainWindow() override;
+    void LockMainWindow(bool waitCursor) override;
+    void UnlockMainWindow() override;
+    HWND GetMainWindow() override { return window_; }
+
+    int LockCount() const { return locks_; }
+    int Locks() const { return lockCalls_; }
+    int Unlocks() const { return unlockCalls_; }
+    // Unlocks without a lock: each would have driven an unclamped count below zero.
+    int UnmatchedUnlocks() const { return unmatched_; }
+
+private:
+    HWND window_;
+    int locks_ = 0;
+    int lockCalls_ = 0;
+    int unlockCalls_ = 0;
+    int unmatched_ = 0;
+};
+
+struct ShownBox {
+    bool custom = false;
+    std::wstring text;                 // standard boxes; custom boxes: their texts joined by "|"
+    std::wstring caption;
+    unsigned style = 0;
+    std::vector<int> buttons;          // custom boxes
+};
+
+// Answers message boxes from a script; with an empty script standard boxes answer IDOK and
+// custom boxes their first button. A scripted answer of kPressCancel in a custom box presses
+// Cancel: the box then ends only when its cancel check agrees.
+class ScriptedBoxes : public IMessageBoxPresenter {
+public:
+    static const int kPressCancel = -100;
+
+    ScriptedBoxes();
+    ~ScriptedBoxes() override;
+    void Answer(int id) { answers_.push_back(id); }
+    void ClearAnswers() { answers_.clear(); }
+    int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned style) override;
+    int ShowCustomBox(HWND owner, const std::wstring& caption, const ControlList& controls,
+                      const CancelHook& hook) override;
+    std::vector<ShownBox> shown;
+
+private:
+    int Next(int fallback);
+    std::deque<int> answers_;
+    IMessageBoxPresenter* previous_;
+};
+
+struct PasswordRequest {
+    std::wstring subject;
+    bool showName = false;
+};
+
+class ScriptedDialogs : public IOperationDialogs {
+public:
+    ScriptedDialogs();
+    void AnswerPassword(INT_PTR code, const std::wstring& password = std::wstring());
+    PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, HWND owner) override;
+    bool AskNewPassword(bool, std::wstring&) override { return false; }
+    void ShowTestResults(const TestResults& results, const std::wstring& archivePath, bool noError,
+                         unsigned errorCount) override;
+
+    std::vector<PasswordRequest> passwordRequests;
+    int testResultsShown = 0;
+    TestResults results;
+    std::wstring archivePath;
+    bool noError = false;
+    unsigned errorCount = 0;
+
+private:
+    std::deque<PasswordAnswer> answers_;
+    OperationDialogsReplacement replacement_;
+};
+
+// What the logic told its progress dialog.
+struct DialogRecord {
+    int shows = 0;
+    int closes = 0;
+    std::vector<int> positions;
+    std::vector<std::wstring> texts;
+    std::vector<std::wstring> paths;
+    bool destroyed = false;
+};
+
+// Installs recording progress dialogs for its lifetime.
+class RecordedDialogs {
+public:
+    RecordedDialogs();
+    ~RecordedDialogs();
+    // One record per dialog made, in order.
+    static std::vector<std::shared_ptr<DialogRecord>>& Records();
+};
+
+class FakeModel : public IOperationModel {
+public:
+    bool HasArchive() override { return hasArchive; }
+    void RefreshArchive() override { ++refreshes; }
+    void CloseArchive() override
+    {
+        ++closes;
+        hasArchive = false;
+    }
+    void NotifyObservers() override { ++notifications; }
+    void MarkArchiveAsVolumeSet() override { ++volumeMarks; }
+    std::wstring GetArchiveFileName() override { return hasArchive ? fileName : std::wstring(); }
+
+    bool hasArchive = true;
+    std::wstring fileName = L"C:\\data\\a.7z";
+    int refreshes = 0;
+    int closes = 0;
+    int notifications = 0;
+    int volumeMarks = 0;
+};
+
+// Collects the completion's calls.
+struct CompletionLog {
+    std::vector<bool> calls;
+    std::function<void(bool)> Function()
+    {
+        return [this](bool success) { calls.push_back(success); };
+    }
+};
+
+// Settings values the logics read, put back to their defaults.
+void ResetOperationSettings();
+
+// The folder of the test's Settings.xml.
+std::wstring SettingsFolder();
+
+} // namespace progresstest
