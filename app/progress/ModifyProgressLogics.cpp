@@ -152,7 +152,9 @@ OpenProgressLogic::OpenProgressLogic(boost::shared_ptr<IOperationModel> model, O
 
 ECallbackResult OpenProgressLogic::Start()
 {
+    // One callback may serve several opens in a row (a batch): each start begins a new one.
     started_ = true;
+    finished_ = false;
     if (!locked_) {
         if (IMainWindowProvider* provider = GetMainWindowProvider()) {
             provider->LockMainWindow(true);
