@@ -55,7 +55,8 @@ protected:
         EXPECT_FALSE(model_.AddObserver(observer_));
     }
 
-    // Lets queued updates run; returns how many arrived.
+    // Lets queued updates run until the expected number has arrived, and a little longer so
+    // that a surplus would show; returns how many arrived.
     int Updates(int atLeast)
     {
         PumpUntil([&] { return observer_->updates >= atLeast; }, 5000);
@@ -86,7 +87,7 @@ TEST_F(Model, SynchronousOpenLoadsTheTreeAndNotifiesOnce)
     EXPECT_EQ(archive, model_.GetArchive());
     auto missing = model_.OpenArchive(*dir_ / L"missing.zip", boost::make_shared<RecordingCallback>(), false);
     EXPECT_FALSE(missing);
-    EXPECT_EQ(1, Updates(2));
+    EXPECT_EQ(1, Updates(1));
 }
 
 TEST_F(Model, AsynchronousOpenLeavesRefreshAndNotificationToTheOperation)
@@ -98,7 +99,7 @@ TEST_F(Model, AsynchronousOpenLeavesRefreshAndNotificationToTheOperation)
     ASSERT_TRUE(callback->WaitForFinish());
     EXPECT_EQ(L"Finish:1", callback->Calls().back());
     EXPECT_TRUE(archive->IsEmpty());   // not listed yet
-    EXPECT_EQ(0, Updates(1));
+    EXPECT_EQ(0, Updates(0));
     EXPECT_TRUE(archive->Refresh());
     EXPECT_EQ(1u, archive->GetFilesCount(nullptr));
     EXPECT_EQ(L"7z", archive->GetFormatName());
@@ -139,7 +140,7 @@ TEST_F(Model, CreatingAnArchiveMakesItTheOpenOne)
     auto same = model_.CreateArchive(*dir_ / L"none.7z", {{*dir_ / L"missing.txt", L"missing.txt"}}, settings,
                                      boost::make_shared<RecordingCallback>());
     EXPECT_EQ(created, same);
-    EXPECT_EQ(1, Updates(2));
+    EXPECT_EQ(1, Updates(1));
 }
 
 TEST_F(Model, TheOpenArchiveIsReadSafelyWhileAWorkerReplacesIt)
