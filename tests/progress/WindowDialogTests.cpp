@@ -1,0 +1,162 @@
+// The progress dialog as a real window under Xvfb: its controls, its Cancel, the dialog-open
+// flag, and a whole operation driven from a worker whose cancel is pressed and confirmed with
+// the real buttons.
+#include "CallbackFactory.h"
+#include "OperationChecks.h"
+#include "ProgressDlg.h"
+#include "ProgressTestSupport.h"
+#include "ResourceStrings.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace progresstest;
+
+namespace {
+
+struct CancelCounter : IProgressLogic {
+    void RequestCancel() override { ++requests; }
+    int requests = 0;
+};
+
+struct WindowSearch {
+    DWORD process;
+    int childId;
+    HWND found;
+};
+
+BOOL CALLBACK FindWindowWithChild(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process != search->process || !::IsWindowVisible(window)) return TRUE;
+    if (!::GetDlgItem(window, search->childId)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// A visible top-level window of this process that holds a control with the id.
+HWND WaitForWindowWithChild(int childId, DWORD timeoutMs = 10000)
+{
+    DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < timeoutMs) {
+        WindowSearch search{::GetCurrentProcessId(), childId, nullptr};
+        ::EnumWindows(&FindWindowWithChild, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        ::Sleep(20);
+    }
+    return nullptr;
+}
+
+void Click(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+} // namespace
+
+TEST(ProgressDialog, ShowsWhatItIsToldAndPassesCancelOn)
+{
+    ResetOperationSettings();
+    CancelCounter logic;
+    ProgressDlg dialog(&logic);
+    EXPECT_EQ(nullptr, dialog.GetHandle());
+    dialog.SetPosition(10);   // no window yet: nothing happens
+    dialog.Show();
+    HWND window = dialog.GetHandle();
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(::IsWindowVisible(window));
+    EXPECT_TRUE(IsDialogOpen());
+    wchar_t caption[64] = {};
+    ::GetWindowTextW(window, caption, 64);
+    EXPECT_EQ(LoadResourceString(135), caption);
+
+    dialog.SetOperationText(L"Extracting");
+    dialog.SetPosition(42);
+    EXPECT_EQ(42, ::SendMessageW(::GetDlgItem(window, ProgressDlg::IDC_PROGRESS), PBM_GETPOS, 0, 0));
+    std::wstring longPath = L"C:\\" + std::wstring(300, L'x') + L"\\file.txt";
+    dialog.SetCurrentPath(longPath);
+    wchar_t shown[512] = {};
+    ::GetDlgItemTextW(window, ProgressDlg::IDC_CURRENT_PATH, shown, 512);
+    EXPECT_LT(std::wstring(shown).size(), longPath.size()) << "shortened to its line";
+    EXPECT_NE(std::wstring::npos, std::wstring(shown).find(L"..."));
+    ::GetDlgItemTextW(window, ProgressDlg::IDC_OPERATION_TEXT, shown, 512);
+    EXPECT_EQ(std::wstring(L"Extracting"), shown);
+
+    Click(window, IDCANCEL);
+    Click(window, IDCANCEL);
+    ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);   // Escape
+    EXPECT_TRUE(PumpUntil([&] { return logic.requests == 3; }));
+    EXPECT_TRUE(::IsWindow(window)) << "Cancel only asks; the dialog stays";
+
+    dialog.Close();
+    dialog.Close();
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(nullptr, dialog.GetHandle());
+    EXPECT_FALSE(IsDialogOpen());
+}
+
+TEST(ProgressDialog, HasATaskBarButtonOnlyWhileTheMainWindowIsHidden)
+{
+    FakeMainWindow main;
+    CancelCounter logic;
+    {
+        ProgressDlg hiddenMain(&logic);
+        hiddenMain.Show();
+        EXPECT_TRUE(::GetWindowLongPtrW(hiddenMain.GetHandle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    }
+    EXPECT_FALSE(IsDialogOpen()) << "destroyed without Close: the flag falls too";
+    ::ShowWindow(main.GetMainWindow(), SW_SHOW);
+    ProgressDlg shownMain(&logic);
+    shownMain.Show();
+    EXPECT_FALSE(::GetWindowLongPtrW(shownMain.GetHandle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+}
+
+TEST(ProgressDialog, AnOperationIsStoppedWithTheRealButtons)
+{
+    ResetOperationSettings();
+    FakeMainWindow main;
+    ::ShowWindow(main.GetMainWindow(), SW_SHOW);
+    CompletionLog completion;
+    ArchiveOperationInitializer init;
+    init.ownerWindow = main.GetMainWindow();
+    init.completion = completion.Function();
+    boost::shared_ptr<IClientCallback> callback = GetCallbackFactory()->Create(OpExtract, init);
+
+    std::atomic<bool> workerDone{false};
+    std::atomic<int> polls{0};
+    std::atomic<bool> stopped{false};
+    std::thread engine([&] {
+        callback->Start();
+        callback->SetTotal(1000);
+        for (uint64_t done = 0; done < 100000 && !stopped; ++done) {
+            ++polls;
+            if (callback->SetCompleted(done % 1000) == ResultAbort) stopped = true;
+            ::Sleep(1);
+        }
+        callback->Finish(true);   // an extraction reports a stop as success
+        callback.reset();
+        workerDone = true;
+    });
+    std::thread user([&] {
+        HWND progress = WaitForWindowWithChild(1235);
+        if (!progress) return;
+        EXPECT_FALSE(::IsWindowEnabled(main.GetMainWindow())) << "locked while the operation runs";
+        Click(progress, IDCANCEL);
+        HWND question = WaitForWindowWithChild(IDYES);   // the confirmation
+        if (question) Click(question, IDYES);
+    });
+    EXPECT_TRUE(PumpUntil([&] { return workerDone.load(); }, 60000));
+    engine.join();
+    user.join();
+    EXPECT_TRUE(stopped) << "the engine heard the stop";
+    EXPECT_TRUE(PumpUntil([&] { return !completion.calls.empty(); }));
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+    EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
+    EXPECT_EQ(0, main.LockCount());
+    EXPECT_EQ(nullptr, WaitForWindowWithChild(1235, 200)) << "the dialog is gone";
+}

@@ -1,0 +1,108 @@
+// Several archives in one run with the real engine: every archive of a batch ends once on the
+// extract callback, also one that cannot be opened, so the batch's dialog closes and the main
+// window is free again.
+#include "CallbackFactory.h"
+#include "ProgressTestSupport.h"
+#include "SeveralArchives.h"
+#include "TestSupport.h"
+#include "ResourceStrings.h"
+#include "Tarnel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace progresstest;
+using testsupport::ShellQuote;
+using testsupport::UnixPath;
+
+namespace {
+
+class SeveralArchivesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetOperationSettings();
+        SetWorkingDir(testsupport::BinDir().c_str());
+        ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\a.txt", "alpha"));
+        ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\sub\\b.txt", "beta"));
+        for (const wchar_t* name : {L"one.7z", L"three.zip"}) {
+            auto result = testsupport::Run7zz("a -bso0 -bsp0 " + ShellQuote(UnixPath(folder / name)) + " .",
+                                              UnixPath(folder / L"src"));
+            ASSERT_EQ(0, result.exitCode) << result.output;
+        }
+    }
+
+    boost::shared_ptr<IClientCallback> Callback(ArchiveOperation operation, const std::vector<std::wstring>& names,
+                                                CompletionLog& log)
+    {
+        ArchiveOperationInitializer init;
+        init.ownerWindow = main.GetMainWindow();
+        init.completion = log.Function();
+        init.archiveNames = names;
+        return GetCallbackFactory()->Create(operation, init);
+    }
+
+    void OnWorker(const std::function<void()>& work)
+    {
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            work();
+            done = true;
+        });
+        EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 60000));
+        worker.join();
+    }
+
+    FakeMainWindow main;
+    RecordedDialogs dialogs;
+    ScriptedBoxes boxes;
+    ScriptedDialogs operationDialogs;
+    testsupport::TempDir folder;
+};
+
+} // namespace
+
+TEST_F(SeveralArchivesTest, ABatchWithAnArchiveThatCannotBeOpenedStillEndsOnce)
+{
+    std::vector<std::wstring> archives{folder / L"one.7z", folder / L"missing.7z", folder / L"three.zip"};
+    std::vector<std::wstring> destinations{folder / L"out1", folder / L"out2", folder / L"out3"};
+    CompletionLog openLog, extractLog;
+    auto open = Callback(OpOpen, {}, openLog);
+    auto extract = Callback(OpBatchExtract, archives, extractLog);
+    OnWorker([&] {
+        ExtractArchives(destinations, archives, open, extract, true);
+        open.reset();
+        extract.reset();
+    });
+    EXPECT_TRUE(PumpUntil([&] { return !extractLog.calls.empty(); }));
+    EXPECT_EQ(1u, extractLog.calls.size());
+    EXPECT_FALSE(extractLog.calls[0]) << "not every archive was extracted";
+    EXPECT_EQ(0, main.LockCount());
+    EXPECT_EQ(0, main.UnmatchedUnlocks());
+    EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
+    ASSERT_FALSE(boxes.shown.empty()) << "the archive that cannot be opened is reported";
+}
+
+TEST_F(SeveralArchivesTest, SelectingNothingIsExplainedAndFinishesTheExtractionOnce)
+{
+    CompletionLog openLog, extractLog;
+    auto open = Callback(OpOpen, {}, openLog);
+    auto extract = Callback(OpExtract, {}, extractLog);
+    bool started = true;
+    OnWorker([&] {
+        started = SelectiveExtractArchives(folder / L"out", folder / L"one.7z", open, extract,
+                                           [](const ArchItemProperties& item) { return item.isFolder; }, false);
+        open.reset();
+        extract.reset();
+    });
+    EXPECT_FALSE(started) << "folders alone give nothing without full paths";
+    EXPECT_TRUE(PumpUntil([&] { return !extractLog.calls.empty(); }));
+    EXPECT_EQ(std::vector<bool>{false}, extractLog.calls);
+    EXPECT_EQ(std::vector<bool>{true}, openLog.calls) << "the archive itself opened";
+    EXPECT_EQ(0, main.LockCount());
+    EXPECT_EQ(0, main.UnmatchedUnlocks()) << "a finish without a start unlocks nothing";
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(LoadResourceString(351), boxes.shown[0].text);
+}
