@@ -3,6 +3,7 @@
 // window is free again.
 #include "CallbackFactory.h"
 #include "ProgressTestSupport.h"
+#include "SettingManager.h"
 #include "SeveralArchives.h"
 #include "TestSupport.h"
 #include "ResourceStrings.h"
@@ -105,4 +106,28 @@ TEST_F(SeveralArchivesTest, SelectingNothingIsExplainedAndFinishesTheExtractionO
     EXPECT_EQ(0, main.UnmatchedUnlocks()) << "a finish without a start unlocks nothing";
     ASSERT_EQ(1u, boxes.shown.size());
     EXPECT_EQ(LoadResourceString(351), boxes.shown[0].text);
+}
+
+TEST_F(SeveralArchivesTest, AnArchiveWithEncryptedNamesOpensWithThePasswordTypedForIt)
+{
+    auto made = testsupport::Run7zz("a -bso0 -bsp0 -ppw -mhe=on " + ShellQuote(UnixPath(folder / L"locked.7z")) + " .",
+                                    UnixPath(folder / L"src"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    operationDialogs.AnswerPassword(IDOK, L"wrong");
+    operationDialogs.AnswerPassword(IDOK, L"pw");
+    CompletionLog openLog, extractLog;
+    auto open = Callback(OpOpen, {}, openLog);
+    auto extract = Callback(OpExtract, {}, extractLog);
+    OnWorker([&] {
+        SelectiveExtractArchives(folder / L"out", folder / L"locked.7z", open, extract,
+                                 [](const ArchItemProperties&) { return false; }, true);
+        open.reset();
+        extract.reset();
+    });
+    EXPECT_TRUE(PumpUntil([&] { return !openLog.calls.empty() && !extractLog.calls.empty(); }));
+    EXPECT_EQ(std::vector<bool>{true}, openLog.calls);
+    ASSERT_EQ(2u, operationDialogs.passwordRequests.size());
+    EXPECT_TRUE(operationDialogs.passwordRequests[1].showName) << "the second request says the first was wrong";
+    EXPECT_EQ(L"pw", GetSettingManager()->GetArchiver().password.Get()) << "kept for the extraction that follows";
+    EXPECT_EQ(0, main.LockCount());
 }
