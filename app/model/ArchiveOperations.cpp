@@ -36,10 +36,11 @@ void Archive::Extract(const std::wstring& destination, const std::map<uint32_t, 
 {
     // Every output name is reduced to components that stay below the destination; an item
     // whose name leaves nothing, or still points elsewhere, is not written at all.
+    DestinationFolder folder(destination);
     std::map<uint32_t, std::wstring> safe;
     for (const auto& item : items) {
         std::wstring name = MakeSafeOutputName(item.second);
-        if (name.empty() || !IsPathInsideFolder(destination, CombinePath(destination, name))) continue;
+        if (name.empty() || !folder.Contains(CombinePath(destination, name))) continue;
         safe[item.first] = name;
     }
     if (safe.empty()) return;

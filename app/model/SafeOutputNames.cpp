@@ -80,12 +80,20 @@ std::wstring MakeSafeOutputName(const std::wstring& name)
     return result;
 }
 
+DestinationFolder::DestinationFolder(const std::wstring& folder) : full_(folder.empty() ? folder : FullPath(folder))
+{
+    if (!full_.empty() && !IsSeparator(full_.back())) full_ += L'\\';
+}
+
+bool DestinationFolder::Contains(const std::wstring& path) const
+{
+    if (full_.empty()) return false;
+    std::wstring fullPath = FullPath(path);
+    if (fullPath.size() <= full_.size()) return false;
+    return CompareNoCase(fullPath.substr(0, full_.size()), full_) == 0;
+}
+
 bool IsPathInsideFolder(const std::wstring& folder, const std::wstring& path)
 {
-    std::wstring fullFolder = FullPath(folder);
-    std::wstring fullPath = FullPath(path);
-    if (fullFolder.empty() || fullPath.empty()) return false;
-    if (!IsSeparator(fullFolder.back())) fullFolder += L'\\';
-    if (fullPath.size() <= fullFolder.size()) return false;
-    return CompareNoCase(fullPath.substr(0, fullFolder.size()), fullFolder) == 0;
+    return DestinationFolder(folder).Contains(path);
 }

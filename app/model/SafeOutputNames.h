@@ -12,5 +12,14 @@
 // nothing is left.
 std::wstring MakeSafeOutputName(const std::wstring& name);
 
-// True when the full form of path lies inside the full form of folder (not the folder itself).
+// A destination folder in its full form, to test many output paths against.
+class DestinationFolder {
+public:
+    explicit DestinationFolder(const std::wstring& folder);
+    // True when the full form of path lies inside the folder (not the folder itself).
+    bool Contains(const std::wstring& path) const;
+private:
+    std::wstring full_;   // with a trailing separator; empty when the folder has no full form
+};
+
 bool IsPathInsideFolder(const std::wstring& folder, const std::wstring& path);
