@@ -1,11 +1,70 @@
 #include "Archive.h"
 
+#include "ExtractCallback.h"
+#include "PathUtils.h"
+
 // Extraction and testing.
 
-bool Archive::Extract(const ExtractSelection&, const std::wstring&, boost::shared_ptr<IClientCallback>) {
-    return false;
+namespace {
+
+// Runs the library's extraction, and again over the items still to do for as long as the
+// client answers retry.
+HRESULT RunExtraction(IInArchive* handler, std::vector<UInt32> indices, Int32 testMode,
+                      CExtractCallbackImpl* callback) {
+    HRESULT hr = handler->Extract(indices.data(), static_cast<UInt32>(indices.size()), testMode, callback);
+    while (hr == kExtractRetryResult && !callback->Pending().empty()) {
+        indices = callback->Pending();
+        hr = handler->Extract(indices.data(), static_cast<UInt32>(indices.size()), testMode, callback);
+    }
+    // Whatever ended the run early leaves no half-written file behind.
+    if (hr != S_OK) callback->DiscardPartialOutput();
+    return hr;
 }
 
-bool Archive::Test(boost::shared_ptr<IClientCallback>) {
-    return false;
+} // namespace
+
+bool Archive::Extract(const ExtractSelection& selection, const std::wstring& destination,
+                      boost::shared_ptr<IClientCallback> callback) {
+    if (!open_ || !LoadItems()) return false;
+
+    std::vector<UInt32> indices;
+    for (const auto& entry : selection) {
+        if (entry.first < items_->size()) {
+            (*items_)[entry.first].diskPath = entry.second;
+            indices.push_back(entry.first);
+        } else if (callback->ReportError(std::wstring(), ErrorItemNotInArchive) == ResultAbort) {
+            return false;
+        }
+    }
+    if (indices.empty()) return true;
+
+    handles::ComPtr<CExtractCallbackImpl> extractCallback(
+        new CExtractCallbackImpl(items_, indices, ToLongPath(destination), callback));
+    callback->Start();
+    const HRESULT hr = RunExtraction(handler_.Get(), indices, 0, extractCallback.Get());
+
+    bool finish = hr == S_OK || hr == E_ABORT;
+    if (hr == kDiskFullResult) {
+        callback->ReportError(destination, ErrorDiskFull);
+        finish = false;
+    }
+    callback->Finish(finish);
+    return hr == S_OK;
+}
+
+bool Archive::Test(boost::shared_ptr<IClientCallback> callback) {
+    if (!open_) return false;
+    UInt32 count = 0;
+    if (handler_->GetNumberOfItems(&count) != S_OK) count = 0;
+    if (!LoadItems()) return false;
+
+    std::vector<UInt32> indices(count);
+    for (UInt32 i = 0; i < count; ++i) indices[i] = i;
+
+    handles::ComPtr<CExtractCallbackImpl> extractCallback(
+        new CExtractCallbackImpl(items_, indices, std::wstring(), callback));
+    callback->Start();
+    const HRESULT hr = count == 0 ? S_OK : RunExtraction(handler_.Get(), indices, 1, extractCallback.Get());
+    callback->Finish(hr == S_OK || hr == E_ABORT);
+    return hr == S_OK;
 }

@@ -41,6 +41,7 @@ public:
     bool Create(const std::wstring& path, bool replace);
     bool Close();
     UInt64 Written() const { return written_; }
+    HANDLE Handle() const { return file_.Get(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     HRESULT STDMETHODCALLTYPE Write(const void* data, UInt32 size, UInt32* processedSize) override;

@@ -1,0 +1,391 @@
+#include "ExtractCallback.h"
+
+#include <algorithm>
+
+#include "ItemHelpers.h"
+#include "ItemPathSanitizer.h"
+#include "PathUtils.h"
+
+namespace {
+
+const IID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const wchar_t kTemporaryPrefix[] = L"Ravo";
+// Attributes a file can be given; archives made elsewhere may carry other bits (a Unix mode
+// in the high word, for one) that would make the whole call fail.
+const DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// ---- the write-fault seam
+
+struct WriteFault {
+    UInt64 remaining = 0;
+    HRESULT code = S_OK;
+};
+WriteFault g_writeFault;
+SRWLOCK g_writeFaultLock = SRWLOCK_INIT;
+
+bool WriteFaultArmed() {
+    ::AcquireSRWLockShared(&g_writeFaultLock);
+    const bool armed = g_writeFault.code != S_OK;
+    ::ReleaseSRWLockShared(&g_writeFaultLock);
+    return armed;
+}
+
+// Passes writes on to the output file until the armed fault strikes.
+class CFaultingOutStream final : public ISequentialOutStream {
+    RAVO_UNKNOWN_REFCOUNT
+public:
+    explicit CFaultingOutStream(COutFileStream* target) : target_(target) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        *object = nullptr;
+        if (IsEqualIID(iid, kIidUnknown) || IsEqualIID(iid, IID_ISequentialOutStream))
+            return HandOutInterface(static_cast<ISequentialOutStream*>(this), object);
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void* data, UInt32 size, UInt32* processedSize) override {
+        if (processedSize) *processedSize = 0;
+        ::AcquireSRWLockExclusive(&g_writeFaultLock);
+        const HRESULT code = g_writeFault.code;
+        UInt32 allowed = size;
+        if (code != S_OK && g_writeFault.remaining < allowed) allowed = static_cast<UInt32>(g_writeFault.remaining);
+        if (code != S_OK) g_writeFault.remaining -= allowed;
+        ::ReleaseSRWLockExclusive(&g_writeFaultLock);
+        if (allowed == 0 && size != 0) return code;
+        return target_->Write(data, allowed, processedSize);
+    }
+
+private:
+    handles::ComPtr<COutFileStream> target_;
+};
+
+// The item's attributes as a file can take them. An archive made on a Unix system may keep
+// only the mode, in the high word: a mode without the owner's write right makes the file read-only.
+DWORD SettableAttributes(const ArchItemProperties& item) {
+    if (!item.hasAttributes) return 0;
+    DWORD attributes = item.attributes;
+    const DWORD kUnixExtension = 0x8000;
+    const DWORD mode = attributes >> 16;
+    if ((attributes & kUnixExtension) && mode != 0 && !(mode & 0200)) attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes & kSettableAttributes;
+}
+
+FILETIME ReadLastWriteTime(const std::wstring& path) {
+    FILETIME time = {};
+    handles::FileHandle file(
+        ::CreateFileW(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file || !::GetFileTime(file.Get(), nullptr, nullptr, &time)) return FILETIME{};
+    return time;
+}
+
+} // namespace
+
+void SetExtractWriteFault(UInt64 bytesBeforeFault, HRESULT code) {
+    ::AcquireSRWLockExclusive(&g_writeFaultLock);
+    g_writeFault.remaining = bytesBeforeFault;
+    g_writeFault.code = code;
+    ::ReleaseSRWLockExclusive(&g_writeFaultLock);
+}
+
+CExtractCallbackImpl::CExtractCallbackImpl(boost::shared_ptr<ArchItemList> items,
+                                           const std::vector<UInt32>& indices, const std::wstring& destination,
+                                           boost::shared_ptr<IClientCallback> client)
+    : items_(items), client_(client), pending_(indices), destination_(destination),
+      current_(indices.empty() ? -1 : static_cast<Int32>(indices.front())), throughTemporary_(false),
+      noPassword_(false), passwordAsked_(false), skip_(false) {
+    std::sort(pending_.begin(), pending_.end());
+}
+
+CExtractCallbackImpl::~CExtractCallbackImpl() {
+    DiscardPartialOutput();
+}
+
+HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::QueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (IsEqualIID(iid, kIidUnknown) || IsEqualIID(iid, IID_ICryptoGetTextPassword))
+        return HandOutInterface(static_cast<ICryptoGetTextPassword*>(this), object);
+    return E_NOINTERFACE;
+}
+
+void CExtractCallbackImpl::DiscardPartialOutput() {
+    if (output_) {
+        handedOut_.Reset();
+        output_->Close();
+        output_.Reset();
+        ::DeleteFileW((throughTemporary_ ? temporary_ : target_).c_str());
+    }
+    throughTemporary_ = false;
+}
+
+void CExtractCallbackImpl::TakeOffPending(UInt32 index) {
+    auto it = std::find(pending_.begin(), pending_.end(), index);
+    if (it != pending_.end()) pending_.erase(it);
+}
+
+HRESULT CExtractCallbackImpl::AnswerToResult(ECallbackResult answer, HRESULT otherwise) const {
+    switch (answer) {
+    case ResultContinue:
+    case ResultSkip: return S_OK;
+    case ResultAbort: return E_ABORT;
+    default: return otherwise;
+    }
+}
+
+// ---- progress
+
+HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetTotal(UInt64 total) {
+    if (client_->SetTotal(total) != ResultContinue) {
+        DiscardPartialOutput();
+        return E_ABORT;
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetCompleted(const UInt64* completed) {
+    if (client_->SetCompleted(completed ? *completed : 0) != ResultContinue) {
+        DiscardPartialOutput();
+        return E_ABORT;
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::PrepareOperation(Int32) {
+    return S_OK;
+}
+
+// ---- output streams
+
+HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::GetStream(UInt32 index, ISequentialOutStream** outStream,
+                                                          Int32 askMode) {
+    if (!outStream) return E_POINTER;
+    *outStream = nullptr;
+    // An unfinished previous item (the library moved on without a result) leaves nothing behind.
+    DiscardPartialOutput();
+    skip_ = false;
+    current_ = static_cast<Int32>(index);
+    target_.clear();
+
+    if (askMode == AskMode::Skip || index >= items_->size()) {
+        skip_ = true;
+        return S_OK;
+    }
+    const ArchItemProperties& item = (*items_)[index];
+    if (askMode == AskMode::Test) {
+        client_->SetCurrentItem(item.path);
+        return S_OK;
+    }
+    if (askMode != AskMode::Extract) return E_FAIL;
+
+    if (client_->SetCurrentItem(item.path) != ResultContinue) return E_ABORT;
+
+    // Whatever the archive stores, the item lands below the destination: "..", drive, device
+    // and stream parts are dropped or replaced. An item with no name left is not written.
+    const auto names = SanitizeItemPath(item.diskPath);
+    if (!names) {
+        skip_ = true;
+        TakeOffPending(index);
+        return AnswerToResult(client_->ReportError(item.path, ErrorCannotCreateOutput), S_OK);
+    }
+    target_ = CombinePath(destination_, JoinNames(*names));
+
+    if (item.isFolder) {
+        CreateComplexFolder(target_);
+        return S_OK;
+    }
+
+    const HRESULT hr = OpenOutputFile(item);
+    if (!output_) {
+        skip_ = true;
+        TakeOffPending(index);
+        if (hr != E_FAIL) return hr;
+        return AnswerToResult(client_->ReportError(target_, ErrorCannotCreateOutput), E_FAIL);
+    }
+    if (WriteFaultArmed()) {
+        handedOut_ = new CFaultingOutStream(output_.Get());
+    } else {
+        handedOut_ = output_.Get();
+    }
+    *outStream = handedOut_.Get();
+    (*outStream)->AddRef();
+    return S_OK;
+}
+
+HRESULT CExtractCallbackImpl::OpenOutputFile(const ArchItemProperties& item) {
+    handles::ComPtr<COutFileStream> stream(new COutFileStream());
+    for (;;) {
+        const std::wstring folder = GetDirectoryPart(target_);
+        if (!folder.empty()) CreateDirectoryTree(folder);
+        if (stream->Create(target_, false)) {
+            output_ = stream;
+            return S_OK;
+        }
+        const DWORD error = ::GetLastError();
+        ECallbackResult answer;
+        if (error == ERROR_FILE_EXISTS) {
+            const FILETIME existing = ReadLastWriteTime(target_);
+            const bool itemIsNewer = ::CompareFileTime(&item.modificationTime, &existing) == 1;
+            boost::shared_ptr<std::wstring> newName;
+            answer = client_->AskOverwrite(target_, itemIsNewer, newName, item.size, item.modificationTime);
+            if (answer == ResultRename) {
+                if (newName && !newName->empty()) target_ = *newName;
+                continue;
+            }
+        } else {
+            answer = client_->ReportError(target_, ErrorCannotCreateOutput);
+            if (answer == ResultContinue) answer = ResultSkip;
+        }
+        switch (answer) {
+        case ResultContinue:
+            // Overwrite: the item goes to a temporary file first, so the existing file
+            // survives an item that turns out to be damaged.
+            if (!OpenTemporaryFile()) return E_FAIL;
+            if (!stream->Create(temporary_, true)) {
+                throughTemporary_ = false;
+                return E_FAIL;
+            }
+            output_ = stream;
+            return S_OK;
+        case ResultAbort: return E_ABORT;
+        case ResultSkip: return S_OK;
+        default: continue;  // retry with the same target
+        }
+    }
+}
+
+bool CExtractCallbackImpl::OpenTemporaryFile() {
+    throughTemporary_ = true;
+    temporary_ = GetUniqueTempName(GetDirectoryPart(target_), kTemporaryPrefix);
+    if (temporary_.empty()) {
+        throughTemporary_ = false;
+        return false;
+    }
+    return true;
+}
+
+// ---- item results
+
+HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetOperationResult(Int32 result) {
+    if (skip_) return S_OK;
+    const UInt32 index = static_cast<UInt32>(current_);
+    if (index >= items_->size()) return S_OK;
+    const ArchItemProperties& item = (*items_)[index];
+
+    HRESULT hr = S_OK;
+    // Data after the end of an item leaves the item itself whole: the file is kept.
+    if (result == OperationResult::Ok || result == OperationResult::DataAfterEnd)
+        hr = FinishCorrectItem(item);
+    else
+        hr = ReportFailedItem(item, result);
+
+    if (hr != kExtractRetryResult) TakeOffPending(index);
+    noPassword_ = false;
+    passwordAsked_ = false;
+    return hr;
+}
+
+HRESULT CExtractCallbackImpl::ReportFailedItem(const ArchItemProperties& item, Int32 result) {
+    DiscardPartialOutput();
+    EArchiveError code;
+    switch (result) {
+    case OperationResult::UnsupportedMethod:
+        code = passwordAsked_ ? ErrorUnsupportedEncryptedMethod : ErrorUnsupportedMethod;
+        break;
+    case OperationResult::DataError: code = passwordAsked_ ? ErrorWrongPassword : ErrorData; break;
+    case OperationResult::CrcError: code = passwordAsked_ ? ErrorWrongPassword : ErrorCrc; break;
+    case OperationResult::WrongPassword: code = ErrorWrongPassword; break;
+    case OperationResult::Unavailable:
+    case OperationResult::UnexpectedEnd:
+    case OperationResult::IsNotArchive:
+    case OperationResult::HeadersError: code = ErrorData; break;
+    default: code = ErrorUnknownItemResult; break;
+    }
+    // The client declined the password for this item: a failure for want of it is no news
+    // to the client, and asking for the item again would only ask for the password again.
+    if (noPassword_ && code == ErrorWrongPassword) return S_OK;
+    if (noPassword_ && result == OperationResult::DataError) return S_OK;
+
+    const ECallbackResult answer = client_->ReportError(item.path, code);
+    if (answer == ResultAbort) return E_ABORT;
+    if (answer == ResultRetry && !noPassword_) return kExtractRetryResult;
+    return S_OK;
+}
+
+HRESULT CExtractCallbackImpl::FinishCorrectItem(const ArchItemProperties& item) {
+    HRESULT hr = S_OK;
+    if (output_) {
+        handedOut_.Reset();
+        ::SetFileTime(output_->Handle(), &item.creationTime, &item.accessTime, &item.modificationTime);
+        output_->Close();
+        output_.Reset();
+        bool applyAttributes = true;
+        if (throughTemporary_) {
+            const HRESULT replaced = ReplaceTargetByTemporary();
+            if (replaced == E_ABORT) {
+                hr = E_ABORT;
+                applyAttributes = false;
+            } else if (replaced == S_FALSE) {
+                applyAttributes = false;  // the client kept the read-only target as it was
+            } else if (replaced != S_OK) {
+                applyAttributes = false;
+                const ECallbackResult answer = client_->ReportError(target_, ErrorCannotCreateOutput);
+                if (answer == ResultAbort) hr = E_ABORT;
+                else if (answer == ResultRetry) hr = kExtractRetryResult;
+            } else {
+                ApplyDiskFileInfo(item, target_);
+            }
+        }
+        if (applyAttributes)
+            ::SetFileAttributesW(target_.c_str(), SettableAttributes(item));
+        if (hr != S_OK) return hr;
+    }
+    if (client_->ItemDone(target_.empty() ? item.path : target_) == ResultAbort) return E_ABORT;
+    return S_OK;
+}
+
+HRESULT CExtractCallbackImpl::ReplaceTargetByTemporary() {
+    throughTemporary_ = false;
+    const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        switch (client_->ReportError(target_, ErrorTargetReadOnly)) {
+        case ResultContinue:
+            ::SetFileAttributesW(target_.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+            break;
+        case ResultAbort: ::DeleteFileW(temporary_.c_str()); return E_ABORT;
+        case ResultSkip: ::DeleteFileW(temporary_.c_str()); return S_FALSE;
+        default: break;
+        }
+    }
+    if (!::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileW(temporary_.c_str());
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+// ---- passwords
+
+HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::CryptoGetTextPassword(BSTR* password) {
+    if (!password) return E_POINTER;
+    *password = nullptr;
+    passwordAsked_ = true;
+    // The library may ask before it requests the item's stream: the item is then the next one to do.
+    const Int32 asking = pending_.empty() ? current_ : static_cast<Int32>(pending_.front());
+    const std::wstring subject =
+        asking >= 0 && static_cast<size_t>(asking) < items_->size() ? (*items_)[asking].path : std::wstring();
+    boost::shared_ptr<std::wstring> holder;
+    switch (client_->GetPassword(subject, holder)) {
+    case ResultContinue:
+        *password = ::SysAllocString(holder ? holder->c_str() : L"");
+        return *password ? S_OK : E_OUTOFMEMORY;
+    case ResultSkip:
+        noPassword_ = true;
+        *password = ::SysAllocString(L"");
+        return *password ? S_OK : E_OUTOFMEMORY;
+    default:
+        DiscardPartialOutput();
+        return S_FALSE;
+    }
+}

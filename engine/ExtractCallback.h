@@ -1,0 +1,75 @@
+// The callback the format library drives while it extracts or tests items: it creates the
+// output files (through a temporary file when a target exists), asks the client about
+// existing targets and passwords, applies times and attributes, and turns each item's result
+// into an error code. It keeps the items still to be done, from which an extraction restarts
+// after the answer retry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "FileStreams.h"
+#include "FormatInterfaces.h"
+#include "IArchiveObject.h"
+#include "IClientCallback.h"
+#include "UnknownImpl.h"
+
+// The result that asks for the remaining items to be extracted again (the system's retry code).
+const HRESULT kExtractRetryResult = 1237;
+// The result of a write on a full disk.
+const HRESULT kDiskFullResult = 112;
+
+class CExtractCallbackImpl final : public IArchiveExtractCallback, public ICryptoGetTextPassword {
+    RAVO_UNKNOWN_REFCOUNT
+public:
+    // `destination` is empty for a test. Each selected record's diskPath holds its output path
+    // below the destination.
+    CExtractCallbackImpl(boost::shared_ptr<ArchItemList> items, const std::vector<UInt32>& indices,
+                         const std::wstring& destination, boost::shared_ptr<IClientCallback> client);
+    ~CExtractCallbackImpl();
+
+    // The selected items that have no result yet, ascending; after a retry it starts with the
+    // item to be done again.
+    const std::vector<UInt32>& Pending() const { return pending_; }
+    // Closes and deletes the output of an item the library left unfinished.
+    void DiscardPartialOutput();
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+
+    HRESULT STDMETHODCALLTYPE SetTotal(UInt64 total) override;
+    HRESULT STDMETHODCALLTYPE SetCompleted(const UInt64* completed) override;
+    HRESULT STDMETHODCALLTYPE GetStream(UInt32 index, ISequentialOutStream** outStream, Int32 askMode) override;
+    HRESULT STDMETHODCALLTYPE PrepareOperation(Int32 askMode) override;
+    HRESULT STDMETHODCALLTYPE SetOperationResult(Int32 result) override;
+
+    HRESULT STDMETHODCALLTYPE CryptoGetTextPassword(BSTR* password) override;
+
+private:
+    HRESULT OpenOutputFile(const ArchItemProperties& item);
+    bool OpenTemporaryFile();
+    HRESULT ReplaceTargetByTemporary();
+    HRESULT FinishCorrectItem(const ArchItemProperties& item);
+    HRESULT ReportFailedItem(const ArchItemProperties& item, Int32 result);
+    HRESULT AnswerToResult(ECallbackResult answer, HRESULT otherwise) const;
+    void TakeOffPending(UInt32 index);
+
+    boost::shared_ptr<ArchItemList> items_;
+    boost::shared_ptr<IClientCallback> client_;
+    std::vector<UInt32> pending_;
+    std::wstring destination_;
+    handles::ComPtr<COutFileStream> output_;
+    handles::ComPtr<ISequentialOutStream> handedOut_;
+    Int32 current_;
+    std::wstring target_;
+    std::wstring temporary_;
+    bool throughTemporary_;
+    bool noPassword_;
+    bool passwordAsked_;
+    bool skip_;
+};
+
+// Test seam: the next output files fail their writes with `code` once `bytesBeforeFault`
+// bytes have been written in total; a code of 0 removes the fault.
+void SetExtractWriteFault(UInt64 bytesBeforeFault, HRESULT code);

@@ -1,0 +1,472 @@
+// Extraction and test with the real format library: selections and output paths, folders,
+// times and attributes, existing and read-only targets, passwords, retry, a full disk, stops
+// and the result of every item. Archives are made by the independent 7zz.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ArchiveFixture.h"
+#include "ExtractCallback.h"
+#include "ExtractScript.h"
+#include "PathUtils.h"
+
+using namespace testsupport;
+using namespace extracttest;
+
+namespace {
+
+std::string Noise(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    unsigned state = seed;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+// Flips one byte inside the first copy of `marker` in the file.
+bool Damage(const std::wstring& path, const std::string& marker) {
+    std::string bytes = ReadFileBytes(path);
+    const size_t at = bytes.find(marker);
+    if (at == std::string::npos) return false;
+    bytes[at + marker.size() / 2] ^= 0x55;
+    return WriteFileBytes(path, bytes);
+}
+
+class EngineExtract : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fixture_ = new ArchiveFixture();
+        fixture_->Make7zz("a -t7z fixture.7z data");
+        fixture_->Make7zz("a -tzip fixture.zip data");
+    }
+    static void TearDownTestSuite() {
+        delete fixture_;
+        fixture_ = nullptr;
+    }
+    void SetUp() override { dir_.reset(new TempDir()); }
+    void TearDown() override {
+        SetExtractWriteFault(0, S_OK);
+        RunUnix("chmod -R u+w " + ShellQuote(UnixPath(dir_->Path())));
+        dir_.reset();
+    }
+
+    std::wstring At(const std::wstring& relative) const { return *dir_ / relative; }
+    std::wstring Dest() const { return At(L"dest"); }
+
+    // An archive of the given files (name -> content) made by 7zz in this test's folder.
+    std::wstring MakeArchive(const std::wstring& name, const std::map<std::wstring, std::string>& files,
+                             const std::string& switches) {
+        const std::wstring source = At(L"src-" + name);
+        std::string list;
+        for (const auto& file : files) {
+            EXPECT_TRUE(WriteFileBytes(source + L"\\" + file.first, file.second));
+            std::wstring unixName = file.first;
+            std::replace(unixName.begin(), unixName.end(), L'\\', L'/');
+            list += " " + ShellQuote(Utf8(unixName));
+        }
+        const std::wstring archive = At(name);
+        RunResult made = Run7zz("a " + switches + " " + ShellQuote(UnixPath(archive)) + list, UnixPath(source));
+        EXPECT_EQ(0, made.exitCode) << made.output;
+        return archive;
+    }
+
+    static boost::shared_ptr<IArchiveObject> OpenArchive(const std::wstring& path) {
+        auto archive = NewArchive();
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        EXPECT_TRUE(archive->Open(path, callback)) << Utf8(callback->Trace());
+        return archive;
+    }
+
+    static ArchiveFixture* fixture_;
+    std::unique_ptr<TempDir> dir_;
+};
+
+ArchiveFixture* EngineExtract::fixture_ = nullptr;
+
+TEST_F(EngineExtract, WritesEveryItemWithItsFoldersTimesAndAttributes) {
+    for (const wchar_t* name : {L"fixture.7z", L"fixture.zip"}) {
+        SCOPED_TRACE(Utf8(name));
+        const std::wstring dest = At(std::wstring(L"all-") + name);
+        auto archive = OpenArchive(fixture_->Path(name));
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        ASSERT_TRUE(archive->Extract(SelectAll(*archive), dest, callback)) << Utf8(callback->Trace());
+
+        EXPECT_EQ(L"Start", callback->calls.front());
+        EXPECT_EQ(L"Finish:1", callback->calls.back());
+        EXPECT_TRUE(callback->errors.empty()) << Utf8(callback->Trace());
+        EXPECT_EQ(fixture_->Expected().size(), callback->itemsDone.size());
+        for (const std::wstring& done : callback->itemsDone)
+            EXPECT_EQ(0u, done.find(LongForm(dest) + L"\\")) << Utf8(done);
+
+        for (const auto& expected : fixture_->Expected()) {
+            const std::wstring out = dest + L"\\" + expected.first;
+            const DWORD attributes = Attributes(out);
+            ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << Utf8(expected.first);
+            EXPECT_EQ(expected.second.isFolder, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+            if (!expected.second.isFolder) {
+                EXPECT_EQ(ReadFileBytes(fixture_->Path(expected.first)), ReadFileBytes(out)) << Utf8(expected.first);
+            }
+        }
+        EXPECT_EQ(ArchiveFixture::kTimedFileFileTime, LastWriteTime(dest + L"\\" + ArchiveFixture::kTimedFile));
+        EXPECT_TRUE(Attributes(dest + L"\\" + ArchiveFixture::kReadOnlyFile) & FILE_ATTRIBUTE_READONLY);
+        EXPECT_FALSE(Attributes(dest + L"\\data\\a.txt") & FILE_ATTRIBUTE_READONLY);
+        EXPECT_TRUE(FilesStartingWith(dest + L"\\data", L"Ravo").empty());
+    }
+}
+
+TEST_F(EngineExtract, WritesEachSelectedItemUnderItsOutputPathOnly) {
+    auto archive = OpenArchive(fixture_->Path(L"fixture.7z"));
+    boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+    const ExtractSelection selection =
+        Select(*archive, {{L"data\\a.txt", L"renamed\\first.txt"}, {ArchiveFixture::kUnicodeName, L"u.txt"}});
+    ASSERT_EQ(2u, selection.size());
+    ASSERT_TRUE(archive->Extract(selection, Dest(), callback)) << Utf8(callback->Trace());
+
+    EXPECT_EQ((std::vector<std::wstring>{L"renamed\\first.txt", L"u.txt"}), FilesBelow(Dest()));
+    EXPECT_EQ("hello archive", ReadFileBytes(Dest() + L"\\renamed\\first.txt"));
+    EXPECT_EQ("unicode name", ReadFileBytes(Dest() + L"\\u.txt"));
+    EXPECT_EQ((std::vector<std::wstring>{LongForm(Dest()) + L"\\renamed\\first.txt", LongForm(Dest()) + L"\\u.txt"}),
+              callback->itemsDone);
+
+    // The records of the list carry the output paths of the latest extraction.
+    boost::shared_ptr<const ArchItemList> items;
+    ASSERT_TRUE(archive->GetItems(items));
+    EXPECT_EQ(L"renamed\\first.txt", (*items)[selection.begin()->first].diskPath);
+}
+
+TEST_F(EngineExtract, SelectionsWithoutValidItems) {
+    auto archive = OpenArchive(fixture_->Path(L"fixture.zip"));
+    const ExtractSelection one = Select(*archive, {{L"data\\a.txt", L"a.txt"}});
+    ASSERT_EQ(1u, one.size());
+    const uint32_t beyond = 100000;
+
+    {   // Nothing selected: nothing happens at all.
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        EXPECT_TRUE(archive->Extract(ExtractSelection(), Dest(), callback));
+        EXPECT_TRUE(callback->calls.empty());
+    }
+    {   // An index beyond the archive is reported once; skipped, the valid one is written.
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        ExtractSelection selection = one;
+        selection[beyond] = L"x.txt";
+        callback->errorAnswers[ErrorItemNotInArchive] = {ResultSkip};
+        EXPECT_TRUE(archive->Extract(selection, Dest(), callback));
+        EXPECT_EQ(L"ReportError:6 Start ItemDone Finish:1 ", callback->Trace());
+        EXPECT_EQ(L"", callback->errors[0].first);
+        EXPECT_EQ((std::vector<std::wstring>{L"a.txt"}), FilesBelow(Dest()));
+    }
+    {   // Answered abort, the operation ends before anything starts.
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        ExtractSelection selection;
+        selection[beyond] = L"x.txt";
+        selection[beyond + 1] = L"y.txt";
+        callback->errorAnswers[ErrorItemNotInArchive] = {ResultAbort};
+        EXPECT_FALSE(archive->Extract(selection, At(L"other"), callback));
+        EXPECT_EQ(L"ReportError:6 ", callback->Trace());
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, Attributes(At(L"other")));
+    }
+    {   // A closed archive does nothing.
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        archive->Close();
+        EXPECT_FALSE(archive->Extract(one, Dest(), callback));
+        EXPECT_FALSE(archive->Test(callback));
+        EXPECT_TRUE(callback->calls.empty());
+    }
+}
+
+TEST_F(EngineExtract, ExistingTargetsFollowEveryAnswer) {
+    const std::wstring zip = MakeArchive(L"one.zip", {{L"f.txt", "new content"}}, "-tzip");
+    struct Case {
+        const char* name;
+        std::vector<ExtractScript::Answer> answers;
+        bool result;
+        std::map<std::wstring, std::string> expected;  // files of the destination afterwards
+        int questions;
+    };
+    const std::wstring dest = Dest();
+    const std::vector<Case> cases = {
+        {"overwrite", {{ResultContinue, L""}}, true, {{L"f.txt", "new content"}, {L"h.txt", "other"}}, 1},
+        {"skip", {{ResultSkip, L""}}, true, {{L"f.txt", "old"}, {L"h.txt", "other"}}, 1},
+        {"abort", {{ResultAbort, L""}}, false, {{L"f.txt", "old"}, {L"h.txt", "other"}}, 1},
+        {"rename", {{ResultRename, dest + L"\\sub\\g.txt"}}, true,
+         {{L"f.txt", "old"}, {L"h.txt", "other"}, {L"sub\\g.txt", "new content"}}, 1},
+        {"rename onto an existing file asks again",
+         {{ResultRename, dest + L"\\h.txt"}, {ResultRename, dest + L"\\i.txt"}}, true,
+         {{L"f.txt", "old"}, {L"h.txt", "other"}, {L"i.txt", "new content"}}, 2},
+        {"retry asks again", {{ResultRetry, L""}, {ResultRetry, L""}, {ResultSkip, L""}}, true,
+         {{L"f.txt", "old"}, {L"h.txt", "other"}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteDirectoryTree(dest);
+        ASSERT_TRUE(WriteFileBytes(dest + L"\\f.txt", "old"));
+        ASSERT_TRUE(WriteFileBytes(dest + L"\\h.txt", "other"));
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->overwriteAnswers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(c.result, archive->Extract(SelectAll(*archive), dest, callback)) << Utf8(callback->Trace());
+        EXPECT_EQ(L"Finish:1", callback->calls.back());
+        EXPECT_EQ(c.questions, callback->Count(L"AskOverwrite"));
+        EXPECT_EQ(LongForm(dest) + L"\\f.txt", callback->overwriteTargets.front());
+        std::vector<std::wstring> names;
+        for (const auto& file : c.expected) {
+            names.push_back(file.first);
+            EXPECT_EQ(file.second, ReadFileBytes(dest + L"\\" + file.first)) << Utf8(file.first);
+        }
+        EXPECT_EQ(names, FilesBelow(dest));  // no temporary file left either
+    }
+}
+
+TEST_F(EngineExtract, DamagedItemNeverDestroysTheFileItWouldReplace) {
+    const std::string content = "DAMAGE-MARKER-" + std::string(200, 'd');
+    const std::wstring zip = MakeArchive(L"damaged.zip", {{L"f.txt", content}, {L"g.txt", "fine"}}, "-tzip -mx0");
+    ASSERT_TRUE(Damage(zip, "DAMAGE-MARKER-"));
+
+    for (bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "over an existing file" : "new file");
+        DeleteDirectoryTree(Dest());
+        if (existing) {
+            ASSERT_TRUE(WriteFileBytes(Dest() + L"\\f.txt", "precious"));
+        }
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->overwriteAnswers = {{ResultContinue, L""}};
+        archive->Extract(SelectAll(*archive), Dest(), callback);
+        EXPECT_EQ(1, callback->Count(ErrorCrc)) << Utf8(callback->Trace());
+        EXPECT_EQ(L"f.txt", callback->errors.at(0).first);
+        EXPECT_EQ("fine", ReadFileBytes(Dest() + L"\\g.txt"));
+        if (existing) {
+            EXPECT_EQ("precious", ReadFileBytes(Dest() + L"\\f.txt"));
+            EXPECT_EQ((std::vector<std::wstring>{L"f.txt", L"g.txt"}), FilesBelow(Dest()));
+        } else {
+            EXPECT_EQ((std::vector<std::wstring>{L"g.txt"}), FilesBelow(Dest()));
+        }
+    }
+}
+
+TEST_F(EngineExtract, ReadOnlyTargetFollowsTheAnswer) {
+    const std::wstring zip = MakeArchive(L"one.zip", {{L"f.txt", "new content"}}, "-tzip");
+    struct Case {
+        ECallbackResult answer;
+        bool result;
+        const char* content;
+        bool readOnlyAfter;
+    };
+    for (const Case& c : {Case{ResultContinue, true, "new content", false}, Case{ResultSkip, true, "old", true},
+                          Case{ResultAbort, false, "old", true}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        const std::wstring target = Dest() + L"\\f.txt";
+        if (Attributes(target) != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteDirectoryTree(Dest());
+        ASSERT_TRUE(WriteFileBytes(target, "old"));
+        ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->overwriteAnswers = {{ResultContinue, L""}};
+        callback->errorAnswers[ErrorTargetReadOnly] = {c.answer};
+        EXPECT_EQ(c.result, archive->Extract(SelectAll(*archive), Dest(), callback));
+        EXPECT_EQ(1, callback->Count(ErrorTargetReadOnly)) << Utf8(callback->Trace());
+        EXPECT_EQ(LongForm(target), callback->errors.at(0).first);
+        EXPECT_EQ(c.content, ReadFileBytes(target));
+        EXPECT_EQ(c.readOnlyAfter, (Attributes(target) & FILE_ATTRIBUTE_READONLY) != 0);
+        EXPECT_EQ((std::vector<std::wstring>{L"f.txt"}), FilesBelow(Dest()));
+    }
+}
+
+TEST_F(EngineExtract, PasswordsAreAskedAndAskedAgainAfterAWrongOne) {
+    const std::map<std::wstring, std::string> files = {{L"one.txt", Noise(5000, 1)}, {L"two.txt", Noise(7000, 2)}};
+    const std::vector<std::pair<std::wstring, std::string>> archives = {
+        {L"secret.7z", "-t7z -psecret -mhe=off"},
+        {L"secret.zip", "-tzip -mem=AES256 -psecret"},
+        {L"zipcrypto.zip", "-tzip -mem=ZipCrypto -psecret"},
+    };
+    for (const auto& made : archives) {
+        SCOPED_TRACE(Utf8(made.first));
+        const std::wstring path = MakeArchive(made.first, files, made.second);
+        const std::wstring dest = At(L"out-" + made.first);
+        auto archive = OpenArchive(path);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        // A wrong password, answered retry as the program does, then the right one for each request.
+        callback->passwordAnswers = {{ResultContinue, L"wrong"}, {ResultContinue, L"secret"},
+                                     {ResultContinue, L"secret"}, {ResultContinue, L"secret"}};
+        callback->errorAnswers[ErrorWrongPassword] = {ResultRetry};
+        EXPECT_TRUE(archive->Extract(SelectAll(*archive), dest, callback)) << Utf8(callback->Trace());
+        EXPECT_EQ(1, callback->Count(ErrorWrongPassword)) << Utf8(callback->Trace());
+        EXPECT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+        EXPECT_GE(callback->Count(L"GetPassword"), 2);
+        for (const std::wstring& subject : callback->passwordSubjects)
+            EXPECT_TRUE(files.count(subject)) << Utf8(subject);
+        for (const auto& file : files) EXPECT_EQ(file.second, ReadFileBytes(dest + L"\\" + file.first));
+        EXPECT_EQ(2u, FilesBelow(dest).size());
+    }
+}
+
+TEST_F(EngineExtract, DeclinedPasswordEndsTheItemWithoutRetrying) {
+    const std::map<std::wstring, std::string> files = {{L"one.txt", Noise(5000, 3)}, {L"two.txt", Noise(7000, 4)}};
+    for (const auto& made : std::vector<std::pair<std::wstring, std::string>>{
+             {L"declined.7z", "-t7z -psecret -mhe=off"}, {L"declined.zip", "-tzip -mem=AES256 -psecret"}}) {
+        SCOPED_TRACE(Utf8(made.first));
+        const std::wstring path = MakeArchive(made.first, files, made.second);
+        for (bool test : {false, true}) {
+            SCOPED_TRACE(test ? "test" : "extract");
+            auto archive = OpenArchive(path);
+            boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+            for (int i = 0; i < 10; ++i) callback->passwordAnswers.push_back({ResultSkip, L""});
+            // Answered retry, a failure for want of a password would ask for it forever.
+            for (int i = 0; i < 10; ++i) {
+                callback->errorAnswers[ErrorWrongPassword].push_back(ResultRetry);
+                callback->errorAnswers[ErrorData].push_back(ResultRetry);
+                callback->errorAnswers[ErrorCrc].push_back(ResultRetry);
+            }
+            const std::wstring dest = At(L"declined-" + made.first);
+            if (test)
+                archive->Test(callback);
+            else
+                archive->Extract(SelectAll(*archive), dest, callback);
+            EXPECT_EQ(L"Finish", callback->calls.back().substr(0, 6));
+            EXPECT_LE(callback->Count(L"GetPassword"), 2) << Utf8(callback->Trace());
+            EXPECT_EQ(0, callback->Count(ErrorWrongPassword)) << Utf8(callback->Trace());
+            EXPECT_TRUE(callback->itemsDone.empty()) << Utf8(callback->Trace());
+            EXPECT_TRUE(FilesBelow(dest).empty());
+        }
+    }
+}
+
+TEST_F(EngineExtract, RetryExtractsAgainFromTheFailedItemOn) {
+    std::map<std::wstring, std::string> files;
+    for (int i = 1; i <= 5; ++i) files[L"f" + std::to_wstring(i) + L".txt"] = "FILE-" + std::to_string(i) + "-" + std::string(100, 'z');
+    for (const std::string type : {"zip", "7z"}) {
+        SCOPED_TRACE(type);
+        const std::wstring name = Wide("retry." + type);
+        const std::wstring path = MakeArchive(name, files, "-t" + type + " -mx0");
+        ASSERT_TRUE(Damage(path, "FILE-3-"));
+        auto archive = OpenArchive(path);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->errorAnswers[ErrorCrc] = {ResultRetry};
+        callback->errorAnswers[ErrorData] = {ResultRetry};
+        const std::wstring dest = At(L"out-" + name);
+        archive->Extract(SelectAll(*archive), dest, callback);
+        EXPECT_EQ(2, callback->Count(ErrorCrc) + callback->Count(ErrorData)) << Utf8(callback->Trace());
+        EXPECT_EQ((std::vector<std::wstring>{L"f1.txt", L"f2.txt", L"f3.txt", L"f3.txt", L"f4.txt", L"f5.txt"}),
+                  callback->currentItems);
+        EXPECT_EQ(4u, callback->itemsDone.size());
+        EXPECT_EQ((std::vector<std::wstring>{L"f1.txt", L"f2.txt", L"f4.txt", L"f5.txt"}), FilesBelow(dest));
+        EXPECT_EQ(L"Finish:1", callback->calls.back());
+    }
+}
+
+TEST_F(EngineExtract, FullDiskIsReportedOnceWithTheDestination) {
+    const std::wstring path = MakeArchive(L"big.7z", {{L"small.txt", "small"}, {L"big.bin", Noise(3 << 20, 5)}},
+                                          "-t7z -mx1");
+    for (const std::wstring& dest : {At(L"full"), At(L"full-relative\\..\\full2")}) {
+        auto archive = OpenArchive(path);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        SetExtractWriteFault(1 << 20, static_cast<HRESULT>(112));
+        EXPECT_FALSE(archive->Extract(SelectAll(*archive), dest, callback));
+        SetExtractWriteFault(0, S_OK);
+        EXPECT_EQ(1, callback->Count(ErrorDiskFull)) << Utf8(callback->Trace());
+        EXPECT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+        EXPECT_EQ(dest, callback->errors.at(0).first);
+        EXPECT_EQ(L"Finish:0", callback->calls.back());
+        for (const std::wstring& file : FilesBelow(dest)) EXPECT_NE(L"big.bin", file);
+    }
+}
+
+TEST_F(EngineExtract, StopInTheMiddleKeepsOnlyWholeFiles) {
+    const std::wstring path = MakeArchive(L"stop.zip", {{L"a.bin", Noise(2 << 20, 6)}, {L"b.bin", Noise(2 << 20, 7)}},
+                                          "-tzip -mx1");
+    auto archive = OpenArchive(path);
+    boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+    ExtractScript* script = callback.get();
+    callback->onItemDone = [script] { script->abortAtCompleted = 0; };
+    EXPECT_FALSE(archive->Extract(SelectAll(*archive), Dest(), callback));
+    EXPECT_EQ(L"Finish:1", callback->calls.back());
+    EXPECT_EQ(callback->itemsDone.size(), FilesBelow(Dest()).size());
+    EXPECT_LT(callback->itemsDone.size(), 2u);
+}
+
+TEST_F(EngineExtract, ItemResultsOfDamagedArchivesHaveTheirCodes) {
+    const std::string data = Noise(300000, 8);
+    const std::wstring source = At(L"payload.bin");
+    ASSERT_TRUE(WriteFileBytes(source, data));
+    RunResult gz = RunUnix("gzip -k -c " + ShellQuote(UnixPath(source)) + " > " + ShellQuote(UnixPath(At(L"whole.gz"))));
+    ASSERT_EQ(0, gz.exitCode) << gz.output;
+    const std::string whole = ReadFileBytes(At(L"whole.gz"));
+    ASSERT_TRUE(WriteFileBytes(At(L"cut.gz"), whole.substr(0, whole.size() / 2)));
+    ASSERT_TRUE(WriteFileBytes(At(L"tail.gz"), whole + std::string(3000, 'T')));
+    const std::wstring zip = MakeArchive(L"password.zip", {{L"x.txt", Noise(4000, 9)}}, "-tzip -mem=AES256 -psecret");
+
+    {   // Cut short: a data error, no file.
+        auto archive = OpenArchive(At(L"cut.gz"));
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        archive->Extract(SelectAll(*archive), At(L"cut"), callback);
+        EXPECT_EQ(1, callback->Count(ErrorData)) << Utf8(callback->Trace());
+        EXPECT_TRUE(FilesBelow(At(L"cut")).empty());
+    }
+    {   // Data after the end: the item itself is whole and kept.
+        auto archive = OpenArchive(At(L"tail.gz"));
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        archive->Extract(SelectAll(*archive), At(L"tail"), callback);
+        EXPECT_TRUE(callback->errors.empty()) << Utf8(callback->Trace());
+        ASSERT_EQ(1u, FilesBelow(At(L"tail")).size());
+        EXPECT_EQ(data, ReadFileBytes(At(L"tail") + L"\\" + FilesBelow(At(L"tail"))[0]));
+    }
+    {   // A wrong password is reported as such, in extraction and in test.
+        for (bool test : {false, true}) {
+            auto archive = OpenArchive(zip);
+            boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+            callback->passwordAnswers = {{ResultContinue, L"wrong"}};
+            if (test)
+                archive->Test(callback);
+            else
+                archive->Extract(SelectAll(*archive), At(L"wrong"), callback);
+            EXPECT_EQ(1, callback->Count(ErrorWrongPassword)) << Utf8(callback->Trace());
+            EXPECT_EQ(L"x.txt", callback->errors.at(0).first);
+            EXPECT_TRUE(FilesBelow(At(L"wrong")).empty());
+        }
+    }
+}
+
+TEST_F(EngineExtract, TestDecodesEveryItemAndWritesNothing) {
+    {   // A sound archive: every item done under its path in the archive.
+        auto archive = OpenArchive(fixture_->Path(L"fixture.7z"));
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        const auto before = FilesBelow(fixture_->Root());
+        EXPECT_TRUE(archive->Test(callback)) << Utf8(callback->Trace());
+        EXPECT_EQ(L"Start", callback->calls.front());
+        EXPECT_EQ(L"Finish:1", callback->calls.back());
+        std::vector<std::wstring> done = callback->itemsDone;
+        std::sort(done.begin(), done.end());
+        std::vector<std::wstring> expected;
+        for (const auto& item : fixture_->Expected()) expected.push_back(item.first);
+        EXPECT_EQ(expected, done);
+        EXPECT_EQ(before, FilesBelow(fixture_->Root()));
+        EXPECT_TRUE(callback->errors.empty());
+    }
+    {   // A damaged item is reported with its path; the others pass.
+        const std::string content = "TEST-DAMAGE-" + std::string(300, 't');
+        const std::wstring zip = MakeArchive(L"test.zip", {{L"bad.txt", content}, {L"good.txt", "good"}}, "-tzip -mx0");
+        ASSERT_TRUE(Damage(zip, "TEST-DAMAGE-"));
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        archive->Test(callback);
+        EXPECT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+        EXPECT_EQ(std::make_pair(std::wstring(L"bad.txt"), ErrorCrc), callback->errors.at(0));
+        EXPECT_EQ((std::vector<std::wstring>{L"good.txt"}), callback->itemsDone);
+    }
+    {   // An archive without items: framed, and the library has nothing to do.
+        RunResult tar = RunUnix("tar cf " + ShellQuote(UnixPath(At(L"empty.tar"))) + " -T /dev/null");
+        ASSERT_EQ(0, tar.exitCode) << tar.output;
+        auto archive = NewArchive();
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        if (archive->Open(At(L"empty.tar"), callback)) {
+            callback.reset(new ExtractScript());
+            EXPECT_TRUE(archive->Test(callback));
+            EXPECT_EQ(L"Start Finish:1 ", callback->Trace());
+        }
+    }
+}
+
+} // namespace
