@@ -9,6 +9,8 @@
 #include <boost/make_shared.hpp>
 
 #include "ArchiveCoreProxy.h"
+#include "Archive.h"
+#include "ProcessWindow.h"
 #include "ModelTestSupport.h"
 #include "RecordingCallback.h"
 
@@ -31,7 +33,9 @@ TEST(EngineProxy, WaitedCallsFollowPostedOnesOnTheWorker)
     auto callback = boost::make_shared<RecordingCallback>();
     ArchiveCoreProxy proxy(engine);
     ExtractSelection names{{0, L"x.txt"}};
+    DWORD posting = ::GetTickCount();
     EXPECT_TRUE(proxy.Extract(names, L"C:\\out", callback, true));
+    EXPECT_LT(::GetTickCount() - posting, 250u);   // posted: the caller does not wait
     boost::shared_ptr<const ArchItemList> items;
     EXPECT_TRUE(proxy.GetItems(items));   // waits for the extraction to end
     EXPECT_FALSE(extracting);
@@ -164,6 +168,63 @@ TEST(EngineProxy, TwoProxiesHaveTwoWorkers)
     one.CanUpdate();
     two.CanUpdate();
     EXPECT_NE(first->Requests()[0].thread, second->Requests()[0].thread);
+}
+
+// What reached the GUI thread, and on which thread.
+struct GuiLog {
+    std::vector<std::wstring> calls;
+    std::vector<DWORD> threads;
+};
+
+// The served object on the GUI thread.
+class GuiAnswers {
+public:
+    explicit GuiAnswers(GuiLog* log) : log_(log) {}
+    ECallbackResult Answer(std::wstring call)
+    {
+        log_->calls.push_back(call);
+        log_->threads.push_back(::GetCurrentThreadId());
+        return ResultContinue;
+    }
+private:
+    GuiLog* log_;
+};
+
+// Carries Start and Finish to the GUI thread and waits there for the answer, as the
+// progress callback does.
+class GuiForwardingCallback : public RecordingCallback {
+public:
+    explicit GuiForwardingCallback(GuiLog* log) : gui_(log) {}
+    ECallbackResult Start() override
+    {
+        RecordingCallback::Start();
+        return gui_.Call(&GuiAnswers::Answer, std::wstring(L"Start"));
+    }
+    ECallbackResult Finish(bool success) override
+    {
+        gui_.Call(&GuiAnswers::Answer, std::wstring(success ? L"Finish:1" : L"Finish:0"));
+        return RecordingCallback::Finish(success);
+    }
+private:
+    AOTL::detail::ActiveObject<GuiAnswers, AOTL::GUIThread<GuiAnswers, std::exception>> gui_;
+};
+
+TEST(EngineProxy, PostedOperationsLeaveTheGuiThreadFreeForTheirCallbacks)
+{
+    ProcessWindow::Instance();
+    GuiLog log;
+    auto engine = boost::make_shared<ScriptedEngine>();
+    engine->items = Records({Record(L"x.txt")});
+    auto archive = boost::make_shared<Archive>(engine, L"C:\\x.zip", boost::make_shared<RecordingCallback>(), false);
+    archive->Refresh();
+    auto callback = boost::make_shared<GuiForwardingCallback>(&log);
+    archive->Test(callback);
+    archive->DeleteItems({archive->FindItem(L"x.txt", false)}, callback);
+    ASSERT_TRUE(PumpUntil([&] { return callback->finishes == 2; }));
+    EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:1", L"Start", L"Finish:1"}), log.calls);
+    for (DWORD thread : log.threads) EXPECT_EQ(::GetCurrentThreadId(), thread);
+    // The last holder lets go on the GUI thread: nothing is queued, so nothing waits.
+    archive.reset();
 }
 
 } // namespace
