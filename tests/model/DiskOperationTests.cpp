@@ -116,6 +116,36 @@ TEST_F(DiskOperations, CreatingANewArchiveWritesTheCheckedFiles)
     EXPECT_TRUE(archive->CanUpdate());
 }
 
+TEST_F(DiskOperations, ANewArchiveWrittenInVolumesIsMarkedAsAVolumeSet)
+{
+    std::string noise(20000, '\0');
+    unsigned state = 99;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"noise.bin", noise));
+    CompressorProperties settings;
+    settings.formatName = L"7z";
+    settings.volumeSize = 8192;
+    auto callback = boost::make_shared<RecordingCallback>();
+    std::wstring path = dir_ / L"vol.7z";
+    auto archive = model_.CreateArchive(path, {{dir_ / L"noise.bin", L"noise.bin"}}, settings, callback);
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(callback->WaitForFinish());
+    EXPECT_EQ(L"Finish:1", callback->Calls().back());
+    bool reported = false;
+    for (const auto& question : callback->questions) reported |= question.kind == L"ReportError:16";
+    ASSERT_TRUE(reported);
+    // What the operation's end does on code 16.
+    archive->MarkAsVolumeSet();
+    EXPECT_EQ(path + L".001", archive->GetPath());
+    EXPECT_TRUE(archive->IsNested());
+    EXPECT_FALSE(archive->CanUpdate());
+    EXPECT_TRUE(TestWith7zz(archive->GetPath()));
+    EXPECT_EQ((std::set<std::wstring>{L"noise.bin"}), ListPaths(archive->GetPath()));
+}
+
 TEST_F(DiskOperations, AddingFilesAsksAboutExistingOnesAndReplacesThem)
 {
     std::wstring path = Make7zz(L"add.zip", "-tzip");
