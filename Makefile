@@ -5,6 +5,12 @@ BUILD ?= build
 CACHE ?= $(HOME)/.cache/ravo
 JOBS ?= $(shell nproc)
 export RAVO_CACHE := $(CACHE)
+# Compiled objects are cached beside the dependencies, so a fresh checkout builds fast.
+export CCACHE_DIR := $(CACHE)/ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_MAXSIZE := 4G
+LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 .PHONY: setup build test run bench clean
 
@@ -13,7 +19,7 @@ setup:
 
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-	      -DRAVO_DEPS_FILE=$(CACHE)/deps.cmake
+	      -DRAVO_DEPS_FILE=$(CACHE)/deps.cmake $(LAUNCHER)
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,7 +30,9 @@ test: build
 run: build
 	@./scripts/run-program.sh $(BUILD) $(ARGS)
 
-bench: build
+bench:
+	@RAVO_WITH_REFERENCE=1 ./scripts/setup.sh
+	@$(MAKE) --no-print-directory build
 	@./scripts/run-bench.sh $(BUILD)
 
 clean:

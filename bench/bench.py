@@ -159,12 +159,46 @@ def creation_benchmarks():
         report(f"create {name} (200 MB mixed)", ours, ref)
 
 
+def extraction_benchmarks():
+    """Extracts and tests a 7z (LZMA2) and a zip (Deflate) of the mixed tree, through Tarnel and through 7z.exe."""
+    import shutil
+    tree = os.path.join(WORK, "mixed")
+    make_mixed_tree(tree)
+    program = os.path.join(BUILD, "bench", "bench_extract.exe")
+    out = os.path.join(WORK, "extracted")
+    cases = (("7z LZMA2", "mixed.7z", ["-t7z", "-mx=5", "-ms=on"]),
+             ("zip Deflate", "mixed.zip", ["-tzip", "-mm=Deflate", "-mx=5"]))
+    for name, file_name, switches in cases:
+        archive = os.path.join(WORK, file_name)
+        make_archive(archive, tree, switches)
+
+        def into_empty_folder(argv, cwd):
+            times, peaks = [], []
+            for _ in range(RUNS):
+                shutil.rmtree(out, ignore_errors=True)
+                os.makedirs(out)
+                t, m = run_measured(argv, cwd)
+                times.append(t)
+                peaks.append(m)
+            shutil.rmtree(out, ignore_errors=True)
+            return statistics.median(times), max(peaks)
+
+        ours = into_empty_folder([WINE, program, "x", archive, out], BIN)
+        ref = into_empty_folder([WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive],
+                                os.path.dirname(REFERENCE))
+        report(f"extract {name} (200 MB mixed)", ours, ref)
+        ours = measure([WINE, program, "t", archive], cwd=BIN)
+        ref = measure([WINE, REFERENCE, "t", "-bso0", "-bsp0", archive], cwd=os.path.dirname(REFERENCE))
+        report(f"test {name} (200 MB mixed)", ours, ref)
+
+
 def main():
     os.makedirs(WORK, exist_ok=True)
     print(f"medians of {RUNS} runs; ratio = ours / 7z.exe")
     listing_benchmarks()
     model_benchmarks()
     creation_benchmarks()
+    extraction_benchmarks()
 
 
 if __name__ == "__main__":

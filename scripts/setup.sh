@@ -19,7 +19,7 @@ log() { printf '[setup] %s\n' "$*"; }
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          mingw-w64-x86-64-dev ninja-build wine64 xvfb xauth fonts-wine imagemagick cmake make
+          mingw-w64-x86-64-dev ninja-build ccache wine64 xvfb xauth fonts-wine imagemagick cmake make
           libboost1.74-dev 7zip dpkg-dev python3)
 
 install_packages() {
@@ -75,7 +75,8 @@ build_7zip() {
   if [ ! -f "$out/lib7zformats.a" ]; then
     ( cd "$fmt/_o" && ${CROSS}gcc-ar-posix rcs "$out/lib7zformats.a" $(ls *.o | grep -v -E '^resource\.o$') )
   fi
-  if [ ! -f "$out/7z.exe" ]; then
+  # The console program is only the benchmarks' reference: built for `make bench` alone.
+  if [ -n "${RAVO_WITH_REFERENCE:-}" ] && [ ! -f "$out/7z.exe" ]; then
     log "building the console 7z.exe (benchmark reference)" >&2
     ( cd "$src/CPP/7zip/UI/Console" && make -s -j"$JOBS" -f makefile.gcc "${vars[@]}" >/dev/null )
     cp "$src/CPP/7zip/UI/Console/_o/7z.exe" "$out/"

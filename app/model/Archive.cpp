@@ -63,8 +63,8 @@ bool Archive::Refresh()
     canUpdate_ = proxy_.CanUpdate();
     nested_ = proxy_.IsNested();
 
-    std::wstring remembered = L"\\";
-    remembered = GetCurrentFolder()->GetFolderPath();
+    // The folder the user looks at is found again by its path in the new tree.
+    const std::wstring remembered = GetCurrentFolder()->GetFolderPath();
 
     root_ = boost::make_shared<ArchiveFolder>(L"\\");
     boost::shared_ptr<const ArchItemList> items;

@@ -1,6 +1,5 @@
 #include "ArchiveModel.h"
 
-#include <boost/make_shared.hpp>
 #include <boost/smart_ptr/shared_ptr.hpp>
 
 #include "PathUtils.h"

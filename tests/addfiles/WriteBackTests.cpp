@@ -1,6 +1,7 @@
-// The whole road of a file viewed from an archive: extracted into the temporary folder of the
-// open archive, changed on disk, offered by the temporary files manager, confirmed through the
-// handler's question, written back by the engine's update, and checked with the independent 7zz.
+// The whole road of a file viewed from an archive: extracted by the engine into the temporary
+// folder of the open archive, changed on disk, offered by the temporary files manager,
+// confirmed through the handler's question, written back by the engine's update, and checked
+// with the independent 7zz.
 #include "AddFilesTestSupport.h"
 #include "SettingManager.h"
 #include "Tarnel.h"
@@ -92,14 +93,15 @@ TEST(WriteBack, AFileChangedInTheViewerGoesBackIntoTheArchive)
     manager.SetHandler(&handler);
     manager.OpenTempFolder();
 
-    // Viewing the file: extracted into a new folder inside the archive's temporary folder.
+    // Viewing the file: the engine extracts it into a new folder inside the archive's
+    // temporary folder.
     const std::wstring viewFolder = manager.GetUniqueTempPath();
     ASSERT_FALSE(viewFolder.empty());
-    ASSERT_GE(FindItem(*archive, L"doc.txt"), 0);
-    ASSERT_TRUE(testsupport::MakeDirs(viewFolder));
-    auto extracted = testsupport::Run7zz("e -y " + testsupport::ShellQuote(testsupport::UnixPath(archivePath)) + " -o" +
-                                         testsupport::ShellQuote(testsupport::UnixPath(viewFolder)) + " doc.txt");
-    ASSERT_EQ(0, extracted.exitCode) << extracted.output;
+    const int item = FindItem(*archive, L"doc.txt");
+    ASSERT_GE(item, 0);
+    ExtractSelection selection;
+    selection[static_cast<uint32_t>(item)] = manager.GetTempFileName(L"doc.txt");
+    ASSERT_TRUE(archive->Extract(selection, viewFolder, boost::make_shared<QuietCallback>()));
     const std::wstring viewed = viewFolder + L"\\" + manager.GetTempFileName(L"doc.txt");
     ASSERT_EQ("original text", testsupport::ReadFileBytes(viewed));
     manager.RegisterFile(viewed, L"doc.txt", L"");

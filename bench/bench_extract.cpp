@@ -1,0 +1,37 @@
+// Extracts every item of an archive into a folder, or tests the archive, through Tarnel: the
+// engine side of the extraction and test benchmarks.
+#include <cstdio>
+#include <cwchar>
+
+#include "PathUtils.h"
+#include "QuietCallback.h"
+#include "Tarnel.h"
+
+int wmain(int argc, wchar_t** argv) {
+    const bool extract = argc == 4 && wcscmp(argv[1], L"x") == 0;
+    const bool test = argc == 3 && wcscmp(argv[1], L"t") == 0;
+    if (!extract && !test) {
+        fwprintf(stderr, L"usage: bench_extract x <archive> <folder> | bench_extract t <archive>\n");
+        return 2;
+    }
+    // The format library lies beside the engine.
+    SetWorkingDir(GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll")).c_str());
+    boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
+    boost::shared_ptr<QuietCallback> callback(new QuietCallback);
+    if (!archive->Open(argv[2], callback)) return 1;
+    bool ok;
+    if (extract) {
+        boost::shared_ptr<const ArchItemList> items;
+        if (!archive->GetItems(items)) return 1;
+        ExtractSelection selection;
+        for (uint32_t i = 0; i < items->size(); ++i) selection[i] = (*items)[i].path;
+        ok = archive->Extract(selection, argv[3], callback);
+    } else {
+        ok = archive->Test(callback);
+    }
+    if (!ok || callback->errors != 0) {
+        fwprintf(stderr, L"failed with %d errors\n", callback->errors);
+        return 1;
+    }
+    return 0;
+}
