@@ -49,7 +49,8 @@ bool Archive::Extract(const ExtractSelection& selection, const std::wstring& des
         finish = false;
     }
     callback->Finish(finish);
-    return hr == S_OK;
+    // Items that failed were reported one by one; the extraction as a whole did not succeed.
+    return hr == S_OK && extractCallback->FailedItems() == 0;
 }
 
 bool Archive::Test(boost::shared_ptr<IClientCallback> callback) {
@@ -66,5 +67,5 @@ bool Archive::Test(boost::shared_ptr<IClientCallback> callback) {
     callback->Start();
     const HRESULT hr = count == 0 ? S_OK : RunExtraction(handler_.Get(), indices, 1, extractCallback.Get());
     callback->Finish(hr == S_OK || hr == E_ABORT);
-    return hr == S_OK;
+    return hr == S_OK && extractCallback->FailedItems() == 0;
 }

@@ -94,7 +94,7 @@ CExtractCallbackImpl::CExtractCallbackImpl(boost::shared_ptr<ArchItemList> items
                                            boost::shared_ptr<IClientCallback> client)
     : items_(items), client_(client), pending_(indices), destination_(destination),
       current_(indices.empty() ? -1 : static_cast<Int32>(indices.front())), throughTemporary_(false),
-      noPassword_(false), passwordAsked_(false), skip_(false) {
+      noPassword_(false), passwordAsked_(false), skip_(false), failedItems_(0) {
     std::sort(pending_.begin(), pending_.end());
 }
 
@@ -281,7 +281,8 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetOperationResult(Int32 result)
         hr = ReportFailedItem(item, result);
 
     if (hr != kExtractRetryResult) TakeOffPending(index);
-    noPassword_ = false;
+    // A declined password stays declined for the items the library decodes with it (the
+    // rest of a solid block) until it asks again.
     passwordAsked_ = false;
     return hr;
 }
@@ -302,14 +303,20 @@ HRESULT CExtractCallbackImpl::ReportFailedItem(const ArchItemProperties& item, I
     case OperationResult::HeadersError: code = ErrorData; break;
     default: code = ErrorUnknownItemResult; break;
     }
-    // The client declined the password for this item: a failure for want of it is no news
-    // to the client, and asking for the item again would only ask for the password again.
-    if (noPassword_ && code == ErrorWrongPassword) return S_OK;
-    if (noPassword_ && result == OperationResult::DataError) return S_OK;
+    // An encrypted item decoded without the password the client declined fails however the
+    // library words it: the client hears of it once, as a wrong password, so that an
+    // extraction that wrote nothing never looks whole. Retrying would only ask for the
+    // declined password again: the item is left out.
+    const bool declined = noPassword_ && item.isEncrypted;
+    if (declined && code != ErrorUnsupportedEncryptedMethod) code = ErrorWrongPassword;
+    ++failedItems_;
 
     const ECallbackResult answer = client_->ReportError(item.path, code);
     if (answer == ResultAbort) return E_ABORT;
-    if (answer == ResultRetry && !noPassword_) return kExtractRetryResult;
+    if (answer == ResultRetry && !declined) {
+        --failedItems_;
+        return kExtractRetryResult;
+    }
     return S_OK;
 }
 
@@ -376,6 +383,7 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::CryptoGetTextPassword(BSTR* pass
     const std::wstring subject =
         asking >= 0 && static_cast<size_t>(asking) < items_->size() ? (*items_)[asking].path : std::wstring();
     boost::shared_ptr<std::wstring> holder;
+    noPassword_ = false;
     switch (client_->GetPassword(subject, holder)) {
     case ResultContinue:
         *password = ::SysAllocString(holder ? holder->c_str() : L"");

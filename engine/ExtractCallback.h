@@ -35,6 +35,8 @@ public:
     const std::vector<UInt32>& Pending() const { return pending_; }
     // Closes and deletes the output of an item the library left unfinished.
     void DiscardPartialOutput();
+    // How many items ended with a reported failure (not counting those retried).
+    unsigned FailedItems() const { return failedItems_; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
 
@@ -68,6 +70,7 @@ private:
     bool noPassword_;
     bool passwordAsked_;
     bool skip_;
+    unsigned failedItems_;
 };
 
 // Test seam: the next output files fail their writes with `code` once `bytesBeforeFault`

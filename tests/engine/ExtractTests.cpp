@@ -6,8 +6,12 @@
 #include <algorithm>
 
 #include "ArchiveFixture.h"
+#include "Codecs.h"
 #include "ExtractCallback.h"
 #include "ExtractScript.h"
+#include "FileStreams.h"
+#include "OpenArchive.h"
+#include "OpenCallback.h"
 #include "PathUtils.h"
 
 using namespace testsupport;
@@ -23,6 +27,60 @@ std::string Noise(size_t size, unsigned seed) {
         c = static_cast<char>(state >> 16);
     }
     return bytes;
+}
+
+// Tests every item of an archive straight through the format library and records the result
+// the library gives each item, so the engine's reading of those results rests on what this
+// library really says.
+class CResultRecorder final : public IArchiveExtractCallback, public ICryptoGetTextPassword {
+    RAVO_UNKNOWN_REFCOUNT
+public:
+    explicit CResultRecorder(const std::wstring& password) : password_(password) {}
+    std::vector<Int32> results;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        *object = nullptr;
+        if (IsEqualIID(iid, IID_ICryptoGetTextPassword))
+            return HandOutInterface(static_cast<ICryptoGetTextPassword*>(this), object);
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE SetTotal(UInt64) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetCompleted(const UInt64*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetStream(UInt32, ISequentialOutStream** stream, Int32) override {
+        *stream = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PrepareOperation(Int32) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetOperationResult(Int32 result) override {
+        results.push_back(result);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CryptoGetTextPassword(BSTR* password) override {
+        *password = ::SysAllocString(password_.c_str());
+        return S_OK;
+    }
+
+private:
+    std::wstring password_;
+};
+
+std::vector<Int32> LibraryItemResults(const std::wstring& path, const std::wstring& password) {
+    auto registry = CCodecs::LoadFrom(testsupport::BinDir());
+    handles::ComPtr<CInFileStream> stream(new CInFileStream());
+    if (!stream->Open(path)) return {-1};
+    handles::ComPtr<COpenArchiveCallbackImpl> openCallback(
+        new COpenArchiveCallbackImpl(path, boost::shared_ptr<IClientCallback>(new ExtractScript()), password));
+    handles::ComPtr<IInArchive> handler;
+    int format = -1;
+    std::wstring defaultName;
+    if (OpenArchive(stream.Get(), format, *registry.Get(), GetFileNamePart(path), handler, defaultName,
+                    openCallback.Get()) != S_OK)
+        return {-2};
+    handles::ComPtr<CResultRecorder> recorder(new CResultRecorder(password));
+    handler->Extract(nullptr, static_cast<UInt32>(-1), 1, recorder.Get());
+    handler->Close();
+    return recorder->results;
 }
 
 // Flips one byte inside the first copy of `marker` in the file.
@@ -306,7 +364,10 @@ TEST_F(EngineExtract, PasswordsAreAskedAndAskedAgainAfterAWrongOne) {
 TEST_F(EngineExtract, DeclinedPasswordEndsTheItemWithoutRetrying) {
     const std::map<std::wstring, std::string> files = {{L"one.txt", Noise(5000, 3)}, {L"two.txt", Noise(7000, 4)}};
     for (const auto& made : std::vector<std::pair<std::wstring, std::string>>{
-             {L"declined.7z", "-t7z -psecret -mhe=off"}, {L"declined.zip", "-tzip -mem=AES256 -psecret"}}) {
+             {L"declined.7z", "-t7z -psecret -mhe=off"},
+             {L"declined-nonsolid.7z", "-t7z -psecret -mhe=off -ms=off"},
+             {L"declined.zip", "-tzip -mem=AES256 -psecret"},
+             {L"declined-zipcrypto.zip", "-tzip -mem=ZipCrypto -psecret"}}) {
         SCOPED_TRACE(Utf8(made.first));
         const std::wstring path = MakeArchive(made.first, files, made.second);
         for (bool test : {false, true}) {
@@ -321,13 +382,21 @@ TEST_F(EngineExtract, DeclinedPasswordEndsTheItemWithoutRetrying) {
                 callback->errorAnswers[ErrorCrc].push_back(ResultRetry);
             }
             const std::wstring dest = At(L"declined-" + made.first);
-            if (test)
-                archive->Test(callback);
-            else
-                archive->Extract(SelectAll(*archive), dest, callback);
+            const bool result =
+                test ? archive->Test(callback) : archive->Extract(SelectAll(*archive), dest, callback);
+            EXPECT_FALSE(result) << Utf8(callback->Trace());
             EXPECT_EQ(L"Finish", callback->calls.back().substr(0, 6));
             EXPECT_LE(callback->Count(L"GetPassword"), 2) << Utf8(callback->Trace());
-            EXPECT_EQ(0, callback->Count(ErrorWrongPassword)) << Utf8(callback->Trace());
+            // Each item that failed for want of the password is reported once, as such.
+            EXPECT_EQ(callback->errors.size(), static_cast<size_t>(callback->Count(ErrorWrongPassword)))
+                << Utf8(callback->Trace());
+            EXPECT_EQ(files.size(), callback->errors.size()) << Utf8(callback->Trace());
+            std::vector<std::wstring> subjects;
+            for (const auto& error : callback->errors) subjects.push_back(error.first);
+            std::sort(subjects.begin(), subjects.end());
+            EXPECT_TRUE(std::adjacent_find(subjects.begin(), subjects.end()) == subjects.end())
+                << Utf8(callback->Trace());
+            for (const std::wstring& subject : subjects) EXPECT_TRUE(files.count(subject)) << Utf8(subject);
             EXPECT_TRUE(callback->itemsDone.empty()) << Utf8(callback->Trace());
             EXPECT_TRUE(FilesBelow(dest).empty());
         }
@@ -389,44 +458,74 @@ TEST_F(EngineExtract, StopInTheMiddleKeepsOnlyWholeFiles) {
 
 TEST_F(EngineExtract, ItemResultsOfDamagedArchivesHaveTheirCodes) {
     const std::string data = Noise(300000, 8);
-    const std::wstring source = At(L"payload.bin");
-    ASSERT_TRUE(WriteFileBytes(source, data));
-    RunResult gz = RunUnix("gzip -k -c " + ShellQuote(UnixPath(source)) + " > " + ShellQuote(UnixPath(At(L"whole.gz"))));
-    ASSERT_EQ(0, gz.exitCode) << gz.output;
-    const std::string whole = ReadFileBytes(At(L"whole.gz"));
-    ASSERT_TRUE(WriteFileBytes(At(L"cut.gz"), whole.substr(0, whole.size() / 2)));
-    ASSERT_TRUE(WriteFileBytes(At(L"tail.gz"), whole + std::string(3000, 'T')));
+    // Whole archives of one item made by 7zz; cut in half, or followed by bytes of no archive.
+    std::map<std::wstring, std::string> made;
+    for (const char* type : {"gzip", "bzip2", "xz", "zip"}) {
+        const std::wstring name = Wide(std::string("whole.") + type);
+        made[Wide(type)] = ReadFileBytes(MakeArchive(name, {{L"payload.bin", data}}, std::string("-t") + type));
+    }
+    auto cut = [&](const wchar_t* type) { return made[type].substr(0, made[type].size() / 2); };
+    auto tail = [&](const wchar_t* type) { return made[type] + std::string(3000, 'T'); };
     const std::wstring zip = MakeArchive(L"password.zip", {{L"x.txt", Noise(4000, 9)}}, "-tzip -mem=AES256 -psecret");
+    const std::wstring sevenZip = MakeArchive(L"password.7z", {{L"x.txt", Noise(4000, 9)}}, "-t7z -psecret");
 
-    {   // Cut short: a data error, no file.
-        auto archive = OpenArchive(At(L"cut.gz"));
-        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
-        archive->Extract(SelectAll(*archive), At(L"cut"), callback);
-        EXPECT_EQ(1, callback->Count(ErrorData)) << Utf8(callback->Trace());
-        EXPECT_TRUE(FilesBelow(At(L"cut")).empty());
-    }
-    {   // Data after the end: the item itself is whole and kept.
-        auto archive = OpenArchive(At(L"tail.gz"));
-        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
-        archive->Extract(SelectAll(*archive), At(L"tail"), callback);
-        EXPECT_TRUE(callback->errors.empty()) << Utf8(callback->Trace());
-        ASSERT_EQ(1u, FilesBelow(At(L"tail")).size());
-        EXPECT_EQ(data, ReadFileBytes(At(L"tail") + L"\\" + FilesBelow(At(L"tail"))[0]));
-    }
-    {   // A wrong password is reported as such, in extraction and in test.
+    struct Case {
+        std::wstring name;
+        std::string bytes;          // empty: the archive made above under that name
+        Int32 libraryResult;        // what the format library says of the item
+        int code;                   // the code reported, -1 for none (the file is kept)
+    };
+    const Case cases[] = {
+        {L"cut.gz", cut(L"gzip"), OperationResult::DataError, ErrorData},
+        {L"cut.bz2", cut(L"bzip2"), OperationResult::UnexpectedEnd, ErrorData},
+        {L"cut.xz", cut(L"xz"), OperationResult::UnexpectedEnd, ErrorData},
+        {L"cut.zip", cut(L"zip"), OperationResult::CrcError, ErrorCrc},
+        {L"tail.gz", tail(L"gzip"), OperationResult::DataAfterEnd, -1},
+        {L"tail.bz2", tail(L"bzip2"), OperationResult::DataAfterEnd, -1},
+        {L"tail.xz", tail(L"xz"), OperationResult::DataAfterEnd, -1},
+        {L"password.zip", "", OperationResult::WrongPassword, ErrorWrongPassword},
+        {L"password.7z", "", OperationResult::DataError, ErrorWrongPassword},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.name));
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(WriteFileBytes(At(c.name), c.bytes));
+        }
+        EXPECT_EQ(std::vector<Int32>{c.libraryResult}, LibraryItemResults(At(c.name), L"wrong"));
         for (bool test : {false, true}) {
-            auto archive = OpenArchive(zip);
+            SCOPED_TRACE(test ? "test" : "extract");
+            auto archive = OpenArchive(At(c.name));
             boost::shared_ptr<ExtractScript> callback(new ExtractScript());
             callback->passwordAnswers = {{ResultContinue, L"wrong"}};
-            if (test)
-                archive->Test(callback);
-            else
-                archive->Extract(SelectAll(*archive), At(L"wrong"), callback);
-            EXPECT_EQ(1, callback->Count(ErrorWrongPassword)) << Utf8(callback->Trace());
-            EXPECT_EQ(L"x.txt", callback->errors.at(0).first);
-            EXPECT_TRUE(FilesBelow(At(L"wrong")).empty());
+            const std::wstring dest = At(L"out-" + c.name);
+            const bool result = test ? archive->Test(callback) : archive->Extract(SelectAll(*archive), dest, callback);
+            EXPECT_EQ(L"Finish:1", callback->calls.back());
+            if (c.code < 0) {
+                // Data after the end leaves the item itself whole: it is kept.
+                EXPECT_TRUE(result) << Utf8(callback->Trace());
+                EXPECT_TRUE(callback->errors.empty()) << Utf8(callback->Trace());
+                EXPECT_EQ(1u, callback->itemsDone.size());
+                if (!test) {
+                    ASSERT_EQ(1u, FilesBelow(dest).size());
+                    EXPECT_EQ(data, ReadFileBytes(dest + L"\\" + FilesBelow(dest)[0]));
+                }
+            } else {
+                EXPECT_FALSE(result) << Utf8(callback->Trace());
+                ASSERT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+                EXPECT_EQ(c.code, callback->errors.at(0).second) << Utf8(callback->Trace());
+                EXPECT_TRUE(callback->itemsDone.empty());
+                EXPECT_TRUE(FilesBelow(dest).empty());
+            }
         }
     }
+    {   // The subject of a wrong password is the item's path in the archive.
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->passwordAnswers = {{ResultContinue, L"wrong"}};
+        archive->Extract(SelectAll(*archive), At(L"wrong"), callback);
+        EXPECT_EQ(std::make_pair(std::wstring(L"x.txt"), ErrorWrongPassword), callback->errors.at(0));
+    }
+    EXPECT_EQ(std::vector<Int32>{OperationResult::Ok}, LibraryItemResults(zip, L"secret"));
 }
 
 TEST_F(EngineExtract, TestDecodesEveryItemAndWritesNothing) {
