@@ -1,5 +1,7 @@
 #include "Archive.h"
 
+#include <utility>
+
 #include <boost/make_shared.hpp>
 
 #include "PathUtils.h"
@@ -17,9 +19,11 @@ Archive::Archive(const std::wstring& path, const CompressorProperties& settings,
 {
 }
 
+// The proxy takes the only reference to the engine object, so the object always ends on the
+// worker, also when the open is refused and the proxy unwinds with the constructor.
 Archive::Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& path,
                  boost::shared_ptr<IClientCallback> callback, bool async)
-    : root_(boost::make_shared<ArchiveFolder>(L"\\")), callback_(callback), proxy_(engine)
+    : root_(boost::make_shared<ArchiveFolder>(L"\\")), callback_(callback), proxy_(std::move(engine))
 {
     InitCommon(path);
     canUpdate_ = false;
@@ -31,7 +35,7 @@ Archive::Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& p
 Archive::Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& path,
                  const CompressorProperties& settings, boost::shared_ptr<IClientCallback> callback,
                  const FileList& files)
-    : root_(boost::make_shared<ArchiveFolder>(L"\\")), callback_(callback), proxy_(engine)
+    : root_(boost::make_shared<ArchiveFolder>(L"\\")), callback_(callback), proxy_(std::move(engine))
 {
     InitCommon(path);
     canUpdate_ = true;
@@ -42,9 +46,13 @@ Archive::Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& p
     } else {
         std::vector<uint32_t> replaced;
         FileList kept;
-        bool completed = CheckFiles(files, replaced, kept, true);
-        if (kept.empty()) throw ArchiveNotCreatedException();
-        if (completed) proxy_.Create(path, kept, settings, callback, true);
+        // A stopped check writes nothing, even when some files were kept: the caller must
+        // not take an archive that never reaches the disk for the one the user asked for.
+        if (!CheckFiles(files, replaced, kept, true) || kept.empty()) {
+            EndUnstarted(callback);
+            throw ArchiveNotCreatedException();
+        }
+        proxy_.Create(path, kept, settings, callback, true);
     }
     formatName_ = settings.formatName;
 }
@@ -78,6 +86,14 @@ bool Archive::Refresh()
     currentFolder_.reset();
     SetCurrentFolder(remembered);
     return true;
+}
+
+void Archive::EndUnstarted(const boost::shared_ptr<IClientCallback>& callback)
+{
+    // Started here so that the end's unlocking of the main window has its own lock to undo.
+    if (!callback) return;
+    callback->Start();
+    callback->Finish(false);
 }
 
 void Archive::MarkAsVolumeSet()

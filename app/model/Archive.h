@@ -21,7 +21,8 @@
 
 // The engine refused to open the archive.
 class ArchiveWrongException {};
-// A new archive was asked for, but no file was left to write.
+// A new archive was asked for, but no file was left to write or the user stopped its check;
+// nothing was written and the callback has been ended.
 class ArchiveNotCreatedException {};
 
 typedef std::vector<boost::shared_ptr<ArchiveItem>> ArchiveItemList;
@@ -100,6 +101,8 @@ private:
     void InitCommon(const std::wstring& path);
     void RetrieveSubItems(boost::shared_ptr<ArchiveItem> item, ArchiveItemList& out);
     void RetrieveAllSubItems(const ArchiveItemList& items, ArchiveItemList& out);
+    // Ends, as a failure, an operation that stops before any engine request.
+    static void EndUnstarted(const boost::shared_ptr<IClientCallback>& callback);
     // False when the user stopped the check.
     bool CheckFiles(const FileList& files, std::vector<uint32_t>& replaced, FileList& kept, bool addNew);
 

@@ -127,6 +127,9 @@ bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced,
                 ArchiveItem& existing = *checker.found;
                 bool newer = ::CompareFileTime(existing.GetModifiedTime(), &time) == -1;
                 boost::shared_ptr<std::wstring> newName;
+                // The file on disk is named first: the question names only the archive's item,
+                // and an operation that moves its sources must know which file was meant.
+                if (callback && !diskPath.empty()) ask(callback->SetCurrentItem(diskPath));
                 ECallbackResult answer =
                     callback ? ask(callback->AskOverwrite(existing.GetFullPath(), newer, newName, existing.GetSize(),
                                                           *existing.GetModifiedTime()))

@@ -128,7 +128,10 @@ void Archive::AddFiles(const FileList& files, bool addNew, const CompressorPrope
 
     std::vector<uint32_t> replaced;
     FileList kept;
-    if (!CheckFiles(list, replaced, kept, addNew)) return;
+    if (!CheckFiles(list, replaced, kept, addNew)) {
+        EndUnstarted(callback);
+        return;
+    }
 
     if (created_) {
         proxy_.Update(kept, replaced, callback, async);

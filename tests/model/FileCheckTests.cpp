@@ -2,6 +2,8 @@
 // the add-new switch and stopping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScriptedArchive.h"
 #include "TestSupport.h"
 
@@ -26,6 +28,8 @@ protected:
         bool requested = false;
         ArchiveFileList files;
         std::vector<uint32_t> replaced;
+        std::vector<std::wstring> calls;
+        std::vector<std::wstring> currentItems;
     };
 
     Outcome Add(const ArchiveFileList& files, std::deque<ECallbackResult> answers, bool addNew = true,
@@ -39,6 +43,8 @@ protected:
         opened_.archive->AddFiles(files, addNew, settings, callback, false, false);
         Outcome outcome;
         outcome.questions = callback->questions;
+        outcome.calls = callback->Calls();
+        outcome.currentItems = callback->currentItems;
         std::vector<Request> requests = opened_.engine->Requests();
         for (size_t i = before; i < requests.size(); ++i) {
             const Request& request = requests[i];
@@ -70,6 +76,11 @@ TEST_F(FileCheck, ExistingFilesAreAskedAboutAndReplacedOnYes)
         EXPECT_EQ(L"x.txt", outcome.questions[0].subject);
         EXPECT_EQ(5u, outcome.questions[0].size);
         EXPECT_TRUE(outcome.questions[0].newer);   // the archived item is older than the file
+        // The file on disk is named just before the question about its item.
+        EXPECT_EQ((std::vector<std::wstring>{File()}), outcome.currentItems);
+        ASSERT_LE(2u, outcome.calls.size());
+        EXPECT_EQ(L"SetCurrentItem", outcome.calls[0]);
+        EXPECT_EQ(L"AskOverwrite", outcome.calls[1]);
         ASSERT_TRUE(outcome.requested);
         EXPECT_EQ(c.kept ? 1u : 0u, outcome.files.size());
         EXPECT_EQ(c.kept ? std::vector<uint32_t>{0} : std::vector<uint32_t>{}, outcome.replaced);
@@ -138,12 +149,30 @@ TEST_F(FileCheck, LongDiskPathsAreReportedFrom256Characters)
     EXPECT_FALSE(stopped.requested);
 }
 
-TEST_F(FileCheck, StoppingEndsTheCheckWithoutARequest)
+TEST_F(FileCheck, StoppingEndsTheCheckWithoutARequestAndEndsTheOperationOnce)
 {
-    Outcome byPoll = Add({{File(), L"one.txt"}, {File(), L"two.txt"}}, {}, true, 2);
-    EXPECT_FALSE(byPoll.requested);
-    Outcome byQuestion = Add({{File(), L"one.txt"}, {File(), L"x.txt"}}, {ResultAbort});
-    EXPECT_FALSE(byQuestion.requested);
+    const std::wstring at256 = L"C:\\" + std::wstring(253, L'p');
+    struct Case {
+        const char* how;
+        ArchiveFileList files;
+        std::deque<ECallbackResult> answers;
+        int stopAfterPolls;
+    } cases[] = {
+        {"poll", {{File(), L"one.txt"}, {File(), L"two.txt"}}, {}, 2},
+        {"overwrite question", {{File(), L"one.txt"}, {File(), L"x.txt"}}, {ResultAbort}, 0},
+        {"kind clash", {{File(), L"one.txt"}, {File(), L"a"}}, {ResultAbort}, 0},
+        {"long path", {{File(), L"one.txt"}, {at256, L"long.txt"}}, {ResultAbort}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Outcome outcome = Add(c.files, c.answers, true, c.stopAfterPolls);
+        EXPECT_FALSE(outcome.requested);
+        ASSERT_LE(2u, outcome.calls.size());
+        // Started and ended here, so the end's unlock has its own lock.
+        EXPECT_EQ(L"Start", outcome.calls[outcome.calls.size() - 2]);
+        EXPECT_EQ(L"Finish:0", outcome.calls.back());
+        EXPECT_EQ(1, std::count(outcome.calls.begin(), outcome.calls.end(), L"Finish:0"));
+    }
 }
 
 } // namespace

@@ -143,6 +143,29 @@ TEST_F(Model, CreatingAnArchiveMakesItTheOpenOne)
     EXPECT_EQ(1, Updates(1));
 }
 
+TEST_F(Model, AStoppedCreationKeepsTheOpenArchiveAndWritesNothing)
+{
+    auto open = model_.OpenArchive(*dir_ / L"first.zip", boost::make_shared<RecordingCallback>(), false);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(1, Updates(1));
+    CompressorProperties settings;
+    settings.formatName = L"7z";
+    // The first file is kept; the stop comes while the second is checked.
+    auto callback = boost::make_shared<RecordingCallback>();
+    callback->stopAfterPolls = 2;
+    const std::wstring path = *dir_ / L"stopped.7z";
+    auto result = model_.CreateArchive(path, {{*dir_ / L"src\\a.txt", L"a.txt"}, {*dir_ / L"src\\b\\c.txt", L"c.txt"}},
+                                       settings, callback);
+    EXPECT_EQ(open, result);
+    EXPECT_EQ(open, model_.GetArchive());
+    EXPECT_EQ(1, Updates(1));
+    PumpUntil([] { return false; }, 300);   // time for a write that must not come
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(path.c_str()));
+    std::vector<std::wstring> calls = callback->Calls();
+    EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:0"}), calls);
+    EXPECT_EQ(0, callback->lowestLockCount);
+}
+
 TEST_F(Model, TheOpenArchiveIsReadSafelyWhileAWorkerReplacesIt)
 {
     CompressorProperties settings;

@@ -235,10 +235,14 @@ TEST(OperationRequests, NewArchivesWriteOnceThereAreFiles)
     EXPECT_TRUE(empty.IsNested());
     EXPECT_FALSE(empty.CanUpdate());
 
-    // Every file refused: nothing to create.
+    // Every file refused: nothing to create, and the operation ends as a failure.
     auto refused = boost::make_shared<ScriptedEngine>();
-    EXPECT_THROW(Archive(refused, disk / L"bad.7z", settings, callback, {{disk / L"missing.txt", L"missing.txt"}}),
+    auto refusedCallback = boost::make_shared<RecordingCallback>();
+    EXPECT_THROW(Archive(refused, disk / L"bad.7z", settings, refusedCallback,
+                         {{disk / L"missing.txt", L"missing.txt"}}),
                  ArchiveNotCreatedException);
+    EXPECT_TRUE(refused->Requests().empty());
+    EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:0"}), refusedCallback->Calls());
 
     // Missing files are left out silently; the rest is written.
     auto partly = boost::make_shared<ScriptedEngine>();

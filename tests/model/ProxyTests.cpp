@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -160,14 +161,62 @@ TEST(EngineProxy, WaitedCallsOnTheWorkerRunAtOncePostedOnesQueueBehind)
     EXPECT_EQ((std::vector<std::wstring>{L"Test", L"GetFormatName", L"CanUpdate", L"MakeSfx"}), engine->Operations());
 }
 
-TEST(EngineProxy, TwoProxiesHaveTwoWorkers)
+// The name the system gives the calling thread; empty when it has none or the call is missing.
+std::wstring CurrentThreadName()
+{
+    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    for (const wchar_t* module : {L"kernel32.dll", L"kernelbase.dll"}) {
+        HMODULE handle = ::GetModuleHandleW(module);
+        if (!handle) continue;
+        auto get = reinterpret_cast<GetDescription>(
+            reinterpret_cast<void*>(::GetProcAddress(handle, "GetThreadDescription")));
+        if (!get) continue;
+        PWSTR text = nullptr;
+        if (FAILED(get(::GetCurrentThread(), &text)) || !text) return std::wstring();
+        std::wstring name(text);
+        ::LocalFree(text);
+        return name;
+    }
+    return std::wstring();
+}
+
+TEST(EngineProxy, TwoProxiesHaveTwoNamedWorkers)
 {
     auto first = boost::make_shared<ScriptedEngine>();
     auto second = boost::make_shared<ScriptedEngine>();
+    std::vector<std::wstring> names;
+    std::mutex namesMutex;
+    auto recordName = [&](const std::wstring&) {
+        std::lock_guard<std::mutex> lock(namesMutex);
+        names.push_back(CurrentThreadName());
+    };
+    first->hook = recordName;
+    second->hook = recordName;
     ArchiveCoreProxy one(first), two(second);
     one.CanUpdate();
     two.CanUpdate();
     EXPECT_NE(first->Requests()[0].thread, second->Requests()[0].thread);
+    EXPECT_EQ((std::vector<std::wstring>{L"AOTL::WorkerThread", L"AOTL::WorkerThread"}), names);
+    EXPECT_NE(L"AOTL::WorkerThread", CurrentThreadName());
+}
+
+TEST(EngineProxy, ARefusedOpenDestroysTheEngineObjectOnTheWorker)
+{
+    DWORD destroyedOn = 0;
+    DWORD openedOn = 0;
+    {
+        auto engine = boost::make_shared<ScriptedEngine>();
+        engine->answer = false;
+        engine->destroyedOnThreadOut = &destroyedOn;
+        engine->hook = [&](const std::wstring&) { openedOn = ::GetCurrentThreadId(); };
+        boost::shared_ptr<IArchiveObject> handed(engine);
+        engine.reset();
+        EXPECT_THROW(Archive(std::move(handed), L"C:\\refused.zip", boost::make_shared<RecordingCallback>(), false),
+                     ArchiveWrongException);
+    }
+    EXPECT_NE(0u, openedOn);
+    EXPECT_EQ(openedOn, destroyedOn);
+    EXPECT_NE(::GetCurrentThreadId(), destroyedOn);
 }
 
 // What reached the GUI thread, and on which thread.

@@ -47,7 +47,13 @@ public:
         if (stopAfterPolls > 0 && completedPolls >= stopAfterPolls) return ResultAbort;
         return ResultContinue;
     }
-    ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
+    ECallbackResult SetCurrentItem(const std::wstring& name) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls.push_back(L"SetCurrentItem");
+        currentItems.push_back(name);
+        return ResultContinue;
+    }
     ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -91,6 +97,7 @@ public:
     int stopAfterPolls = 0;                 // SetCompleted answers stop from this poll on
     std::vector<std::wstring> calls;
     std::vector<Question> questions;
+    std::vector<std::wstring> currentItems;  // names given to SetCurrentItem, in order
     int lockCount = 0;
     int lowestLockCount = 0;
     int finishes = 0;
