@@ -94,7 +94,9 @@ bool Archive::SetCompressionSettings(const CompressorProperties& settings) {
     selfExtracting_ = settings.selfExtracting;
     volumeSize_ = settings.volumeSize;
     encrypt_ = settings.encrypt;
-    settingsRefused_ = ApplyCompressionProperties(handler_.Get(), properties) != S_OK;
+    // Encryption asked of a format that cannot encrypt would write the items in the clear.
+    settingsRefused_ = (encrypt_ && !FormatCanEncrypt(formatName_)) ||
+                       ApplyCompressionProperties(handler_.Get(), properties) != S_OK;
     return !settingsRefused_;
 }
 

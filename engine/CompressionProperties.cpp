@@ -1,11 +1,13 @@
 #include "CompressionProperties.h"
 
+#include "CompareNames.h"
 #include "CompressorTable.h"
 #include "Handles.h"
 
 namespace {
 
 const wchar_t kSevenZip[] = L"7z";
+const wchar_t kZip[] = L"Zip";
 const wchar_t kPpmd[] = L"PPMd";
 
 // Level values by position, for a format that the compressor table does not list.
@@ -85,9 +87,15 @@ CompressionPropertyList BuildCompressionProperties(const CompressorProperties& s
     if (settings.encryptHeaders) AddText(list, L"he", L"on");
     if (settings.multithreaded) AddText(list, L"mt", L"on");
     if (sevenZip) AddText(list, L"s", settings.solid ? L"on" : L"off");
-    if (settings.selfExtracting) AddText(list, L"rsfx", L"on");
+    // The engine writes the self-extractor module itself; of the writable formats only the 7z
+    // and Zip handlers know the flag, the others refuse it and would fail the whole write.
+    if (settings.selfExtracting && (sevenZip || settings.formatName == kZip)) AddText(list, L"rsfx", L"on");
     if (settings.encryptionMethod == 1 && !sevenZip) AddText(list, L"em", L"AES256");
     return list;
+}
+
+bool FormatCanEncrypt(const std::wstring& formatName) {
+    return CompareNamesNoCase(formatName, kSevenZip) == 0 || CompareNamesNoCase(formatName, kZip) == 0;
 }
 
 HRESULT ApplyCompressionProperties(IInArchive* handler, const CompressionPropertyList& properties) {

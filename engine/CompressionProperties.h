@@ -28,6 +28,10 @@ void GetCompressionDefaults(const std::wstring& methodName, int levelValue, uint
 // sizes go as text in bytes ("4194304b"); other sizes and the level as numbers.
 CompressionPropertyList BuildCompressionProperties(const CompressorProperties& settings);
 
+// Whether the format's handler can encrypt what it writes (7z and Zip). Other handlers take
+// no password and would write the items in the clear.
+bool FormatCanEncrypt(const std::wstring& formatName);
+
 // Hands the properties to the handler; S_OK when there are none or all were taken,
 // E_NOINTERFACE when the handler takes no properties, else the handler's refusal.
 HRESULT ApplyCompressionProperties(IInArchive* handler, const CompressionPropertyList& properties);

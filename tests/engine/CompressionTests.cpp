@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "CompressionProperties.h"
+#include "Codecs.h"
 #include "WriteTestSupport.h"
 
 using namespace testsupport;
@@ -249,6 +250,84 @@ TEST_F(CompressionWrite, EncryptedArchivesCannotBeReadWithoutThePassword) {
         RunResult x = Run7zz("x -y -ps3cret -o" + Q(extracted) + " " + archive);
         ASSERT_EQ(0, x.exitCode) << x.output;
         ExpectSameTree(source, ReadTree(extracted));
+    }
+}
+
+// Every property list the engine can build for a row of the compressor table is taken by that
+// format's handler in this format library: default settings never make a write fail.
+TEST(CompressionProperties, EveryFormatTakesEveryPropertyItIsSent) {
+    auto registry = CCodecs::LoadFrom(BinDir());
+    struct Row {
+        const wchar_t* format;
+        std::vector<const wchar_t*> methods;
+        int levels;
+        bool encrypts;
+    };
+    const Row rows[] = {
+        {L"7z", {L"LZMA", L"PPMd", L"BZip2"}, 6, true},
+        {L"Zip", {L"Deflate", L"Deflate64", L"BZip2"}, 6, true},
+        {L"GZip", {L"Deflate"}, 3, false},
+        {L"BZip2", {L"BZip2"}, 5, false},
+        {L"Tar", {L""}, 1, false},
+    };
+    for (const Row& row : rows) {
+        const int formatIndex = registry->FindWritableFormat(row.format);
+        ASSERT_GE(formatIndex, 0) << Utf8(row.format);
+        EXPECT_EQ(row.encrypts, FormatCanEncrypt(registry->Formats()[formatIndex].Name)) << Utf8(row.format);
+        for (const wchar_t* method : row.methods) {
+            for (int level = -1; level < row.levels; ++level) {
+                for (int options = 0; options < 16; ++options) {
+                    CompressorProperties settings = Settings(row.format, method, level);
+                    settings.multithreaded = (options & 1) != 0;
+                    settings.selfExtracting = (options & 2) != 0;
+                    settings.solid = (options & 4) != 0;
+                    if (options & 8) {
+                        if (!row.encrypts) continue;
+                        settings.encrypt = true;
+                        settings.encryptionMethod = 1;
+                        settings.encryptHeaders = std::wstring(row.format) == L"7z";
+                    }
+                    handles::ComPtr<IInArchive> handler;
+                    ASSERT_EQ(S_OK, registry->CreateHandler(formatIndex, handler.Put()));
+                    const CompressionPropertyList list = BuildCompressionProperties(settings);
+                    EXPECT_EQ(S_OK, ApplyCompressionProperties(handler.Get(), list))
+                        << Utf8(row.format) << " " << Utf8(method) << " " << level << ": " << Utf8(Describe(list));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CompressionWrite, MultithreadedArchivesOfEveryFormatAreWhole) {
+    const std::pair<const wchar_t*, const wchar_t*> rows[] = {
+        {L"7z", L"7z"}, {L"Zip", L"zip"}, {L"GZip", L"gz"}, {L"BZip2", L"bz2"}, {L"Tar", L"tar"}};
+    for (const auto& row : rows) {
+        const std::wstring name = std::wstring(L"mt.") + row.second;
+        SCOPED_TRACE(Utf8(name));
+        CompressorProperties settings = Settings(row.first, L"", std::wstring(row.first) == L"Tar" ? 0 : 1);
+        settings.multithreaded = true;
+        boost::shared_ptr<ScriptedCallback> callback;
+        ASSERT_TRUE(Make(Out(name), settings, callback)) << Utf8(callback->Trace());
+        EXPECT_EQ(L"Start Finish:1", callback->Trace());
+        RunResult test = Run7zz("t " + Q(Out(name)));
+        EXPECT_EQ(0, test.exitCode) << test.output;
+    }
+}
+
+TEST_F(CompressionWrite, EncryptionOfAFormatWithoutItWritesNothing) {
+    // These handlers never ask for a password: written anyway, the archive would be plain.
+    const std::pair<const wchar_t*, const wchar_t*> rows[] = {{L"GZip", L"gz"}, {L"BZip2", L"bz2"}, {L"Tar", L"tar"}};
+    for (const auto& row : rows) {
+        const std::wstring name = std::wstring(L"clear.") + row.second;
+        SCOPED_TRACE(Utf8(name));
+        CompressorProperties settings = Settings(row.first, L"", 0);
+        settings.encrypt = true;
+        boost::shared_ptr<ScriptedCallback> callback;
+        EXPECT_FALSE(Make(Out(name), settings, callback, L"s3cret"));
+        EXPECT_EQ(L"ReportError:4 Finish:0", callback->Trace());
+        EXPECT_EQ(0, callback->passwordRequests);
+        EXPECT_FALSE(Exists(Out(name)));
+        EXPECT_FALSE(Exists(Out(name + L".~rvtmp")));
     }
 }
 

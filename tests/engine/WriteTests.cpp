@@ -383,19 +383,29 @@ TEST_F(EngineWrite, EncryptionSurvivesEveryRewrite) {
 }
 
 TEST_F(EngineWrite, UpdateAfterRefusedSettingsWritesNothing) {
-    const std::wstring path = Out(L"plain.zip");
-    auto archive = Make(path, L"Zip");
-    const std::string before = ReadFileBytes(path);
-    CompressorProperties settings = Normal(L"Zip");
-    settings.encrypt = settings.encryptHeaders = true;   // zip has no encrypted headers
-    EXPECT_FALSE(archive->SetCompressionSettings(settings));
-    ASSERT_TRUE(WriteFileBytes(Out(L"late.txt"), "late"));
-    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
-    callback->password = L"pw";
-    const ArchiveFileList files(1, std::make_pair(Out(L"late.txt"), std::wstring(L"late.txt")));
-    EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), callback));
-    EXPECT_EQ(L"ReportError:4 Finish:0", callback->Trace());
-    EXPECT_TRUE(before == ReadFileBytes(path));
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* format;
+        bool encryptHeaders;
+    };
+    // Header encryption asked of zip, and any encryption asked of tar: neither can do it.
+    for (const Case& c : {Case{L"plain.zip", L"Zip", true}, Case{L"plain.tar", L"Tar", false}}) {
+        SCOPED_TRACE(Utf8(c.name));
+        const std::wstring path = Out(c.name);
+        auto archive = Make(path, c.format);
+        const std::string before = ReadFileBytes(path);
+        CompressorProperties settings = Normal(c.format);
+        settings.encrypt = true;
+        settings.encryptHeaders = c.encryptHeaders;
+        EXPECT_FALSE(archive->SetCompressionSettings(settings));
+        ASSERT_TRUE(WriteFileBytes(Out(L"late.txt"), "late"));
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        callback->password = L"pw";
+        const ArchiveFileList files(1, std::make_pair(Out(L"late.txt"), std::wstring(L"late.txt")));
+        EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), callback));
+        EXPECT_EQ(L"ReportError:4 Finish:0", callback->Trace());
+        EXPECT_TRUE(before == ReadFileBytes(path));
+    }
 }
 
 } // namespace
