@@ -48,8 +48,7 @@ void AutoSaveHelper::OnPropertyChanged() {
     if (!enabled_) return;
     try {
         GetSettingManager()->Save();
-        std::lock_guard<std::mutex> lock(reportLock_);
-        failing_ = false;
+        NoteSaved();
     } catch (const std::exception& error) {
         Report(error);
     } catch (...) {
@@ -57,12 +56,23 @@ void AutoSaveHelper::OnPropertyChanged() {
     }
 }
 
+bool AutoSaveHelper::TakeFailureReport() {
+    std::lock_guard<std::mutex> lock(reportLock_);
+    if (failing_) return false;
+    failing_ = true;
+    return true;
+}
+
+void AutoSaveHelper::NoteSaved() {
+    std::lock_guard<std::mutex> lock(reportLock_);
+    failing_ = false;
+}
+
 void AutoSaveHelper::Report(const std::exception& error) {
+    if (!TakeFailureReport()) return;
     AutoSaveErrorHandler handler;
     {
         std::lock_guard<std::mutex> lock(reportLock_);
-        if (failing_) return;
-        failing_ = true;
         handler = errorHandler_;
     }
     if (!handler) return;

@@ -30,6 +30,12 @@ public:
     bool IsEnabled() const;
     void SetErrorHandler(const AutoSaveErrorHandler& handler);
 
+    // One report stands for a run of failed saves, automatic or not: true for the first
+    // failure after a successful save (or after the start), which the caller then reports.
+    bool TakeFailureReport();
+    // A save succeeded: the next failure is reported again.
+    void NoteSaved();
+
 private:
     friend AutoSaveHelper& GetAutoSaveHelperObject();
     AutoSaveHelper() = default;

@@ -1,6 +1,7 @@
 #include "SettingManager.h"
 
 #include "SettingsSerialization.h"
+#include "SettingsWriteError.h"
 #include "XmlFile.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -24,14 +25,6 @@ std::mutex g_saveLock;
 void DestroyManagerAtExit() {
     delete static_cast<ISettingManager*>(
         InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_manager), nullptr));
-}
-
-std::string Describe(const std::wstring& path, DWORD error) {
-    std::string narrow(path.begin(), path.end());
-    for (char& c : narrow) {
-        if (static_cast<unsigned char>(c) != static_cast<wchar_t>(c)) c = '?';
-    }
-    return narrow + " (error " + std::to_string(error) + ")";
 }
 
 } // namespace
@@ -104,12 +97,9 @@ void SettingManager::Save() {
         boost::archive::xml_woarchive archive(stream);
         archive << boost::serialization::make_nvp("root", static_cast<const SettingManager&>(*this));
     }
-    if (!stream) throw boost::archive::archive_exception(boost::archive::archive_exception::output_stream_error);
+    if (!stream) throw SettingsWriteError(path, 0);
     const DWORD error = WriteXmlFileReplacing(path, stream.str());
-    if (error != ERROR_SUCCESS) {
-        throw boost::archive::archive_exception(boost::archive::archive_exception::output_stream_error,
-                                                Describe(path, error).c_str());
-    }
+    if (error != ERROR_SUCCESS) throw SettingsWriteError(path, error);
 }
 
 bool SettingManager::IsDefault() {
