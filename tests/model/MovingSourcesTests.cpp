@@ -1,0 +1,141 @@
+// Adding files that move into the archive, end to end: the model's file check, the real engine
+// and the add operation's own logic behind the callback that carries its calls to this (the
+// GUI) thread. Only the progress window is left out.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <boost/make_shared.hpp>
+
+#include "ArchiveModel.h"
+#include "IOperationModel.h"
+#include "ModelTestSupport.h"
+#include "ModifyProgressLogics.h"
+#include "ProcessWindow.h"
+#include "Progress.h"
+#include "ProgressDlg.h"
+#include "RecordingCallback.h"
+#include "SettingManager.h"
+#include "TestSupport.h"
+
+using namespace modeltest;
+using namespace testsupport;
+
+namespace {
+
+class NoWindow : public IProgressDlgImpl {
+public:
+    void SetPosition(int) override {}
+    void SetOperationText(const std::wstring&) override {}
+    void SetCurrentPath(const std::wstring&) override {}
+    void Show() override {}
+    void Close() override {}
+    HWND GetHandle() override { return nullptr; }
+};
+
+std::unique_ptr<IProgressDlgImpl> MakeNoWindow(IProgressLogic*)
+{
+    return std::unique_ptr<IProgressDlgImpl>(new NoWindow);
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ReadWith7zz(const std::wstring& archive, const std::string& item)
+{
+    return Run7zz("e -so " + ShellQuote(UnixPath(archive)) + " " + ShellQuote(item) + " 2>/dev/null").output;
+}
+
+class MovingSources : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseEngineBesideTests();
+        ProcessWindow::Instance();
+    }
+
+    void SetUp() override
+    {
+        previousMaker_ = SetProgressDialogMaker(&MakeNoWindow);
+        ::GetCurrentDirectoryW(MAX_PATH, previousFolder_);
+        previousMode_ = GetSettingManager()->GetArchiver().addMode.Get();
+    }
+
+    void TearDown() override
+    {
+        SetProgressDialogMaker(previousMaker_);
+        ::SetCurrentDirectoryW(previousFolder_);
+        GetSettingManager()->GetArchiver().addMode.Set(previousMode_);
+    }
+
+    // The callback the program would hand to the engine for an add operation.
+    boost::shared_ptr<IClientCallback> AddCallback()
+    {
+        auto* logic = new AddProgressLogic(nullptr, MakeOperationModel(&model_), [this](bool success) {
+            ++completions_;
+            succeeded_ = success;
+        });
+        return boost::shared_ptr<IClientCallback>(new Progress(static_cast<IClientCallback*>(logic)));
+    }
+
+    void Touch(const std::wstring& path, const char* when)
+    {
+        RunResult result = RunUnix("touch -d '" + std::string(when) + "' " + ShellQuote(UnixPath(path)));
+        ASSERT_EQ(0, result.exitCode) << result.output;
+    }
+
+    TempDir dir_;
+    ArchiveModel model_;
+    int completions_ = 0;
+    bool succeeded_ = false;
+
+private:
+    ProgressDialogMaker previousMaker_ = nullptr;
+    wchar_t previousFolder_[MAX_PATH] = {};
+    Settings::Archiver::AddMode previousMode_{};
+};
+
+TEST_F(MovingSources, FreshenAndMoveDeletesTheSkippedSourceOnDiskNeverAFileNamedLikeTheItem)
+{
+    // The archive holds dir\a.txt newer than its source and dir\b.txt older than its source.
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"stage\\dir\\a.txt", "archived a"));
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"stage\\dir\\b.txt", "archived b"));
+    Touch(dir_ / L"stage\\dir\\a.txt", "2024-06-01 12:00");
+    Touch(dir_ / L"stage\\dir\\b.txt", "2020-01-01 12:00");
+    RunResult made = Run7zz("a -t7z ../moved.7z dir", UnixPath(dir_ / L"stage"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    const std::wstring archivePath = dir_ / L"moved.7z";
+
+    const std::wstring olderSource = dir_ / L"src\\a.txt";
+    const std::wstring newerSource = dir_ / L"src\\b.txt";
+    ASSERT_TRUE(WriteFileBytes(olderSource, "older a"));
+    ASSERT_TRUE(WriteFileBytes(newerSource, "newer b"));
+    Touch(olderSource, "2019-01-01 12:00");
+    Touch(newerSource, "2025-01-01 12:00");
+
+    // A file unrelated to the operation that bears the item's path below the current folder.
+    const std::wstring bystander = dir_ / L"cwd\\dir\\a.txt";
+    ASSERT_TRUE(WriteFileBytes(bystander, "unrelated"));
+    ASSERT_TRUE(::SetCurrentDirectoryW((dir_ / L"cwd").c_str()));
+
+    GetSettingManager()->GetArchiver().addMode.Set(static_cast<Settings::Archiver::AddMode>(4));
+    auto archive = model_.OpenArchive(archivePath, boost::make_shared<RecordingCallback>(), false);
+    ASSERT_TRUE(archive);
+
+    CompressorProperties settings;
+    settings.formatName = L"7z";
+    archive->AddFiles({{olderSource, L"dir\\a.txt"}, {newerSource, L"dir\\b.txt"}}, false, settings, AddCallback(),
+                      true, false);
+    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+    PumpUntil([] { return false; }, 200);
+
+    EXPECT_EQ(1, completions_);
+    EXPECT_TRUE(succeeded_);
+    EXPECT_FALSE(Exists(olderSource)) << "its copy in the archive stays, so the skipped source moves";
+    EXPECT_FALSE(Exists(newerSource)) << "the replacing source moves";
+    EXPECT_EQ("unrelated", ReadFileBytes(bystander));
+    EXPECT_EQ("archived a", ReadWith7zz(archivePath, "dir/a.txt"));
+    EXPECT_EQ("newer b", ReadWith7zz(archivePath, "dir/b.txt"));
+    EXPECT_EQ(0, Run7zz("t " + ShellQuote(UnixPath(archivePath))).exitCode);
+}
+
+} // namespace
