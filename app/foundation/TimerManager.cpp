@@ -26,10 +26,21 @@ bool CTimerManager::Create()
 
 unsigned CTimerManager::SetTimer(ITimerHandler* handler, unsigned period)
 {
+    HWND window = nullptr;
+    unsigned id = 0;
+    {
+        boost::lock_guard<boost::mutex> lock(lock_);
+        if (!m_hWnd) return 0;
+        window = m_hWnd;
+        id = nextId_++;   // used up even when the platform refuses
+        timers_[id] = handler;
+    }
+    // The lock is not held while the window's thread works: it may be inside a timer handler
+    // that waits for the same lock.
+    UINT_PTR set = 0;
+    RunOnWindowThread(window, [&] { set = ::SetTimer(window, id, period, nullptr); });
     boost::lock_guard<boost::mutex> lock(lock_);
-    if (!m_hWnd) return 0;
-    unsigned id = nextId_++;   // used up even when the platform refuses
-    UINT_PTR set = ::SetTimer(m_hWnd, id, period, nullptr);
+    if (set != id) timers_.erase(id);
     if (!set) return 0;
     timers_[static_cast<unsigned>(set)] = handler;
     return static_cast<unsigned>(set);
@@ -37,9 +48,42 @@ unsigned CTimerManager::SetTimer(ITimerHandler* handler, unsigned period)
 
 void CTimerManager::KillTimer(unsigned id)
 {
-    boost::lock_guard<boost::mutex> lock(lock_);
-    if (m_hWnd) ::KillTimer(m_hWnd, id);
-    timers_.erase(id);
+    HWND window = nullptr;
+    {
+        boost::lock_guard<boost::mutex> lock(lock_);
+        window = m_hWnd;
+        timers_.erase(id);   // a message already queued for the timer finds nothing
+    }
+    if (window) RunOnWindowThread(window, [&] { ::KillTimer(window, id); });
+}
+
+void CTimerManager::RunOnWindowThread(HWND window, const boost::function<void()>& call)
+{
+    if (::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId()) {
+        call();
+        return;
+    }
+    boost::lock_guard<boost::mutex> one(requestLock_);
+    {
+        boost::lock_guard<boost::mutex> slot(slotLock_);
+        request_ = call;
+    }
+    ::SendMessageW(window, kRunRequest, 0, 0);
+    // When the window was gone the request never ran; it must not run later.
+    boost::lock_guard<boost::mutex> slot(slotLock_);
+    request_.clear();
+}
+
+LRESULT CTimerManager::OnRunRequest(UINT, WPARAM, LPARAM, BOOL&)
+{
+    // Anyone may send this message; it only runs what a caller of this process put here.
+    boost::function<void()> call;
+    {
+        boost::lock_guard<boost::mutex> slot(slotLock_);
+        call.swap(request_);
+    }
+    if (call) call();
+    return 0;
 }
 
 LRESULT CTimerManager::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)

@@ -5,6 +5,7 @@
 #include "MessageMap.h"
 #include "WindowImpl.h"
 
+#include <boost/function.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 
@@ -43,8 +44,12 @@ public:
     unsigned SetTimer(ITimerHandler* handler, unsigned period) override;
     void KillTimer(unsigned id) override;
 
+    // Runs the request waiting for the window's thread; carries no parameters of its own.
+    static constexpr UINT kRunRequest = WM_APP + 1;
+
     FW_BEGIN_MSG_MAP(CTimerManager)
         FW_MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        FW_MESSAGE_HANDLER(kRunRequest, OnRunRequest)
     FW_END_MSG_MAP()
 
     CTimerManager() = default;
@@ -52,10 +57,18 @@ public:
 
 private:
     LRESULT OnTimer(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnRunRequest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    // The platform's timer calls work only on the thread of the window: from any other thread
+    // the call is sent there, and the caller waits for it.
+    void RunOnWindowThread(HWND window, const boost::function<void()>& call);
 
     boost::mutex lock_;
     std::map<unsigned, ITimerHandler*> timers_;
     unsigned nextId_ = kFirstId;
+
+    boost::mutex requestLock_;   // one request from another thread at a time
+    boost::mutex slotLock_;
+    boost::function<void()> request_;
 };
 
 // The process-wide manager (created on first use).

@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "TimerManager.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -32,22 +33,38 @@ TEST(TimerManager, IdsCountFromOneHundredAndEachHandlerGetsItsOwn)
     ASSERT_TRUE(manager->Create());
 
     unsigned fastId = manager->SetTimer(&fast, 10);
-    unsigned slowId = 0;
-    std::thread([&] { slowId = manager->SetTimer(&slow, 40); }).join();   // any thread may set timers
+    // Any thread may set timers; the window's thread keeps dispatching meanwhile.
+    std::atomic<unsigned> slowId{0};
+    std::atomic<bool> setDone{false};
+    std::thread setter([&] {
+        slowId = manager->SetTimer(&slow, 40);
+        setDone = true;
+    });
+    ASSERT_TRUE(guitest::PumpUntil([&] { return setDone.load(); }));
+    setter.join();
     EXPECT_EQ(100u, fastId);
-    EXPECT_EQ(101u, slowId);
+    EXPECT_EQ(101u, slowId.load());
 
     ASSERT_TRUE(guitest::PumpUntil([&] { return slow.ids.size() >= 2 && fast.ids.size() >= 3; }));
     manager->KillTimer(fastId);
-    manager->KillTimer(slowId);
-    manager->KillTimer(999);   // not registered: nothing happens
+    std::atomic<bool> killDone{false};
+    std::thread killer([&] {   // killing works from any thread as well
+        manager->KillTimer(slowId.load());
+        manager->KillTimer(999);   // not registered: nothing happens
+        killDone = true;
+    });
+    ASSERT_TRUE(guitest::PumpUntil([&] { return killDone.load(); }));
+    killer.join();
     for (unsigned id : fast.ids) EXPECT_EQ(fastId, id);
-    for (unsigned id : slow.ids) EXPECT_EQ(slowId, id);
+    for (unsigned id : slow.ids) EXPECT_EQ(slowId.load(), id);
     for (DWORD thread : fast.threads) EXPECT_EQ(::GetCurrentThreadId(), thread);
 
     size_t fastCalls = fast.ids.size();
-    guitest::PumpFor(100);
+    size_t slowCalls = slow.ids.size();
+    guitest::PumpFor(150);
     EXPECT_EQ(fastCalls, fast.ids.size());
+    EXPECT_EQ(slowCalls, slow.ids.size()) << "a timer killed from another thread still fires";
+    for (DWORD thread : slow.threads) EXPECT_EQ(::GetCurrentThreadId(), thread);
     EXPECT_EQ(102u, manager->SetTimer(&fast, 10));   // ids are not reused
     manager->KillTimer(102);
 }
@@ -61,6 +78,52 @@ TEST(TimerManager, HandlerKillingItsOwnTimerGetsNoFurtherCalls)
     ASSERT_NE(0u, manager->SetTimer(&once, 5));
     guitest::PumpFor(300);
     EXPECT_EQ(1u, once.ids.size());
+}
+
+// A handler that sets and kills a timer of its own on every call, on the window's thread.
+class Churner : public ITimerHandler {
+public:
+    void OnTimer(unsigned) override
+    {
+        ++calls;
+        GetTimerManager()->KillTimer(GetTimerManager()->SetTimer(&idle, 1000));
+    }
+    Recorder idle;
+    std::atomic<int> calls{0};
+};
+
+TEST(TimerManager, OtherThreadsSetAndKillWhileHandlersRun)
+{
+    ITimerManager* manager = GetTimerManager();
+    ASSERT_TRUE(manager->Create());
+    Churner churner;
+    const unsigned churnId = manager->SetTimer(&churner, 1);
+    ASSERT_NE(0u, churnId);
+
+    std::atomic<int> finished{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w) {
+        workers.emplace_back([&] {
+            Recorder unused;
+            for (int i = 0; i < 30; ++i) {
+                const unsigned id = manager->SetTimer(&unused, 1000);
+                if (id < CTimerManager::kFirstId) ++refused;
+                manager->KillTimer(id);
+            }
+            ++finished;
+        });
+    }
+    const bool done = guitest::PumpUntil([&] { return finished.load() == 3; });
+    manager->KillTimer(churnId);
+    if (!done) {
+        // Leave no thread behind that waits for this one.
+        for (auto& worker : workers) worker.detach();
+        FAIL() << "setting timers from other threads hangs while handlers run";
+    }
+    for (auto& worker : workers) worker.join();
+    EXPECT_EQ(0, refused.load());
+    EXPECT_GT(churner.calls.load(), 0);
 }
 
 } // namespace
