@@ -64,6 +64,11 @@ bool Archive::CheckWritable(IClientCallback& callback) {
                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe) error = ::GetLastError();
     }
+    // A read-only archive stays as it is, also where the file system lets a privileged
+    // user write it all the same.
+    const DWORD attributes = ::GetFileAttributesW(archivePath_.c_str());
+    if (error == NO_ERROR && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        error = ERROR_ACCESS_DENIED;
     if (!inStream_->Open(archivePath_)) {
         callback.ReportError(archivePath_, ErrorCannotOpenForReading);
         Close();
@@ -345,7 +350,9 @@ bool Archive::Delete(const std::vector<uint32_t>& items, boost::shared_ptr<IClie
     }
     HRESULT hr = WriteItems(file.Get(), ArchiveFileList(), kept, callback, 0, false);
     file.Reset();
-    if (hr == E_NOTIMPL) {
+    // A format that cannot leave these items out (a single-file format cannot be left
+    // without its item) refuses the write: unsupported, named by the archive.
+    if (hr == E_NOTIMPL || hr == E_INVALIDARG) {
         callback->ReportError(archivePath_, ErrorUnsupportedMethod);
     } else if (hr != S_OK) {
         ReportFailedWrite(hr, temporary, nullptr, std::wstring(), *callback);

@@ -13,6 +13,7 @@ namespace writetest {
 
 ECallbackResult ScriptedCallback::Start() {
     calls.push_back(L"Start");
+    if (onStart) onStart();
     return ResultContinue;
 }
 

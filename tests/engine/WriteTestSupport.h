@@ -30,6 +30,7 @@ public:
     std::map<EArchiveError, ECallbackResult> errorAnswers;   // default ResultContinue
     int abortAfterCompleted = -1;           // answer ResultAbort from the n-th SetCompleted on
     std::function<void()> onFirstItemDone;  // runs once, inside the first ItemDone
+    std::function<void()> onStart;          // runs inside Start, once the writing begins
 
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "ArchiveFixture.h"
 #include "WriteTestSupport.h"
@@ -253,26 +254,74 @@ TEST_F(EngineWrite, FailedUpdatesLeaveTheArchiveAsItWas) {
 }
 
 TEST_F(EngineWrite, AReplacementThatFailsIsReportedAsAFailure) {
-    const std::wstring path = Out(L"busy.7z");
+    ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), "extra"));
+    const ArchiveFileList files(1, std::make_pair(Out(L"extra.txt"), std::wstring(L"extra.txt")));
+    // Another program opens the archive, without delete sharing, while the new one is written:
+    // the replacement fails, for an update and for a deletion alike.
+    for (const bool deleteItems : {false, true}) {
+        const std::wstring path = Out(deleteItems ? L"busy-delete.7z" : L"busy.7z");
+        SCOPED_TRACE(Utf8(path));
+        auto archive = Make(path);
+        const std::string before = ReadFileBytes(path);
+        const size_t count = ItemCount(*archive);
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        callback->onStart = [&]() {
+            holder = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        };
+        const std::vector<uint32_t> gone(1, static_cast<uint32_t>(IndexOf(*archive, L"data\\a.txt")));
+        const bool ok = deleteItems ? archive->Delete(gone, callback)
+                                    : archive->Update(files, std::vector<uint32_t>(), callback);
+        ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+        CloseHandle(holder);
+        // Where open files can be replaced the condition cannot be made: say so, do not pass silently.
+        ASSERT_FALSE(ok) << "this file system replaced a file that another program held open";
+        // Named as locked (11) or as not writable (10), depending on how the system refuses.
+        EXPECT_TRUE(callback->Trace() == L"Start ReportError:11 Finish:0" ||
+                    callback->Trace() == L"Start ReportError:10 Finish:0") << Utf8(callback->Trace());
+        EXPECT_EQ(path, callback->errors.at(0).first);
+        EXPECT_TRUE(before == ReadFileBytes(path));
+        EXPECT_FALSE(Exists(path + L".~rvtmp"));
+        EXPECT_EQ(count, ItemCount(*archive)) << "the old archive is open again";
+    }
+}
+
+TEST_F(EngineWrite, AReadOnlyArchiveIsNotUpdated) {
+    const std::wstring path = Out(L"ro.7z");
     auto archive = Make(path);
     const std::string before = ReadFileBytes(path);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), "extra"));
-    // Another program opens the archive while the new one is being written.
-    HANDLE holder = INVALID_HANDLE_VALUE;
-    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
-    callback->onFirstItemDone = [&]() {
-        holder = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    };
     const ArchiveFileList files(1, std::make_pair(Out(L"extra.txt"), std::wstring(L"extra.txt")));
-    const bool ok = archive->Update(files, std::vector<uint32_t>(), callback);
-    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-    CloseHandle(holder);
-    if (ok) GTEST_SKIP() << "this file system replaces files that are open";
-    // Named as locked (11) or as not writable (10), depending on how the system refuses.
-    EXPECT_TRUE(callback->Trace() == L"Start ReportError:11 Finish:0" ||
-                callback->Trace() == L"Start ReportError:10 Finish:0") << Utf8(callback->Trace());
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), callback));
+    EXPECT_EQ(L"ReportError:10 Finish:0", callback->Trace());
+    EXPECT_EQ(path, callback->errors.at(0).first);
+    boost::shared_ptr<ScriptedCallback> deleting(new ScriptedCallback());
+    EXPECT_FALSE(archive->Delete({0}, deleting));
+    EXPECT_EQ(L"ReportError:10", deleting->Trace());
     EXPECT_TRUE(before == ReadFileBytes(path));
+    EXPECT_EQ(FILE_ATTRIBUTE_READONLY, GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(Exists(path + L".~rvtmp"));
+    EXPECT_GT(ItemCount(*archive), 0u) << "still open";
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(EngineWrite, CreateWhoseFinalRenameFailsKeepsWhatIsThere) {
+    // A folder holds the archive's name: the new archive is written, but cannot take the name.
+    const std::wstring path = Out(L"taken.7z");
+    ASSERT_TRUE(WriteFileBytes(path + L"\\inside.txt", "precious"));
+    auto archive = NewArchive();
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    EXPECT_FALSE(archive->Create(path, FilesOf(Data(), L"data"), Normal(L"7z"), callback));
+    ASSERT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+    EXPECT_EQ(path, callback->errors.at(0).first);
+    EXPECT_TRUE(callback->errors.at(0).second == ErrorCannotCreateOutput ||
+                callback->errors.at(0).second == ErrorAccessDenied) << Utf8(callback->Trace());
+    EXPECT_EQ(L"Finish:0", callback->calls.back());
+    EXPECT_EQ("precious", ReadFileBytes(path + L"\\inside.txt"));
+    EXPECT_FALSE(Exists(path + L".~rvtmp"));
+    EXPECT_FALSE(archive->CanUpdate());
 }
 
 TEST_F(EngineWrite, UpdateWithVolumesReplacesTheArchiveByAVolumeSet) {
@@ -326,6 +375,28 @@ TEST_F(EngineWrite, DeleteLeavesItemsOut) {
     EXPECT_TRUE(items.count("data/timed.txt"));
     EXPECT_FALSE(Exists(path + L".~rvtmp"));
     EXPECT_EQ(0, Run7zz("t " + Q(path)).exitCode);
+}
+
+TEST_F(EngineWrite, DeleteThatTheFormatCannotDoIsRefused) {
+    // A single-file format cannot be left without its one item.
+    ASSERT_TRUE(WriteFileBytes(Out(L"one.txt"), "one"));
+    for (const char* type : {"gzip", "bzip2"}) {
+        const std::wstring path = Out(Wide(std::string("one.") + type));
+        SCOPED_TRACE(type);
+        ASSERT_EQ(0, Run7zzIn(out_->Path(), std::string("a -t") + type + " " + Q(path) + " one.txt").exitCode);
+        const std::string before = ReadFileBytes(path);
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> open(new ScriptedCallback());
+        ASSERT_TRUE(archive->Open(path, open));
+        ASSERT_TRUE(archive->CanUpdate());
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        EXPECT_FALSE(archive->Delete({0}, callback));
+        EXPECT_EQ(L"Start ReportError:4 Finish:0", callback->Trace());
+        EXPECT_EQ(path, callback->errors.at(0).first);
+        EXPECT_TRUE(before == ReadFileBytes(path));
+        EXPECT_FALSE(Exists(path + L".~rvtmp"));
+        EXPECT_EQ(1u, ItemCount(*archive)) << "still open";
+    }
 }
 
 TEST_F(EngineWrite, ASourceThatCannotBeReadIsNeverReportedDone) {
