@@ -152,6 +152,13 @@ TEST_F(CompressionWrite, EveryMethodAndLevelIsWrittenAsAsked) {
             const bool singleFile = std::wstring(c.format) == L"GZip" || std::wstring(c.format) == L"BZip2";
             if (singleFile) {
                 ASSERT_EQ(1u, items.size());
+                // The one file, as 7zz extracts it, byte for byte.
+                const std::wstring extracted = Out(name + L"-x");
+                RunResult x = Run7zz("x -y -o" + Q(extracted) + " " + Q(Out(name)));
+                ASSERT_EQ(0, x.exitCode) << x.output;
+                const Tree tree = ReadTree(extracted);
+                ASSERT_EQ(1u, tree.size());
+                EXPECT_TRUE(ReadFileBytes(Source() + L"\\doc.txt") == tree.begin()->second.bytes);
             } else {
                 ASSERT_TRUE(items.count("doc.txt"));
                 ASSERT_TRUE(items.count("sub/second.txt"));

@@ -91,27 +91,56 @@ ArchiveFixture* EngineSfxSplit::fixture_ = nullptr;
 TEST_F(EngineSfxSplit, SelfExtractorReproducesTheFiles) {
     const std::string module = ReadFileBytes(ModuleCopy());
     ASSERT_FALSE(module.empty());
-    for (const wchar_t* format : {L"7z", L"Zip"}) {
-        const std::wstring archivePath = Out(std::wstring(L"a.") + (std::wstring(format) == L"Zip" ? L"zip" : L"7z"));
-        const std::wstring exe = Out(std::wstring(format) + L"-setup.exe");
-        SCOPED_TRACE(Utf8(exe));
-        auto archive = Make(archivePath, format);
-        const std::string archiveBytes = ReadFileBytes(archivePath);
-        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
-        ASSERT_TRUE(archive->MakeSfx(exe, callback));
-        EXPECT_EQ(L"Start Finish:1", callback->Trace());
-        EXPECT_FALSE(Exists(exe + L".~rvtmp"));
-        EXPECT_TRUE(archiveBytes == ReadFileBytes(archivePath)) << "the archive itself is unchanged";
-        const std::string written = ReadFileBytes(exe);
-        ASSERT_GT(written.size(), module.size());
-        EXPECT_TRUE(written.compare(0, module.size(), module) == 0) << "the module comes first";
+    struct Case {
+        const wchar_t* format;
+        const wchar_t* extension;
+        bool oneFile;   // a single-stream format: one file of the tree
+    };
+    const Case cases[] = {{L"7z", L"7z", false},     {L"Zip", L"zip", false},  {L"Tar", L"tar", false},
+                          {L"GZip", L"gz", true},    {L"BZip2", L"bz2", true}};
+    const std::wstring single = Data() + L"\\noise.bin";
+    for (const Case& c : cases) {
+        // The module goes in front of the open archive (MakeSfx) or of a new one (Create).
+        for (const bool created : {false, true}) {
+            const std::wstring stem = std::wstring(c.format) + (created ? L"-created" : L"-made");
+            const std::wstring archivePath = Out(stem + L"." + c.extension);
+            const std::wstring exe = Out(stem + L"-setup.exe");
+            SCOPED_TRACE(Utf8(exe));
+            auto archive = NewArchive();
+            CompressorProperties settings;
+            settings.formatName = c.format;
+            settings.levelIndex = std::wstring(c.format) == L"Tar" ? 0 : 1;
+            settings.selfExtracting = created;
+            settings.multithreaded = true;
+            const ArchiveFileList files = c.oneFile ? ArchiveFileList(1, std::make_pair(single, std::wstring(L"noise.bin")))
+                                                    : FilesOf(Data(), L"data");
+            boost::shared_ptr<ScriptedCallback> make(new ScriptedCallback());
+            ASSERT_TRUE(archive->Create(archivePath, files, settings, make)) << Utf8(make->Trace());
+            if (created) {
+                ASSERT_TRUE(CopyFileW(archivePath.c_str(), exe.c_str(), FALSE));
+            } else {
+                const std::string archiveBytes = ReadFileBytes(archivePath);
+                boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+                ASSERT_TRUE(archive->MakeSfx(exe, callback));
+                EXPECT_EQ(L"Start Finish:1", callback->Trace());
+                EXPECT_FALSE(Exists(exe + L".~rvtmp"));
+                EXPECT_TRUE(archiveBytes == ReadFileBytes(archivePath)) << "the archive itself is unchanged";
+            }
+            const std::string written = ReadFileBytes(exe);
+            ASSERT_GT(written.size(), module.size());
+            EXPECT_TRUE(written.compare(0, module.size(), module) == 0) << "the module comes first";
 
-        const std::wstring target = Out(std::wstring(format) + L"-out");
-        ASSERT_EQ(0u, RunAndWait(exe, L"-y -o" + target));
-        Tree expected = DataTree();
-        Tree actual = ReadTree(target);
-        actual.erase(L"data");
-        ExpectSameTree(expected, actual);
+            const std::wstring target = Out(stem + L"-out");
+            ASSERT_EQ(0u, RunAndWait(exe, L"-y -o" + target));
+            Tree actual = ReadTree(target);
+            if (c.oneFile) {
+                ASSERT_EQ(1u, actual.size());
+                EXPECT_TRUE(ReadFileBytes(single) == actual.begin()->second.bytes) << "the one file, byte for byte";
+            } else {
+                actual.erase(L"data");
+                ExpectSameTree(DataTree(), actual);
+            }
+        }
     }
 }
 
