@@ -1,8 +1,9 @@
 // Operations on real archives through the model and the engine library, checked on disk
-// with 7zz. An operation the engine library does not offer yet (it answers without ever
-// starting the callback) skips its test.
+// with 7zz. Every operation must start and end its callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <set>
 #include <sstream>
 
@@ -81,18 +82,9 @@ protected:
         return archive;
     }
 
-    // False (and the test is skipped by the caller) when the engine never started the callback.
-    static bool Started(const RecordingCallback& callback)
-    {
-        return !callback.calls.empty();
-    }
-
     TempDir dir_;
     ArchiveModel model_;
 };
-
-#define SKIP_UNLESS_STARTED(callback) \
-    if (!Started(*(callback))) GTEST_SKIP() << "the engine library does not offer this operation yet"
 
 TEST_F(DiskOperations, CreatingANewArchiveWritesTheCheckedFiles)
 {
@@ -158,7 +150,7 @@ TEST_F(DiskOperations, AddingFilesAsksAboutExistingOnesAndReplacesThem)
     settings.formatName = L"zip";
     archive->AddFiles({{dir_ / L"new\\added.txt", L"added.txt"}, {dir_ / L"new\\top.txt", L"top.txt"}}, true, settings,
                       callback, false, true);
-    SKIP_UNLESS_STARTED(callback);
+    ASSERT_TRUE(callback->WaitForFinish());
     ASSERT_EQ(1u, callback->questions.size());
     EXPECT_EQ(L"AskOverwrite", callback->questions[0].kind);
     EXPECT_EQ(L"src\\top.txt", callback->questions[0].subject);
@@ -172,6 +164,68 @@ TEST_F(DiskOperations, AddingFilesAsksAboutExistingOnesAndReplacesThem)
     EXPECT_EQ(4u, archive->GetFilesCount(nullptr));
 }
 
+TEST_F(DiskOperations, ClashesAndLongDiskPathsAreAskedAboutAndOnlyKeptFilesAreWritten)
+{
+    const std::wstring longPath = dir_ / (L"deep\\" + std::wstring(260, L'n') + L".txt");
+    ASSERT_LT(255u, longPath.size());
+    const std::wstring file = dir_ / L"new\\added.txt";
+    struct Case {
+        const char* name;
+        std::deque<ECallbackResult> answers;   // for the two clashes, then the long path
+        bool written;
+    } cases[] = {
+        {"left out", {ResultContinue, ResultContinue, ResultSkip}, true},
+        {"stopped at the long path", {ResultContinue, ResultContinue, ResultAbort}, false},
+        {"stopped at a clash", {ResultAbort}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring path = Make7zz(L"clash.7z", "-t7z");
+        std::set<std::wstring> before = ListPaths(path);
+        ASSERT_EQ(1u, before.count(L"src\\docs"));
+        ASSERT_EQ(1u, before.count(L"src\\top.txt"));
+        auto archive = Open(path);
+        ASSERT_TRUE(archive);
+        auto callback = boost::make_shared<RecordingCallback>();
+        callback->answers = c.answers;
+        CompressorProperties settings;
+        settings.formatName = L"7z";
+        archive->AddFiles({{file, L"src\\fresh.txt"},
+                           {file, L"src\\docs"},             // a file where a listed folder stands
+                           {file, L"src\\top.txt\\y.txt"},   // a folder needed where a file stands
+                           {longPath, L"long.txt"},
+                           {file, L"src\\later.txt"}},
+                          true, settings, callback, false, false);
+        ASSERT_TRUE(callback->WaitForFinish());
+        std::vector<std::wstring> calls = callback->Calls();
+        EXPECT_EQ(1, std::count(calls.begin(), calls.end(), c.written ? L"Finish:1" : L"Finish:0"));
+        EXPECT_EQ(1u, std::count_if(calls.begin(), calls.end(),
+                                    [](const std::wstring& call) { return call.rfind(L"Finish", 0) == 0; }));
+        EXPECT_EQ(0, callback->lowestLockCount);
+
+        const size_t asked = c.answers.size();
+        ASSERT_EQ(asked, callback->questions.size());
+        const wchar_t* kinds[] = {L"ReportError:18", L"ReportError:18", L"ReportError:17"};
+        const wchar_t* subjects[] = {L"src\\docs", L"src\\top.txt", L"long.txt"};
+        for (size_t i = 0; i < asked; ++i) {
+            EXPECT_EQ(kinds[i], callback->questions[i].kind);
+            EXPECT_EQ(subjects[i], callback->questions[i].subject);
+        }
+
+        EXPECT_TRUE(TestWith7zz(path));
+        std::set<std::wstring> expected = before;
+        if (c.written) {
+            expected.insert(L"src\\fresh.txt");
+            expected.insert(L"src\\later.txt");
+        }
+        EXPECT_EQ(expected, ListPaths(path));
+        if (c.written) EXPECT_EQ("added later", ReadWith7zz(path, "src/fresh.txt"));
+        archive.reset();
+        model_.CloseArchive();
+        ::DeleteFileW(path.c_str());
+    }
+}
+
 TEST_F(DiskOperations, NewFoldersAndDeletedItems)
 {
     std::wstring path = Make7zz(L"change.7z", "-t7z");
@@ -180,7 +234,7 @@ TEST_F(DiskOperations, NewFoldersAndDeletedItems)
     auto created = boost::make_shared<RecordingCallback>();
     archive->CreateFolder(archive->GetCurrentFolder()->GetFolderPath(), L"fresh", created);
     ASSERT_TRUE(created->WaitForFinish());
-    SKIP_UNLESS_STARTED(created);
+    EXPECT_EQ(L"Start", created->Calls().front());
     EXPECT_EQ(L"Finish:1", created->Calls().back());
     EXPECT_EQ(1u, ListPaths(path).count(L"fresh"));
     ASSERT_TRUE(archive->Refresh());
@@ -193,6 +247,17 @@ TEST_F(DiskOperations, NewFoldersAndDeletedItems)
     EXPECT_EQ(0, deleted->lowestLockCount);
     EXPECT_EQ((std::set<std::wstring>{L"src", L"src\\top.txt", L"fresh"}), ListPaths(path));
     EXPECT_TRUE(TestWith7zz(path));
+
+    // The refresh that ends a successful delete shows the archive as it now is.
+    ASSERT_TRUE(archive->SetCurrentFolder(L"src\\docs"));
+    ASSERT_TRUE(archive->Refresh());
+    std::set<std::wstring> files;
+    for (const auto& file : archive->GetAllFiles()) files.insert(file->GetFullPath());
+    EXPECT_EQ((std::set<std::wstring>{L"src\\top.txt"}), files);
+    // The deepest folder on the way is all that is left of src\docs.
+    EXPECT_EQ(L"src", archive->FindItem(L"src\\docs", true)->GetName());
+    EXPECT_EQ(L"fresh", archive->FindItem(L"fresh", true)->GetName());
+    EXPECT_EQ(archive->GetRootFolder(), archive->GetCurrentFolder());
 }
 
 TEST_F(DiskOperations, SelfExtractorAndVolumes)
@@ -211,7 +276,6 @@ TEST_F(DiskOperations, SelfExtractorAndVolumes)
     auto sfx = boost::make_shared<RecordingCallback>();
     archive->MakeSfx(dir_ / L"whole.exe", sfx);
     ASSERT_TRUE(sfx->WaitForFinish());
-    SKIP_UNLESS_STARTED(sfx);
     EXPECT_EQ(L"Finish:1", sfx->Calls().back());
     EXPECT_EQ(ListPaths(path), ListPaths(dir_ / L"whole.exe"));
 
@@ -225,16 +289,126 @@ TEST_F(DiskOperations, SelfExtractorAndVolumes)
 
 TEST_F(DiskOperations, TestingReportsDamage)
 {
-    std::wstring path = Make7zz(L"check.zip", "-tzip -mx0");
+    struct Case {
+        const wchar_t* name;
+        const char* switches;
+    } cases[] = {{L"check.zip", "-tzip -mx0"}, {L"check.7z", "-t7z -mx0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.name));
+        std::wstring path = Make7zz(c.name, c.switches);
+        auto archive = Open(path);
+        ASSERT_TRUE(archive);
+        auto good = boost::make_shared<RecordingCallback>();
+        archive->Test(good);
+        ASSERT_TRUE(good->WaitForFinish());
+        EXPECT_EQ(L"Start", good->Calls().front());
+        EXPECT_EQ(L"Finish:1", good->Calls().back());
+        EXPECT_TRUE(good->questions.empty());
+        archive.reset();
+        model_.CloseArchive();
+
+        // One byte of the stored text of docs\readme.txt changed in place.
+        std::string bytes = ReadFileBytes(path);
+        size_t at = bytes.find("read me");
+        ASSERT_NE(std::string::npos, at);
+        bytes[at + 3] = 'D';
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
+        ASSERT_FALSE(TestWith7zz(path)) << "the damage is real";
+
+        archive = Open(path);
+        ASSERT_TRUE(archive);
+        auto damaged = boost::make_shared<RecordingCallback>();
+        archive->Test(damaged);
+        ASSERT_TRUE(damaged->WaitForFinish());
+        std::vector<std::wstring> calls = damaged->Calls();
+        // The engine ends a test that ran to its end with true; the damage reaches the user
+        // through the report of the item.
+        EXPECT_EQ(1, std::count_if(calls.begin(), calls.end(),
+                                   [](const std::wstring& call) { return call.rfind(L"Finish", 0) == 0; }));
+        bool reported = false;
+        for (const auto& question : damaged->questions) {
+            if (question.kind != L"ReportError:1" && question.kind != L"ReportError:3") continue;
+            reported = true;
+            EXPECT_NE(std::wstring::npos, question.subject.find(L"readme.txt")) << Utf8(question.subject);
+        }
+        EXPECT_TRUE(reported) << "a data or CRC error for the damaged item";
+        archive.reset();
+        model_.CloseArchive();
+    }
+}
+
+TEST_F(DiskOperations, MergingAVolumeSetWritesOneArchive)
+{
+    std::string noise(6000, '\0');
+    unsigned state = 7;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"src\\noise.bin", noise));
+    Make7zz(L"vols.7z", "-t7z -mx0 -v2k");
+    ASSERT_TRUE(::GetFileAttributesW((dir_ / L"vols.7z.003").c_str()) != INVALID_FILE_ATTRIBUTES);
+    std::set<std::wstring> listed = ListPaths(dir_ / L"vols.7z.001");
+
+    auto archive = Open(dir_ / L"vols.7z.001");
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(archive->IsNested());
+    auto merge = boost::make_shared<RecordingCallback>();
+    const std::wstring merged = dir_ / L"merged.7z";
+    archive->Split(0, merged, merge);
+    ASSERT_TRUE(merge->WaitForFinish());
+    EXPECT_EQ(L"Start", merge->Calls().front());
+    EXPECT_EQ(L"Finish:1", merge->Calls().back());
+    EXPECT_TRUE(TestWith7zz(merged));
+    EXPECT_EQ(listed, ListPaths(merged));
+    EXPECT_EQ(noise, ReadWith7zz(merged, "src/noise.bin"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((merged + L".001").c_str()));
+}
+
+TEST_F(DiskOperations, TheCompressionRatioAgreesWithTheSizes7zzLists)
+{
+    std::string text;
+    for (int line = 0; line < 400; ++line) text += "a line that packs well, " + std::to_string(line % 7) + "\r\n";
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"src\\docs\\long.txt", text));
+    std::wstring path = Make7zz(L"ratio.zip", "-tzip -mx9");
+
+    // Sizes and packed sizes of the files, as 7zz reports them.
+    RunResult listing = Run7zz("l -slt " + ShellQuote(UnixPath(path)));
+    ASSERT_EQ(0, listing.exitCode);
+    uint64_t size = 0, packed = 0;
+    size_t files = 0;
+    std::istringstream lines(listing.output.substr(listing.output.find("----------")));
+    std::string line;
+    uint64_t itemSize = 0, itemPacked = 0;
+    bool itemIsFolder = true;   // nothing before the first item
+    auto flush = [&] {
+        if (!itemIsFolder) {
+            size += itemSize;
+            packed += itemPacked;
+            ++files;
+        }
+        itemSize = itemPacked = 0;
+        itemIsFolder = false;
+    };
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("Path = ", 0) == 0) flush();
+        else if (line.rfind("Size = ", 0) == 0) itemSize = std::stoull(line.substr(7));
+        else if (line.rfind("Packed Size = ", 0) == 0) itemPacked = std::stoull(line.substr(14));
+        else if (line.rfind("Folder = ", 0) == 0) itemIsFolder = line.substr(9) == "+";
+    }
+    flush();
+    ASSERT_EQ(4u, files);
+    ASSERT_LT(packed, size);
+
     auto archive = Open(path);
     ASSERT_TRUE(archive);
-    auto good = boost::make_shared<RecordingCallback>();
-    archive->Test(good);
-    good->WaitForFinish(1, 5000);
-    SKIP_UNLESS_STARTED(good);
-    ASSERT_TRUE(good->WaitForFinish());
-    EXPECT_EQ(L"Finish:1", good->Calls().back());
-    EXPECT_TRUE(good->questions.empty());
+    EXPECT_EQ(files, archive->GetFilesCount(nullptr));
+    EXPECT_EQ(size, archive->GetFilesSize(nullptr));
+    EXPECT_EQ(packed, archive->GetPackedFilesSize(nullptr));
+    const int32_t expected = 100 - static_cast<int32_t>(static_cast<double>(packed) / size * 100.0);
+    EXPECT_EQ(expected, archive->GetCompressionRatio());
+    EXPECT_GT(archive->GetCompressionRatio(), 50);
 }
 
 TEST_F(DiskOperations, ExtractingASelectionNamesItemsByTheRelativePathsSetting)
@@ -252,7 +426,7 @@ TEST_F(DiskOperations, ExtractingASelectionNamesItemsByTheRelativePathsSetting)
         TempDir destination;
         auto callback = boost::make_shared<RecordingCallback>();
         archive->ExtractSelection(destination.Path(), {archive->FindItem(L"src\\docs", true)}, callback, false);
-        SKIP_UNLESS_STARTED(callback);
+        ASSERT_TRUE(callback->WaitForFinish());
         EXPECT_EQ(L"Finish:1", callback->Calls().back());
         EXPECT_EQ("read me", ReadFileBytes(destination / c.readme));
         EXPECT_EQ("old notes", ReadFileBytes(destination / c.notes));
@@ -283,7 +457,8 @@ TEST_F(DiskOperations, HostileItemPathsAreExtractedInsideTheDestination)
     std::wstring destination = dir_ / L"outer\\inner\\dest";
     auto callback = boost::make_shared<RecordingCallback>();
     archive->ExtractItems(destination, callback, false);
-    SKIP_UNLESS_STARTED(callback);
+    ASSERT_TRUE(callback->WaitForFinish());
+    EXPECT_EQ(L"Finish:1", callback->Calls().back());
     EXPECT_EQ("good", ReadFileBytes(destination + L"\\ok\\good.txt"));
     EXPECT_EQ("up", ReadFileBytes(destination + L"\\evil.txt"));
     EXPECT_EQ("climb", ReadFileBytes(destination + L"\\a\\x.txt"));
