@@ -45,6 +45,8 @@ public:
 private:
     // Writing: ArchiveWrite.cpp, ArchiveSfxSplit.cpp
     std::vector<Int32> KeptItems(const std::vector<uint32_t>& leaveOut);
+    // Whether the open handler can write its items again (a format with a writer).
+    bool CanRewrite();
     bool CheckWritable(IClientCallback& callback);
     HRESULT WriteItems(IOutStream* stream, const ArchiveFileList& files, const std::vector<Int32>& kept,
                        boost::shared_ptr<IClientCallback> callback, UInt32 attributeMask, bool encrypt);

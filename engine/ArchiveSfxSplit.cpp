@@ -29,6 +29,11 @@ void ReportSplitFailure(HRESULT hr, const std::wstring& destination, COutMultiVo
 
 } // namespace
 
+bool Archive::CanRewrite() {
+    handles::ComPtr<IOutArchive> writer;
+    return handler_ && handler_.QueryInterface(IID_IOutArchive, writer) == S_OK && writer;
+}
+
 // Copies the self-extractor module from the program's folder; false when it could not
 // be read whole (a self-extractor without it would not run).
 bool WriteSfxModule(ISequentialOutStream* stream) {
@@ -41,6 +46,11 @@ bool WriteSfxModule(ISequentialOutStream* stream) {
 
 bool Archive::MakeSfx(const std::wstring& outputPath, boost::shared_ptr<IClientCallback> callback) {
     if (!open_) return false;
+    if (!CanRewrite()) {
+        callback->ReportError(outputPath, ErrorCannotCreateOutput);
+        callback->Finish(false);
+        return false;
+    }
     // Written under a temporary name: a failure leaves neither a partial file nor a
     // damaged copy of a file that was there before.
     TemporaryFiles created;
@@ -74,6 +84,11 @@ bool Archive::MakeSfx(const std::wstring& outputPath, boost::shared_ptr<IClientC
 
 bool Archive::Split(uint64_t volumeSize, const std::wstring& destination, boost::shared_ptr<IClientCallback> callback) {
     if (!open_) return false;
+    if (!CanRewrite()) {
+        callback->ReportError(destination, ErrorCannotCreateOutput);
+        callback->Finish(false);
+        return false;
+    }
     const std::vector<Int32> kept = KeptItems(std::vector<uint32_t>());
     const std::wstring firstVolume = COutMultiVolStream::VolumeName(destination + L".", 1);
 

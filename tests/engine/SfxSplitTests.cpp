@@ -169,6 +169,40 @@ TEST_F(EngineSfxSplit, FailedSelfExtractorsLeaveNoFile) {
     EXPECT_FALSE(Exists(Out(L"b.exe.~rvtmp")));
 }
 
+TEST_F(EngineSfxSplit, AFormatWithoutAWriterMakesNoCopy) {
+    // An ar archive made by the host's own tool: the format library reads it but cannot write it.
+    ASSERT_TRUE(WriteFileBytes(Out(L"one.txt"), std::string(5000, '1')));
+    ASSERT_TRUE(WriteFileBytes(Out(L"two.txt"), std::string(7000, '2')));
+    RunResult ar = RunUnix("cd " + Q(out_->Path()) + " && ar rc lib.a one.txt two.txt");
+    ASSERT_EQ(0, ar.exitCode) << ar.output;
+    const std::wstring path = Out(L"lib.a");
+    const std::string before = ReadFileBytes(path);
+    auto archive = NewArchive();
+    boost::shared_ptr<ScriptedCallback> open(new ScriptedCallback());
+    ASSERT_TRUE(archive->Open(path, open)) << Utf8(open->Trace());
+    ASSERT_FALSE(archive->CanUpdate());
+    const std::vector<std::wstring> names = Names();
+
+    boost::shared_ptr<ScriptedCallback> sfx(new ScriptedCallback());
+    EXPECT_FALSE(archive->MakeSfx(Out(L"lib.exe"), sfx));
+    EXPECT_EQ(L"ReportError:8 Finish:0", sfx->Trace());
+    EXPECT_EQ(Out(L"lib.exe"), sfx->errors.at(0).first);
+    for (const uint64_t volumeSize : {uint64_t(0), uint64_t(3000)}) {
+        boost::shared_ptr<ScriptedCallback> split(new ScriptedCallback());
+        EXPECT_FALSE(archive->Split(volumeSize, Out(L"parts"), split));
+        EXPECT_EQ(L"ReportError:8 Finish:0", split->Trace());
+    }
+    boost::shared_ptr<ScriptedCallback> deleting(new ScriptedCallback());
+    EXPECT_FALSE(archive->Delete({0}, deleting));
+    EXPECT_TRUE(deleting->calls.empty()) << Utf8(deleting->Trace());
+
+    EXPECT_EQ(names, Names()) << "no file was made";
+    EXPECT_TRUE(before == ReadFileBytes(path));
+    boost::shared_ptr<const ArchItemList> items;
+    ASSERT_TRUE(archive->GetItems(items));
+    EXPECT_EQ(2u, items->size());
+}
+
 TEST_F(EngineSfxSplit, SplitWritesVolumesAndKeepsTheArchiveOpen) {
     auto archive = Make(Out(L"x.zip"), L"Zip");
     const uint64_t archiveSize = FileSizeOf(Out(L"x.zip"));
