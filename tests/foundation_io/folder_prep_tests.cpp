@@ -105,6 +105,78 @@ TEST_F(FolderPreparation, AFolderThatCannotBeCreatedIsReported) {
     }
 }
 
+namespace {
+
+// Stands in for the platform's network log-on: records the request and answers with a code.
+struct ConnectorScript {
+    static DWORD answer;
+    static std::vector<std::pair<HWND, std::wstring>> requests;
+    static DWORD Connect(HWND owner, const std::wstring& remoteName) {
+        requests.emplace_back(owner, remoteName);
+        return answer;
+    }
+};
+DWORD ConnectorScript::answer = NO_ERROR;
+std::vector<std::pair<HWND, std::wstring>> ConnectorScript::requests;
+
+class ScriptedShares : public FolderPreparation {
+protected:
+    void SetUp() override {
+        ConnectorScript::requests.clear();
+        previous_ = folder_prep::SetShareConnector(&ConnectorScript::Connect);
+    }
+    void TearDown() override { folder_prep::SetShareConnector(previous_); }
+
+private:
+    folder_prep::ShareConnector previous_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScriptedShares, TheShareIsConnectedWithTheLogOnAndItsAnswerDecides) {
+    const HWND owner = GetDesktopWindow();
+    const struct {
+        DWORD answer;
+        const wchar_t* path;
+        const wchar_t* remoteName;
+        std::vector<unsigned> texts;   // the boxes shown, in order
+    } cases[] = {
+        // The user cancelled the log-on: no box at all.
+        {ERROR_CANCELLED, L"\\\\server\\share\\out\\a.7z", L"\\\\server\\share\\out", {}},
+        // Any other failure: the path cannot be used.
+        {ERROR_BAD_NETPATH, L"\\\\server\\share\\a.7z", L"\\\\server\\share", {108}},
+        {ERROR_ACCESS_DENIED, L"//server/share/out/a.7z", L"\\\\server\\share\\out", {108}},
+        // Connected: the folder is looked for, and the user asked before it is made.
+        {NO_ERROR, L"//server/share/out/a.7z", L"\\\\server\\share\\out", {105}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::Utf8(c.path) + " answered " + std::to_string(c.answer));
+        ConnectorScript::requests.clear();
+        ConnectorScript::answer = c.answer;
+        RecordingPresenter presenter(IDNO);
+        EXPECT_FALSE(PrepareTargetFolder(c.path, owner));
+        ASSERT_EQ(1u, ConnectorScript::requests.size());
+        EXPECT_EQ(owner, ConnectorScript::requests[0].first);
+        EXPECT_EQ(c.remoteName, ConnectorScript::requests[0].second);
+        ASSERT_EQ(c.texts.size(), presenter.boxes.size());
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            // The question names the folder as the caller wrote it.
+            const std::wstring path = c.path;
+            const MessageFormat text = c.texts[i] == 105 ? MessageFormat(105) % L"a.7z" % path.substr(0, path.size() - 5)
+                                                         : MessageFormat(c.texts[i]);
+            EXPECT_EQ(text.str(), presenter.boxes[i].text);
+            EXPECT_EQ(LoadResourceString(135), presenter.boxes[i].caption);
+        }
+    }
+}
+
+TEST_F(ScriptedShares, LocalPathsAndBareServersAskForNoConnection) {
+    RecordingPresenter presenter(IDOK);
+    EXPECT_TRUE(PrepareTargetFolder(dir / L"a.7z", nullptr));
+    EXPECT_FALSE(PrepareTargetFolder(L"\\\\server\\a.7z", nullptr));
+    EXPECT_TRUE(ConnectorScript::requests.empty());
+}
+
 TEST(NumericComboText, KeepsTheLastValidNumberAndTheCaret) {
     HWND frame = CreateWindowW(L"STATIC", L"frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr,
                                nullptr);

@@ -85,23 +85,36 @@ bool IsFolder(const std::wstring& path) {
 }
 
 // The network library is loaded on demand: only paths on shares need it.
-DWORD ConnectShare(const std::wstring& remoteName, HWND owner) {
+DWORD ConnectWithPlatform(HWND owner, const std::wstring& remoteName) {
     using AddConnection = DWORD(WINAPI*)(HWND, LPNETRESOURCEW, LPCWSTR, LPCWSTR, DWORD);
     HMODULE library = GetModuleHandleW(L"mpr.dll");
     if (!library) library = LoadLibraryW(L"mpr.dll");   // stays loaded for later shares
     auto add = library ? reinterpret_cast<AddConnection>(GetProcAddress(library, "WNetAddConnection3W")) : nullptr;
     if (!add) return ERROR_NOT_SUPPORTED;
     std::vector<wchar_t> name(remoteName.begin(), remoteName.end());
-    for (wchar_t& c : name) {
-        if (c == L'/') c = L'\\';
-    }
     name.push_back(L'\0');
     NETRESOURCEW resource = {};
     resource.lpRemoteName = name.data();
     return add(owner, &resource, nullptr, nullptr, CONNECT_INTERACTIVE);
 }
 
+PVOID volatile g_connector = nullptr;
+
+DWORD ConnectShare(const std::wstring& remoteName, HWND owner) {
+    std::wstring name = remoteName;
+    for (wchar_t& c : name) {
+        if (c == L'/') c = L'\\';
+    }
+    auto connector = reinterpret_cast<folder_prep::ShareConnector>(
+        InterlockedCompareExchangePointer(&g_connector, nullptr, nullptr));
+    return (connector ? connector : &ConnectWithPlatform)(owner, name);
+}
+
 } // namespace
+
+folder_prep::ShareConnector folder_prep::SetShareConnector(ShareConnector connector) {
+    return reinterpret_cast<ShareConnector>(InterlockedExchangePointer(&g_connector, reinterpret_cast<PVOID>(connector)));
+}
 
 bool PrepareTargetFolder(const std::wstring& path, HWND owner) {
     const folder_prep::PathParts parts = folder_prep::SplitPath(path);

@@ -32,4 +32,12 @@ PathParts SplitPath(const std::wstring& path);
 // and is not negative.
 bool IsNonNegativeInt32(const std::wstring& text);
 
+// Connects the network resource (a share, or a folder on one) before a folder on it is
+// prepared, asking the user for a log-on when needed: 0, ERROR_CANCELLED when the user
+// cancelled, or another error code. The remote name has backslash separators.
+using ShareConnector = DWORD (*)(HWND owner, const std::wstring& remoteName);
+// Replaces the connector (null: the platform's); returns the previous one, null for the
+// platform's.
+ShareConnector SetShareConnector(ShareConnector connector);
+
 } // namespace folder_prep
