@@ -33,6 +33,7 @@ ECallbackResult ExtractScript::SetCurrentItem(const std::wstring& name) {
 ECallbackResult ExtractScript::ReportError(const std::wstring& subject, EArchiveError code) {
     calls.push_back(L"ReportError:" + std::to_wstring(static_cast<int>(code)));
     errors.emplace_back(subject, code);
+    if (onReportError) onReportError(code);
     auto it = errorAnswers.find(code);
     if (it == errorAnswers.end() || it->second.empty()) return ResultContinue;
     const ECallbackResult answer = it->second.front();

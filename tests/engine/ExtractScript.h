@@ -37,6 +37,7 @@ public:
     std::deque<Answer> passwordAnswers;                                  // default ResultAbort
     int abortAtCompleted = -1;  // answer ResultAbort from this SetCompleted call on (counting from 0)
     std::function<void()> onItemDone;
+    std::function<void(EArchiveError)> onReportError;  // runs before the answer is given
 
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;

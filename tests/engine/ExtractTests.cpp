@@ -333,6 +333,44 @@ TEST_F(EngineExtract, ReadOnlyTargetFollowsTheAnswer) {
     }
 }
 
+TEST_F(EngineExtract, TargetThatCannotBeCreatedFollowsTheAnswer) {
+    // A file stands where the item's folder would go: the item's file cannot be created.
+    const std::wstring zip = MakeArchive(L"blocked.zip", {{L"sub\\f.txt", "in sub"}, {L"z.txt", "last"}}, "-tzip");
+    struct Case {
+        const char* name;
+        std::deque<ECallbackResult> answers;
+        bool clearOnReport;   // the cause goes away while the client is asked
+        bool result;
+        int reports;
+        std::vector<std::wstring> files;   // of the destination afterwards
+    };
+    const std::vector<Case> cases = {
+        {"skip", {ResultSkip}, false, true, 1, {L"sub", L"z.txt"}},
+        {"continue counts as skip", {ResultContinue}, false, true, 1, {L"sub", L"z.txt"}},
+        {"retry asks again", {ResultRetry, ResultRetry, ResultSkip}, false, true, 3, {L"sub", L"z.txt"}},
+        {"retry once the cause is gone", {ResultRetry}, true, true, 1, {L"sub\\f.txt", L"z.txt"}},
+        {"abort", {ResultAbort}, false, false, 1, {L"sub"}},
+    };
+    const std::wstring dest = Dest();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteDirectoryTree(dest);
+        ASSERT_TRUE(WriteFileBytes(dest + L"\\sub", "in the way"));
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->errorAnswers[ErrorCannotCreateOutput] = c.answers;
+        if (c.clearOnReport) callback->onReportError = [&](EArchiveError) { DeleteFileW((dest + L"\\sub").c_str()); };
+        EXPECT_EQ(c.result, archive->Extract(SelectAll(*archive), dest, callback)) << Utf8(callback->Trace());
+        EXPECT_EQ(L"Finish:1", callback->calls.back());
+        EXPECT_EQ(c.reports, callback->Count(ErrorCannotCreateOutput)) << Utf8(callback->Trace());
+        EXPECT_EQ(static_cast<size_t>(c.reports), callback->errors.size()) << Utf8(callback->Trace());
+        EXPECT_EQ(LongForm(dest) + L"\\sub\\f.txt", callback->errors.at(0).first);
+        EXPECT_EQ(c.files, FilesBelow(dest));
+        // Every file written is reported done; the blocking file is none of them.
+        EXPECT_EQ(c.files.size() - (c.clearOnReport ? 0 : 1), callback->itemsDone.size());
+    }
+}
+
 TEST_F(EngineExtract, PasswordsAreAskedAndAskedAgainAfterAWrongOne) {
     const std::map<std::wstring, std::string> files = {{L"one.txt", Noise(5000, 1)}, {L"two.txt", Noise(7000, 2)}};
     const std::vector<std::pair<std::wstring, std::string>> archives = {
