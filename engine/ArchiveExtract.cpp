@@ -44,7 +44,7 @@ bool Archive::Extract(const ExtractSelection& selection, const std::wstring& des
     const HRESULT hr = RunExtraction(handler_.Get(), indices, 0, extractCallback.Get());
 
     bool finish = hr == S_OK || hr == E_ABORT;
-    if (hr == kDiskFullResult) {
+    if (hr == kDiskFullResult || hr == static_cast<HRESULT>(ERROR_HANDLE_DISK_FULL)) {
         callback->ReportError(destination, ErrorDiskFull);
         finish = false;
     }

@@ -467,10 +467,15 @@ TEST_F(EngineExtract, RetryExtractsAgainFromTheFailedItemOn) {
 TEST_F(EngineExtract, FullDiskIsReportedOnceWithTheDestination) {
     const std::wstring path = MakeArchive(L"big.7z", {{L"small.txt", "small"}, {L"big.bin", Noise(3 << 20, 5)}},
                                           "-t7z -mx1");
-    for (const std::wstring& dest : {At(L"full"), At(L"full-relative\\..\\full2")}) {
+    // Both of the system's disk-full codes, with the destination as given.
+    const std::pair<std::wstring, HRESULT> cases[] = {{At(L"full"), static_cast<HRESULT>(ERROR_DISK_FULL)},
+                                                      {At(L"full-relative\\..\\full2"), static_cast<HRESULT>(ERROR_DISK_FULL)},
+                                                      {At(L"full3"), static_cast<HRESULT>(ERROR_HANDLE_DISK_FULL)}};
+    for (const auto& c : cases) {
+        const std::wstring& dest = c.first;
         auto archive = OpenArchive(path);
         boost::shared_ptr<ExtractScript> callback(new ExtractScript());
-        SetExtractWriteFault(1 << 20, static_cast<HRESULT>(112));
+        SetExtractWriteFault(1 << 20, c.second);
         EXPECT_FALSE(archive->Extract(SelectAll(*archive), dest, callback));
         SetExtractWriteFault(0, S_OK);
         EXPECT_EQ(1, callback->Count(ErrorDiskFull)) << Utf8(callback->Trace());
