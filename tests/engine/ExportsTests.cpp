@@ -42,6 +42,33 @@ TEST_F(EngineExports, ExportsExactlyTheSixFunctions) {
     EXPECT_EQ(expected, names);
 }
 
+// The library is loaded by path into other programs: its C++ runtime is linked in, so it
+// needs no runtime DLL beside it.
+TEST_F(EngineExports, ImportsOnlySystemLibraries) {
+    auto dump = RunUnix("x86_64-w64-mingw32-objdump -p " + ShellQuote(UnixPath(BinDir() + L"\\Tarnel.dll")));
+    ASSERT_EQ(0, dump.exitCode) << dump.output;
+    std::istringstream lines(dump.output);
+    std::string line;
+    std::vector<std::string> imported;
+    const std::string marker = "DLL Name: ";
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(marker);
+        if (at == std::string::npos) continue;
+        std::string name = line.substr(at + marker.size());
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return static_cast<char>(tolower(c)); });
+        imported.push_back(name);
+    }
+    ASSERT_FALSE(imported.empty()) << dump.output;
+    EXPECT_TRUE(std::find(imported.begin(), imported.end(), "kernel32.dll") != imported.end());
+    for (const std::string& name : imported) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(std::string::npos, name.find("libstdc++"));
+        EXPECT_EQ(std::string::npos, name.find("libgcc"));
+        EXPECT_EQ(std::string::npos, name.find("winpthread"));
+        EXPECT_EQ(std::string::npos, name.find("boost"));
+    }
+}
+
 TEST_F(EngineExports, CompressorTableHasFiveRowsWithExtensionsOfWritableFormats) {
     auto table = GetAvailableCompressors();
     ASSERT_TRUE(table);
