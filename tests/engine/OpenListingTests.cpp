@@ -1,7 +1,10 @@
 // Opening and listing archives of every kind through the engine library's exports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "ArchiveFixture.h"
 #include "RecordingCallback.h"
@@ -61,6 +64,34 @@ protected:
 
 ArchiveFixture* EngineOpen::fixture_ = nullptr;
 
+// The items of `7zz l -slt`: each a map of its "Name = value" lines, by path with '\\'.
+std::map<std::wstring, std::map<std::string, std::string>> ListSlt(const std::wstring& archive) {
+    std::map<std::wstring, std::map<std::string, std::string>> items;
+    RunResult listing = Run7zz("l -slt " + ShellQuote(UnixPath(archive)));
+    EXPECT_EQ(0, listing.exitCode) << listing.output;
+    const size_t start = listing.output.find("\n----------\n");
+    if (start == std::string::npos) return items;
+    std::istringstream lines(listing.output.substr(start + 12));
+    std::string line;
+    std::map<std::string, std::string>* current = nullptr;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t equals = line.find(" = ");
+        const std::string name = equals == std::string::npos ? line.substr(0, line.size() - 2) : line.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 3);
+        if (line.empty()) {
+            current = nullptr;
+        } else if (name == "Path") {
+            std::wstring path = Wide(value);
+            std::replace(path.begin(), path.end(), L'/', L'\\');
+            current = &items[path];
+        } else if (current) {
+            (*current)[name] = value;
+        }
+    }
+    return items;
+}
+
 uint64_t AsNumber(const FILETIME& time) {
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
@@ -88,6 +119,7 @@ TEST_F(EngineOpen, ListsWholeTreeOfEveryMultiItemFormat) {
         {"7z", L"tree.7z", L"7z", true, true},
         {"zip", L"tree.zip", L"zip", true, true},
         {"tar", L"tree.tar", L"tar", true, false},
+        {"wim", L"tree.wim", L"wim", true, true},
     };
     for (const MultiItemCase& c : cases) {
         SCOPED_TRACE(c.type);
@@ -129,7 +161,67 @@ TEST_F(EngineOpen, ListsWholeTreeOfEveryMultiItemFormat) {
         const ArchItemProperties* timed = Find(*items, ArchiveFixture::kTimedFile);
         ASSERT_NE(nullptr, timed);
         EXPECT_EQ(ArchiveFixture::kTimedFileFileTime, AsNumber(timed->modificationTime));
+
+        // Checksums and packed sizes of files as the independent 7zz lists them.
+        size_t compared = 0;
+        for (const auto& listed : ListSlt(fixture_->Path(c.archive))) {
+            const ArchItemProperties* item = Find(*items, listed.first);
+            ASSERT_NE(nullptr, item) << Utf8(listed.first);
+            if (item->isFolder) continue;
+            SCOPED_TRACE(Utf8(listed.first));
+            const auto crc = listed.second.find("CRC");
+            const auto packed = listed.second.find("Packed Size");
+            const uint32_t expectedCrc =
+                crc == listed.second.end() || crc->second.empty() ? 0 : std::stoul(crc->second, nullptr, 16);
+            const uint64_t expectedPacked =
+                packed == listed.second.end() || packed->second.empty() ? 0 : std::stoull(packed->second);
+            EXPECT_EQ(expectedCrc, item->crc);
+            EXPECT_EQ(expectedPacked, item->packedSize);
+            if (expectedCrc != 0) ++compared;
+        }
+        if (std::string(c.type) == "7z" || std::string(c.type) == "zip") {
+            EXPECT_GT(compared, 3u);
+        }
     }
+}
+
+// An ar archive made by the host's own tool: a format the library reads but cannot write.
+TEST_F(EngineOpen, ListsAnArchiveOfAFormatWithoutAWriter) {
+    auto ar = RunUnix("ar rcU lib.a data/a.txt data/timed.txt", UnixPath(fixture_->Root()));
+    ASSERT_EQ(0, ar.exitCode) << ar.output;
+    Opened opened = OpenWith(fixture_->Path(L"lib.a"));
+    ASSERT_TRUE(opened.ok);
+    EXPECT_FALSE(opened.archive->CanUpdate());
+    EXPECT_FALSE(opened.archive->IsNested());
+    auto items = Items(*opened.archive);
+    ASSERT_EQ(2u, items->size());
+    const ArchItemProperties* a = Find(*items, L"a.txt");
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(fixture_->Expected().at(L"data\\a.txt").size, a->size);
+    const ArchItemProperties* timed = Find(*items, L"timed.txt");
+    ASSERT_NE(nullptr, timed);
+    EXPECT_EQ(ArchiveFixture::kTimedFileFileTime, AsNumber(timed->modificationTime));
+}
+
+// Numbered parts of a plain file: no archive inside, so the parts themselves are the
+// archive, listed as one item and kept open as such.
+TEST_F(EngineOpen, SplitPlainFileStaysOpenAsItsParts) {
+    std::string text;
+    while (text.size() < 5000) text += "Plain text, parts of no archive: ";
+    text.resize(5000);
+    ASSERT_TRUE(WriteFileBytes(fixture_->Path(L"parts\\t.txt"), text));
+    auto split = RunUnix("split -b 2000 -a 3 --numeric-suffixes=1 t.txt t.txt.", UnixPath(fixture_->Path(L"parts")));
+    ASSERT_EQ(0, split.exitCode) << split.output;
+    ASSERT_TRUE(FileExists(fixture_->Path(L"parts\\t.txt.003")));
+    Opened opened = OpenWith(fixture_->Path(L"parts\\t.txt.001"));
+    ASSERT_TRUE(opened.ok);
+    EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:1"}), opened.callback->calls);
+    EXPECT_FALSE(opened.archive->IsNested());
+    EXPECT_EQ(L"Split", FormatName(*opened.archive));
+    auto items = Items(*opened.archive);
+    ASSERT_EQ(1u, items->size());
+    EXPECT_EQ(L"t.txt", items->front().path);
+    EXPECT_EQ(5000u, items->front().size);
 }
 
 // Formats that hold one stream: the item gets its stored name or the default name
