@@ -16,7 +16,9 @@ const DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// ---- the write-fault seam
+// ---- the test seams
+
+TemporaryNameSource g_temporaryNames = nullptr;
 
 struct WriteFault {
     UInt64 remaining = 0;
@@ -81,6 +83,10 @@ FILETIME ReadLastWriteTime(const std::wstring& path) {
 }
 
 } // namespace
+
+void SetTemporaryNameSource(TemporaryNameSource source) {
+    g_temporaryNames = source;
+}
 
 void SetExtractWriteFault(UInt64 bytesBeforeFault, HRESULT code) {
     ::AcquireSRWLockExclusive(&g_writeFaultLock);
@@ -257,7 +263,8 @@ HRESULT CExtractCallbackImpl::OpenOutputFile(const ArchItemProperties& item) {
 
 bool CExtractCallbackImpl::OpenTemporaryFile() {
     throughTemporary_ = true;
-    temporary_ = GetUniqueTempName(GetDirectoryPart(target_), kTemporaryPrefix);
+    const TemporaryNameSource source = g_temporaryNames ? g_temporaryNames : &GetUniqueTempName;
+    temporary_ = source(GetDirectoryPart(target_), kTemporaryPrefix);
     if (temporary_.empty()) {
         throughTemporary_ = false;
         return false;

@@ -106,6 +106,7 @@ protected:
     void SetUp() override { dir_.reset(new TempDir()); }
     void TearDown() override {
         SetExtractWriteFault(0, S_OK);
+        SetTemporaryNameSource(nullptr);
         RunUnix("chmod -R u+w " + ShellQuote(UnixPath(dir_->Path())));
         dir_.reset();
     }
@@ -368,6 +369,39 @@ TEST_F(EngineExtract, TargetThatCannotBeCreatedFollowsTheAnswer) {
         EXPECT_EQ(c.files, FilesBelow(dest));
         // Every file written is reported done; the blocking file is none of them.
         EXPECT_EQ(c.files.size() - (c.clearOnReport ? 0 : 1), callback->itemsDone.size());
+    }
+}
+
+TEST_F(EngineExtract, OverwriteWithoutATemporaryNameIsReported) {
+    // No free temporary name can be found beside the target (the search gave up).
+    const std::wstring zip = MakeArchive(L"names.zip", {{L"f.txt", "new content"}, {L"g.txt", "second"}}, "-tzip");
+    struct Case {
+        const char* name;
+        ECallbackResult answer;
+        bool result;
+        std::vector<std::wstring> files;
+    };
+    const Case cases[] = {{"skip", ResultSkip, true, {L"f.txt", L"g.txt"}},
+                          {"continue", ResultContinue, true, {L"f.txt", L"g.txt"}},
+                          {"abort", ResultAbort, false, {L"f.txt"}}};
+    const std::wstring dest = Dest();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteDirectoryTree(dest);
+        ASSERT_TRUE(WriteFileBytes(dest + L"\\f.txt", "old"));
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->overwriteAnswers = {{ResultContinue, L""}};
+        callback->errorAnswers[ErrorCannotCreateOutput] = {c.answer};
+        SetTemporaryNameSource([](const std::wstring&, const std::wstring&) { return std::wstring(); });
+        const bool result = archive->Extract(SelectAll(*archive), dest, callback);
+        SetTemporaryNameSource(nullptr);
+        EXPECT_EQ(c.result, result) << Utf8(callback->Trace());
+        ASSERT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+        EXPECT_EQ(std::make_pair(LongForm(dest) + L"\\f.txt", ErrorCannotCreateOutput), callback->errors.at(0));
+        EXPECT_EQ("old", ReadFileBytes(dest + L"\\f.txt"));
+        EXPECT_EQ(c.files, FilesBelow(dest));
+        EXPECT_EQ(L"Finish:1", callback->calls.back());
     }
 }
 
