@@ -2,6 +2,7 @@
 // user is asked (through the operation's callback) about entries that exist already, that
 // clash with an item of the other kind, or whose path on disk is too long.
 #include "Archive.h"
+#include "ItemPathComponents.h"
 
 #include <windows.h>
 
@@ -11,20 +12,6 @@ namespace {
 class StopOperationException {};
 
 const size_t kMaxDiskPath = 255;
-
-std::vector<std::wstring> SplitComponents(const std::wstring& path)
-{
-    std::vector<std::wstring> components;
-    size_t start = 0;
-    while (start < path.size()) {
-        while (start < path.size() && (path[start] == L'\\' || path[start] == L'/')) ++start;
-        size_t end = start;
-        while (end < path.size() && path[end] != L'\\' && path[end] != L'/') ++end;
-        if (end > start) components.push_back(path.substr(start, end - start));
-        start = end;
-    }
-    return components;
-}
 
 // Looks for an entry's path in the tree; names compare exactly.
 class ItemChecker : public ArchiveVisitor {
@@ -98,7 +85,7 @@ bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced,
             const std::wstring& diskPath = file.first;
             const std::wstring& archivePath = file.second;
             if (callback) ask(callback->SetCompleted(0));
-            std::vector<std::wstring> components = SplitComponents(archivePath);
+            std::vector<std::wstring> components = SplitItemPath(archivePath);
 
             if (diskPath.size() > kMaxDiskPath && callback) {
                 if (ask(callback->ReportError(archivePath, ErrorPathTooLong)) == ResultSkip) continue;

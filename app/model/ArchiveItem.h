@@ -51,7 +51,7 @@ public:
     const boost::shared_ptr<const std::wstring>& GetSharedFolderPath() const { return folderPath_; }
     // The item's path inside the archive, as shown in questions about it. A folder's own
     // path already ends with its name, so a folder gives that path (without the leading
-    // "" of an implicit folder).
+    // "\\" of an implicit folder).
     std::wstring GetFullPath() const;
     // Empty for the root, and once the folder that held the item is gone.
     boost::shared_ptr<ArchiveFolder> GetParent() const { return parent_.lock(); }

@@ -3,26 +3,11 @@
 
 #include <algorithm>
 
+#include "ItemPathComponents.h"
 #include "PathUtils.h"
 #include "Tarnel.h"
 
 namespace {
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-std::vector<std::wstring> SplitComponents(const std::wstring& path)
-{
-    std::vector<std::wstring> components;
-    size_t start = 0;
-    while (start < path.size()) {
-        while (start < path.size() && IsSeparator(path[start])) ++start;
-        size_t end = start;
-        while (end < path.size() && !IsSeparator(path[end])) ++end;
-        if (end > start) components.push_back(path.substr(start, end - start));
-        start = end;
-    }
-    return components;
-}
 
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
 {
@@ -149,7 +134,7 @@ private:
 class ItemSearcher : public ArchiveVisitor {
 public:
     ItemSearcher(const std::wstring& path, bool foldersOnly)
-        : components_(SplitComponents(path)), foldersOnly_(foldersOnly) {}
+        : components_(SplitItemPath(path)), foldersOnly_(foldersOnly) {}
     bool VisitFolder(ArchiveFolder& folder) override
     {
         if (position_ == components_.size()) {

@@ -1,15 +1,13 @@
 // Output names of an extraction are item paths from the archive, which a hostile archive
 // can fill with "..", drive letters, stream names or device names. These helpers turn such
-// a name into a relative path that stays below the destination folder.
+// a name into a relative path that stays below the destination folder, by the same rule the
+// engine and the self-extractor use for the items they write.
 #pragma once
 
 #include <string>
 
-// Splits at "\" and "/"; drops empty components and components of dots and blanks only
-// ("." and ".." among them); cuts trailing dots and blanks (the file system would drop
-// them); replaces ":" and the other characters no file name may hold with "_"; puts "_" in
-// front of device names (CON, NUL, COM1, LPT1, ... also with an extension). Empty when
-// nothing is left.
+// The item path sanitised into names below the destination, joined with "\"; empty when no
+// name is left.
 std::wstring MakeSafeOutputName(const std::wstring& name);
 
 // A destination folder in its full form, to test many output paths against.

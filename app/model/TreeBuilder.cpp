@@ -1,25 +1,10 @@
 #include "TreeBuilder.h"
 
+#include "ItemPathComponents.h"
+
 #include <boost/make_shared.hpp>
 
 namespace {
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-void SplitPath(const std::wstring& path, std::vector<std::wstring_view>& components)
-{
-    components.clear();
-    const wchar_t* text = path.c_str();
-    size_t length = path.size();
-    size_t start = 0;
-    while (start < length) {
-        while (start < length && IsSeparator(text[start])) ++start;
-        size_t end = start;
-        while (end < length && !IsSeparator(text[end])) ++end;
-        if (end > start) components.emplace_back(text + start, end - start);
-        start = end;
-    }
-}
 
 void TakeRecord(ArchiveItem& item, const ArchItemProperties& record, int32_t index)
 {
@@ -45,7 +30,7 @@ void TreeBuilder::Remember(const boost::shared_ptr<ArchiveFolder>& folder, const
 
 void TreeBuilder::Add(const ArchItemProperties& record, int32_t index)
 {
-    SplitPath(record.path, components_);
+    SplitItemPath(record.path, components_);
     if (components_.size() > kMaxFolderDepth + 1) {
         joinedTail_.clear();
         for (size_t i = kMaxFolderDepth; i < components_.size(); ++i) {

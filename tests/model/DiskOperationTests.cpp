@@ -462,7 +462,7 @@ TEST_F(DiskOperations, HostileItemPathsAreExtractedInsideTheDestination)
     EXPECT_EQ("good", ReadFileBytes(destination + L"\\ok\\good.txt"));
     EXPECT_EQ("up", ReadFileBytes(destination + L"\\evil.txt"));
     EXPECT_EQ("climb", ReadFileBytes(destination + L"\\a\\x.txt"));
-    EXPECT_EQ("drive", ReadFileBytes(destination + L"\\C_\\drive.txt"));
+    EXPECT_EQ("drive", ReadFileBytes(destination + L"\\drive.txt"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((dir_ / L"outer\\evil.txt").c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((dir_ / L"outer\\x.txt").c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((dir_ / L"outer\\inner\\x.txt").c_str()));

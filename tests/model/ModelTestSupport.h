@@ -1,4 +1,4 @@
-// Shared pieces of the model tests: a scripted engine object that records the requests it
+// Helpers of the model tests: a scripted engine object that records the requests it
 // receives, item records, and a message pump for observer updates.
 #pragma once
 

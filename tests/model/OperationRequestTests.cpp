@@ -148,7 +148,7 @@ TEST(OperationRequests, HostileItemPathsNeverLeaveTheDestination)
     EXPECT_EQ(L"ok\\good.txt", request.names[9]);
     EXPECT_EQ(L"evil.txt", request.names[0]);
     EXPECT_EQ(L"a\\x.txt", request.names[1]);
-    EXPECT_EQ(L"C_\\Windows\\win.ini", request.names[2]);
+    EXPECT_EQ(L"Windows\\win.ini", request.names[2]);
     EXPECT_EQ(L"dev\\_nul", request.names[4]);
     EXPECT_EQ(L"s\\file.txt_stream", request.names[5]);
     for (const auto& name : request.names) {
