@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GuardedCall.h"
 #include "ItemHelpers.h"
 #include "ItemPathSanitizer.h"
 #include "PathUtils.h"
@@ -143,19 +144,23 @@ HRESULT CExtractCallbackImpl::AnswerToResult(ECallbackResult answer, HRESULT oth
 // ---- progress
 
 HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetTotal(UInt64 total) {
-    if (client_->SetTotal(total) != ResultContinue) {
-        DiscardPartialOutput();
-        return E_ABORT;
-    }
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        if (client_->SetTotal(total) != ResultContinue) {
+            DiscardPartialOutput();
+            return E_ABORT;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetCompleted(const UInt64* completed) {
-    if (client_->SetCompleted(completed ? *completed : 0) != ResultContinue) {
-        DiscardPartialOutput();
-        return E_ABORT;
-    }
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        if (client_->SetCompleted(completed ? *completed : 0) != ResultContinue) {
+            DiscardPartialOutput();
+            return E_ABORT;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::PrepareOperation(Int32) {
@@ -166,57 +171,59 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::PrepareOperation(Int32) {
 
 HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::GetStream(UInt32 index, ISequentialOutStream** outStream,
                                                           Int32 askMode) {
-    if (!outStream) return E_POINTER;
-    *outStream = nullptr;
-    // An unfinished previous item (the library moved on without a result) leaves nothing behind.
-    DiscardPartialOutput();
-    skip_ = false;
-    current_ = static_cast<Int32>(index);
-    target_.clear();
+    return GuardedCall([&]() -> HRESULT {
+        if (!outStream) return E_POINTER;
+        *outStream = nullptr;
+        // An unfinished previous item (the library moved on without a result) leaves nothing behind.
+        DiscardPartialOutput();
+        skip_ = false;
+        current_ = static_cast<Int32>(index);
+        target_.clear();
 
-    if (askMode == AskMode::Skip || index >= items_->size()) {
-        skip_ = true;
+        if (askMode == AskMode::Skip || index >= items_->size()) {
+            skip_ = true;
+            return S_OK;
+        }
+        const ArchItemProperties& item = (*items_)[index];
+        if (askMode == AskMode::Test) {
+            client_->SetCurrentItem(item.path);
+            return S_OK;
+        }
+        if (askMode != AskMode::Extract) return E_FAIL;
+
+        if (client_->SetCurrentItem(item.path) != ResultContinue) return E_ABORT;
+
+        // Whatever the archive stores, the item lands below the destination: "..", drive, device
+        // and stream parts are dropped or replaced. An item with no name left is not written.
+        const auto names = SanitizeItemPath(item.diskPath);
+        if (!names) {
+            skip_ = true;
+            TakeOffPending(index);
+            return AnswerToResult(client_->ReportError(item.path, ErrorCannotCreateOutput), S_OK);
+        }
+        target_ = CombinePath(destination_, JoinNames(*names));
+
+        if (item.isFolder) {
+            CreateComplexFolder(target_);
+            return S_OK;
+        }
+
+        const HRESULT hr = OpenOutputFile(item);
+        if (!output_) {
+            skip_ = true;
+            TakeOffPending(index);
+            if (hr != E_FAIL) return hr;
+            return AnswerToResult(client_->ReportError(target_, ErrorCannotCreateOutput), E_FAIL);
+        }
+        if (WriteFaultArmed()) {
+            handedOut_ = new CFaultingOutStream(output_.Get());
+        } else {
+            handedOut_ = output_.Get();
+        }
+        *outStream = handedOut_.Get();
+        (*outStream)->AddRef();
         return S_OK;
-    }
-    const ArchItemProperties& item = (*items_)[index];
-    if (askMode == AskMode::Test) {
-        client_->SetCurrentItem(item.path);
-        return S_OK;
-    }
-    if (askMode != AskMode::Extract) return E_FAIL;
-
-    if (client_->SetCurrentItem(item.path) != ResultContinue) return E_ABORT;
-
-    // Whatever the archive stores, the item lands below the destination: "..", drive, device
-    // and stream parts are dropped or replaced. An item with no name left is not written.
-    const auto names = SanitizeItemPath(item.diskPath);
-    if (!names) {
-        skip_ = true;
-        TakeOffPending(index);
-        return AnswerToResult(client_->ReportError(item.path, ErrorCannotCreateOutput), S_OK);
-    }
-    target_ = CombinePath(destination_, JoinNames(*names));
-
-    if (item.isFolder) {
-        CreateComplexFolder(target_);
-        return S_OK;
-    }
-
-    const HRESULT hr = OpenOutputFile(item);
-    if (!output_) {
-        skip_ = true;
-        TakeOffPending(index);
-        if (hr != E_FAIL) return hr;
-        return AnswerToResult(client_->ReportError(target_, ErrorCannotCreateOutput), E_FAIL);
-    }
-    if (WriteFaultArmed()) {
-        handedOut_ = new CFaultingOutStream(output_.Get());
-    } else {
-        handedOut_ = output_.Get();
-    }
-    *outStream = handedOut_.Get();
-    (*outStream)->AddRef();
-    return S_OK;
+    });
 }
 
 HRESULT CExtractCallbackImpl::OpenOutputFile(const ArchItemProperties& item) {
@@ -275,23 +282,25 @@ bool CExtractCallbackImpl::OpenTemporaryFile() {
 // ---- item results
 
 HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetOperationResult(Int32 result) {
-    if (skip_) return S_OK;
-    const UInt32 index = static_cast<UInt32>(current_);
-    if (index >= items_->size()) return S_OK;
-    const ArchItemProperties& item = (*items_)[index];
+    return GuardedCall([&]() -> HRESULT {
+        if (skip_) return S_OK;
+        const UInt32 index = static_cast<UInt32>(current_);
+        if (index >= items_->size()) return S_OK;
+        const ArchItemProperties& item = (*items_)[index];
 
-    HRESULT hr = S_OK;
-    // Data after the end of an item leaves the item itself whole: the file is kept.
-    if (result == OperationResult::Ok || result == OperationResult::DataAfterEnd)
-        hr = FinishCorrectItem(item);
-    else
-        hr = ReportFailedItem(item, result);
+        HRESULT hr = S_OK;
+        // Data after the end of an item leaves the item itself whole: the file is kept.
+        if (result == OperationResult::Ok || result == OperationResult::DataAfterEnd)
+            hr = FinishCorrectItem(item);
+        else
+            hr = ReportFailedItem(item, result);
 
-    if (hr != kExtractRetryResult) TakeOffPending(index);
-    // A declined password stays declined for the items the library decodes with it (the
-    // rest of a solid block) until it asks again.
-    passwordAsked_ = false;
-    return hr;
+        if (hr != kExtractRetryResult) TakeOffPending(index);
+        // A declined password stays declined for the items the library decodes with it (the
+        // rest of a solid block) until it asks again.
+        passwordAsked_ = false;
+        return hr;
+    });
 }
 
 HRESULT CExtractCallbackImpl::ReportFailedItem(const ArchItemProperties& item, Int32 result) {
@@ -382,25 +391,27 @@ HRESULT CExtractCallbackImpl::ReplaceTargetByTemporary() {
 // ---- passwords
 
 HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::CryptoGetTextPassword(BSTR* password) {
-    if (!password) return E_POINTER;
-    *password = nullptr;
-    passwordAsked_ = true;
-    // The library may ask before it requests the item's stream: the item is then the next one to do.
-    const Int32 asking = pending_.empty() ? current_ : static_cast<Int32>(pending_.front());
-    const std::wstring subject =
-        asking >= 0 && static_cast<size_t>(asking) < items_->size() ? (*items_)[asking].path : std::wstring();
-    boost::shared_ptr<std::wstring> holder;
-    noPassword_ = false;
-    switch (client_->GetPassword(subject, holder)) {
-    case ResultContinue:
-        *password = ::SysAllocString(holder ? holder->c_str() : L"");
-        return *password ? S_OK : E_OUTOFMEMORY;
-    case ResultSkip:
-        noPassword_ = true;
-        *password = ::SysAllocString(L"");
-        return *password ? S_OK : E_OUTOFMEMORY;
-    default:
-        DiscardPartialOutput();
-        return S_FALSE;
-    }
+    return GuardedCall([&]() -> HRESULT {
+        if (!password) return E_POINTER;
+        *password = nullptr;
+        passwordAsked_ = true;
+        // The library may ask before it requests the item's stream: the item is then the next one to do.
+        const Int32 asking = pending_.empty() ? current_ : static_cast<Int32>(pending_.front());
+        const std::wstring subject =
+            asking >= 0 && static_cast<size_t>(asking) < items_->size() ? (*items_)[asking].path : std::wstring();
+        boost::shared_ptr<std::wstring> holder;
+        noPassword_ = false;
+        switch (client_->GetPassword(subject, holder)) {
+        case ResultContinue:
+            *password = ::SysAllocString(holder ? holder->c_str() : L"");
+            return *password ? S_OK : E_OUTOFMEMORY;
+        case ResultSkip:
+            noPassword_ = true;
+            *password = ::SysAllocString(L"");
+            return *password ? S_OK : E_OUTOFMEMORY;
+        default:
+            DiscardPartialOutput();
+            return S_FALSE;
+        }
+    });
 }

@@ -1,6 +1,7 @@
 #include "OpenCallback.h"
 
 #include "FileStreams.h"
+#include "GuardedCall.h"
 #include "ItemHelpers.h"
 #include "PathUtils.h"
 #include "PropVariant.h"
@@ -47,50 +48,58 @@ HRESULT STDMETHODCALLTYPE COpenArchiveCallbackImpl::SetTotal(UInt64) { return S_
 HRESULT STDMETHODCALLTYPE COpenArchiveCallbackImpl::SetCompleted(const UInt64*) { return S_OK; }
 
 HRESULT STDMETHODCALLTYPE COpenArchiveCallbackImpl::GetProperty(PROPID propId, PROPVARIANT* value) {
-    PropVariant answer;
-    if (innerMode_) {
-        if (propId == ItemProp::Name) answer.SetString(innerName_);
-    } else if (propId == ItemProp::Name) {
-        answer.SetString(GetFileNamePart(currentPath_));
-    } else if (propId == ItemProp::Size) {
-        ArchItemProperties info;
-        if (ReadDiskFileInfo(info, currentPath_)) answer.SetUInt64(info.size);
-    }
-    answer.Detach(value);
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        PropVariant answer;
+        if (innerMode_) {
+            if (propId == ItemProp::Name) answer.SetString(innerName_);
+        } else if (propId == ItemProp::Name) {
+            answer.SetString(GetFileNamePart(currentPath_));
+        } else if (propId == ItemProp::Size) {
+            ArchItemProperties info;
+            if (ReadDiskFileInfo(info, currentPath_)) answer.SetUInt64(info.size);
+        }
+        answer.Detach(value);
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE COpenArchiveCallbackImpl::GetStream(const wchar_t* name, IInStream** inStream) {
-    *inStream = nullptr;
-    if (innerMode_) return S_FALSE;
-    currentPath_ = CombinePath(GetDirectoryPart(currentPath_), name ? name : L"");
-    handles::ComPtr<CInFileStream> stream(new CInFileStream());
-    if (!stream->Open(currentPath_)) return S_FALSE;
-    *inStream = stream.Detach();
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        *inStream = nullptr;
+        if (innerMode_) return S_FALSE;
+        currentPath_ = CombinePath(GetDirectoryPart(currentPath_), name ? name : L"");
+        handles::ComPtr<CInFileStream> stream(new CInFileStream());
+        if (!stream->Open(currentPath_)) return S_FALSE;
+        *inStream = stream.Detach();
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE COpenArchiveCallbackImpl::SetSubArchiveName(const wchar_t* name) {
-    innerMode_ = true;
-    innerName_ = name ? name : L"";
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        innerMode_ = true;
+        innerName_ = name ? name : L"";
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE COpenArchiveCallbackImpl::CryptoGetTextPassword(BSTR* password) {
-    if (!password) return passwordKnown_ && passwordRequested_ ? E_FAIL : S_FALSE;
-    passwordRequested_ = true;
-    HRESULT result = S_OK;
-    if (!passwordKnown_) {
-        boost::shared_ptr<std::wstring> typed;
-        if (!client_ || client_->GetPassword(currentPath_, typed) != ResultContinue) {
-            result = E_ABORT;
-        } else {
-            password_ = typed ? *typed : std::wstring();
-            passwordKnown_ = true;
+    return GuardedCall([&]() -> HRESULT {
+        if (!password) return passwordKnown_ && passwordRequested_ ? E_FAIL : S_FALSE;
+        passwordRequested_ = true;
+        HRESULT result = S_OK;
+        if (!passwordKnown_) {
+            boost::shared_ptr<std::wstring> typed;
+            if (!client_ || client_->GetPassword(currentPath_, typed) != ResultContinue) {
+                result = E_ABORT;
+            } else {
+                password_ = typed ? *typed : std::wstring();
+                passwordKnown_ = true;
+            }
         }
-    }
-    *password = ::SysAllocStringLen(result == S_OK ? password_.c_str() : L"",
-                                    result == S_OK ? static_cast<UINT>(password_.size()) : 0);
-    if (!*password && result == S_OK) return E_OUTOFMEMORY;
-    return result;
+        *password = ::SysAllocStringLen(result == S_OK ? password_.c_str() : L"",
+                                        result == S_OK ? static_cast<UINT>(password_.size()) : 0);
+        if (!*password && result == S_OK) return E_OUTOFMEMORY;
+        return result;
+    });
 }

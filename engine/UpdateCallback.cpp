@@ -1,6 +1,7 @@
 #include "UpdateCallback.h"
 
 #include "FileStreams.h"
+#include "GuardedCall.h"
 #include "ItemHelpers.h"
 #include "PropVariant.h"
 
@@ -34,20 +35,26 @@ HRESULT STDMETHODCALLTYPE CUpdateCallback::QueryInterface(REFIID iid, void** obj
 }
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::SetTotal(UInt64 total) {
-    return client_->SetTotal(total) != ResultContinue ? E_ABORT : S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        return client_->SetTotal(total) != ResultContinue ? E_ABORT : S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::SetCompleted(const UInt64* completed) {
-    return client_->SetCompleted(completed ? *completed : 0) != ResultContinue ? E_ABORT : S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        return client_->SetCompleted(completed ? *completed : 0) != ResultContinue ? E_ABORT : S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::GetUpdateItemInfo(UInt32 index, Int32* newData, Int32* newProperties,
                                                              UInt32* indexInArchive) {
-    const bool kept = index < keptItems_.size();
-    if (newData) *newData = kept ? 0 : 1;
-    if (newProperties) *newProperties = kept ? 0 : 1;
-    if (indexInArchive) *indexInArchive = kept ? static_cast<UInt32>(keptItems_[index]) : 0xFFFFFFFFu;
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        const bool kept = index < keptItems_.size();
+        if (newData) *newData = kept ? 0 : 1;
+        if (newProperties) *newProperties = kept ? 0 : 1;
+        if (indexInArchive) *indexInArchive = kept ? static_cast<UInt32>(keptItems_[index]) : 0xFFFFFFFFu;
+        return S_OK;
+    });
 }
 
 HRESULT CUpdateCallback::ReadNewFile(int number) {
@@ -73,77 +80,85 @@ HRESULT CUpdateCallback::ReadNewFile(int number) {
 }
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::GetProperty(UInt32 index, PROPID propId, PROPVARIANT* value) {
-    if (index < keptItems_.size() || index - keptItems_.size() >= newFiles_.size()) return E_INVALIDARG;
-    const int number = static_cast<int>(index - keptItems_.size());
-    if (number != currentFile_) {
-        HRESULT hr = ReadNewFile(number);
-        if (hr != S_OK) return hr;
-    }
-    PropVariant answer;
-    switch (propId) {
-    case ItemProp::Path: answer.SetString(fileInfo_.path); break;
-    case ItemProp::IsFolder: answer.SetBool(fileInfo_.isFolder); break;
-    case ItemProp::Size: answer.SetUInt64(fileInfo_.size); break;
-    case ItemProp::Attributes: answer.SetUInt32(fileInfo_.attributes); break;
-    case ItemProp::CreationTime: answer.SetFileTime(fileInfo_.creationTime); break;
-    case ItemProp::AccessTime: answer.SetFileTime(fileInfo_.accessTime); break;
-    case ItemProp::ModificationTime: answer.SetFileTime(fileInfo_.modificationTime); break;
-    case ItemProp::Encrypted: answer.SetBool(false); break;
-    default: break;
-    }
-    return answer.Detach(value);
+    return GuardedCall([&]() -> HRESULT {
+        if (index < keptItems_.size() || index - keptItems_.size() >= newFiles_.size()) return E_INVALIDARG;
+        const int number = static_cast<int>(index - keptItems_.size());
+        if (number != currentFile_) {
+            HRESULT hr = ReadNewFile(number);
+            if (hr != S_OK) return hr;
+        }
+        PropVariant answer;
+        switch (propId) {
+        case ItemProp::Path: answer.SetString(fileInfo_.path); break;
+        case ItemProp::IsFolder: answer.SetBool(fileInfo_.isFolder); break;
+        case ItemProp::Size: answer.SetUInt64(fileInfo_.size); break;
+        case ItemProp::Attributes: answer.SetUInt32(fileInfo_.attributes); break;
+        case ItemProp::CreationTime: answer.SetFileTime(fileInfo_.creationTime); break;
+        case ItemProp::AccessTime: answer.SetFileTime(fileInfo_.accessTime); break;
+        case ItemProp::ModificationTime: answer.SetFileTime(fileInfo_.modificationTime); break;
+        case ItemProp::Encrypted: answer.SetBool(false); break;
+        default: break;
+        }
+        return answer.Detach(value);
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::GetStream(UInt32 index, ISequentialInStream** inStream) {
-    if (!inStream) return E_POINTER;
-    *inStream = nullptr;
-    streamedFile_ = -1;
-    if (index < keptItems_.size() || index - keptItems_.size() >= newFiles_.size()) return E_INVALIDARG;
-    const int number = static_cast<int>(index - keptItems_.size());
-    const std::wstring& diskPath = newFiles_[number].first;
-    if (client_->SetCurrentItem(diskPath) != ResultContinue) return E_ABORT;
-    if (isFolder_[number]) {
-        streamedFile_ = number;
-        return S_OK;
-    }
-    for (;;) {
-        handles::ComPtr<CInFileStream> stream(new CInFileStream());
-        if (stream->Open(diskPath)) {
+    return GuardedCall([&]() -> HRESULT {
+        if (!inStream) return E_POINTER;
+        *inStream = nullptr;
+        streamedFile_ = -1;
+        if (index < keptItems_.size() || index - keptItems_.size() >= newFiles_.size()) return E_INVALIDARG;
+        const int number = static_cast<int>(index - keptItems_.size());
+        const std::wstring& diskPath = newFiles_[number].first;
+        if (client_->SetCurrentItem(diskPath) != ResultContinue) return E_ABORT;
+        if (isFolder_[number]) {
             streamedFile_ = number;
-            *inStream = static_cast<IInStream*>(stream.Detach());
             return S_OK;
         }
-        switch (client_->ReportError(diskPath, ErrorFileLocked)) {
-        case ResultContinue:
-        case ResultSkip: return S_FALSE;  // stored without data, and never reported done
-        case ResultAbort: return E_ABORT;
-        case ResultRetry: continue;
-        default: return E_FAIL;
+        for (;;) {
+            handles::ComPtr<CInFileStream> stream(new CInFileStream());
+            if (stream->Open(diskPath)) {
+                streamedFile_ = number;
+                *inStream = static_cast<IInStream*>(stream.Detach());
+                return S_OK;
+            }
+            switch (client_->ReportError(diskPath, ErrorFileLocked)) {
+            case ResultContinue:
+            case ResultSkip: return S_FALSE;  // stored without data, and never reported done
+            case ResultAbort: return E_ABORT;
+            case ResultRetry: continue;
+            default: return E_FAIL;
+            }
         }
-    }
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::SetOperationResult(Int32 result) {
-    const int done = streamedFile_;
-    streamedFile_ = -1;
-    // Only a source whose data the handler took is done; a skipped one was not stored.
-    if (result != 0 || done < 0 || newFiles_[done].first.empty()) return S_OK;
-    return client_->ItemDone(newFiles_[done].first) == ResultAbort ? E_ABORT : S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        const int done = streamedFile_;
+        streamedFile_ = -1;
+        // Only a source whose data the handler took is done; a skipped one was not stored.
+        if (result != 0 || done < 0 || newFiles_[done].first.empty()) return S_OK;
+        return client_->ItemDone(newFiles_[done].first) == ResultAbort ? E_ABORT : S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::CryptoGetTextPassword2(Int32* passwordIsDefined, BSTR* password) {
-    if (passwordIsDefined) *passwordIsDefined = 0;
-    if (password) *password = nullptr;
-    if (newFiles_.empty() || !encrypt_) return S_OK;
-    boost::shared_ptr<std::wstring> text;
-    const ECallbackResult answer = client_->GetPassword(std::wstring(), text);
-    if (answer == ResultAbort) return E_ABORT;
-    if (answer != ResultContinue || !text || text->empty()) return S_OK;
-    if (password) {
-        *password = ::SysAllocStringLen(text->c_str(), static_cast<UINT>(text->size()));
-        if (!*password) return E_OUTOFMEMORY;
-    }
-    if (passwordIsDefined) *passwordIsDefined = 1;
-    givenPassword_ = *text;
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        if (passwordIsDefined) *passwordIsDefined = 0;
+        if (password) *password = nullptr;
+        if (newFiles_.empty() || !encrypt_) return S_OK;
+        boost::shared_ptr<std::wstring> text;
+        const ECallbackResult answer = client_->GetPassword(std::wstring(), text);
+        if (answer == ResultAbort) return E_ABORT;
+        if (answer != ResultContinue || !text || text->empty()) return S_OK;
+        if (password) {
+            *password = ::SysAllocStringLen(text->c_str(), static_cast<UINT>(text->size()));
+            if (!*password) return E_OUTOFMEMORY;
+        }
+        if (passwordIsDefined) *passwordIsDefined = 1;
+        givenPassword_ = *text;
+        return S_OK;
+    });
 }

@@ -1,5 +1,6 @@
 #include "FileStreams.h"
 
+#include "GuardedCall.h"
 #include "ItemHelpers.h"
 
 namespace {
@@ -145,84 +146,90 @@ HRESULT STDMETHODCALLTYPE COutMultiVolStream::QueryInterface(REFIID iid, void** 
 }
 
 HRESULT STDMETHODCALLTYPE COutMultiVolStream::Write(const void* data, UInt32 size, UInt32* processedSize) {
-    if (processedSize) *processedSize = 0;
-    if (size == 0) return S_OK;
-    for (;;) {
-        if (static_cast<size_t>(streamIndex_) >= volumes_.size()) {
-            CSubStreamInfo volume;
-            volume.Name = VolumeName(prefix_, streamIndex_ + 1);
-            volume.Stream = new COutFileStream();
-            if (!volume.Stream->Create(volume.Name, false)) return LastErrorResult();
-            createdFiles_.Add(volume.Name);
-            volumes_.push_back(std::move(volume));
-            continue;
-        }
-        const UInt64 volumeSize = VolumeSize(streamIndex_);
-        if (offsetInVolume_ >= volumeSize) {
-            offsetInVolume_ -= volumeSize;
-            ++streamIndex_;
-            continue;
-        }
-        CSubStreamInfo& volume = volumes_[streamIndex_];
-        if (offsetInVolume_ != volume.Pos) {
-            HRESULT hr = volume.Stream->Seek(static_cast<Int64>(offsetInVolume_), FILE_BEGIN, nullptr);
+    return GuardedCall([&]() -> HRESULT {
+        if (processedSize) *processedSize = 0;
+        if (size == 0) return S_OK;
+        for (;;) {
+            if (static_cast<size_t>(streamIndex_) >= volumes_.size()) {
+                CSubStreamInfo volume;
+                volume.Name = VolumeName(prefix_, streamIndex_ + 1);
+                volume.Stream = new COutFileStream();
+                if (!volume.Stream->Create(volume.Name, false)) return LastErrorResult();
+                createdFiles_.Add(volume.Name);
+                volumes_.push_back(std::move(volume));
+                continue;
+            }
+            const UInt64 volumeSize = VolumeSize(streamIndex_);
+            if (offsetInVolume_ >= volumeSize) {
+                offsetInVolume_ -= volumeSize;
+                ++streamIndex_;
+                continue;
+            }
+            CSubStreamInfo& volume = volumes_[streamIndex_];
+            if (offsetInVolume_ != volume.Pos) {
+                HRESULT hr = volume.Stream->Seek(static_cast<Int64>(offsetInVolume_), FILE_BEGIN, nullptr);
+                if (hr != S_OK) return hr;
+                volume.Pos = offsetInVolume_;
+            }
+            const UInt64 room = volumeSize - volume.Pos;
+            const UInt32 toWrite = room < size ? static_cast<UInt32>(room) : size;
+            UInt32 written = 0;
+            HRESULT hr = volume.Stream->Write(data, toWrite, &written);
             if (hr != S_OK) return hr;
-            volume.Pos = offsetInVolume_;
+            volume.Pos += written;
+            offsetInVolume_ += written;
+            absolutePosition_ += written;
+            if (absolutePosition_ > length_) length_ = absolutePosition_;
+            if (offsetInVolume_ > volume.RealSize) volume.RealSize = offsetInVolume_;
+            if (processedSize) *processedSize += written;
+            if (volume.Pos == volumeSize) {
+                ++streamIndex_;
+                offsetInVolume_ = 0;
+            }
+            return written == 0 ? E_FAIL : S_OK;
         }
-        const UInt64 room = volumeSize - volume.Pos;
-        const UInt32 toWrite = room < size ? static_cast<UInt32>(room) : size;
-        UInt32 written = 0;
-        HRESULT hr = volume.Stream->Write(data, toWrite, &written);
-        if (hr != S_OK) return hr;
-        volume.Pos += written;
-        offsetInVolume_ += written;
-        absolutePosition_ += written;
-        if (absolutePosition_ > length_) length_ = absolutePosition_;
-        if (offsetInVolume_ > volume.RealSize) volume.RealSize = offsetInVolume_;
-        if (processedSize) *processedSize += written;
-        if (volume.Pos == volumeSize) {
-            ++streamIndex_;
-            offsetInVolume_ = 0;
-        }
-        return written == 0 ? E_FAIL : S_OK;
-    }
+    });
 }
 
 HRESULT STDMETHODCALLTYPE COutMultiVolStream::Seek(Int64 offset, UInt32 origin, UInt64* newPosition) {
-    switch (origin) {
-    case FILE_BEGIN: absolutePosition_ = static_cast<UInt64>(offset); break;
-    case FILE_CURRENT: absolutePosition_ += static_cast<UInt64>(offset); break;
-    case FILE_END: absolutePosition_ = length_ + static_cast<UInt64>(offset); break;
-    default: return STG_E_INVALIDFUNCTION;
-    }
-    offsetInVolume_ = absolutePosition_;
-    streamIndex_ = 0;
-    if (newPosition) *newPosition = absolutePosition_;
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        switch (origin) {
+        case FILE_BEGIN: absolutePosition_ = static_cast<UInt64>(offset); break;
+        case FILE_CURRENT: absolutePosition_ += static_cast<UInt64>(offset); break;
+        case FILE_END: absolutePosition_ = length_ + static_cast<UInt64>(offset); break;
+        default: return STG_E_INVALIDFUNCTION;
+        }
+        offsetInVolume_ = absolutePosition_;
+        streamIndex_ = 0;
+        if (newPosition) *newPosition = absolutePosition_;
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE COutMultiVolStream::SetSize(UInt64 newSize) {
-    if (static_cast<Int64>(newSize) < 0) return E_INVALIDARG;
-    UInt64 remaining = newSize;
-    size_t keep = 0;
-    for (; keep < volumes_.size(); ++keep) {
-        CSubStreamInfo& volume = volumes_[keep];
-        if (volume.RealSize > remaining) {
-            HRESULT hr = volume.Stream->SetSize(remaining);
-            if (hr != S_OK) return hr;
-            volume.RealSize = remaining;
-            break;
+    return GuardedCall([&]() -> HRESULT {
+        if (static_cast<Int64>(newSize) < 0) return E_INVALIDARG;
+        UInt64 remaining = newSize;
+        size_t keep = 0;
+        for (; keep < volumes_.size(); ++keep) {
+            CSubStreamInfo& volume = volumes_[keep];
+            if (volume.RealSize > remaining) {
+                HRESULT hr = volume.Stream->SetSize(remaining);
+                if (hr != S_OK) return hr;
+                volume.RealSize = remaining;
+                break;
+            }
+            remaining -= volume.RealSize;
         }
-        remaining -= volume.RealSize;
-    }
-    while (volumes_.size() > keep + 1) {
-        CSubStreamInfo& last = volumes_.back();
-        last.Stream.Reset();
-        if (::SetFileAttributesW(last.Name.c_str(), 0)) ::DeleteFileW(last.Name.c_str());
-        volumes_.pop_back();
-    }
-    offsetInVolume_ = absolutePosition_;
-    streamIndex_ = 0;
-    length_ = newSize;
-    return S_OK;
+        while (volumes_.size() > keep + 1) {
+            CSubStreamInfo& last = volumes_.back();
+            last.Stream.Reset();
+            if (::SetFileAttributesW(last.Name.c_str(), 0)) ::DeleteFileW(last.Name.c_str());
+            volumes_.pop_back();
+        }
+        offsetInVolume_ = absolutePosition_;
+        streamIndex_ = 0;
+        length_ = newSize;
+        return S_OK;
+    });
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ArchiveFixture.h"
 #include "Codecs.h"
@@ -402,6 +403,25 @@ TEST_F(EngineExtract, OverwriteWithoutATemporaryNameIsReported) {
         EXPECT_EQ("old", ReadFileBytes(dest + L"\\f.txt"));
         EXPECT_EQ(c.files, FilesBelow(dest));
         EXPECT_EQ(L"Finish:1", callback->calls.back());
+    }
+}
+
+TEST_F(EngineExtract, AClientThatThrowsEndsTheExtractionAsFailed) {
+    // An exception from the client never crosses the format library: the call that met it
+    // fails, and with it the extraction.
+    const std::wstring zip = MakeArchive(L"throws.zip", {{L"a.txt", Noise(3000, 20)}, {L"b.txt", Noise(3000, 21)}},
+                                         "-tzip");
+    for (bool test : {false, true}) {
+        SCOPED_TRACE(test ? "test" : "extract");
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->onItemDone = [] { throw std::runtime_error("client failure"); };
+        const std::wstring dest = At(test ? L"thrown-test" : L"thrown");
+        const bool result = test ? archive->Test(callback) : archive->Extract(SelectAll(*archive), dest, callback);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(L"Finish:0", callback->calls.back()) << Utf8(callback->Trace());
+        EXPECT_EQ(1u, callback->itemsDone.size());
+        EXPECT_LE(FilesBelow(dest).size(), 1u);
     }
 }
 

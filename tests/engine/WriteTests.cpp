@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <stdexcept>
 
 #include "ArchiveFixture.h"
 #include "WriteTestSupport.h"
@@ -397,6 +398,24 @@ TEST_F(EngineWrite, DeleteThatTheFormatCannotDoIsRefused) {
         EXPECT_FALSE(Exists(path + L".~rvtmp"));
         EXPECT_EQ(1u, ItemCount(*archive)) << "still open";
     }
+}
+
+TEST_F(EngineWrite, AClientThatThrowsLeavesTheArchiveAsItWas) {
+    const std::wstring path = Out(L"throws.7z");
+    auto archive = Make(path);
+    const std::string before = ReadFileBytes(path);
+    ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), "extra"));
+    ASSERT_TRUE(WriteFileBytes(Out(L"more.txt"), "more"));
+    ArchiveFileList files;
+    files.emplace_back(Out(L"extra.txt"), L"extra.txt");
+    files.emplace_back(Out(L"more.txt"), L"more.txt");
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    callback->onFirstItemDone = [] { throw std::runtime_error("client failure"); };
+    EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), callback));
+    EXPECT_EQ(L"Finish:0", callback->calls.back()) << Utf8(callback->Trace());
+    EXPECT_TRUE(before == ReadFileBytes(path));
+    EXPECT_FALSE(Exists(path + L".~rvtmp"));
+    EXPECT_GT(ItemCount(*archive), 0u) << "still open";
 }
 
 TEST_F(EngineWrite, ASourceThatCannotBeReadIsNeverReportedDone) {
