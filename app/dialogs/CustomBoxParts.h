@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Handles.h"
+#include "MessageBoxPresenter.h"   // IControl
 
 #include <windows.h>
 
@@ -29,16 +30,6 @@ public:
 
 protected:
     ~ICustomBoxLayout() = default;
-};
-
-class IControl {
-public:
-    // Places the part at the layout cursor, makes its window and advances the cursor; a part
-    // that ends its row then closes the row.
-    virtual void Create(ICustomBoxLayout& box) = 0;
-    // Adjusts the part's window once its row is closed.
-    virtual void Align(ICustomBoxLayout& box) = 0;
-    virtual ~IControl() = default;
 };
 
 // A button that ends the box with its command id; id 0 is no button, only the row rule.
@@ -75,6 +66,7 @@ public:
     void Create(ICustomBoxLayout& box) override;
     void Align(ICustomBoxLayout& box) override;
     const std::wstring& GetText() const { return text_; }
+    std::wstring GetPlainText() const override { return text_; }
 
 private:
     std::wstring text_;

@@ -11,7 +11,21 @@
 #include <string>
 #include <vector>
 
-class IControl;   // a part of a laid-out message box
+class ICustomBoxLayout;   // the laid-out box as its parts see it
+
+// A part of a laid-out message box (an icon, a text, space, a button).
+class IControl {
+public:
+    // Places the part at the layout cursor, makes its window and advances the cursor; a part
+    // that ends its row then closes the row.
+    virtual void Create(ICustomBoxLayout& box) = 0;
+    // Adjusts the part's window once its row is closed.
+    virtual void Align(ICustomBoxLayout& box) = 0;
+    // What a standard box shows of the part when it stands in for the laid-out box; empty for
+    // a part without text.
+    virtual std::wstring GetPlainText() const { return std::wstring(); }
+    virtual ~IControl() = default;
+};
 using ControlList = std::vector<boost::shared_ptr<IControl>>;
 // Asked when Cancel is pressed in a laid-out box; true lets the box end.
 using CancelHook = boost::function<bool()>;

@@ -44,6 +44,19 @@ int ShowDirect(const MessageFormat& text, const MessageFormat& caption, unsigned
     return GetMessageBoxPresenter().ShowMessageBox(owner ? owner : MainWindow(), text.str(), caption.str(), style);
 }
 
+// The texts of the parts, one block per line.
+std::wstring PlainText(const ControlList& controls)
+{
+    std::wstring text;
+    for (const auto& control : controls) {
+        const std::wstring part = control ? control->GetPlainText() : std::wstring();
+        if (part.empty()) continue;
+        if (!text.empty()) text += L'\n';
+        text += part;
+    }
+    return text;
+}
+
 int ShowCustom(const ControlList& controls, const MessageFormat& caption, const CancelHook& hook,
                unsigned fallbackStyle)
 {
@@ -51,8 +64,9 @@ int ShowCustom(const ControlList& controls, const MessageFormat& caption, const 
     HWND owner = ::GetActiveWindow();
     std::wstring title = caption.str();
     int id = presenter.ShowCustomBox(owner, title, ControlList(controls), hook);
-    // Without a laid-out box the standard one stands in, with the buttons the callers read.
-    if (id == -1) id = presenter.ShowMessageBox(owner, title, title, fallbackStyle);
+    // Without a laid-out box the standard one stands in, with the texts of the parts and the
+    // buttons the callers read.
+    if (id == -1) id = presenter.ShowMessageBox(owner, PlainText(controls), title, fallbackStyle);
     return id;
 }
 

@@ -8,6 +8,8 @@
 #include "MessageBoxes.h"
 #include "ProcessWindow.h"
 
+#include <boost/make_shared.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -225,6 +227,37 @@ TEST_F(MessageBoxTest, CustomQuestionAnswersByTheClosingControl)
     presenter_.customAnswer = 1249;
     EXPECT_EQ(1249, ShowCustomMessageBox(ControlList(), MessageFormat(100), CancelHook()));
     EXPECT_FALSE(presenter_.hookPassed);
+}
+
+namespace {
+
+// A part with or without text; laying it out is not the subject here.
+class TextPart : public IControl {
+public:
+    explicit TextPart(std::wstring text = std::wstring()) : text_(std::move(text)) {}
+    void Create(ICustomBoxLayout&) override {}
+    void Align(ICustomBoxLayout&) override {}
+    std::wstring GetPlainText() const override { return text_; }
+
+private:
+    std::wstring text_;
+};
+
+} // namespace
+
+TEST_F(MessageBoxTest, AStandardBoxInPlaceOfALaidOutOneShowsThePartsTexts)
+{
+    presenter_.customAnswer = -1;
+    presenter_.answer = IDYES;
+    ControlList parts{boost::make_shared<TextPart>(), boost::make_shared<TextPart>(L"The file exists."),
+                      nullptr, boost::make_shared<TextPart>(L"Replace it?"), boost::make_shared<TextPart>()};
+    EXPECT_EQ(0, ShowCustomQuestion(parts, MessageFormat(100), CancelHook()));
+    Shown box = presenter_.Get().back();
+    EXPECT_EQ(std::wstring(L"The file exists.\nReplace it?"), box.text);
+    EXPECT_EQ(std::wstring(L"Test caption"), box.caption);
+    presenter_.answer = IDOK;
+    EXPECT_EQ(IDOK, ShowCustomMessageBox(parts, MessageFormat(100), CancelHook()));
+    EXPECT_EQ(std::wstring(L"The file exists.\nReplace it?"), presenter_.Get().back().text);
 }
 
 TEST_F(MessageBoxTest, WithoutALaidOutBoxAStandardBoxStandsIn)
