@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "ArchiveFixture.h"
 #include "WriteTestSupport.h"
@@ -260,6 +261,66 @@ TEST_F(EngineSfxSplit, SplittingAVolumeSetOntoItselfReplacesTheWholeSet) {
     }();
     actual.erase(L"data");
     ExpectSameTree(expected, actual);
+}
+
+TEST_F(EngineSfxSplit, SplitIntoOneFileOrOneVolume) {
+    auto archive = Make(Out(L"w.zip"), L"Zip");
+    const std::string bytes = ReadFileBytes(Out(L"w.zip"));
+    {   // Volumes larger than the archive: one first volume that is the whole archive.
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        ASSERT_TRUE(archive->Split(bytes.size() + 1000, Out(L"big"), callback)) << Utf8(callback->Trace());
+        EXPECT_EQ(L"Start Finish:1", callback->Trace());
+        EXPECT_TRUE(bytes == ReadFileBytes(Out(L"big.001")));
+        EXPECT_FALSE(Exists(Out(L"big.002")));
+    }
+    {   // No volume size: one file under the name given.
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        ASSERT_TRUE(archive->Split(0, Out(L"copy.zip"), callback)) << Utf8(callback->Trace());
+        EXPECT_EQ(L"Start Finish:1", callback->Trace());
+        EXPECT_TRUE(bytes == ReadFileBytes(Out(L"copy.zip")));
+    }
+    {   // No volume size onto the archive itself: rewritten in place of the old file.
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        ASSERT_TRUE(archive->Split(0, Out(L"w.zip"), callback)) << Utf8(callback->Trace());
+        EXPECT_EQ(L"Start Finish:1", callback->Trace());
+        EXPECT_TRUE(bytes == ReadFileBytes(Out(L"w.zip")));
+        EXPECT_FALSE(archive->IsNested());
+        EXPECT_TRUE(archive->CanUpdate());
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"big.001", L"copy.zip", L"w.zip"}), Names());
+}
+
+TEST_F(EngineSfxSplit, AMoveThatFailsHalfWayPutsTheOldSetBack) {
+    auto archive = Make(Out(L"m.7z"), L"7z", 3000);
+    ASSERT_TRUE(archive->IsNested());
+    std::map<std::wstring, std::string> before;
+    for (const std::wstring& name : Names()) before[name] = ReadFileBytes(Out(name));
+    ASSERT_GE(before.size(), 3u);
+
+    // Another program opens the second new volume, without delete sharing, while it is
+    // written: the first new volume moves in, the second cannot.
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    const std::wstring held = Out(L"~rvtmp\\m.7z.002");
+    boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+    callback->onCompleted = [&]() {
+        if (holder == INVALID_HANDLE_VALUE)
+            holder = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    };
+    const bool ok = archive->Split(2000, Out(L"m.7z"), callback);
+    const bool heldOpen = holder != INVALID_HANDLE_VALUE;
+    if (heldOpen) CloseHandle(holder);
+    ASSERT_TRUE(heldOpen) << "the second volume was never there to hold";
+    ASSERT_FALSE(ok) << "this file system moved a file that another program held open";
+    ASSERT_EQ(3u, callback->calls.size()) << Utf8(callback->Trace());
+    EXPECT_EQ(0u, callback->calls[1].find(L"ReportError:")) << Utf8(callback->Trace());
+    EXPECT_EQ(L"Finish:0", callback->calls.back()) << Utf8(callback->Trace());
+    for (const auto& file : before) EXPECT_TRUE(file.second == ReadFileBytes(Out(file.first))) << Utf8(file.first);
+    for (const std::wstring& name : Names())
+        EXPECT_TRUE(before.count(name) || name == L"~rvtmp") << Utf8(name);
+    EXPECT_TRUE(archive->IsNested()) << "the old set is open again";
+    boost::shared_ptr<const ArchItemList> items;
+    EXPECT_TRUE(archive->GetItems(items));
 }
 
 TEST_F(EngineSfxSplit, SplittingAFileNamedLikeAFirstVolumeMovesEveryVolume) {

@@ -24,6 +24,7 @@ ECallbackResult ScriptedCallback::Finish(bool success) {
 
 ECallbackResult ScriptedCallback::SetCompleted(uint64_t) {
     ++completedCalls_;
+    if (onCompleted) onCompleted();
     if (abortAfterCompleted >= 0 && completedCalls_ > abortAfterCompleted) return ResultAbort;
     return ResultContinue;
 }

@@ -31,6 +31,7 @@ public:
     int abortAfterCompleted = -1;           // answer ResultAbort from the n-th SetCompleted on
     std::function<void()> onFirstItemDone;  // runs once, inside the first ItemDone
     std::function<void()> onStart;          // runs inside Start, once the writing begins
+    std::function<void()> onCompleted;      // runs inside every SetCompleted
 
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;
