@@ -1,6 +1,7 @@
 #include "RecentArchives.h"
 
 #include "PropertySerialization.h"
+#include "SettingManager.h"
 #include "XmlFile.h"
 
 #include <boost/archive/xml_wiarchive.hpp>
@@ -9,12 +10,17 @@
 #include <algorithm>
 #include <sstream>
 
+boost::shared_ptr<IRecentArchives> CreateRecentArchives(HMENU popup, int maximum) {
+    return CreateRecentArchives(popup, maximum, GetSettingsFileFolder());
+}
+
 boost::shared_ptr<IRecentArchives> CreateRecentArchives(HMENU popup, int maximum, const std::wstring& settingsFolder) {
     return boost::shared_ptr<IRecentArchives>(new RecentArchives(popup, maximum, settingsFolder));
 }
 
 RecentArchives::RecentArchives(HMENU popup, int maximum, const std::wstring& settingsFolder)
-    : maximum_(std::min(16, std::max(2, maximum))), menu_(popup), listPath_(settingsFolder + L"/Recents.xml") {
+    : maximum_(std::min(16, std::max(2, maximum))), menu_(popup),
+      listPath_(settingsFolder.empty() ? std::wstring() : settingsFolder + L"/Recents.xml") {
     if (menu_) {
         wchar_t text[260] = {};
         if (GetMenuStringW(menu_, kFirstRecentCommand, text, 260, MF_BYCOMMAND) > 0) emptyText_ = text;
@@ -103,6 +109,7 @@ void RecentArchives::LoadList() {
 }
 
 void RecentArchives::SaveList() noexcept {
+    if (listPath_.empty()) return;
     try {
         std::wostringstream stream;
         {

@@ -48,5 +48,8 @@ private:
     std::wstring listPath_;
 };
 
-// settingsFolder: the folder of the settings files; the list is kept in its "Recents.xml".
+// The list of the main menu: kept in "Recents.xml" beside the settings file that the setting
+// manager has loaded.
+boost::shared_ptr<IRecentArchives> CreateRecentArchives(HMENU popup, int maximum);
+// The same with the folder of the list file given; an empty folder keeps no file.
 boost::shared_ptr<IRecentArchives> CreateRecentArchives(HMENU popup, int maximum, const std::wstring& settingsFolder);

@@ -42,6 +42,13 @@ ISettingManager* GetSettingManager() {
     return created;
 }
 
+std::wstring GetSettingsFileFolder() {
+    // The process-wide manager is always a SettingManager.
+    const std::wstring path = static_cast<SettingManager*>(GetSettingManager())->GetPath();
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
+}
+
 template <class Archive>
 void SettingManager::serialize(Archive& ar, unsigned int) {
     ar & boost::serialization::make_nvp("general", general_);

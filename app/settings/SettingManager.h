@@ -31,6 +31,10 @@ public:
 // The process-wide manager, created on the first call.
 ISettingManager* GetSettingManager();
 
+// The folder of the settings file that the process-wide manager reads and writes, without a
+// trailing separator; empty before Load has given it a path.
+std::wstring GetSettingsFileFolder();
+
 class SettingManager : public ISettingManager {
 public:
     SettingManager();
@@ -52,8 +56,10 @@ public:
     template <class Archive>
     void serialize(Archive& ar, unsigned int version);
 
-private:
+    // The path given to Load; empty before.
     std::wstring GetPath();
+
+private:
     // Parses the file's text into the sections; false when the text is not a whole settings archive.
     bool ReadFrom(const std::wstring& text);
 

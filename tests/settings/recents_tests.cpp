@@ -1,5 +1,6 @@
 #include "Handles.h"
 #include "RecentArchives.h"
+#include "SettingManager.h"
 #include "SettingsTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,57 @@ TEST(RecentArchives, AFailedSaveNeverReachesTheCaller) {
     EXPECT_NO_THROW(recents->Add(L"C:\\b.7z"));
     EXPECT_EQ(L"C:\\b.7z", recents->GetPath(kFirst)) << "the list keeps the change";
     EXPECT_EQ(L"&1 C:\\b.7z", Items(menu.menu.Get())[1].text);
+}
+
+TEST(RecentArchives, TheMenuListIsKeptBesideTheLoadedSettingsFile) {
+    TempDir dir;
+    GetSettingManager()->Load(dir / L"Settings.xml");
+    EXPECT_EQ(dir.Path(), GetSettingsFileFolder());
+    {
+        auto recents = CreateRecentArchives(nullptr, 10);
+        recents->Add(L"C:/archives/kept.7z");
+    }
+    EXPECT_NE(std::string::npos, settingstest::Read(dir / L"Recents.xml").find("<item>C:\\archives\\kept.7z</item>"));
+    auto again = CreateRecentArchives(nullptr, 10);
+    EXPECT_EQ(L"C:\\archives\\kept.7z", again->GetPath(kFirst));
+}
+
+TEST(RecentArchives, AnEmptyListShowsTheMenusOwnPlaceholderOrEmpty) {
+    TempDir dir;
+    const struct {
+        const char* menu;
+        bool hasPlaceholder;
+        const wchar_t* placeholderText;   // the text of item 0xE110 in the menu as loaded
+        const wchar_t* shown;
+        int position;   // where the disabled placeholder stands once the list is empty
+    } cases[] = {
+        {"own text", true, L"No recent archives", L"No recent archives", 1},
+        {"item without text", true, L"", L"(empty)", 1},
+        {"no placeholder item", false, nullptr, L"(empty)", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        handles::Menu menu(CreatePopupMenu());
+        AppendMenuW(menu.Get(), MF_STRING, 100, L"Open");
+        if (c.hasPlaceholder) AppendMenuW(menu.Get(), MF_STRING, kFirst, c.placeholderText);
+        AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu.Get(), MF_STRING, 101, L"Exit");
+
+        auto recents = CreateRecentArchives(menu.Get(), 10, dir / testsupport::Wide(c.menu));
+        recents->Add(L"C:\\a.7z");
+        recents->Remove(kFirst);
+        const std::vector<MenuItem> items = Items(menu.Get());
+        ASSERT_GT(items.size(), size_t(c.position));
+        EXPECT_EQ(kFirst, items[c.position].id);
+        EXPECT_EQ(c.shown, items[c.position].text);
+        EXPECT_TRUE(items[c.position].grayed);
+        size_t placeholders = 0;
+        for (const auto& item : items) placeholders += item.id == kFirst;
+        EXPECT_EQ(1u, placeholders);
+    }
+    // Without a menu there is nothing to show, and nothing fails.
+    auto unseen = CreateRecentArchives(nullptr, 10, dir.Path());
+    unseen->Add(L"C:\\b.7z");
+    unseen->Remove(kFirst);
+    EXPECT_EQ(L"", unseen->GetPath(kFirst));
 }
