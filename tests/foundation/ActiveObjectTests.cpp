@@ -192,6 +192,55 @@ TEST_F(ActiveObjectTest, DestroyingFromAnotherThreadRunsTheQueuedJobsFirst)
     EXPECT_EQ((std::vector<std::string>{"job 1", "job 2", "job 3", "destroyed"}), journal_.Get());
 }
 
+// A worker object that tells when its destruction has begun.
+class SignallingWorker : public Worker {
+public:
+    SignallingWorker(Journal* journal, DWORD* createdOn, HANDLE destroying)
+        : Worker(journal, createdOn), destroying_(destroying)
+    {
+    }
+    ~SignallingWorker() override { ::SetEvent(destroying_); }
+private:
+    HANDLE destroying_;
+};
+
+TEST_F(ActiveObjectTest, ACallQueuedAfterTheDestructionBeganIsDisposed)
+{
+    HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE destroying = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE calling = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto* worker = new SignallingWorker(&journal_, &createdOn_, destroying);
+    worker->Post(&Served::WaitFor, release);   // holds the worker thread
+
+    std::future<bool> destroyer = OnNewThread<bool>([worker] {
+        delete worker;
+        return true;
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(destroying, 10000));
+    std::this_thread::sleep_for(200ms);   // the destroying job is queued behind the held one
+    std::future<std::string> lateCaller = OnNewThread<std::string>([worker, calling] {
+        try {
+            ::SetEvent(calling);
+            return "returned " + std::to_string(worker->Call(&Served::Add, 2, 3));
+        } catch (const boost::disposed_exception& error) {
+            return std::string("disposed: ") + error.what();
+        } catch (const std::exception& error) {
+            return std::string("other: ") + error.what();
+        }
+    });
+    ::WaitForSingleObject(calling, 10000);
+    std::this_thread::sleep_for(200ms);   // the late call is queued behind the destroying job
+    ::SetEvent(release);
+
+    ASSERT_EQ(std::future_status::ready, lateCaller.wait_for(10s)) << "the late caller waits forever";
+    EXPECT_EQ("disposed: Object disposed", lateCaller.get());
+    ASSERT_EQ(std::future_status::ready, destroyer.wait_for(10s)) << "the destruction does not end";
+    EXPECT_EQ((std::vector<std::string>{"destroyed"}), journal_.Get());
+    ::CloseHandle(calling);
+    ::CloseHandle(destroying);
+    ::CloseHandle(release);
+}
+
 // A served object that deletes its own active object from one of its jobs.
 class SelfOwner {
 public:
