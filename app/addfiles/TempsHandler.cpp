@@ -6,6 +6,7 @@ namespace {
 const int kTextFileChanged = 217;     // "%1% has been changed ... update it in the archive?"
 const int kTextProgramName = 135;
 const int kTextNoTempFolder = 288;
+const int kTextFilesKept = 377;       // "Changed files ... have been kept in %1%."
 } // namespace
 
 TempsHandler::TempsHandler(const WriteBackFunction& writeBack) : writeBack_(writeBack)
@@ -32,4 +33,9 @@ void TempsHandler::ReportTempFolderError(const std::wstring&)
 {
     // The folder's path is not shown; the text points at the setting.
     ShowError(MessageFormat(kTextNoTempFolder), MessageFormat(kTextProgramName), MB_OK);
+}
+
+void TempsHandler::ReportKeptFiles(const std::wstring& folder)
+{
+    ShowWarning(MessageFormat(kTextFilesKept) % folder, MessageFormat(kTextProgramName), MB_OK);
 }

@@ -1,6 +1,6 @@
 // The application's answers to the temporary files manager: asks the user whether a changed
 // temporary file goes back into the archive, writes it back, and reports a temporary folder
-// that could not be made. GUI thread only.
+// that could not be made or that was kept for the changed files in it. GUI thread only.
 #pragma once
 
 #include "ITempsManagerHandler.h"
@@ -25,6 +25,7 @@ public:
     bool UpdateArchive(const std::wstring& path, const std::wstring& pathInArchive,
                        const std::wstring& password) override;
     void ReportTempFolderError(const std::wstring& folder) override;
+    void ReportKeptFiles(const std::wstring& folder) override;
 
 private:
     WriteBackFunction writeBack_;

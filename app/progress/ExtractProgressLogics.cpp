@@ -58,7 +58,7 @@ ECallbackResult ExtractProgressLogic::ItemDone(const std::wstring& name)
     ECallbackResult answer = ProgressLogic::ItemDone(name);
     if (GetSettingManager()->GetArchiver().extractingForView.Get()) {
         if (IViewedFileRegistry* registry = GetViewedFileRegistry())
-            registry->AddFile(name, currentItem_, passwordRequested_ ? currentPassword_ : std::wstring());
+            registry->RegisterFile(name, currentItem_, passwordRequested_ ? currentPassword_ : std::wstring());
     }
     if (passwordRequested_) GetSettingManager()->GetArchiver().password.Set(currentPassword_);
     return answer;

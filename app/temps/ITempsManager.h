@@ -21,9 +21,11 @@ public:
     virtual std::wstring GetTempFileName(const std::wstring& itemName) = 0;
     // Stores the handler (not owned) and makes the run's folder.
     virtual void SetHandler(ITempsManagerHandler* handler) = 0;
-    // Drops every registration and replaces the archive's folder by a new one.
+    // Offers the changed files first (CheckAllModifiedFiles), then drops every registration and
+    // replaces the archive's folder by a new one. A folder that still holds unsettled changes
+    // stays on disk, and the handler is told.
     virtual void OpenTempFolder() = 0;
-    // Drops every registration and the archive's folder.
+    // The same, and no new folder is made.
     virtual void CloseTempFolder() = 0;
     // A file extracted for viewing: its path on disk, its path in the archive and the password
     // it was extracted with. The first registration starts watching the archive's folder.
@@ -32,8 +34,10 @@ public:
     virtual void UnregisterFile(const std::wstring& path) = 0;
     // Asks about the first changed file, if any: one file per call.
     virtual void CheckModifiedFiles() = 0;
-    // Asks about every changed file, one after the other. Called before the open archive is
-    // closed or replaced, so that no change is lost without a question.
+    // Asks about every changed file, one after the other, so that no change is lost without a
+    // question. The application calls it before it closes or replaces the open archive, while
+    // the archive the files came from is still open; OpenTempFolder and CloseTempFolder call it
+    // again for what changed since. Does nothing while a question is open.
     virtual void CheckAllModifiedFiles() = 0;
     virtual ~ITempsManager() = default;
 };

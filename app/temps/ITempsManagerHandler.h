@@ -15,5 +15,8 @@ public:
                                const std::wstring& password) = 0;
     // A temporary folder could not be made.
     virtual void ReportTempFolderError(const std::wstring& folder) = 0;
+    // The archive's folder stays on disk because it holds changed files that did not go back
+    // into the archive.
+    virtual void ReportKeptFiles(const std::wstring& folder) = 0;
     virtual ~ITempsManagerHandler() = default;
 };

@@ -65,6 +65,9 @@ TempsManager::TempsManager()
 
 TempsManager::~TempsManager()
 {
+    // At the end of the process the handler may be gone already: unsettled changes keep their
+    // folder without a word.
+    handler_ = nullptr;
     ReleaseArchiveFolder(DropRegistrations());
     runFolder_.reset();
 }
@@ -101,6 +104,7 @@ void TempsManager::SetHandler(ITempsManagerHandler* handler)
 
 void TempsManager::OpenTempFolder()
 {
+    OfferBeforeDropping();
     ReleaseArchiveFolder(DropRegistrations());
     const std::wstring base = MakeBaseFolder();
     if (!base.empty()) archiveFolder_ = MakeUniqueFolder(base);
@@ -108,6 +112,7 @@ void TempsManager::OpenTempFolder()
 
 void TempsManager::CloseTempFolder()
 {
+    OfferBeforeDropping();
     ReleaseArchiveFolder(DropRegistrations());
 }
 
@@ -188,6 +193,25 @@ void TempsManager::CheckAllModifiedFiles()
     }
 }
 
+void TempsManager::OfferBeforeDropping()
+{
+    // A write-back that closes or replaces the folder is answered here while its question is
+    // still open: its file is unsettled, so the folder is kept, and nothing is asked twice.
+    if (asking_) return;
+    {
+        // Files the user put off ("ask again later") or whose write-back failed are offered
+        // once more, as this is the last chance before their folder goes.
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        for (const std::wstring& path : unsettled_) {
+            auto isThis = [&path](const TempFile& file) { return IsSamePath(file.path, path); };
+            if (std::any_of(pending_.begin(), pending_.end(), isThis)) continue;
+            auto record = std::find_if(registered_.begin(), registered_.end(), isThis);
+            if (record != registered_.end()) pending_.push_back(*record);
+        }
+    }
+    CheckAllModifiedFiles();
+}
+
 void TempsManager::OnFileChanged(const std::wstring&, const std::wstring& path, DWORD)
 {
     MarkChanged(path);
@@ -236,8 +260,11 @@ bool TempsManager::DropRegistrations()
 
 void TempsManager::ReleaseArchiveFolder(bool keep)
 {
-    if (archiveFolder_ && keep) archiveFolder_->Keep();
-    archiveFolder_.reset();
+    boost::shared_ptr<TempFolderHelper> folder;
+    folder.swap(archiveFolder_);
+    if (!folder || !keep) return;
+    folder->Keep();
+    if (handler_ && !folder->Path().empty()) handler_->ReportKeptFiles(folder->Path());
 }
 
 std::wstring TempsManager::MakeBaseFolder()

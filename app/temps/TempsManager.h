@@ -4,8 +4,10 @@
 // then the manager's); the GUI thread never calls the monitor while it holds the manager's
 // lock, and the handler is always called without that lock.
 //
-// A changed file that the user has not been asked about, or whose write-back could not run,
-// is never deleted: the archive's folder is then kept on disk when it is dropped.
+// Before the archive's folder is closed or replaced, every changed file that is not settled is
+// offered once more. A changed file that is still not settled then (the question was put off,
+// or the write-back could not run) is never deleted: the archive's folder is kept on disk and
+// the handler tells the user where it lies.
 #pragma once
 
 #include "FileMonitor.h"
@@ -64,6 +66,8 @@ private:
     };
 
     void MarkChanged(const std::wstring& path);
+    // Offers every changed file that is not settled yet, unless a question is open already.
+    void OfferBeforeDropping();
     // Stops watching and forgets every file; true when changed files were not settled.
     bool DropRegistrations();
     void ReleaseArchiveFolder(bool keep);

@@ -121,3 +121,21 @@ TEST_F(TempsHandlerTest, AFolderErrorIsAnErrorBoxWithoutThePath)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TempsHandlerTest, AKeptFolderIsNamedInAWarning)
+{
+    const std::wstring folder = L"C:\\users\\me\\Temp\\Ravo\\Ravo1A2B";
+    handler.ReportKeptFiles(folder);
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(folder + L"."));
+    EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(L"kept")) << "not the bare format text";
+    EXPECT_EQ(std::wstring::npos, boxes.boxes[0].text.find(L"%1%"));
+    EXPECT_EQ(LoadResourceString(135), boxes.boxes[0].caption);
+    EXPECT_EQ(static_cast<unsigned>(MB_OK), boxes.boxes[0].style & MB_TYPEMASK);
+    EXPECT_EQ(static_cast<unsigned>(MB_ICONWARNING), boxes.boxes[0].style & MB_ICONMASK);
+    EXPECT_EQ(0, writes);
+}
+
+} // namespace

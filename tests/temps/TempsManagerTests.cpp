@@ -41,11 +41,13 @@ public:
         return writeBackRuns;
     }
     void ReportTempFolderError(const std::wstring& folder) override { folderErrors.push_back(folder); }
+    void ReportKeptFiles(const std::wstring& folder) override { keptFolders.push_back(folder); }
 
     std::deque<int> answers;   // WriteBack when empty
     std::vector<std::wstring> asked;
     std::vector<WriteBackCall> written;
     std::vector<std::wstring> folderErrors;
+    std::vector<std::wstring> keptFolders;
     bool writeBackRuns = true;
     std::function<void()> duringAsk;
     std::function<void()> duringWriteBack;
@@ -310,32 +312,123 @@ TEST_F(TempsManagerTest, AFileThatIsGoneIsNotOffered)
     EXPECT_EQ((std::vector<std::wstring>{kept}), handler.asked);
 }
 
-// A changed file the user has not been asked about survives closing, opening another archive
-// and the end of the program.
-TEST_F(TempsManagerTest, UnaskedChangesKeepTheirFolder)
+// Before the archive's folder goes, a changed file is offered once more. What the user chose
+// not to write back, or what could not be written back, stays on disk and the folder is named.
+TEST_F(TempsManagerTest, ChangedFilesAreOfferedBeforeTheFolderGoesAndKeptWhenNotWrittenBack)
 {
     struct Case {
         const char* what;
-        std::function<void(TempsManagerTest&)> drop;
+        bool close;                // else another archive is opened
+        bool askedBefore;          // the user put the question off on an earlier activation
+        int answer;
+        bool writeBackRuns;
+        bool kept;
     } cases[] = {
-        {"closing", [](TempsManagerTest& t) { t.manager->CloseTempFolder(); }},
-        {"opening another archive", [](TempsManagerTest& t) { t.manager->OpenTempFolder(); }},
-        {"the end of the program", [](TempsManagerTest& t) { t.manager.reset(); }},
+        {"closing, written back", true, false, ITempsManagerHandler::WriteBack, true, false},
+        {"opening another, written back", false, false, ITempsManagerHandler::WriteBack, true, false},
+        {"closing, write-back fails", true, false, ITempsManagerHandler::WriteBack, false, true},
+        {"opening another, write-back fails", false, false, ITempsManagerHandler::WriteBack, false, true},
+        {"closing, box closed", true, false, ITempsManagerHandler::KeepWatching, true, true},
+        {"opening another, declined", false, false, ITempsManagerHandler::StopWatching, true, false},
+        {"closing, put off before, written back now", true, true, ITempsManagerHandler::WriteBack, true, false},
+        {"closing, put off before and again", true, true, ITempsManagerHandler::KeepWatching, true, true},
     };
     for (const Case& c : cases) {
-        if (!manager) {
-            manager.reset(new TempsManager());
-            manager->SetHandler(&handler);
-        }
+        SCOPED_TRACE(c.what);
+        handler = FakeTempsHandler();
         manager->OpenTempFolder();
-        std::wstring path = Extract(L"unasked.txt");
+        const std::wstring folder = manager->GetTempFolder();
+        std::wstring path = Extract(L"edited.txt");
+        std::wstring untouched = Extract(L"untouched.txt");
         ::Sleep(TempsManager::ExtractionSettleMs + 100);
         Edit(path, "user's edit");
-        manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
-        c.drop(*this);
-        EXPECT_EQ("user's edit", testsupport::ReadFileBytes(path)) << c.what;
-        EXPECT_TRUE(handler.asked.empty()) << c.what;
+        ::Sleep(700);   // every report of the save has arrived
+        manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
+        if (c.askedBefore) {
+            handler.answers = {ITempsManagerHandler::KeepWatching};
+            manager->CheckModifiedFiles();
+            ASSERT_EQ(1u, handler.asked.size());
+        }
+        handler.answers = {c.answer};
+        handler.writeBackRuns = c.writeBackRuns;
+        if (c.close)
+            manager->CloseTempFolder();
+        else
+            manager->OpenTempFolder();
+
+        EXPECT_EQ((std::vector<std::wstring>(c.askedBefore ? 2 : 1, path)), handler.asked)
+            << "only the changed file is offered, once";
+        EXPECT_EQ(c.kept ? "user's edit" : "", testsupport::ReadFileBytes(path));
+        EXPECT_EQ(c.kept, FileExists(untouched)) << "the whole folder stays or goes";
+        EXPECT_EQ(c.kept ? std::vector<std::wstring>{folder} : std::vector<std::wstring>(), handler.keptFolders);
+        EXPECT_EQ(!c.close, !manager->GetTempFolder().empty());
+        if (c.kept) testsupport::RunUnix("rm -rf " + testsupport::ShellQuote(testsupport::UnixPath(folder)));
     }
+}
+
+// At the end of the program the handler may be gone: nothing is asked or reported, and the
+// changed file stays.
+TEST_F(TempsManagerTest, AtTheEndOfTheProgramAChangedFileStaysWithoutAQuestion)
+{
+    std::wstring path = Extract(L"unasked.txt");
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    Edit(path, "user's edit");
+    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    manager.reset();
+    EXPECT_EQ("user's edit", testsupport::ReadFileBytes(path));
+    EXPECT_TRUE(handler.asked.empty());
+    EXPECT_TRUE(handler.keptFolders.empty());
+}
+
+TEST_F(TempsManagerTest, AnUnregisteredFileIsNoLongerOfferedButAChangeBeforeStays)
+{
+    std::wstring dropped = Extract(L"dropped.txt");
+    std::wstring watched = Extract(L"watched.txt");
+    std::wstring pending = Extract(L"pending.txt");
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    const std::wstring folder = manager->GetTempFolder();
+    manager->OnFileChanged(folder, pending, FILE_ACTION_MODIFIED);
+    manager->UnregisterFile(dropped);
+    manager->UnregisterFile(pending);
+    manager->UnregisterFile(folder + L"\view\never-registered.txt");
+    for (const auto& path : {dropped, watched}) manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
+    manager->CheckAllModifiedFiles();
+    EXPECT_EQ((std::vector<std::wstring>{pending, watched}), handler.asked);
+
+    // Through the monitor as well.
+    Edit(dropped, "saved after the unregistration");
+    Edit(watched, "saved again");
+    ::Sleep(1000);   // every report of the saves has arrived
+    ASSERT_TRUE(WaitForQuestions(3));
+    EXPECT_EQ(watched, handler.asked[2]);
+    EXPECT_TRUE(NothingAskedFor(800));
+}
+
+// A question the user closes without an answer leaves the file watched: nothing is asked until
+// the file changes again, and then it is asked again.
+TEST_F(TempsManagerTest, AfterAPutOffQuestionTheNextChangeAsksAgain)
+{
+    std::wstring path = Extract(L"later.txt");
+    ::Sleep(200);
+    handler.answers = {ITempsManagerHandler::KeepWatching};
+    Edit(path, "first save");
+    ::Sleep(1000);
+    ASSERT_TRUE(WaitForQuestions(1));
+    EXPECT_TRUE(handler.written.empty());
+    EXPECT_TRUE(NothingAskedFor(800)) << "no change, no question";
+
+    Edit(path, "second save");
+    ASSERT_TRUE(WaitForQuestions(2));
+    EXPECT_EQ(path, handler.asked[1]);
+    ASSERT_EQ(1u, handler.written.size());
+    EXPECT_EQ(path, handler.written[0].path);
+
+    // Written back: closing deletes the folder without a word.
+    const std::wstring folder = manager->GetTempFolder();
+    manager->CloseTempFolder();
+    EXPECT_FALSE(FileExists(folder));
+    EXPECT_TRUE(handler.keptFolders.empty());
+    EXPECT_EQ(2u, handler.asked.size());
 }
 
 TEST_F(TempsManagerTest, AFileWhoseWriteBackCannotRunIsKept)
@@ -375,10 +468,13 @@ TEST_F(TempsManagerTest, AWriteBackThatClosesTheFolderKeepsTheFileAndDoesNotDead
         ::Sleep(300);   // the monitor thread reports the save meanwhile
         manager->CloseTempFolder();
     };
+    const std::wstring folder = manager->GetTempFolder();
     ASSERT_TRUE(WaitForQuestions(1));
     ASSERT_EQ(1u, handler.written.size());
+    EXPECT_EQ(1u, handler.asked.size()) << "the close inside the write-back asks nothing again";
     EXPECT_TRUE(manager->GetTempFolder().empty());
     EXPECT_EQ("user's second edit", testsupport::ReadFileBytes(path));
+    EXPECT_EQ((std::vector<std::wstring>{folder}), handler.keptFolders);
 }
 
 TEST(TempsManagerFolders, AFolderThatCannotBeMadeIsReportedAndNothingIsMade)

@@ -1,0 +1,121 @@
+#include "ArchiveWriteBack.h"
+
+#include "ArchiveModel.h"
+#include "CallbackFactory.h"
+#include "ITempsManager.h"
+#include "MainWindowProvider.h"
+#include "OperationChecks.h"
+#include "PathUtils.h"
+#include "SettingManager.h"
+
+#include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
+
+#include <windows.h>
+
+namespace {
+
+// Dispatches the thread's messages waiting at the moment; false when the program is told to
+// quit, whose request is put back for the outer loop.
+bool DispatchWaiting()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+struct Outcome {
+    bool ended = false;
+    bool succeeded = false;
+};
+
+} // namespace
+
+ArchiveWriteBack::ArchiveWriteBack(ArchiveModel& model, ITempsManager& manager) : model_(model), manager_(manager)
+{
+}
+
+void ArchiveWriteBack::RegisterFile(const std::wstring& diskPath, const std::wstring& archivePath,
+                                    const std::wstring& password)
+{
+    if (boost::shared_ptr<Archive> archive = model_.GetArchive()) {
+        const std::wstring source = archive->GetPath();
+        // Files of an archive that is no longer open were dropped by the manager with it.
+        for (auto entry = sources_.begin(); entry != sources_.end();) {
+            if (CompareNoCase(entry->second, source) != 0)
+                entry = sources_.erase(entry);
+            else
+                ++entry;
+        }
+        sources_[diskPath] = source;
+    }
+    manager_.RegisterFile(diskPath, archivePath, password);
+}
+
+bool ArchiveWriteBack::CameFrom(const std::wstring& diskPath, const std::wstring& archive) const
+{
+    auto found = sources_.find(diskPath);
+    return found != sources_.end() && CompareNoCase(found->second, archive) == 0;
+}
+
+bool ArchiveWriteBack::WriteBack(const std::vector<std::pair<std::wstring, std::wstring>>& files,
+                                 const std::wstring& password)
+{
+    boost::shared_ptr<Archive> archive = model_.GetArchive();
+    if (!archive || files.empty()) return false;
+    // A file of another archive never goes into this one: it stays where it is.
+    const std::wstring path = archive->GetPath();
+    for (const auto& file : files)
+        if (!CameFrom(file.first, path)) return false;
+    if (!CheckArchiveOperation(archive, OpUpdate, false)) return false;
+
+    CompressorProperties settings;
+    settings.formatName = archive->GetFormatName();
+    if (!password.empty()) {
+        GetSettingManager()->GetArchiver().password.Set(password);
+        settings.encrypt = true;
+    }
+
+    // The outcome is shared with the completion, which may be told after this call has given
+    // up waiting.
+    auto outcome = boost::make_shared<Outcome>();
+    ArchiveOperationInitializer init;
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    init.ownerWindow = provider ? provider->GetMainWindow() : nullptr;
+    init.model = &model_;
+    init.completion = [outcome](bool success) {
+        outcome->succeeded = success;
+        outcome->ended = true;
+    };
+    boost::weak_ptr<IClientCallback> running;
+    {
+        boost::shared_ptr<IClientCallback> callback = GetCallbackFactory()->Create(OpUpdate, init);
+        running = callback;
+        archive->AddFiles(files, true, settings, callback, true, false);
+    }
+    archive.reset();
+
+    // The engine's questions are answered on this thread, so its messages go on while waiting.
+    // A callback that is gone without an end (its archive was dropped) ends the wait too.
+    while (!outcome->ended && !running.expired()) {
+        if (!DispatchWaiting()) return false;
+        if (outcome->ended) break;
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    if (!outcome->ended) DispatchWaiting();   // an end queued as the callback went
+    return outcome->ended && outcome->succeeded;
+}
+
+WriteBackFunction ArchiveWriteBack::Function()
+{
+    return [this](const std::vector<std::pair<std::wstring, std::wstring>>& files, const std::wstring& password) {
+        return WriteBack(files, password);
+    };
+}
