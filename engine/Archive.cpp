@@ -154,6 +154,7 @@ void Archive::Close() {
     volumeSize_ = 0;
     updatable_ = false;
     selfExtracting_ = false;
+    settingsRefused_ = false;   // the next handler has been sent nothing yet
 }
 
 bool Archive::CanUpdate() {

@@ -495,6 +495,13 @@ TEST_F(EngineWrite, UpdateAfterRefusedSettingsWritesNothing) {
         EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), callback));
         EXPECT_EQ(L"ReportError:4 Finish:0", callback->Trace());
         EXPECT_TRUE(before == ReadFileBytes(path));
+
+        // Opened again, the archive has a new handler that refused nothing.
+        boost::shared_ptr<ScriptedCallback> open(new ScriptedCallback());
+        ASSERT_TRUE(archive->Open(path, open));
+        boost::shared_ptr<ScriptedCallback> again(new ScriptedCallback());
+        EXPECT_TRUE(archive->Update(files, std::vector<uint32_t>(), again)) << Utf8(again->Trace());
+        EXPECT_GE(IndexOf(*archive, L"late.txt"), 0);
     }
 }
 
