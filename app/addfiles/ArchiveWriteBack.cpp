@@ -7,6 +7,7 @@
 #include "OperationChecks.h"
 #include "PathUtils.h"
 #include "SettingManager.h"
+#include "TempPaths.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
@@ -54,14 +55,14 @@ void ArchiveWriteBack::RegisterFile(const std::wstring& diskPath, const std::wst
             else
                 ++entry;
         }
-        sources_[diskPath] = source;
+        sources_[PlainPath(diskPath)] = source;
     }
     manager_.RegisterFile(diskPath, archivePath, password);
 }
 
 bool ArchiveWriteBack::CameFrom(const std::wstring& diskPath, const std::wstring& archive) const
 {
-    auto found = sources_.find(diskPath);
+    auto found = sources_.find(PlainPath(diskPath));
     return found != sources_.end() && CompareNoCase(found->second, archive) == 0;
 }
 

@@ -124,8 +124,9 @@ void TempsManager::RegisterFile(const std::wstring& path, const std::wstring& pa
     const std::wstring folder = GetTempFolder();
     if (!folder.empty() && !monitor_.IsWatching(folder)) monitor_.Watch(folder, true);
 
+    // The extraction may name the file with the long-path prefix; the monitor never does.
     std::lock_guard<std::recursive_mutex> lock(lock_);
-    registered_.push_back(TempFile{path, pathInArchive, password, ::GetTickCount()});
+    registered_.push_back(TempFile{PlainPath(path), pathInArchive, password, ::GetTickCount()});
 }
 
 void TempsManager::UnregisterFile(const std::wstring& path)

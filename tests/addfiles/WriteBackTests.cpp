@@ -1,40 +1,38 @@
-// The whole road of a file viewed from an archive: extracted by the engine into the temporary
-// folder of the open archive, changed on disk, offered by the temporary files manager,
-// confirmed through the handler's question, written back by the engine's update, and checked
-// with the independent 7zz.
+// The whole road of a file viewed from an archive, with the real engine and the real operation
+// logics: the extraction for viewing registers the file through the viewed-files registry,
+// the editor changes it, the temporary files manager offers it, the user answers Yes, and the
+// update operation adds it to the model's open archive. 7zz checks the archive afterwards.
 #include "AddFilesTestSupport.h"
+#include "ArchiveModel.h"
+#include "ArchiveWriteBack.h"
+#include "CallbackFactory.h"
+#include "MessageBoxes.h"
+#include "ProcessWindow.h"
 #include "SettingManager.h"
 #include "Tarnel.h"
 #include "TempsHandler.h"
 #include "TempsManager.h"
 #include "TestSupport.h"
+#include "ViewedFiles.h"
 
 #include <boost/make_shared.hpp>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 using testsupport::TempDir;
 
 namespace {
 
-// Answers every question of the engine with "go on"; records whether the operation ended well.
+// Answers every question of the engine with "go on", for opening an archive directly.
 class QuietCallback : public IClientCallback {
 public:
     ECallbackResult Start() override { return ResultContinue; }
-    ECallbackResult Finish(bool success) override
-    {
-        finished = true;
-        succeeded = success;
-        return ResultContinue;
-    }
+    ECallbackResult Finish(bool) override { return ResultContinue; }
     ECallbackResult SetTotal(uint64_t) override { return ResultContinue; }
     ECallbackResult SetCompleted(uint64_t) override { return ResultContinue; }
     ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
-    ECallbackResult ReportError(const std::wstring&, EArchiveError code) override
-    {
-        errors.push_back(code);
-        return ResultContinue;
-    }
+    ECallbackResult ReportError(const std::wstring&, EArchiveError) override { return ResultContinue; }
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
                                  const FILETIME&) override
     {
@@ -43,97 +41,219 @@ public:
     ECallbackResult ItemDone(const std::wstring&) override { return ResultContinue; }
     ECallbackResult GetPassword(const std::wstring&, boost::shared_ptr<std::wstring>&) override { return ResultSkip; }
     ECallbackResult RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&) override { return ResultAbort; }
-
-    bool finished = false;
-    bool succeeded = false;
-    std::vector<EArchiveError> errors;
 };
 
-int FindItem(IArchiveObject& archive, const std::wstring& path)
+void DispatchFor(DWORD milliseconds)
 {
-    boost::shared_ptr<const ArchItemList> items;
-    if (!archive.GetItems(items) || !items) return -1;
-    for (size_t index = 0; index < items->size(); ++index)
-        if ((*items)[index].path == path) return static_cast<int>(index);
-    return -1;
+    const DWORD start = ::GetTickCount();
+    do {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(10);
+    } while (::GetTickCount() - start < milliseconds);
 }
 
-TEST(WriteBack, AFileChangedInTheViewerGoesBackIntoTheArchive)
+std::string Quoted(const std::wstring& path) { return testsupport::ShellQuote(testsupport::UnixPath(path)); }
+
+std::string ReadWith7zz(const std::wstring& archive, const std::string& item, const std::string& password = "")
 {
-    addtest::UseLexornResources();
-    SetWorkingDir(testsupport::BinDir().c_str());
-    TempDir dir;
-    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"src\\doc.txt", "original text"));
-    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"src\\other.txt", "untouched"));
-    auto made = testsupport::Run7zz("a -t7z ../data.7z doc.txt other.txt", testsupport::UnixPath(dir / L"src"));
-    ASSERT_EQ(0, made.exitCode) << made.output;
-    const std::wstring archivePath = dir / L"data.7z";
+    auto run = testsupport::Run7zz("e -so " + (password.empty() ? std::string() : "-p" + password + " ") +
+                                   Quoted(archive) + " " + item + " 2>/dev/null");
+    return run.exitCode == 0 ? run.output : "<failed>";
+}
 
-    boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
-    ASSERT_TRUE(archive->Open(archivePath, boost::make_shared<QuietCallback>()));
+testsupport::TempDir* g_settingsDir = nullptr;
 
-    // The application's write-back: the changed file replaces its item in the open archive.
-    int updates = 0;
-    TempsHandler handler([&](const std::vector<std::pair<std::wstring, std::wstring>>& files,
-                             const std::wstring& password) {
-        ++updates;
-        EXPECT_TRUE(password.empty());
-        std::vector<uint32_t> replaced;
-        for (const auto& file : files) {
-            int index = FindItem(*archive, file.second);
-            if (index >= 0) replaced.push_back(static_cast<uint32_t>(index));
-        }
-        auto callback = boost::make_shared<QuietCallback>();
-        return archive->Update(files, replaced, callback) && callback->succeeded;
-    });
-
-    auto& folders = GetSettingManager()->GetFolders();
-    AssignWithoutSaving(folders.temporaryFolder, dir / L"temp");
-    TempsManager manager;
-    manager.SetHandler(&handler);
-    manager.OpenTempFolder();
-
-    // Viewing the file: the engine extracts it into a new folder inside the archive's
-    // temporary folder.
-    const std::wstring viewFolder = manager.GetUniqueTempPath();
-    ASSERT_FALSE(viewFolder.empty());
-    const int item = FindItem(*archive, L"doc.txt");
-    ASSERT_GE(item, 0);
-    ExtractSelection selection;
-    selection[static_cast<uint32_t>(item)] = manager.GetTempFileName(L"doc.txt");
-    ASSERT_TRUE(archive->Extract(selection, viewFolder, boost::make_shared<QuietCallback>()));
-    const std::wstring viewed = viewFolder + L"\\" + manager.GetTempFileName(L"doc.txt");
-    ASSERT_EQ("original text", testsupport::ReadFileBytes(viewed));
-    manager.RegisterFile(viewed, L"doc.txt", L"");
-
-    // The viewer saves; the user comes back to the main window and answers Yes.
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
-    ASSERT_TRUE(testsupport::WriteFileBytes(viewed, "changed in the viewer"));
-    addtest::RecordingPresenter boxes;
-    boxes.answer = IDYES;
-    for (int waited = 0; waited < 10000 && boxes.boxes.empty(); waited += 50) {
-        ::Sleep(50);
-        manager.CheckModifiedFiles();
+class WriteBackRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ProcessWindow::Instance();   // this thread is the GUI thread
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        ::InitCommonControlsEx(&controls);
+        addtest::UseLexornResources();
+        SetWorkingDir(testsupport::BinDir().c_str());
+        g_settingsDir = new TempDir;
+        GetSettingManager()->Load(*g_settingsDir / L"Settings.xml");
+        CreateMessageFactory();
     }
-    ASSERT_EQ(1u, boxes.boxes.size());
-    EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(viewed));
-    EXPECT_EQ(1, updates);
-    archive->Close();
+    static void TearDownTestSuite() { ReleaseMessageFactory(); }
 
-    auto content = testsupport::Run7zz("e -so " + testsupport::ShellQuote(testsupport::UnixPath(archivePath)) +
-                                       " doc.txt 2>/dev/null");
-    ASSERT_EQ(0, content.exitCode) << content.output;
-    EXPECT_EQ("changed in the viewer", content.output);
-    auto other = testsupport::Run7zz("e -so " + testsupport::ShellQuote(testsupport::UnixPath(archivePath)) +
-                                     " other.txt 2>/dev/null");
-    EXPECT_EQ("untouched", other.output);
-    auto test = testsupport::Run7zz("t " + testsupport::ShellQuote(testsupport::UnixPath(archivePath)));
-    EXPECT_EQ(0, test.exitCode) << test.output;
+    WriteBackRoad()
+    {
+        ISettingManager* settings = GetSettingManager();
+        settings->GetGeneral().longOperationsAudioAlert.Set(false);
+        settings->GetArchiver().password.Set(std::wstring());
+        settings->GetArchiver().extractingForView.Set(false);
+        AssignWithoutSaving(settings->GetFolders().temporaryFolder, dir / L"temp");
+        manager.SetHandler(&handler);
+        boxes.answer = IDYES;
+    }
 
-    // The write-back has run, so closing the archive deletes its temporary folder.
-    const std::wstring archiveFolder = manager.GetTempFolder();
-    manager.CloseTempFolder();
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(archiveFolder.c_str()));
+    // An archive of 7zz with the given files, each holding its name's text unless given.
+    std::wstring Make(const std::wstring& name, const std::vector<std::pair<std::string, std::string>>& files,
+                      const std::string& password = "")
+    {
+        const std::wstring source = dir / (L"src-" + name);
+        std::string names;
+        for (const auto& file : files) {
+            EXPECT_TRUE(testsupport::WriteFileBytes(source + L"\\" + testsupport::Wide(file.first), file.second));
+            names += " " + file.first;
+        }
+        const std::wstring archive = dir / name;
+        auto made = testsupport::Run7zz("a -t7z " + (password.empty() ? std::string() : "-p" + password + " -mhe=off ") +
+                                            Quoted(archive) + names,
+                                        testsupport::UnixPath(source));
+        EXPECT_EQ(0, made.exitCode) << made.output;
+        return archive;
+    }
+
+    boost::shared_ptr<Archive> Open(const std::wstring& path)
+    {
+        auto archive = model.OpenArchive(path, boost::make_shared<QuietCallback>(), false);
+        EXPECT_TRUE(archive);
+        manager.OpenTempFolder();   // what the open command's completion does
+        return archive;
+    }
+
+    // Extracts one item of the open archive into a new folder of the archive's temporary
+    // folder, through the extraction logic, as viewing does (or as a plain extraction).
+    std::wstring Extract(const std::wstring& itemPath, bool forView)
+    {
+        boost::shared_ptr<Archive> archive = model.GetArchive();
+        auto item = archive ? archive->FindItem(itemPath, false) : boost::shared_ptr<ArchiveItem>();
+        EXPECT_TRUE(item) << testsupport::Utf8(itemPath);
+        if (!item) return std::wstring();
+        const std::wstring folder = manager.GetUniqueTempPath();
+        GetSettingManager()->GetArchiver().extractingForView.Set(forView);
+        bool ended = false;
+        ArchiveOperationInitializer init;
+        init.model = &model;
+        init.completion = [&ended](bool) { ended = true; };
+        archive->ExtractSelection(folder, ArchiveItemList{item}, GetCallbackFactory()->Create(OpExtract, init), true);
+        for (int waited = 0; !ended && waited < 20000; waited += 50) DispatchFor(50);
+        EXPECT_TRUE(ended);
+        DispatchFor(100);
+        GetSettingManager()->GetArchiver().extractingForView.Set(false);
+        return folder + L"\\" + item->GetName();
+    }
+
+    // The main window's activations, until count questions were asked or the time is up.
+    bool WaitForBoxes(size_t count, int timeoutMs = 10000)
+    {
+        for (int waited = 0; waited <= timeoutMs; waited += 50) {
+            manager.CheckModifiedFiles();
+            if (boxes.boxes.size() >= count) return true;
+            DispatchFor(50);
+        }
+        return false;
+    }
+
+    TempDir dir;
+    ArchiveModel model;
+    TempsManager manager;
+    ArchiveWriteBack road{model, manager};
+    TempsHandler handler{road.Function()};
+    ViewedFileRegistryInstallation installation{&road};
+    addtest::RecordingPresenter boxes;
+};
+
+TEST_F(WriteBackRoad, AFileChangedInTheViewerGoesBackIntoTheArchive)
+{
+    struct Case {
+        const char* what;
+        std::string password;
+    } cases[] = {{"plain", ""}, {"encrypted", "secret"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.boxes.clear();
+        const std::wstring path = Make(testsupport::Wide(std::string(c.what) + ".7z"),
+                                       {{"doc.txt", "original text"}, {"other.txt", "untouched"}}, c.password);
+        auto archive = Open(path);
+        ASSERT_TRUE(archive);
+        // The password the user typed when the archive's items were listed or extracted before.
+        GetSettingManager()->GetArchiver().password.Set(testsupport::Wide(c.password));
+        const std::wstring viewed = Extract(L"doc.txt", true);
+        const std::wstring extracted = Extract(L"other.txt", false);
+        ASSERT_EQ("original text", testsupport::ReadFileBytes(viewed));
+        ASSERT_EQ("untouched", testsupport::ReadFileBytes(extracted));
+        // The write-back must take the password the file was extracted with.
+        GetSettingManager()->GetArchiver().password.Set(std::wstring());
+
+        // The viewer saves, another program changes the plainly extracted file, and the user
+        // comes back to the main window and answers Yes.
+        ::Sleep(TempsManager::ExtractionSettleMs + 100);
+        ASSERT_TRUE(testsupport::WriteFileBytes(viewed, "changed in the viewer"));
+        ASSERT_TRUE(testsupport::WriteFileBytes(extracted, "not viewed"));
+        ::Sleep(1000);
+        ASSERT_TRUE(WaitForBoxes(1));
+        EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(viewed));
+        EXPECT_FALSE(WaitForBoxes(2, 1000)) << "only the viewed file is offered, once";
+        EXPECT_EQ(testsupport::Wide(c.password), GetSettingManager()->GetArchiver().password.Get());
+
+        // The model lists the archive again after the update.
+        auto item = archive->FindItem(L"doc.txt", false);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(std::string("changed in the viewer").size(), item->GetSize());
+        EXPECT_EQ("changed in the viewer", ReadWith7zz(path, "doc.txt", c.password));
+        EXPECT_EQ("untouched", ReadWith7zz(path, "other.txt", c.password));
+        auto test = testsupport::Run7zz("t " + (c.password.empty() ? std::string() : "-p" + c.password + " ") +
+                                        Quoted(path));
+        EXPECT_EQ(0, test.exitCode) << test.output;
+        if (!c.password.empty()) EXPECT_EQ("<failed>", ReadWith7zz(path, "doc.txt", "wrong")) << "written encrypted";
+
+        // Written back: closing the archive deletes its temporary folder without a word.
+        const std::wstring folder = manager.GetTempFolder();
+        model.CloseArchive();
+        manager.CloseTempFolder();
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder.c_str()));
+        EXPECT_EQ(1u, boxes.boxes.size());
+    }
+}
+
+// The archive the file came from is closed or replaced before the user came back: the question
+// is still asked, but nothing goes into another archive, and the changed file stays where the
+// user is told.
+TEST_F(WriteBackRoad, AChangedFileNeverGoesIntoAnotherArchive)
+{
+    struct Case {
+        const char* what;
+        bool openAnother;
+    } cases[] = {{"another archive opened", true}, {"archive closed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.boxes.clear();
+        const std::wstring source = Make(L"source.7z", {{"doc.txt", "original text"}});
+        const std::wstring other = Make(L"other.7z", {{"b.txt", "b"}});
+        ASSERT_TRUE(Open(source));
+        const std::wstring viewed = Extract(L"doc.txt", true);
+        const std::wstring folder = manager.GetTempFolder();
+        ::Sleep(TempsManager::ExtractionSettleMs + 100);
+        ASSERT_TRUE(testsupport::WriteFileBytes(viewed, "changed in the viewer"));
+        ::Sleep(1000);
+
+        if (c.openAnother) {
+            ASSERT_TRUE(Open(other));
+        } else {
+            model.CloseArchive();
+            manager.CloseTempFolder();
+        }
+        ASSERT_EQ(2u, boxes.boxes.size());
+        EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(viewed)) << "asked before the folder went";
+        EXPECT_NE(std::wstring::npos, boxes.boxes[1].text.find(folder)) << "told where the file stays";
+        EXPECT_EQ("changed in the viewer", testsupport::ReadFileBytes(viewed));
+        EXPECT_EQ("original text", ReadWith7zz(source, "doc.txt"));
+        auto listing = testsupport::Run7zz("l " + Quoted(other));
+        EXPECT_EQ(std::string::npos, listing.output.find("doc.txt")) << listing.output;
+
+        model.CloseArchive();
+        manager.CloseTempFolder();
+        testsupport::RunUnix("rm -rf " + Quoted(folder) + " " + Quoted(dir / L"src-source.7z") + " " +
+                             Quoted(dir / L"src-other.7z") + " " + Quoted(source) + " " + Quoted(other));
+    }
 }
 
 } // namespace

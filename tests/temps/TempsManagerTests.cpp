@@ -523,6 +523,10 @@ TEST(TempPaths, ComparesElementByElementAndLettersExactly)
         {L"C:\\t\\a.txt", L"C:\\T\\a.txt", false},
         {L"C:\\t\\a.txt", L"C:\\t\\a.txt2", false},
         {L"\\\\srv\\share\\a", L"\\srv\\share\\a", false},
+        // The engine names extracted files with the long-path prefix; the monitor does not.
+        {L"\\\\?\\C:\\t\\a.txt", L"C:\\t\\a.txt", true},
+        {L"\\\\?\\UNC\\srv\\share\\a", L"\\\\srv\\share\\a", true},
+        {L"\\\\?\\UNC\\srv\\share\\a", L"\\srv\\share\\a", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.same, IsSamePath(c.a, c.b)) << testsupport::Utf8(c.a) << " / " << testsupport::Utf8(c.b);
