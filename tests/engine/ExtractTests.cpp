@@ -565,6 +565,21 @@ TEST_F(EngineExtract, ItemResultsOfDamagedArchivesHaveTheirCodes) {
     auto tail = [&](const wchar_t* type) { return made[type] + std::string(3000, 'T'); };
     const std::wstring zip = MakeArchive(L"password.zip", {{L"x.txt", Noise(4000, 9)}}, "-tzip -mem=AES256 -psecret");
     const std::wstring sevenZip = MakeArchive(L"password.7z", {{L"x.txt", Noise(4000, 9)}}, "-t7z -psecret");
+    // A stored zip whose method number no coder knows, in the local and the central header.
+    auto unknownMethod = [&](const std::wstring& name, const std::string& switches) {
+        std::string bytes = ReadFileBytes(MakeArchive(name, {{L"u.txt", Noise(4000, 13)}}, "-tzip -mx0 " + switches));
+        for (const auto& header : {std::make_pair(std::string("PK\x03\x04", 4), size_t(8)),
+                                   std::make_pair(std::string("PK\x01\x02", 4), size_t(10))}) {
+            const size_t at = bytes.find(header.first);
+            EXPECT_NE(std::string::npos, at);
+            if (at == std::string::npos) continue;
+            bytes[at + header.second] = '\x39';
+            bytes[at + header.second + 1] = '\x30';
+        }
+        return bytes;
+    };
+    const std::string unsupported = unknownMethod(L"stored.zip", "");
+    const std::string unsupportedEncrypted = unknownMethod(L"stored-encrypted.zip", "-mem=ZipCrypto -psecret");
 
     struct Case {
         std::wstring name;
@@ -580,6 +595,9 @@ TEST_F(EngineExtract, ItemResultsOfDamagedArchivesHaveTheirCodes) {
         {L"tail.gz", tail(L"gzip"), OperationResult::DataAfterEnd, -1},
         {L"tail.bz2", tail(L"bzip2"), OperationResult::DataAfterEnd, -1},
         {L"tail.xz", tail(L"xz"), OperationResult::DataAfterEnd, -1},
+        {L"unsupported.zip", unsupported, OperationResult::UnsupportedMethod, ErrorUnsupportedMethod},
+        {L"unsupported-encrypted.zip", unsupportedEncrypted, OperationResult::UnsupportedMethod,
+         ErrorUnsupportedEncryptedMethod},
         {L"password.zip", "", OperationResult::WrongPassword, ErrorWrongPassword},
         {L"password.7z", "", OperationResult::DataError, ErrorWrongPassword},
     };
