@@ -16,6 +16,10 @@ namespace {
 // the folder's cancelled read, before it takes the next, harder step.
 const std::chrono::seconds kStopWait(5);
 
+// How often an idle thread looks whether its folders are still there. Some systems leave the
+// read of a removed folder waiting for ever instead of failing it.
+const DWORD kFolderCheckMs = 1000;
+
 // Records whose read the system never gave back. Their buffers may still be written into,
 // so they are kept for the rest of the process and never freed.
 std::mutex g_abandonedLock;
@@ -54,6 +58,15 @@ void NameCurrentThread(const wchar_t* name)
 }
 
 bool IsSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
+
+// The watched folder (in its normal form) is still there.
+bool FolderExists(const std::wstring& folder)
+{
+    std::wstring path = folder;
+    if (path.size() == 2 && path[1] == L':') path += L'\\';
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 // The folder lies inside base (letters compared ignoring case), not merely beside a name
 // that begins the same way.
@@ -285,8 +298,13 @@ void CFileMonitor::Run()
         DWORD bytes = 0;
         ULONG_PTR key = 0;
         OVERLAPPED* overlapped = nullptr;
-        const BOOL succeeded = ::GetQueuedCompletionStatus(port, &bytes, &key, &overlapped, INFINITE);
+        const BOOL succeeded = ::GetQueuedCompletionStatus(port, &bytes, &key, &overlapped, kFolderCheckMs);
         const DWORD error = succeeded ? ERROR_SUCCESS : ::GetLastError();
+        if (!overlapped && !succeeded && error == WAIT_TIMEOUT) {
+            std::lock_guard<std::mutex> lock(lock_);
+            FailVanishedFolders();
+            continue;
+        }
         if (!overlapped) {
             // The wait itself failed (the port is gone), or the request to end the loop.
             if (!succeeded || key == 0) break;
@@ -335,6 +353,13 @@ void CFileMonitor::HandleCompletion(CDirSpyInfo& info, const OVERLAPPED* overlap
             break;
         }
         if (succeeded && bytes > 0) ProcessNotifications(info, bytes);
+        // A folder removed with its contents reports the contents; a new read would wait for
+        // a folder that is gone.
+        if (!FolderExists(info.Path())) {
+            info.SetState(CDirSpyInfo::StateFailed);
+            if (handler_) handler_->OnWatchFailed(info.Path());
+            break;
+        }
         if (!info.IssueRead()) {
             info.SetState(CDirSpyInfo::StateFailed);
             if (handler_) handler_->OnWatchFailed(info.Path());
@@ -358,6 +383,18 @@ void CFileMonitor::HandleCompletion(CDirSpyInfo& info, const OVERLAPPED* overlap
         break;
     default:
         break;
+    }
+}
+
+void CFileMonitor::FailVanishedFolders()
+{
+    for (const auto& watch : watches_) {
+        CDirSpyInfo& info = *watch.second;
+        if (info.GetState() != CDirSpyInfo::StateReading || FolderExists(info.Path())) continue;
+        info.SetState(CDirSpyInfo::StateFailed);
+        // The read's completion still comes back through the port before the record may go.
+        info.CancelRead();
+        if (handler_) handler_->OnWatchFailed(info.Path());
     }
 }
 

@@ -4,6 +4,9 @@
 // I/O completion port; each folder keeps one asynchronous directory read outstanding. Other
 // threads hand requests to that thread as completions posted to the port.
 //
+// A watch fails when its read fails or its folder is gone (looked at after every read and
+// once a second while idle); it stays known until it is unwatched.
+//
 // The handler's change reports (OnWatchStarted, OnWatchFailed from the thread, OnFileChanged,
 // OnFileRenamed) arrive on the monitor thread while the monitor's lock is held: a handler
 // must not call back into the monitor from them, and takes its own locks after the monitor's.
@@ -81,6 +84,8 @@ private:
     void JoinEndedThread();
     void Run();
     void HandleCompletion(CDirSpyInfo& info, const OVERLAPPED* overlapped, bool succeeded, DWORD bytes);
+    // Watches whose folder is gone fail; called on the thread, under the lock.
+    void FailVanishedFolders();
     void ProcessNotifications(CDirSpyInfo& info, DWORD bytes);
     bool ShouldReport(const std::wstring& folder) const;
     CDirSpyInfo* FindLive(ULONG_PTR key) const;

@@ -247,6 +247,69 @@ TEST_F(FileMonitorTest, StopsCleanlyWhileChangesKeepArriving)
     EXPECT_GT(recorder.Count(L"changed"), 0u);
 }
 
+// A watched folder that another program removes: the watch fails (its read comes back with an
+// error), the folder stays known until it is unwatched, the other watches go on, and both
+// Unwatch and StopAll still come back at once.
+TEST_F(FileMonitorTest, AWatchedFolderRemovedFromLinuxFailsAndStillStopsAtOnce)
+{
+    struct Case {
+        const char* what;
+        bool stopAll;        // else Unwatch of the failed folder first
+        bool withContents;   // an empty folder may go without any report of a change
+    } cases[] = {{"unwatched", false, true}, {"all stopped", true, true}, {"empty, unwatched", false, false},
+                 {"empty, all stopped", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.Clear();
+        const std::wstring doomed = dir / (L"doomed" + std::to_wstring(&c - cases));
+        const std::wstring other = dir / L"other";
+        ASSERT_TRUE(testsupport::MakeDirs(c.withContents ? doomed + L"\\inner" : doomed));
+        ASSERT_TRUE(testsupport::MakeDirs(other));
+        WatchAndWait(doomed, true);
+        WatchAndWait(other, false);
+
+        auto removed = testsupport::RunUnix("rm -rf " + testsupport::ShellQuote(testsupport::UnixPath(doomed)));
+        ASSERT_EQ(0, removed.exitCode) << removed.output;
+        ASSERT_TRUE(recorder.WaitUntil(
+            [&](const std::vector<MonitorEvent>& events) {
+                for (const auto& event : events)
+                    if (event.kind == L"failed" && event.folder == doomed) return true;
+                return false;
+            },
+            std::chrono::milliseconds(15000)));
+        EXPECT_TRUE(monitor.IsWatching(doomed)) << "a failed watch stays until it is stopped";
+
+        // The thread serves the other folder as before.
+        ASSERT_TRUE(testsupport::WriteFileBytes(other + L"\\after.txt", "x"));
+        EXPECT_TRUE(recorder.WaitUntil([&](const std::vector<MonitorEvent>& events) {
+            for (const auto& event : events)
+                if (event.kind == L"changed" && event.path == other + L"\\after.txt") return true;
+            return false;
+        }));
+
+        auto start = Clock::now();
+        if (c.stopAll) {
+            EXPECT_EQ(0, monitor.StopAll());
+            EXPECT_EQ(1u, recorder.Count(L"stopped"));
+        } else {
+            EXPECT_EQ(CFileMonitor::UnwatchDone, monitor.Unwatch(doomed));
+            EXPECT_EQ(CFileMonitor::UnwatchNotWatched, monitor.Unwatch(doomed));
+            EXPECT_EQ(CFileMonitor::UnwatchDone, monitor.Unwatch(other));
+        }
+        EXPECT_LT(MillisecondsSince(start), 4000);
+        EXPECT_EQ(2u, recorder.Count(L"removed"));
+        EXPECT_FALSE(monitor.IsWatching(doomed));
+        EXPECT_EQ(1u, recorder.Count(L"failed"));
+
+        // A folder made again under the same name can be watched afresh.
+        ASSERT_TRUE(testsupport::MakeDirs(doomed));
+        WatchAndWait(doomed, true);
+        ASSERT_TRUE(testsupport::WriteFileBytes(doomed + L"\\new.txt", "x"));
+        EXPECT_TRUE(recorder.WaitFor(L"changed", 2));
+        EXPECT_EQ(0, monitor.StopAll());
+    }
+}
+
 TEST(FileMonitorLifetime, AMonitorThatNeverWatchedStartsNoThread)
 {
     MonitorRecorder recorder;
