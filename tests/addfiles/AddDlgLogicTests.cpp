@@ -236,6 +236,55 @@ TEST_F(AddDlgLogicTest, VolumeSizesFromPresetsAndSizesOfTheUsersOwn)
     }
 }
 
+// The two attribute filters read the entry's attributes only while their box asks for it. Wine
+// keeps the system attribute, and folders carry no archive attribute there; a path whose
+// attributes cannot be read is no visible entry, but passes the archive filter.
+TEST_F(AddDlgLogicTest, TheAttributeFiltersFollowTheEntriesAttributes)
+{
+    TempDir dir;
+    for (const wchar_t* file : {L"plain.txt", L"system.txt", L"hidden.txt"})
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / file, "x"));
+    ASSERT_TRUE(testsupport::MakeDirs(dir / L"folder"));
+    ASSERT_TRUE(::SetFileAttributesW((dir / L"system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(::SetFileAttributesW((dir / L"hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(::GetFileAttributesW((dir / L"system.txt").c_str()) & FILE_ATTRIBUTE_SYSTEM);
+    ASSERT_TRUE(::GetFileAttributesW((dir / L"plain.txt").c_str()) & FILE_ATTRIBUTE_ARCHIVE);
+    ASSERT_FALSE(::GetFileAttributesW((dir / L"folder").c_str()) & FILE_ATTRIBUTE_ARCHIVE);
+
+    struct Case {
+        const wchar_t* name;
+        bool visible;    // without the hidden box
+        bool archived;   // with the archive box
+    } cases[] = {
+        {L"plain.txt", true, true},
+        {L"system.txt", false, true},
+        {L"hidden.txt", false, true},
+        {L"folder", true, false},
+        {L"missing.txt", false, true},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = dir / c.name;
+        SCOPED_TRACE(testsupport::Utf8(c.name));
+        dialog->boxes[addtest::IncludeHidden] = false;
+        dialog->boxes[addtest::ArchiveAttributeOnly] = true;
+        EXPECT_EQ(c.visible, logic.CheckHiddenSystem(path));
+        EXPECT_EQ(c.archived, logic.CheckArchiveAttribute(path));
+        dialog->boxes[addtest::IncludeHidden] = true;
+        dialog->boxes[addtest::ArchiveAttributeOnly] = false;
+        EXPECT_TRUE(logic.CheckHiddenSystem(path)) << "the box lets everything through";
+        EXPECT_TRUE(logic.CheckArchiveAttribute(path)) << "the box lets everything through";
+    }
+
+    // Chosen in the dialog: an existing entry that a filter refuses is no item.
+    dialog->selected = {dir / L"plain.txt", dir / L"system.txt", dir / L"folder"};
+    dialog->boxes[addtest::IncludeHidden] = false;
+    dialog->boxes[addtest::ArchiveAttributeOnly] = true;
+    logic.ClearFiles();
+    EXPECT_TRUE(logic.Apply());
+    ASSERT_EQ(1u, logic.GetFiles().size());
+    EXPECT_EQ(dir / L"plain.txt", logic.GetFiles()[0].first);
+}
+
 // A folder tree with nested folders, equal names, hidden entries and a file without the
 // archive attribute, chosen beside a loose file and a missing one.
 class CollectingTest : public AddDlgLogicTest {
