@@ -160,8 +160,10 @@ void TempsManager::CheckModifiedFiles()
         // The handler runs without the manager's lock: its write-back may close the archive's
         // folder, which waits for the monitor thread, which may wait for that lock.
         const int answer = handler_->AskUpdate(changed.path);
+        SetPutOff(changed.path, answer == ITempsManagerHandler::KeepWatching);
         if (answer == ITempsManagerHandler::WriteBack) {
-            // The registration stays, so a later change is offered again.
+            // The registration stays, so a later change is offered again. A write-back that
+            // failed has been reported by the update; the file stays unsettled.
             if (handler_->UpdateArchive(changed.path, changed.pathInArchive, changed.password))
                 Settle(changed.path);
         } else if (answer == ITempsManagerHandler::StopWatching) {
@@ -200,10 +202,10 @@ void TempsManager::OfferBeforeDropping()
     // still open: its file is unsettled, so the folder is kept, and nothing is asked twice.
     if (asking_) return;
     {
-        // Files the user put off ("ask again later") or whose write-back failed are offered
-        // once more, as this is the last chance before their folder goes.
+        // Files the user put off are offered once more, as this is the last chance before
+        // their folder goes. A failed write-back is not tried again: the file is kept.
         std::lock_guard<std::recursive_mutex> lock(lock_);
-        for (const std::wstring& path : unsettled_) {
+        for (const std::wstring& path : putOff_) {
             auto isThis = [&path](const TempFile& file) { return IsSamePath(file.path, path); };
             if (std::any_of(pending_.begin(), pending_.end(), isThis)) continue;
             auto record = std::find_if(registered_.begin(), registered_.end(), isThis);
@@ -239,6 +241,15 @@ void TempsManager::MarkChanged(const std::wstring& path)
         unsettled_.push_back(path);
 }
 
+void TempsManager::SetPutOff(const std::wstring& path, bool putOff)
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    putOff_.erase(std::remove_if(putOff_.begin(), putOff_.end(),
+                                 [&path](const std::wstring& other) { return IsSamePath(other, path); }),
+                  putOff_.end());
+    if (putOff) putOff_.push_back(path);
+}
+
 void TempsManager::Settle(const std::wstring& path)
 {
     std::lock_guard<std::recursive_mutex> lock(lock_);
@@ -256,6 +267,7 @@ bool TempsManager::DropRegistrations()
     registered_.clear();
     pending_.clear();
     unsettled_.clear();
+    putOff_.clear();
     return unsettled;
 }
 

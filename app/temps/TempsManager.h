@@ -4,10 +4,10 @@
 // then the manager's); the GUI thread never calls the monitor while it holds the manager's
 // lock, and the handler is always called without that lock.
 //
-// Before the archive's folder is closed or replaced, every changed file that is not settled is
-// offered once more. A changed file that is still not settled then (the question was put off,
-// or the write-back could not run) is never deleted: the archive's folder is kept on disk and
-// the handler tells the user where it lies.
+// Before the archive's folder is closed or replaced, every changed file not asked about yet, or
+// whose question was put off, is offered. A changed file that is still not settled then (the
+// question was put off, or the write-back could not run) is never deleted: the archive's folder
+// is kept on disk and the handler tells the user where it lies.
 #pragma once
 
 #include "FileMonitor.h"
@@ -76,6 +76,7 @@ private:
     boost::shared_ptr<TempFolderHelper> MakeUniqueFolder(const std::wstring& base);
     void ReportFolderError(const std::wstring& folder);
     void Settle(const std::wstring& path);
+    void SetPutOff(const std::wstring& path, bool putOff);
 
     boost::shared_ptr<TempFolderHelper> runFolder_;
     boost::shared_ptr<TempFolderHelper> archiveFolder_;
@@ -85,6 +86,8 @@ private:
     // Files changed and not yet settled: not asked about yet, the question failed, or the
     // write-back could not run.
     std::vector<std::wstring> unsettled_;
+    // Files whose question was closed without an answer: offered again before their folder goes.
+    std::vector<std::wstring> putOff_;
     std::recursive_mutex lock_;
     ITempsManagerHandler* handler_ = nullptr;
     bool asking_ = false;

@@ -256,4 +256,30 @@ TEST_F(WriteBackRoad, AChangedFileNeverGoesIntoAnotherArchive)
     }
 }
 
+// The update itself cannot write the archive (the file is read-only): the file is not counted
+// as written back, and when the archive's folder goes it is offered once more, kept, and the
+// user is told where.
+TEST_F(WriteBackRoad, AFileWhoseUpdateFailsIsKept)
+{
+    const std::wstring path = Make(L"locked.7z", {{"doc.txt", "original text"}});
+    ASSERT_TRUE(Open(path));
+    const std::wstring viewed = Extract(L"doc.txt", true);
+    const std::wstring folder = manager.GetTempFolder();
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    ASSERT_TRUE(testsupport::WriteFileBytes(viewed, "changed in the viewer"));
+    ::Sleep(1000);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(viewed));
+    EXPECT_EQ(2u, boxes.boxes.size()) << "the update has told why it failed";
+    EXPECT_FALSE(model.GetArchive()) << "a failed update closes the archive in the model";
+    EXPECT_EQ("original text", ReadWith7zz(path, "doc.txt"));
+
+    manager.CloseTempFolder();
+    ASSERT_EQ(3u, boxes.boxes.size()) << "the failed write-back is not asked again";
+    EXPECT_NE(std::wstring::npos, boxes.boxes[2].text.find(folder));
+    EXPECT_EQ("changed in the viewer", testsupport::ReadFileBytes(viewed));
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 } // namespace

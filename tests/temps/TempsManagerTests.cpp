@@ -316,22 +316,28 @@ TEST_F(TempsManagerTest, AFileThatIsGoneIsNotOffered)
 // not to write back, or what could not be written back, stays on disk and the folder is named.
 TEST_F(TempsManagerTest, ChangedFilesAreOfferedBeforeTheFolderGoesAndKeptWhenNotWrittenBack)
 {
+    const int none = -1;
     struct Case {
         const char* what;
-        bool close;                // else another archive is opened
-        bool askedBefore;          // the user put the question off on an earlier activation
-        int answer;
+        bool close;      // else another archive is opened
+        int before;      // the answer on an earlier activation (a write-back then fails), or none
+        int answer;      // the answer before the folder goes
         bool writeBackRuns;
+        bool askedAgain;
         bool kept;
     } cases[] = {
-        {"closing, written back", true, false, ITempsManagerHandler::WriteBack, true, false},
-        {"opening another, written back", false, false, ITempsManagerHandler::WriteBack, true, false},
-        {"closing, write-back fails", true, false, ITempsManagerHandler::WriteBack, false, true},
-        {"opening another, write-back fails", false, false, ITempsManagerHandler::WriteBack, false, true},
-        {"closing, box closed", true, false, ITempsManagerHandler::KeepWatching, true, true},
-        {"opening another, declined", false, false, ITempsManagerHandler::StopWatching, true, false},
-        {"closing, put off before, written back now", true, true, ITempsManagerHandler::WriteBack, true, false},
-        {"closing, put off before and again", true, true, ITempsManagerHandler::KeepWatching, true, true},
+        {"closing, written back", true, none, ITempsManagerHandler::WriteBack, true, true, false},
+        {"opening another, written back", false, none, ITempsManagerHandler::WriteBack, true, true, false},
+        {"closing, write-back fails", true, none, ITempsManagerHandler::WriteBack, false, true, true},
+        {"opening another, write-back fails", false, none, ITempsManagerHandler::WriteBack, false, true, true},
+        {"closing, box closed", true, none, ITempsManagerHandler::KeepWatching, true, true, true},
+        {"opening another, declined", false, none, ITempsManagerHandler::StopWatching, true, true, false},
+        {"closing, put off before, written back now", true, ITempsManagerHandler::KeepWatching,
+         ITempsManagerHandler::WriteBack, true, true, false},
+        {"closing, put off before and again", true, ITempsManagerHandler::KeepWatching,
+         ITempsManagerHandler::KeepWatching, true, true, true},
+        {"closing, failed before", true, ITempsManagerHandler::WriteBack, ITempsManagerHandler::WriteBack, false,
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -344,20 +350,20 @@ TEST_F(TempsManagerTest, ChangedFilesAreOfferedBeforeTheFolderGoesAndKeptWhenNot
         Edit(path, "user's edit");
         ::Sleep(700);   // every report of the save has arrived
         manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
-        if (c.askedBefore) {
-            handler.answers = {ITempsManagerHandler::KeepWatching};
+        handler.writeBackRuns = c.writeBackRuns;
+        if (c.before != none) {
+            handler.answers = {c.before};
             manager->CheckModifiedFiles();
             ASSERT_EQ(1u, handler.asked.size());
         }
         handler.answers = {c.answer};
-        handler.writeBackRuns = c.writeBackRuns;
         if (c.close)
             manager->CloseTempFolder();
         else
             manager->OpenTempFolder();
 
-        EXPECT_EQ((std::vector<std::wstring>(c.askedBefore ? 2 : 1, path)), handler.asked)
-            << "only the changed file is offered, once";
+        const size_t asked = (c.before != none ? 1 : 0) + (c.askedAgain ? 1 : 0);
+        EXPECT_EQ(std::vector<std::wstring>(asked, path), handler.asked) << "only the changed file is offered";
         EXPECT_EQ(c.kept ? "user's edit" : "", testsupport::ReadFileBytes(path));
         EXPECT_EQ(c.kept, FileExists(untouched)) << "the whole folder stays or goes";
         EXPECT_EQ(c.kept ? std::vector<std::wstring>{folder} : std::vector<std::wstring>(), handler.keptFolders);
