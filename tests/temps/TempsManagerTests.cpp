@@ -11,6 +11,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <set>
 
 using testsupport::TempDir;
 
@@ -158,6 +159,20 @@ TEST_F(TempsManagerTest, KeepsARunFolderAndAFolderPerOpenArchive)
 
     manager.reset();
     EXPECT_FALSE(FileExists(run));
+}
+
+// Nothing is made for a unique name; a name that has been made is never given again.
+TEST_F(TempsManagerTest, UniqueNamesStayUniqueOnceMade)
+{
+    std::set<std::wstring> names;
+    for (int made = 0; made < 20; ++made) {
+        const std::wstring name = manager->GetUniqueTempPath();
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(manager->GetTempFolder() + L"\\", name.substr(0, manager->GetTempFolder().size() + 1));
+        EXPECT_FALSE(FileExists(name));
+        EXPECT_TRUE(names.insert(name).second) << testsupport::Utf8(name);
+        ASSERT_TRUE(::CreateDirectoryW(name.c_str(), nullptr));
+    }
 }
 
 TEST_F(TempsManagerTest, OffersASavedFileOnceAndAgainAfterTheNextSave)
