@@ -6,6 +6,7 @@
 
 #include "CompressionProperties.h"
 #include "Codecs.h"
+#include "CompressorTable.h"
 #include "WriteTestSupport.h"
 
 using namespace testsupport;
@@ -277,6 +278,10 @@ TEST(CompressionProperties, EveryFormatTakesEveryPropertyItIsSent) {
         {L"BZip2", {L"BZip2"}, 5, false},
         {L"Tar", {L""}, 1, false},
     };
+    // The rows the user is offered encryption on are the formats the engine encrypts.
+    const auto table = BuildCompressorTable(*registry.Get());
+    for (const CompressorInfo& offered : *table)
+        EXPECT_EQ(offered.canEncrypt, FormatCanEncrypt(offered.name)) << Utf8(offered.name);
     for (const Row& row : rows) {
         const int formatIndex = registry->FindWritableFormat(row.format);
         ASSERT_GE(formatIndex, 0) << Utf8(row.format);

@@ -8,6 +8,7 @@
 
 #include "Codecs.h"
 #include "CompareNames.h"
+#include "CompressorTable.h"
 #include "PathUtils.h"
 #include "PropVariant.h"
 #include "TestSupport.h"
@@ -167,4 +168,25 @@ TEST(EngineRegistry, DuplicateFormatsKeepLoadOrder) {
     int zips = 0;
     for (const CArcInfoEx& format : registry->Formats()) zips += format.Name == L"zip" ? 1 : 0;
     EXPECT_EQ(2, zips);
+}
+
+// Without a format library nothing can be read or written: the tables stay well formed
+// and simply offer nothing.
+TEST(EngineRegistry, WithoutAFormatLibraryTheTablesOfferNothing) {
+    TempDir empty;
+    auto registry = CCodecs::LoadFrom(empty.Path());
+    EXPECT_TRUE(registry->Formats().empty());
+    auto table = BuildCompressorTable(*registry.Get());
+    ASSERT_EQ(5u, table->size());
+    for (const CompressorInfo& row : *table) EXPECT_TRUE(row.extensions.empty()) << Utf8(row.name);
+    auto extensions = CollectSupportedExtensions(*registry.Get());
+    ASSERT_TRUE(extensions);
+    EXPECT_TRUE(extensions->empty());
+    int size = 0;
+    EXPECT_FALSE(CopyExtensionsToBuffer(JoinExtensions(*extensions), nullptr, &size));
+    EXPECT_EQ(2, size);
+    wchar_t buffer[4] = {L'x', L'x', L'x', L'x'};
+    size = sizeof(buffer);
+    EXPECT_TRUE(CopyExtensionsToBuffer(JoinExtensions(*extensions), buffer, &size));
+    EXPECT_EQ(L'\0', buffer[0]);
 }
