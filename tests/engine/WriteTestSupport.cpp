@@ -32,6 +32,7 @@ ECallbackResult ScriptedCallback::SetCompleted(uint64_t) {
 ECallbackResult ScriptedCallback::ReportError(const std::wstring& subject, EArchiveError code) {
     calls.push_back(L"ReportError:" + std::to_wstring(static_cast<int>(code)));
     errors.emplace_back(subject, code);
+    if (onReportError) onReportError(code);
     auto answer = errorAnswers.find(code);
     return answer == errorAnswers.end() ? ResultContinue : answer->second;
 }

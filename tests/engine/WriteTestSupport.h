@@ -32,6 +32,7 @@ public:
     std::function<void()> onFirstItemDone;  // runs once, inside the first ItemDone
     std::function<void()> onStart;          // runs inside Start, once the writing begins
     std::function<void()> onCompleted;      // runs inside every SetCompleted
+    std::function<void(EArchiveError)> onReportError;   // runs before the answer is given
 
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;

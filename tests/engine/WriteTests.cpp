@@ -433,7 +433,41 @@ TEST_F(EngineWrite, ASourceThatCannotBeReadIsNeverReportedDone) {
         EXPECT_TRUE(callback->Reported(ErrorFileLocked));
         EXPECT_EQ(std::vector<std::wstring>(1, Out(L"src\\readable.txt")), callback->itemsDone);
     }
-    CloseHandle(locked);
+    {   // Retry once the other program has let go: the file is stored whole.
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        callback->errorAnswers[ErrorFileLocked] = ResultRetry;
+        callback->onReportError = [&](EArchiveError) {
+            CloseHandle(locked);
+            locked = INVALID_HANDLE_VALUE;
+        };
+        const std::wstring name = Out(L"retry.7z");
+        ASSERT_TRUE(archive->Create(name, FilesOf(Out(L"src"), L""), Normal(L"7z"), callback))
+            << Utf8(callback->Trace());
+        EXPECT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+        EXPECT_EQ(2u, callback->itemsDone.size());
+        const std::wstring extracted = Out(L"retry-x");
+        ASSERT_EQ(0, Run7zz("x -y -o" + Q(extracted) + " " + Q(name)).exitCode);
+        EXPECT_EQ("locked", ReadFileBytes(extracted + L"\\locked.txt"));
+    }
+    if (locked != INVALID_HANDLE_VALUE) CloseHandle(locked);
+}
+
+TEST_F(EngineWrite, MaskedAttributesAreNotStored) {
+    ASSERT_TRUE(WriteFileBytes(Out(L"src\\marked.txt"), "marked"));
+    ASSERT_TRUE(SetFileAttributesW(Out(L"src\\marked.txt").c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN));
+    for (const uint32_t mask : {0u, static_cast<uint32_t>(FILE_ATTRIBUTE_ARCHIVE)}) {
+        SCOPED_TRACE(mask);
+        CompressorProperties settings = Normal(L"7z");
+        settings.excludedAttributes = mask;
+        const std::wstring name = Out(mask ? L"masked.7z" : L"unmasked.7z");
+        auto archive = NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        ASSERT_TRUE(archive->Create(name, FilesOf(Out(L"src"), L""), settings, callback)) << Utf8(callback->Trace());
+        const std::string attributes = ListSlt(name)["marked.txt"]["Attributes"];
+        EXPECT_EQ(mask == 0, attributes.find('A') != std::string::npos) << attributes;
+        EXPECT_NE(std::string::npos, attributes.find('H')) << attributes;
+    }
 }
 
 } // namespace
