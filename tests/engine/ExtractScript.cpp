@@ -41,10 +41,11 @@ ECallbackResult ExtractScript::ReportError(const std::wstring& subject, EArchive
     return answer;
 }
 
-ECallbackResult ExtractScript::AskOverwrite(const std::wstring& target, bool, boost::shared_ptr<std::wstring>& newName,
-                                            uint64_t, const FILETIME&) {
+ECallbackResult ExtractScript::AskOverwrite(const std::wstring& target, bool itemIsNewer,
+                                            boost::shared_ptr<std::wstring>& newName, uint64_t, const FILETIME&) {
     calls.push_back(L"AskOverwrite");
     overwriteTargets.push_back(target);
+    overwriteItemIsNewer.push_back(itemIsNewer);
     if (overwriteAnswers.empty()) return ResultSkip;
     const Answer answer = overwriteAnswers.front();
     overwriteAnswers.pop_front();

@@ -28,6 +28,7 @@ public:
     std::vector<std::pair<std::wstring, EArchiveError>> errors;
     std::vector<std::wstring> itemsDone;
     std::vector<std::wstring> overwriteTargets;
+    std::vector<bool> overwriteItemIsNewer;
     std::vector<std::wstring> passwordSubjects;
     std::vector<std::wstring> currentItems;
 

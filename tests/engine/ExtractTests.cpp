@@ -335,6 +335,29 @@ TEST_F(EngineExtract, ReadOnlyTargetFollowsTheAnswer) {
     }
 }
 
+TEST_F(EngineExtract, OverwriteQuestionTellsWhetherTheItemIsNewer) {
+    const std::wstring zip = MakeArchive(L"dated.zip", {{L"f.txt", "new content"}}, "-tzip");
+    // Targets last written long before and long after the item.
+    for (const auto& c : {std::make_pair(uint64_t(125911584000000000ull), true),     // 2000
+                          std::make_pair(uint64_t(157469184000000000ull), false)}) {  // 2100
+        const std::wstring dest = At(c.second ? L"older" : L"newer");
+        ASSERT_TRUE(WriteFileBytes(dest + L"\\f.txt", "old"));
+        {
+            HANDLE file = CreateFileW((dest + L"\\f.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, file);
+            FILETIME time = {static_cast<DWORD>(c.first), static_cast<DWORD>(c.first >> 32)};
+            EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+            CloseHandle(file);
+        }
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        archive->Extract(SelectAll(*archive), dest, callback);
+        ASSERT_EQ(1u, callback->overwriteItemIsNewer.size()) << Utf8(callback->Trace());
+        EXPECT_EQ(c.second, callback->overwriteItemIsNewer[0]);
+    }
+}
+
 TEST_F(EngineExtract, TargetThatCannotBeCreatedFollowsTheAnswer) {
     // A file stands where the item's folder would go: the item's file cannot be created.
     const std::wstring zip = MakeArchive(L"blocked.zip", {{L"sub\\f.txt", "in sub"}, {L"z.txt", "last"}}, "-tzip");
