@@ -75,6 +75,23 @@ protected:
                                ShellQuote(UnixPath(root_ / L"spf\\spf.txt")));
         ASSERT_EQ(0, spf.exitCode) << spf.output;
         ::DeleteFileW((root_ / L"spf\\spf.txt").c_str());
+
+        // A 7z written with climbing names, drive and stream parts, as a careless producer
+        // would store what it was given.
+        ASSERT_TRUE(WriteFileBytes(root_ / L"names\\n.txt", "EVIL 7z names"));
+        ArchiveFileList names;
+        for (const wchar_t* stored : {L"..\\..\\outside\\up-7z1.txt", L"a\\..\\..\\up-7z2.txt",
+                                      L"C:\\x-drive.txt", L"ads.txt:evil", L"b\\..\\..\\..\\up-7z3.txt"})
+            names.emplace_back(root_ / L"names\\n.txt", stored);
+        CompressorProperties settings;
+        settings.formatName = L"7z";
+        auto writer = NewArchive();
+        boost::shared_ptr<ExtractScript> written(new ExtractScript());
+        ASSERT_TRUE(writer->Create(Corpus() + L"\\names.7z", names, settings, written)) << Utf8(written->Trace());
+        writer->Close();
+        ::DeleteFileW((root_ / L"names\\n.txt").c_str());
+        RunResult listing = Run7zz("l " + ShellQuote(UnixPath(Corpus() + L"\\names.7z")));
+        ASSERT_NE(std::string::npos, listing.output.find("../../outside/up-7z1.txt")) << listing.output;
     }
 
     std::wstring Sentinel() const { return root_ / L"outside\\sentinel.txt"; }
@@ -116,7 +133,7 @@ protected:
 };
 
 TEST_F(HostileArchives, EveryItemStaysInsideTheDestination) {
-    for (const wchar_t* name : {L"hostile.zip", L"hostile.tar", L"hostile.7z"}) {
+    for (const wchar_t* name : {L"hostile.zip", L"hostile.tar", L"hostile.7z", L"names.7z"}) {
         SCOPED_TRACE(Utf8(name));
         DeleteDirectoryTree(Dest());
         auto archive = NewArchive();
