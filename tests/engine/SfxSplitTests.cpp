@@ -196,6 +196,10 @@ TEST_F(EngineSfxSplit, AFormatWithoutAWriterMakesNoCopy) {
     boost::shared_ptr<ScriptedCallback> deleting(new ScriptedCallback());
     EXPECT_FALSE(archive->Delete({0}, deleting));
     EXPECT_TRUE(deleting->calls.empty()) << Utf8(deleting->Trace());
+    boost::shared_ptr<ScriptedCallback> updating(new ScriptedCallback());
+    const ArchiveFileList added(1, std::make_pair(Out(L"one.txt"), std::wstring(L"three.txt")));
+    EXPECT_FALSE(archive->Update(added, std::vector<uint32_t>(), updating));
+    EXPECT_TRUE(updating->calls.empty()) << Utf8(updating->Trace());
 
     EXPECT_EQ(names, Names()) << "no file was made";
     EXPECT_TRUE(before == ReadFileBytes(path));
@@ -244,6 +248,14 @@ TEST_F(EngineSfxSplit, SplittingAVolumeSetOntoItselfReplacesTheWholeSet) {
     ASSERT_TRUE(archive->IsNested());
     const size_t oldCount = Names().size();
     ASSERT_GE(oldCount, 3u);
+    {   // A volume set is not changed item by item.
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        EXPECT_FALSE(archive->Delete({0}, callback));
+        const ArchiveFileList added(1, std::make_pair(Data() + L"\\a.txt", std::wstring(L"again.txt")));
+        EXPECT_FALSE(archive->Update(added, std::vector<uint32_t>(), callback));
+        EXPECT_TRUE(callback->calls.empty()) << Utf8(callback->Trace());
+        EXPECT_EQ(oldCount, Names().size());
+    }
     const Tree expected = DataTree();
 
     boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
