@@ -1,5 +1,8 @@
 // Opens an archive into the archive model: the time from Open to a complete tree and the
-// memory the tree takes per item, beside the engine's own open and listing.
+// memory the tree takes per item, beside the engine's own open and listing (timed once the
+// format library is loaded), checked against the goals: building the tree costs at most half
+// the engine's listing, and the tree takes at most 200 bytes per item beyond the engine's
+// records.
 #include <windows.h>
 
 #include <atomic>
@@ -73,6 +76,30 @@ void operator delete[](void* pointer, size_t) noexcept { Release(pointer); }
 void operator delete(void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
 void operator delete[](void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
 
+namespace {
+
+const double kTreeShareGoal = 0.5;        // the tree costs at most half the engine's listing
+const double kBytesPerItemGoal = 200.0;   // beyond the engine's own item records
+const int kListings = 3;
+
+// The engine alone: a fresh object opens the archive and lists it; milliseconds, or a
+// negative value when it fails.
+double TimeEngineListing(const wchar_t* path, const boost::shared_ptr<QuietCallback>& callback, size_t& items)
+{
+    boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
+    LARGE_INTEGER start = Now();
+    if (!engine->Open(path, callback)) return -1;
+    boost::shared_ptr<const ArchItemList> list;
+    if (!engine->GetItems(list) || !list) return -1;
+    double elapsed = Milliseconds(start, Now());
+    items = list->size();
+    return elapsed;
+}
+
+const wchar_t* Verdict(bool met) { return met ? L"met" : L"MISSED"; }
+
+} // namespace
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc != 2) {
@@ -82,40 +109,54 @@ int wmain(int argc, wchar_t** argv)
     SetWorkingDir(GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll")).c_str());
     boost::shared_ptr<QuietCallback> callback(new QuietCallback);
 
-    // The engine alone: open and list.
+    // The first open loads the format library; only the listings after it are timed, and the
+    // fastest of them stands for the engine.
     size_t items = 0;
+    if (TimeEngineListing(argv[1], callback, items) < 0) return 1;
     double listing = 0;
-    {
-        boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
-        LARGE_INTEGER start = Now();
-        if (!engine->Open(argv[1], callback)) return 1;
-        boost::shared_ptr<const ArchItemList> list;
-        if (!engine->GetItems(list)) return 1;
-        listing = Milliseconds(start, Now());
-        items = list->size();
+    for (int run = 0; run < kListings; ++run) {
+        double elapsed = TimeEngineListing(argv[1], callback, items);
+        if (elapsed < 0) return 1;
+        if (run == 0 || elapsed < listing) listing = elapsed;
     }
+    if (items == 0) return 1;
 
-    // The model: Open to a complete tree, on the archive's own worker.
+    // The model: Open to a complete tree (the engine's open and listing on the archive's own
+    // worker, then the first tree of the process).
     ArchiveModel model;
-    long long bytesBefore = g_liveBytes, blocksBefore = g_liveBlocks;
     LARGE_INTEGER start = Now();
     boost::shared_ptr<Archive> archive = model.OpenArchive(argv[1], callback, false);
     double openToTree = Milliseconds(start, Now());
     if (!archive) return 1;
-    long long treeBytes = g_liveBytes - bytesBefore, treeBlocks = g_liveBlocks - blocksBefore;
 
-    // The tree alone: a refresh reuses the engine's list. The old tree is held meanwhile, so
-    // that its release is not counted.
+    // The tree alone: refreshes over the engine's list, which the engine keeps. As in the
+    // program, each new tree replaces the one before; the fastest stands for the tree.
+    double tree = 0;
+    for (int run = 0; run < kListings; ++run) {
+        start = Now();
+        archive->Refresh();
+        double elapsed = Milliseconds(start, Now());
+        if (run == 0 || elapsed < tree) tree = elapsed;
+    }
+
+    // Its memory: one more refresh while the old tree is held, so that only the new tree is
+    // counted, not the old one's release.
     boost::shared_ptr<ArchiveFolder> oldRoot = archive->GetRootFolder();
-    start = Now();
+    long long bytesBefore = g_liveBytes, blocksBefore = g_liveBlocks;
     archive->Refresh();
-    double tree = Milliseconds(start, Now());
+    long long treeBytes = g_liveBytes - bytesBefore, treeBlocks = g_liveBlocks - blocksBefore;
     oldRoot.reset();
 
-    wprintf(L"%zu items, %u files: engine open+list %.1f ms, model open to tree %.1f ms, tree %.1f ms "
-            L"(%.2f of listing), tree memory %.1f bytes/item (%.2f blocks/item)\n",
-            items, archive->GetFilesCount(nullptr), listing, openToTree, tree, tree / listing,
-            static_cast<double>(treeBytes) / static_cast<double>(items),
-            static_cast<double>(treeBlocks) / static_cast<double>(items));
+    const double share = tree / listing;
+    const double bytesPerItem = static_cast<double>(treeBytes) / static_cast<double>(items);
+    // The first tree of a process also pays for the heap's growth: the open's time beyond the
+    // engine's own open and listing.
+    const double firstTree = openToTree - listing;
+    wprintf(L"%zu items, %u files: engine open+list %.1f ms (warm), model open to tree %.1f ms "
+            L"(first tree about %.1f ms, %.2f of listing), tree %.1f ms (%.2f of listing, goal <= %.2f: %ls), "
+            L"tree memory %.1f bytes/item (goal <= %.0f: %ls; %.2f blocks/item)\n",
+            items, archive->GetFilesCount(nullptr), listing, openToTree, firstTree, firstTree / listing, tree, share,
+            kTreeShareGoal, Verdict(share <= kTreeShareGoal), bytesPerItem, kBytesPerItemGoal,
+            Verdict(bytesPerItem <= kBytesPerItemGoal), static_cast<double>(treeBlocks) / static_cast<double>(items));
     return 0;
 }

@@ -82,6 +82,7 @@ bool Archive::Refresh()
     TreeBuilder builder(root_);
     int32_t index = 0;
     for (const ArchItemProperties& record : *items) builder.Add(record, index++);
+    builder.Finish();
 
     currentFolder_.reset();
     SetCurrentFolder(remembered);

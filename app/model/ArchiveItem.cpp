@@ -1,5 +1,9 @@
 #include "ArchiveItem.h"
 
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
 namespace {
 
 const std::wstring& EmptyString()
@@ -8,11 +12,36 @@ const std::wstring& EmptyString()
     return empty;
 }
 
+// The type names the view has cached, by item. A value stays in place until its item sets
+// another or goes, so a reference to it stays good as long as the item's own member would.
+struct TypeNames {
+    std::mutex mutex;
+    std::unordered_map<const ArchiveItem*, std::wstring> names;
+};
+
+TypeNames& TypeNameTable()
+{
+    // Never destroyed: items may outlive the static objects at process exit.
+    static TypeNames* table = new TypeNames;
+    return *table;
+}
+
+bool ByIdentity(const boost::shared_ptr<ArchiveItem>& a, const boost::shared_ptr<ArchiveItem>& b)
+{
+    return a.get() < b.get();
+}
+
 } // namespace
 
 ArchiveItem::ArchiveItem(std::wstring name) : name_(std::move(name)), index_(-1), modified_() {}
 
-ArchiveItem::~ArchiveItem() {}
+ArchiveItem::~ArchiveItem()
+{
+    if (!hasTypeName_) return;
+    TypeNames& table = TypeNameTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.names.erase(this);
+}
 
 void ArchiveItem::SetSize(uint64_t) {}
 
@@ -20,28 +49,41 @@ uint64_t ArchiveItem::GetSize() const { return 0; }
 
 bool ArchiveItem::IsFolder() const { return false; }
 
-ArchiveItem::Children& ArchiveItem::GetChildren() { return EmptyChildren(); }
+const ArchiveItem::Children& ArchiveItem::GetChildren() { return EmptyChildren(); }
 
-ArchiveItem::Children& ArchiveItem::EmptyChildren()
+const ArchiveItem::Children& ArchiveItem::EmptyChildren()
 {
-    static Children empty;
+    static const Children empty;
     return empty;
 }
 
-const std::wstring& ArchiveItem::GetTypeName() const { return typeName_ ? *typeName_ : EmptyString(); }
+const std::wstring& ArchiveItem::GetTypeName() const
+{
+    if (!hasTypeName_) return EmptyString();
+    TypeNames& table = TypeNameTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.names[this];
+}
 
 void ArchiveItem::SetTypeName(const std::wstring& typeName)
 {
-    if (typeName.empty()) typeName_.reset();
-    else typeName_.reset(new std::wstring(typeName));
+    TypeNames& table = TypeNameTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    if (typeName.empty()) {
+        if (hasTypeName_) table.names.erase(this);
+        hasTypeName_ = false;
+        return;
+    }
+    table.names[this] = typeName;
+    hasTypeName_ = true;
 }
 
-const std::wstring& ArchiveItem::GetFolderPath() const { return folderPath_ ? *folderPath_ : EmptyString(); }
+const std::wstring& ArchiveItem::GetFolderPath() const { return folderPath_ ? folderPath_->Text() : EmptyString(); }
 
 void ArchiveItem::SetFolderPath(const std::wstring& folderPath)
 {
     if (folderPath.empty()) folderPath_.reset();
-    else folderPath_ = boost::shared_ptr<const std::wstring>(new std::wstring(folderPath));
+    else folderPath_.reset(new SharedText(folderPath));
 }
 
 std::wstring ArchiveItem::GetFullPath() const
@@ -77,8 +119,23 @@ bool ArchiveFolder::VisitChildren(ArchiveVisitor& visitor)
 
 void ArchiveFolder::AddChild(const boost::shared_ptr<ArchiveItem>& child)
 {
+    auto place = std::lower_bound(children_.begin(), children_.end(), child, ByIdentity);
+    if (place != children_.end() && place->get() == child.get()) return;
     child->SetParent(shared_from_this());
-    children_.insert(child);
+    children_.insert(place, child);
+}
+
+void ArchiveFolder::AppendChild(const boost::shared_ptr<ArchiveItem>& child)
+{
+    child->SetParent(shared_from_this());
+    children_.push_back(child);
+}
+
+void ArchiveFolder::OrderChildren()
+{
+    std::sort(children_.begin(), children_.end(), ByIdentity);
+    children_.erase(std::unique(children_.begin(), children_.end()), children_.end());
+    children_.shrink_to_fit();
 }
 
 ArchiveFile* CastToArchiveFile(ArchiveItem* item) { return dynamic_cast<ArchiveFile*>(item); }

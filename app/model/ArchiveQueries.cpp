@@ -84,7 +84,8 @@ class FolderLister : public ArchiveVisitor {
 public:
     bool VisitFolder(ArchiveFolder& folder) override
     {
-        items = folder.GetChildren();
+        const ArchiveItem::Children& children = folder.GetChildren();
+        items.insert(children.begin(), children.end());
         return false;
     }
     bool VisitFile(ArchiveFile&) override { return false; }

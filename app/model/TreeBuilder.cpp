@@ -16,6 +16,16 @@ void TakeRecord(ArchiveItem& item, const ArchItemProperties& record, int32_t ind
 
 TreeBuilder::TreeBuilder(const boost::shared_ptr<ArchiveFolder>& root) : root_(root) {}
 
+TreeBuilder::~TreeBuilder() { Finish(); }
+
+void TreeBuilder::Finish()
+{
+    if (finished_) return;
+    finished_ = true;
+    root_->OrderChildren();
+    for (const auto& folder : folders_) folder.second->OrderChildren();
+}
+
 ArchiveFolder* TreeBuilder::FindFolder(const ArchiveFolder* parent, std::wstring_view name) const
 {
     auto found = folders_.find(Key{parent, name});
@@ -30,6 +40,7 @@ void TreeBuilder::Remember(const boost::shared_ptr<ArchiveFolder>& folder, const
 
 void TreeBuilder::Add(const ArchItemProperties& record, int32_t index)
 {
+    finished_ = false;
     SplitItemPath(record.path, components_);
     if (components_.size() > kMaxFolderDepth + 1) {
         joinedTail_.clear();
@@ -68,7 +79,7 @@ void TreeBuilder::PlaceItem(ArchiveFolder* folder, size_t position, const ArchIt
         }
         auto implicit = boost::make_shared<ArchiveFolder>(std::wstring(components_[position]));
         implicit->SetFolderPath(folder->GetFolderPath() + L"\\" + implicit->GetName());
-        folder->AddChild(implicit);
+        folder->AppendChild(implicit);
         Remember(implicit, folder);
         folder = implicit.get();
         ++position;
@@ -82,7 +93,7 @@ void TreeBuilder::CreateItem(ArchiveFolder* folder, std::wstring_view name, cons
         auto created = boost::make_shared<ArchiveFolder>(std::wstring(name));
         TakeRecord(*created, record, index);
         created->SetFolderPath(record.path);
-        folder->AddChild(created);
+        folder->AppendChild(created);
         Remember(created, folder);
         return;
     }
@@ -94,17 +105,17 @@ void TreeBuilder::CreateItem(ArchiveFolder* folder, std::wstring_view name, cons
     file->SetAttributes(record.attributes);
     file->SetEncrypted(record.isEncrypted);
     file->ShareFolderPath(FileFolderPath(record.path));
-    folder->AddChild(file);
+    folder->AppendChild(file);
 }
 
 // The record's path up to its last backslash (a forward slash does not count here); the
 // files of one folder usually follow each other, so they share one string.
-boost::shared_ptr<const std::wstring> TreeBuilder::FileFolderPath(const std::wstring& recordPath)
+SharedTextPtr TreeBuilder::FileFolderPath(const std::wstring& recordPath)
 {
     size_t slash = recordPath.rfind(L'\\');
-    if (slash == std::wstring::npos || slash == 0) return boost::shared_ptr<const std::wstring>();
+    if (slash == std::wstring::npos || slash == 0) return SharedTextPtr();
     std::wstring_view folderPath(recordPath.data(), slash);
-    if (!lastFolderPath_ || std::wstring_view(*lastFolderPath_) != folderPath)
-        lastFolderPath_ = boost::make_shared<const std::wstring>(folderPath);
+    if (!lastFolderPath_ || std::wstring_view(lastFolderPath_->Text()) != folderPath)
+        lastFolderPath_.reset(new SharedText(folderPath));
     return lastFolderPath_;
 }

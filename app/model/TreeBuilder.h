@@ -30,11 +30,15 @@ public:
     static const size_t kMaxFolderDepth = 1024;
 
     explicit TreeBuilder(const boost::shared_ptr<ArchiveFolder>& root);
+    // Finishes the tree when that was not done.
+    ~TreeBuilder();
     TreeBuilder(const TreeBuilder&) = delete;
     TreeBuilder& operator=(const TreeBuilder&) = delete;
 
     // The record must outlive the builder.
     void Add(const ArchItemProperties& record, int32_t index);
+    // Puts the children of every folder in their order; the tree is complete only then.
+    void Finish();
 
 private:
     struct Key {
@@ -53,11 +57,12 @@ private:
     void Remember(const boost::shared_ptr<ArchiveFolder>& folder, const ArchiveFolder* parent);
     void PlaceItem(ArchiveFolder* folder, size_t position, const ArchItemProperties& record, int32_t index);
     void CreateItem(ArchiveFolder* folder, std::wstring_view name, const ArchItemProperties& record, int32_t index);
-    boost::shared_ptr<const std::wstring> FileFolderPath(const std::wstring& recordPath);
+    SharedTextPtr FileFolderPath(const std::wstring& recordPath);
 
     boost::shared_ptr<ArchiveFolder> root_;
     std::unordered_map<Key, ArchiveFolder*, KeyHash> folders_;
     std::vector<std::wstring_view> components_;
     std::wstring joinedTail_;   // the collapsed rest of a too deep path
-    boost::shared_ptr<const std::wstring> lastFolderPath_;
+    SharedTextPtr lastFolderPath_;
+    bool finished_ = false;
 };
