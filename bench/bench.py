@@ -79,7 +79,8 @@ def listing_benchmarks():
 
 
 def model_benchmarks():
-    """Opens the listing benchmark's archives into the archive model; the program prints its own figures."""
+    """Opens the listing benchmark's archives into the archive model; the program prints its own figures
+    and its verdicts against the goals (the run with the median tree time is shown)."""
     program = os.path.join(BUILD, "bench", "bench_model.exe")
     for name in ("100000 files.7z", "100000 files.zip"):
         archive = os.path.join(WORK, name.replace(" ", "-"))
@@ -89,7 +90,7 @@ def model_benchmarks():
             run_measured([WINE, program, archive], cwd=BIN)
             with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as out:
                 line = out.read().strip()
-            tree_ms = float(line.split(" tree ")[1].split(" ms")[0])
+            tree_ms = float(line.split("), tree ")[1].split(" ms")[0])
             runs.append((tree_ms, line))
         runs.sort()
         print(f"model {name:<28} {runs[len(runs) // 2][1]}", flush=True)
