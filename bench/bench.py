@@ -193,6 +193,43 @@ def extraction_benchmarks():
         report(f"test {name} (200 MB mixed)", ours, ref)
 
 
+def chain_benchmarks():
+    """Extracts the extraction benchmark's archives through the program's whole chain (callback
+    factory, progress, the extraction's logic and dialog, the GUI thread pumping) beside the
+    engine alone, and checks the goals: the chain adds at most 2 % to the engine's time, and the
+    GUI thread never goes more than 100 ms without handling its messages."""
+    import shutil
+    program = os.path.join(BUILD, "bench", "bench_chain.exe")
+    out = os.path.join(WORK, "extracted-chain")
+
+    def figures(mode, archive):
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        run_measured([WINE, program, mode, archive, out], cwd=BIN)
+        with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as output:
+            words = output.read().split()
+        return {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
+
+    tree = os.path.join(WORK, "mixed")
+    make_mixed_tree(tree)
+    for name, file_name, switches in (("7z LZMA2", "mixed.7z", ["-t7z", "-mx=5", "-ms=on"]),
+                                      ("zip Deflate", "mixed.zip", ["-tzip", "-mm=Deflate", "-mx=5"])):
+        archive = os.path.join(WORK, file_name)
+        make_archive(archive, tree, switches)
+        engine, chain, gaps = [], [], []
+        for _ in range(RUNS):   # alternated, so both sides see the same state of the disk cache
+            engine.append(figures("engine", archive)["seconds"])
+            run = figures("chain", archive)
+            chain.append(run["seconds"])
+            gaps.append(max(run["handler-ms"], run["probe-ms"]))
+        shutil.rmtree(out, ignore_errors=True)
+        t_engine, t_chain, gap = statistics.median(engine), statistics.median(chain), max(gaps)
+        added = (t_chain / t_engine - 1) * 100
+        print(f"chain extract {name:<20} engine {t_engine:8.3f} s | chain {t_chain:8.3f} s | added {added:+5.1f} %"
+              f" ({'met' if added <= 2 else 'MISSED'}: goal +2 %) | longest GUI gap {gap:6.1f} ms"
+              f" ({'met' if gap <= 100 else 'MISSED'}: goal 100 ms)", flush=True)
+
+
 def main():
     os.makedirs(WORK, exist_ok=True)
     print(f"medians of {RUNS} runs; ratio = ours / 7z.exe")
@@ -200,6 +237,7 @@ def main():
     model_benchmarks()
     creation_benchmarks()
     extraction_benchmarks()
+    chain_benchmarks()
 
 
 if __name__ == "__main__":

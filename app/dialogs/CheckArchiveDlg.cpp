@@ -3,6 +3,7 @@
 #include "DialogIds.h"
 #include "DialogImpl.h"
 #include "DialogResizer.h"
+#include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "Handles.h"
@@ -151,7 +152,7 @@ private:
     std::wstring archivePath_;
     bool noError_;
     unsigned errorCount_;
-    dialogs::DialogOpenGuard guard_;
+    DialogOpenGuard guard_;
 };
 
 CheckArchiveDlgHolder::CheckArchiveDlgHolder(const TestResults& results, const std::wstring& archivePath,

@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "DialogIds.h"
 #include "DialogImpl.h"
+#include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "PasswordEditMask.h"
@@ -82,7 +83,7 @@ private:
 
     static dialogs::PasswordEditMask mask_;
     IDecryptDlgHandler& handler_;
-    dialogs::DialogOpenGuard guard_;
+    DialogOpenGuard guard_;
     HWND passwordEdit_ = nullptr;
 };
 

@@ -17,21 +17,6 @@ void SetEncryptionMethodSetting(int method)
     GetSettingManager()->GetArchiver().encryption.Set(method);
 }
 
-bool IsDialogOpenFlagSet()
-{
-    return GetSettingManager()->GetAppState().dialogOpen.Get();
-}
-
-DialogOpenGuard::DialogOpenGuard() : wasSet_(IsDialogOpenFlagSet())
-{
-    GetSettingManager()->GetAppState().dialogOpen.Set(true);
-}
-
-DialogOpenGuard::~DialogOpenGuard()
-{
-    GetSettingManager()->GetAppState().dialogOpen.Set(wasSet_);
-}
-
 HWND GetMainWindowHandle()
 {
     IMainWindowProvider* provider = GetMainWindowProvider();

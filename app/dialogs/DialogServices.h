@@ -1,6 +1,5 @@
 // What the operation dialogs take from the application around them: the encryption method
-// of the archiver settings, the dialog-open flag that refuses drops while a dialog is up,
-// and the main window (owner of the result dialog, locked while it is shown).
+// of the archiver settings and the main window (owner of the result dialog, locked while it is shown).
 #pragma once
 
 #include <windows.h>
@@ -10,21 +9,6 @@ namespace dialogs {
 int GetEncryptionMethodSetting();
 // Changes the setting without writing the settings file.
 void SetEncryptionMethodSetting(int method);
-
-bool IsDialogOpenFlagSet();
-
-// Sets the dialog-open flag for its lifetime. When it goes the flag returns to what it was, so
-// a dialog opened from another one does not clear the flag while the first is still open.
-class DialogOpenGuard {
-public:
-    DialogOpenGuard();
-    ~DialogOpenGuard();
-    DialogOpenGuard(const DialogOpenGuard&) = delete;
-    DialogOpenGuard& operator=(const DialogOpenGuard&) = delete;
-
-private:
-    bool wasSet_;
-};
 
 // The main frame's window; null while the application has none.
 HWND GetMainWindowHandle();

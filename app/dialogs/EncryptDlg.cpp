@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "DialogIds.h"
 #include "DialogImpl.h"
+#include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "Handles.h"
@@ -125,7 +126,7 @@ private:
     static dialogs::PasswordEditMask mask_;
     bool showMethod_;
     IEncryptDlgHandler& handler_;
-    dialogs::DialogOpenGuard guard_;
+    DialogOpenGuard guard_;
     HWND passwordEdit_ = nullptr;
     HWND confirmationEdit_ = nullptr;
     handles::Font headingFont_;

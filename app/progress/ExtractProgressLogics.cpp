@@ -39,16 +39,20 @@ ExtractProgressLogic::ExtractProgressLogic(HWND mainWindow, boost::shared_ptr<IO
     havePassword_ = !currentPassword_.empty();
 }
 
+// An item that could not be extracted makes the whole extraction a failure for the completion,
+// although the engine ran to its end.
 ECallbackResult ExtractProgressLogic::Finish(bool success)
 {
     MarkFinished();
-    CloseProgress(success);
+    CloseProgress(success && !itemFailed_);
     return ResultContinue;
 }
 
+// The format library may ask for an item's password before it names the item: a password
+// asked for this very item still counts for it.
 ECallbackResult ExtractProgressLogic::SetCurrentItem(const std::wstring& name)
 {
-    passwordRequested_ = false;
+    if (name != passwordSubject_) passwordRequested_ = false;
     currentItem_ = name;
     return ProgressLogic::SetCurrentItem(name);
 }
@@ -69,6 +73,7 @@ ECallbackResult ExtractProgressLogic::GetPassword(const std::wstring& subject,
 {
     if (CheckCancel()) return ResultAbort;
     passwordRequested_ = true;
+    passwordSubject_ = subject;
     bool retryForm = false;
     if (havePassword_ && subject != autoItem_) {
         if (subject == askedItem_) {
@@ -106,13 +111,23 @@ ECallbackResult ExtractProgressLogic::ReportError(const std::wstring& subject, E
 {
     switch (code) {
     case ErrorWrongPassword:
-        return declinedItems_.count(subject) || declinedItems_.count(currentItem_) ? ResultSkip : ResultRetry;
+        if (!declinedItems_.count(subject) && !declinedItems_.count(currentItem_)) return ResultRetry;
+        itemFailed_ = true;
+        return ResultSkip;
     case ErrorData:
+        itemFailed_ = true;
         ShowError(MessageFormat(121), MessageFormat(182), MB_OK);
         return ResultSkip;
     case ErrorDiskFull:
+        itemFailed_ = true;
         ShowError(MessageFormat(230), MessageFormat(182), MB_OK);
         return ResultContinue;
+    case ErrorCrc:
+    case ErrorUnsupportedMethod:
+    case ErrorUnsupportedEncryptedMethod:
+    case ErrorCannotCreateOutput:
+        itemFailed_ = true;
+        return ProgressLogic::ReportError(subject, code);
     case ErrorTargetReadOnly:
         return AnswerReadOnly(subject);
     default:
@@ -280,6 +295,6 @@ ECallbackResult TestProgressLogic::Finish(bool success)
         CloseProgress(false);
         throw;
     }
-    CloseProgress(success);
+    CloseProgress(success && allOk_ && !AnItemFailed());
     return ResultContinue;
 }

@@ -22,6 +22,9 @@ public:
     ECallbackResult ItemDone(const std::wstring& name) override;
     ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override;
 
+protected:
+    bool AnItemFailed() const { return itemFailed_; }
+
 private:
     ECallbackResult AnswerReadOnly(const std::wstring& subject);
     // False when the user stopped the operation in the question.
@@ -35,6 +38,9 @@ private:
     bool readOnlyForAll_ = false;
     std::wstring currentItem_;
     bool passwordRequested_ = false;
+    std::wstring passwordSubject_;
+    // An item was not extracted: damaged, undecodable, without its password, or not written.
+    bool itemFailed_ = false;
     // Items the user chose to extract without a password: a wrong-password report for one of
     // them skips it instead of asking the engine to try again, which would ask again for ever.
     std::set<std::wstring> declinedItems_;

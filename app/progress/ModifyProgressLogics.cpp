@@ -220,7 +220,7 @@ ECallbackResult OpenProgressLogic::Finish(bool success)
 
 void OpenProgressLogic::EndAbandoned()
 {
-    if (!started_ || finished_) return;
+    if (finished_) return;
     finished_ = true;
     Unlock();
     OperationCompletion completion;

@@ -1,6 +1,7 @@
 #include "ProgressDlg.h"
 
 #include "DialogImpl.h"
+#include "DialogOpenGuard.h"
 #include "Handles.h"
 #include "MainWindowProvider.h"
 #include "OperationChecks.h"
@@ -17,6 +18,9 @@ namespace {
 
 const int kCaptionText = 135;
 const int kBigIcon = 128;
+// The current path is drawn at most this often; the latest one waits for the timer.
+const DWORD kPathIntervalMs = 50;
+const UINT_PTR kPathTimer = 1;
 
 bool MainWindowVisible()
 {
@@ -53,6 +57,7 @@ public:
 
     FW_BEGIN_MSG_MAP(ProgressDlgImpl)
         FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        FW_MESSAGE_HANDLER(WM_TIMER, OnTimer)
         FW_COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
     FW_END_MSG_MAP()
 
@@ -61,7 +66,7 @@ public:
         HWND owner = ::GetActiveWindow();
         if (!Create(owner, 0)) return;
         ShowWindow(SW_SHOW);
-        marker_.reset(new DialogOpenMarker);
+        marker_.reset(new DialogOpenGuard);
     }
 
     void Close()
@@ -69,6 +74,7 @@ public:
         if (m_hWnd && IsWindow()) DestroyWindow();
         m_hWnd = nullptr;
         progressBar_ = nullptr;
+        pathPending_ = false;
         marker_.reset();
     }
 
@@ -86,9 +92,26 @@ public:
         if (m_hWnd) SetDlgItemText(ProgressDlg::IDC_OPERATION_TEXT, text.c_str());
     }
 
+    // Shortening and drawing a path costs more than an engine's step through a small file.
     void SetCurrentPath(const std::wstring& path)
     {
         if (!m_hWnd) return;
+        if (pathDrawn_ && ::GetTickCount() - lastPathTick_ < kPathIntervalMs) {
+            pendingPath_ = path;
+            if (!pathPending_) ::SetTimer(m_hWnd, kPathTimer, kPathIntervalMs, nullptr);
+            pathPending_ = true;
+            return;
+        }
+        DrawPath(path);
+    }
+
+private:
+    void DrawPath(const std::wstring& path)
+    {
+        if (pathPending_) ::KillTimer(m_hWnd, kPathTimer);
+        pathPending_ = false;
+        pathDrawn_ = true;
+        lastPathTick_ = ::GetTickCount();
         HWND label = ::GetDlgItem(m_hWnd, ProgressDlg::IDC_CURRENT_PATH);
         if (!label) return;
         RECT rect{};
@@ -107,7 +130,17 @@ public:
         ::SetWindowTextW(label, buffer.data());
     }
 
-private:
+    LRESULT OnTimer(UINT, WPARAM id, LPARAM, BOOL& handled)
+    {
+        if (id != kPathTimer) {
+            handled = FALSE;
+            return 0;
+        }
+        if (pathPending_) DrawPath(pendingPath_);
+        ::KillTimer(m_hWnd, kPathTimer);
+        return 0;
+    }
+
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     {
         if (!progressBar_) progressBar_ = ::GetDlgItem(m_hWnd, ProgressDlg::IDC_PROGRESS);
@@ -135,8 +168,12 @@ private:
 
     IProgressLogic* logic_;
     HWND progressBar_ = nullptr;
+    std::wstring pendingPath_;
+    bool pathPending_ = false;
+    bool pathDrawn_ = false;
+    DWORD lastPathTick_ = 0;
     handles::Icon icon_;
-    std::unique_ptr<DialogOpenMarker> marker_;
+    std::unique_ptr<DialogOpenGuard> marker_;
 };
 
 ProgressDlg::ProgressDlg(IProgressLogic* logic) : impl_(new ProgressDlgImpl(logic)) {}

@@ -1,6 +1,7 @@
 #include "ProgressLogic.h"
 
 #include "CustomBoxParts.h"
+#include "LongOperationAlert.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "ProgressDlg.h"
@@ -62,6 +63,7 @@ ECallbackResult ProgressLogic::StopOperation()
 {
     cancelRequested_ = true;
     stopAnswered_ = true;
+    RaiseAttention();
     return ResultAbort;
 }
 
@@ -78,6 +80,7 @@ bool ProgressLogic::ConfirmCancel()
 bool ProgressLogic::CheckCancel()
 {
     if (!cancelRequested_) return false;
+    if (delivering_) return cancelConfirmed_;   // the next call that is waited for asks
     if (ConfirmCancel()) return true;
     cancelRequested_ = false;
     return false;
@@ -90,16 +93,19 @@ ECallbackResult ProgressLogic::Start()
     dialog_ = MakeProgressDialog(this);
     dialog_->Show();
     dialog_->SetOperationText(dialogText_);
-    if (LongOperationAlertOn()) startTick_ = ::GetTickCount();
+    timed_ = LongOperationAlertOn();
+    if (timed_) startTick_ = GetLongOperationAlert().Now();
     return ResultContinue;
 }
 
+// Only an operation whose start was timed: a lone Finish has no duration to judge.
 void ProgressLogic::SignalLongOperation()
 {
-    if (!LongOperationAlertOn()) return;
-    if (static_cast<int32_t>(::GetTickCount() - startTick_) <= static_cast<int32_t>(kLongOperationMs)) return;
-    ::MessageBeep(static_cast<UINT>(-1));
-    ::FlashWindow(mainWindow_, TRUE);
+    if (!timed_ || !LongOperationAlertOn()) return;
+    timed_ = false;
+    ILongOperationAlert& alert = GetLongOperationAlert();
+    if (alert.Now() - startTick_ <= kLongOperationMs) return;
+    alert.Signal(mainWindow_);
 }
 
 void ProgressLogic::CloseProgress(bool success)
@@ -127,9 +133,11 @@ ECallbackResult ProgressLogic::Finish(bool success)
     return ResultContinue;
 }
 
+// Also an operation that never started: its requester stopped before the engine was asked
+// (a refused check, an archive that could not be opened), and the completion still hears it.
 void ProgressLogic::EndAbandoned()
 {
-    if (!started_ || finished_) return;
+    if (finished_) return;
     finished_ = true;
     UnlockMainWindow();
     if (dialog_) dialog_->Close();

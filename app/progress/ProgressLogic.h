@@ -18,13 +18,14 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
 // Told once how the operation ended: false after a failure and after a stop of the user.
 using OperationCompletion = boost::function<void(bool)>;
 
-class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation {
+class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation, public IQuietReports {
 public:
     ProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
     ~ProgressLogic() override;
@@ -35,7 +36,14 @@ public:
     void SetText(const std::wstring& text) { dialogText_ = text; }
     const std::wstring& GetText() const { return dialogText_; }
 
-    void RequestCancel() override { cancelRequested_ = true; }
+    void RequestCancel() override
+    {
+        cancelRequested_ = true;
+        RaiseAttention();
+    }
+    // Raised from the first cancel request or stop on, for the rest of the operation.
+    void SetAttentionFlag(boost::shared_ptr<std::atomic<bool>> flag) override { attention_ = flag; }
+    void SetDelivering(bool delivering) override { delivering_ = delivering; }
 
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;
@@ -56,7 +64,8 @@ public:
     bool ConfirmCancel();
     // The check every progress call begins with: true when the call must answer ResultAbort.
     bool CheckCancel();
-    // A beep and a flashing main window after more than 15 s, when the user asked for it.
+    // A beep and a flashing main window after more than 15 s, when the user asked for it at
+    // the start and still asks at the end.
     void SignalLongOperation();
     // Signal, unlock, close the dialog, tell the completion.
     void CloseProgress(bool success);
@@ -80,6 +89,7 @@ protected:
     {
         cancelRequested_ = true;
         cancelConfirmed_ = true;
+        RaiseAttention();
     }
     void ClearCancelRequest() { cancelRequested_ = false; }
     bool StopStands() const { return cancelConfirmed_ || stopAnswered_; }
@@ -99,6 +109,11 @@ protected:
 
 private:
     void ShowPosition();
+    // From now on the progress reports may be answered with a stop: they must be waited for.
+    void RaiseAttention()
+    {
+        if (attention_) attention_->store(true);
+    }
 
     boost::shared_ptr<IOperationModel> model_;
     std::unique_ptr<IProgressDlgImpl> dialog_;
@@ -111,8 +126,11 @@ private:
     std::wstring dialogText_;
     OperationCompletion completion_;
     DWORD startTick_ = 0;
+    bool timed_ = false;   // the alert was asked for when the operation started
     bool locked_ = false;
     bool started_ = false;
     bool finished_ = false;
     bool completionCalled_ = false;
+    boost::shared_ptr<std::atomic<bool>> attention_;
+    bool delivering_ = false;
 };

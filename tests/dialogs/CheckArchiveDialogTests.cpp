@@ -5,6 +5,7 @@
 #include "CheckArchiveDlgHolder.h"
 #include "DialogDriver.h"
 #include "DialogIds.h"
+#include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "MainWindowProvider.h"
@@ -55,7 +56,7 @@ Shown ShowResults(const TestResults& results, const std::wstring& path, bool noE
     Watcher watcher([&](Watcher& w) {
         HWND dialog = w.WaitForDialog(IsResultDialog);
         if (!dialog) return;
-        shown.flagWhileOpen = dialogs::IsDialogOpenFlagSet();
+        shown.flagWhileOpen = IsDialogOpen();
         HWND edit = ::GetDlgItem(dialog, dialog_ids::kCheckArchiveText);
         std::wstring text = dialogtest::WindowText(edit);
         shown.lines = Lines(text);
@@ -114,7 +115,7 @@ TEST(CheckArchiveDlg, ListsEveryItemByNameWithTheTextOfItsCode)
     for (auto& line : expected) while (!line.empty() && line.back() == L' ') line.pop_back();
     EXPECT_EQ(shown.lines, expected);
     EXPECT_TRUE(shown.flagWhileOpen);
-    EXPECT_FALSE(dialogs::IsDialogOpenFlagSet());
+    EXPECT_FALSE(IsDialogOpen());
 
     ASSERT_EQ(shown.colors.size(), expected.size());
     EXPECT_EQ(shown.colors[0], RGB(255, 0, 0));

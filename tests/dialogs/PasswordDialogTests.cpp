@@ -6,6 +6,7 @@
 #include "DecryptDlg.h"
 #include "DialogDriver.h"
 #include "DialogIds.h"
+#include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "EncryptDlg.h"
@@ -56,7 +57,7 @@ TEST(DecryptDlg, ReturnsTheButtonsCodeAndThePasswordTypedBeforeOk)
         Watcher watcher([&](Watcher& w) {
             HWND dialog = w.WaitForDialog(IsDecryptDialog);
             if (!dialog) return;
-            flagWhileOpen = dialogs::IsDialogOpenFlagSet();
+            flagWhileOpen = IsDialogOpen();
             w.Type(dialog, dialog_ids::kDecryptEdit, c.typed);
             w.Click(dialog, c.press);
         });
@@ -68,7 +69,7 @@ TEST(DecryptDlg, ReturnsTheButtonsCodeAndThePasswordTypedBeforeOk)
             EXPECT_EQ(dialog.GetPassword(), c.password);
         }
         EXPECT_TRUE(flagWhileOpen);
-        EXPECT_FALSE(dialogs::IsDialogOpenFlagSet());
+        EXPECT_FALSE(IsDialogOpen());
     }
 }
 
@@ -154,7 +155,7 @@ TEST(DecryptDlg, WithoutItsTemplateGivesMinusOne)
     }
     fw::GetModule().SetResourceInstance(previous);
     EXPECT_EQ(code, -1);
-    EXPECT_FALSE(dialogs::IsDialogOpenFlagSet());
+    EXPECT_FALSE(IsDialogOpen());
 }
 
 // A refused OK shows a warning over the dialog; the watcher reads it and closes it.
@@ -227,7 +228,7 @@ TEST(EncryptDlg, AcceptsTwoEqualEntriesAndStoresTheChosenMethod)
         Watcher watcher([&](Watcher& w) {
             HWND dialog = w.WaitForDialog(IsEncryptDialog);
             if (!dialog) return;
-            flagWhileOpen = dialogs::IsDialogOpenFlagSet();
+            flagWhileOpen = IsDialogOpen();
             label = dialogtest::WindowText(::GetDlgItem(dialog, dialog_ids::kEncryptLabel));
             int preset = method == 1 ? dialog_ids::kEncryptMethodFirst : dialog_ids::kEncryptMethodSecond;
             presetShown = IsChecked(dialog, preset);
@@ -246,7 +247,7 @@ TEST(EncryptDlg, AcceptsTwoEqualEntriesAndStoresTheChosenMethod)
         }
         EXPECT_TRUE(presetShown);
         EXPECT_TRUE(flagWhileOpen);
-        EXPECT_FALSE(dialogs::IsDialogOpenFlagSet());
+        EXPECT_FALSE(IsDialogOpen());
         EXPECT_EQ(label, dialogs::LoadText(dialog_ids::kTextEncryptLabelWithMethod));
         EXPECT_EQ(dialogs::GetEncryptionMethodSetting(), method);
     }
@@ -324,18 +325,18 @@ TEST(EncryptDlg, WithoutTheMethodChoiceTheButtonsSitSideBySideAndTheDialogIsShor
 
 namespace {
 
-TEST(DialogOpenGuard, ADialogOpenedFromAnotherLeavesTheFlagSetUntilTheFirstCloses)
+TEST(DialogOpenGuard, IsAPlainFlagThatTheFirstGuardToGoLowers)
 {
-    ASSERT_FALSE(dialogs::IsDialogOpenFlagSet());
+    ASSERT_FALSE(IsDialogOpen());
     {
-        dialogs::DialogOpenGuard outer;
+        DialogOpenGuard outer;
         {
-            dialogs::DialogOpenGuard inner;
-            EXPECT_TRUE(dialogs::IsDialogOpenFlagSet());
+            DialogOpenGuard inner;
+            EXPECT_TRUE(IsDialogOpen());
         }
-        EXPECT_TRUE(dialogs::IsDialogOpenFlagSet());
+        EXPECT_FALSE(IsDialogOpen()) << "not a count: the inner dialog lowers it although the outer is open";
     }
-    EXPECT_FALSE(dialogs::IsDialogOpenFlagSet());
+    EXPECT_FALSE(IsDialogOpen());
 }
 
 } // namespace

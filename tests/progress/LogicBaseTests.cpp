@@ -1,5 +1,6 @@
 // The base logic of an operation: the locked main window, the dialog's bar, the two-step
 // cancel, the error table, and the end (completion and model).
+#include "LongOperationAlert.h"
 #include "ProgressLogic.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
@@ -287,11 +288,51 @@ TEST_F(ProgressLogicTest, AStartedOperationThatIsNeverFinishedEndsWhenItsCallbac
 
 TEST_F(ProgressLogicTest, ALongOperationBeepsOnlyWhenTheUserAskedForIt)
 {
+    struct Clock : ILongOperationAlert {
+        DWORD Now() override { return now; }
+        void Signal(HWND window) override { signalled.push_back(window); }
+        DWORD now = 0;
+        std::vector<HWND> signalled;
+    } clock;
+    struct Restore {
+        ILongOperationAlert* previous;
+        ~Restore() { SetLongOperationAlert(previous); }
+    } restore{SetLongOperationAlert(&clock)};
+
+    struct Case {
+        bool alertAtStart;
+        bool alertAtEnd;
+        DWORD start;      // the clock when the operation starts
+        DWORD duration;
+        bool signalled;
+    } cases[] = {
+        {true, true, 1000, 15001, true},
+        {true, true, 1000, 15000, false},
+        {true, true, 1000, 200, false},
+        {true, true, 0xFFFFF000u, 20000, true},   // across the clock's wrap
+        {false, true, 1000, 60000, false},        // not asked for when it started
+        {true, false, 1000, 60000, false},        // switched off meanwhile
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "+" << c.duration);
+        clock.signalled.clear();
+        completion.calls.clear();
+        GetSettingManager()->GetGeneral().longOperationsAudioAlert.Set(c.alertAtStart);
+        clock.now = c.start;
+        auto logic = MakeLogic();
+        logic->Start();
+        clock.now = c.start + c.duration;
+        GetSettingManager()->GetGeneral().longOperationsAudioAlert.Set(c.alertAtEnd);
+        logic->Finish(true);
+        EXPECT_EQ(c.signalled ? std::vector<HWND>{main.GetMainWindow()} : std::vector<HWND>{}, clock.signalled);
+        EXPECT_EQ(std::vector<bool>{true}, completion.calls) << "the end runs in full";
+        EXPECT_EQ(0, main.LockCount());
+    }
+
+    // A lone Finish (the engine's, without a Start) has no duration: no signal, whatever the clock.
+    clock.signalled.clear();
     GetSettingManager()->GetGeneral().longOperationsAudioAlert.Set(true);
-    auto logic = MakeLogic();
-    logic->Start();
-    // Under 15 s: nothing to observe but that the end still runs in full.
-    logic->Finish(true);
-    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
-    EXPECT_EQ(0, main.LockCount());
+    clock.now = 900000;
+    MakeLogic()->Finish(true);
+    EXPECT_TRUE(clock.signalled.empty());
 }

@@ -244,6 +244,6 @@ TEST_F(ExtractLogicTest, ATestCollectsEveryOutcomeAndShowsThemAtTheEnd)
     EXPECT_FALSE(operationDialogs.noError);
     EXPECT_EQ(1u, operationDialogs.errorCount);
     EXPECT_EQ(model->fileName, operationDialogs.archivePath);
-    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls) << "the engine ran to its end, but an item is damaged";
     EXPECT_EQ(0, model->refreshes);
 }

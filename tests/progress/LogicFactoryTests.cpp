@@ -123,3 +123,42 @@ TEST_F(CallbackFactoryTest, RequestsFromWorkersAreBuiltOnTheGuiThread)
     EXPECT_TRUE(PumpUntil([&] { return released.load(); }));
     releaser.join();
 }
+
+TEST_F(CallbackFactoryTest, AnOperationReleasedBeforeItStartedTellsItsCompletionOnceThatItFailed)
+{
+    for (ArchiveOperation operation : {OpExtract, OpBatchExtract, OpTest, OpAdd, OpCreate, OpDelete, OpOpen}) {
+        completion.calls.clear();
+        ArchiveOperationInitializer init = Initializer();
+        init.archiveNames = {L"a.7z"};
+        auto callback = GetCallbackFactory()->Create(operation, init);
+        callback.reset();   // the requester stopped before it asked the engine
+        PumpFor(50);
+        EXPECT_EQ(std::vector<bool>{false}, completion.calls) << operation;
+        EXPECT_EQ(0, main.LockCount()) << operation;
+        EXPECT_EQ(0, main.UnmatchedUnlocks()) << operation;
+    }
+    EXPECT_TRUE(RecordedDialogs::Records().empty()) << "no dialog for an operation that never ran";
+}
+
+TEST_F(CallbackFactoryTest, ASuccessfulFinishStillQueuedWhenTheCallbackIsReleasedStaysASuccess)
+{
+    struct Case {
+        ArchiveOperation operation;
+        int starts;   // the batch starts and finishes once per archive
+    } cases[] = {{OpExtract, 1}, {OpTest, 1}, {OpOpen, 1}, {OpBatchExtract, 2}};
+    for (const Case& c : cases) {
+        completion.calls.clear();
+        ArchiveOperationInitializer init = Initializer();
+        init.archiveNames = {L"a.7z", L"b.7z"};
+        auto callback = GetCallbackFactory()->Create(c.operation, init);
+        for (int i = 0; i < c.starts; ++i) {
+            callback->Start();
+            callback->Finish(true);
+        }
+        callback.reset();   // on the GUI thread, before its loop ran the queued Finish
+        EXPECT_EQ(std::vector<bool>{true}, completion.calls) << c.operation;
+        PumpFor(50);
+        EXPECT_EQ(std::vector<bool>{true}, completion.calls) << c.operation << ": told once";
+        EXPECT_EQ(0, main.LockCount()) << c.operation;
+    }
+}

@@ -147,7 +147,7 @@ TEST(ProgressForwarding, FinishComesAfterEverySynchronousCallOfTheOperation)
     EXPECT_FALSE(record.finishValue);
 }
 
-TEST(ProgressForwarding, AQueuedFinishOfAReleasedCallbackNeverReachesTheLogic)
+TEST(ProgressForwarding, AFinishStillQueuedWhenTheCallbackIsReleasedReachesTheLogicOnceBeforeItGoes)
 {
     LogicRecord record;
     {
@@ -155,8 +155,11 @@ TEST(ProgressForwarding, AQueuedFinishOfAReleasedCallbackNeverReachesTheLogic)
         progress->Finish(true);
     }
     EXPECT_TRUE(record.destroyed);
-    PumpFor(100);
-    EXPECT_FALSE(record.finished);
+    EXPECT_TRUE(record.finished) << "the outcome is not lost with the callback";
+    EXPECT_TRUE(record.finishValue);
+    ASSERT_EQ(std::vector<std::string>{"Finish"}, record.calls);
+    PumpFor(100);   // the queued job finds the logic gone
+    EXPECT_EQ(1u, record.calls.size());
 }
 
 TEST(ProgressForwarding, ReleasingOnAWorkerReturnsOnlyAfterTheLogicIsGoneOnTheGuiThread)
@@ -191,4 +194,83 @@ TEST(ProgressForwarding, ExceptionsOfTheLogicStopTheOperationInsteadOfReachingTh
     EXPECT_EQ(ResultAbort, fromWorker);
     EXPECT_EQ(ResultAbort, foreign);
     EXPECT_EQ(ResultAbort, progress->SetCompleted(666)) << "also when called on the GUI thread";
+}
+
+namespace {
+
+// A logic that promises "go on" to progress reports until it raises its flag.
+class QuietLogic : public IClientCallback, public IQuietReports {
+public:
+    explicit QuietLogic(std::vector<std::string>& calls) : calls_(calls) {}
+    void SetAttentionFlag(boost::shared_ptr<std::atomic<bool>> flag) override { attention = flag; }
+    void SetDelivering(bool delivering) override { calls_.push_back(delivering ? "[" : "]"); }
+    ECallbackResult Start() override { return Note("Start"); }
+    ECallbackResult Finish(bool) override { return Note("Finish"); }
+    ECallbackResult SetTotal(uint64_t total) override { return Note("SetTotal " + std::to_string(total)); }
+    ECallbackResult SetCompleted(uint64_t completed) override
+    {
+        Note("SetCompleted " + std::to_string(completed));
+        return attention && attention->load() ? ResultAbort : ResultContinue;
+    }
+    ECallbackResult SetCurrentItem(const std::wstring&) override { return Note("SetCurrentItem"); }
+    ECallbackResult ReportError(const std::wstring&, EArchiveError) override { return Note("ReportError"); }
+    ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
+                                 const FILETIME&) override
+    {
+        return Note("AskOverwrite");
+    }
+    ECallbackResult ItemDone(const std::wstring&) override { return Note("ItemDone"); }
+    ECallbackResult GetPassword(const std::wstring&, boost::shared_ptr<std::wstring>&) override
+    {
+        return Note("GetPassword");
+    }
+    ECallbackResult RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&) override
+    {
+        return Note("RequestText");
+    }
+
+    boost::shared_ptr<std::atomic<bool>> attention;
+
+private:
+    ECallbackResult Note(const std::string& call)
+    {
+        calls_.push_back(call);
+        return ResultContinue;
+    }
+    std::vector<std::string>& calls_;
+};
+
+} // namespace
+
+TEST(ProgressForwarding, ReportsOfAQuietLogicAreQueuedInOrderWithoutTheEngineWaiting)
+{
+    std::vector<std::string> calls;
+    auto* logic = new QuietLogic(calls);
+    auto progress = boost::make_shared<Progress>(logic);
+    std::atomic<bool> reported{false};
+    std::thread engine([&] {
+        progress->Start();
+        progress->SetTotal(10);
+        progress->SetCurrentItem(L"a");
+        progress->SetCompleted(1);
+        progress->SetCompleted(2);
+        progress->ItemDone(L"a");
+        reported = true;
+    });
+    // The GUI thread does not pump: reports that waited would never return.
+    for (int i = 0; i < 500 && !reported; ++i) ::Sleep(10);
+    EXPECT_TRUE(reported) << "the engine waited for the GUI thread";
+    OnWorker([&] { engine.join(); });
+    OnWorker([&] { progress->ReportError(L"a", ErrorCrc); });
+    EXPECT_EQ((std::vector<std::string>{"[", "Start", "SetTotal 10", "SetCurrentItem", "SetCompleted 2", "ItemDone",
+                                        "]", "ReportError"}),
+              calls)
+        << "in order, before the call that waits; amounts in a row merged";
+
+    // Once the logic raises its flag every report waits for its answer.
+    ASSERT_TRUE(logic->attention);
+    logic->attention->store(true);
+    ECallbackResult answer = ResultContinue;
+    OnWorker([&] { answer = progress->SetCompleted(3); });
+    EXPECT_EQ(ResultAbort, answer);
 }

@@ -2,7 +2,7 @@
 // flag, and a whole operation driven from a worker whose cancel is pressed and confirmed with
 // the real buttons.
 #include "CallbackFactory.h"
-#include "OperationChecks.h"
+#include "DialogOpenGuard.h"
 #include "ProgressDlg.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"

@@ -86,21 +86,6 @@ bool CheckArchiveOperation(const boost::shared_ptr<Archive>& archive, unsigned k
     return false;
 }
 
-void SetDialogOpenFlag()
-{
-    GetSettingManager()->GetAppState().dialogOpen.Set(true);
-}
-
-void ClearDialogOpenFlag()
-{
-    GetSettingManager()->GetAppState().dialogOpen.Set(false);
-}
-
-bool IsDialogOpen()
-{
-    return GetSettingManager()->GetAppState().dialogOpen.Get();
-}
-
 int MatchWildcard(const std::wstring& name, const std::wstring& pattern, bool whole)
 {
     for (size_t start = 0;; ++start) {

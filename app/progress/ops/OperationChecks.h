@@ -36,20 +36,6 @@ ArchiveOperationVerdict DecideArchiveOperation(const ArchiveOperationFacts& fact
 // information box over the main window. No archive: false, silently.
 bool CheckArchiveOperation(const boost::shared_ptr<Archive>& archive, unsigned kind, bool quiet);
 
-// The dialog-open flag: a plain flag, not a count.
-void SetDialogOpenFlag();
-void ClearDialogOpenFlag();
-bool IsDialogOpen();
-
-// Raises the flag for its lifetime.
-class DialogOpenMarker {
-public:
-    DialogOpenMarker() { SetDialogOpenFlag(); }
-    ~DialogOpenMarker() { ClearDialogOpenFlag(); }
-    DialogOpenMarker(const DialogOpenMarker&) = delete;
-    DialogOpenMarker& operator=(const DialogOpenMarker&) = delete;
-};
-
 // "?" stands for one character, "*" for one or more; case-insensitive. With whole set the
 // pattern must cover the whole name; otherwise it may match from any position. -1 when it
 // does not match, else the position where it does.

@@ -89,19 +89,6 @@ TEST(OperationCheck, EachKindAsksForWhatItNeeds)
     EXPECT_FALSE(CheckArchiveOperation(boost::shared_ptr<Archive>(), OpTest, false)) << "no archive: refused silently";
 }
 
-TEST(DialogOpenFlag, IsAPlainFlag)
-{
-    {
-        DialogOpenMarker outer;
-        {
-            DialogOpenMarker inner;
-            EXPECT_TRUE(IsDialogOpen());
-        }
-        EXPECT_FALSE(IsDialogOpen()) << "the inner dialog lowers it although the outer is open";
-    }
-    EXPECT_FALSE(IsDialogOpen());
-}
-
 TEST(ItemPaths, FolderThenName)
 {
     EXPECT_TRUE(MakeItemPaths({}, L"tmp\\x").empty());

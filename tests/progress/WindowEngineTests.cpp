@@ -1,0 +1,346 @@
+// Whole operations with the real engine, the callbacks of the factory and the real windows: the
+// engine runs on a worker while this thread pumps, and a second thread answers the laid-out
+// questions, the confirmation and the result dialog by pressing their buttons.
+#include "CallbackFactory.h"
+#include "DialogDriver.h"
+#include "LaidOutMessageBoxes.h"
+#include "ResourceStrings.h"
+#include "ProgressTestSupport.h"
+#include "SettingManager.h"
+#include "TestSupport.h"
+#include "Tarnel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace progresstest;
+using dialogtest::Watcher;
+using testsupport::ShellQuote;
+using testsupport::UnixPath;
+
+namespace {
+
+const int kLaidOutBox = 1327;        // the control every laid-out box has
+const int kProgressBar = 1235;
+const int kResultText = 1270;        // the test result dialog's text
+const int kAnswerNewerOnly = 1249;
+
+struct Search {
+    DWORD thread;
+    int childId;
+    HWND skip;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialogWithChild(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<Search*>(context);
+    if (window == search->skip || !::IsWindowVisible(window)) return TRUE;
+    if (::GetWindowThreadProcessId(window, nullptr) != search->thread) return TRUE;
+    if (!::GetDlgItem(window, search->childId)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// A visible window of the thread holding a control with the id, other than skip; null when none
+// came within the time (not a failure: tests use it to see that no second question came).
+HWND FindDialogWithChild(DWORD thread, int childId, HWND skip, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    do {
+        Search search{thread, childId, skip, nullptr};
+        ::EnumWindows(&FindDialogWithChild, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        ::Sleep(20);
+    } while (::GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+bool SetModified(const std::wstring& path, const char* when)
+{
+    return testsupport::RunUnix(std::string("touch -d '") + when + "' " + ShellQuote(UnixPath(path))).exitCode == 0;
+}
+
+class EngineChainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetOperationSettings();
+        SetWorkingDir(testsupport::BinDir().c_str());
+        previousBoxes_ = UseLaidOutMessageBoxes();
+        ::ShowWindow(main.GetMainWindow(), SW_SHOW);
+        gui_ = ::GetCurrentThreadId();
+    }
+    void TearDown() override { SetMessageBoxPresenter(previousBoxes_); }
+
+    void MakeArchive(const std::wstring& name, const std::string& switches, const std::string& files = ".")
+    {
+        auto made = testsupport::Run7zz("a -bso0 -bsp0 " + switches + " " + ShellQuote(UnixPath(folder / name)) + " " +
+                                            files,
+                                        UnixPath(folder / L"src"));
+        ASSERT_EQ(0, made.exitCode) << made.output;
+    }
+
+    // Opens the archive and extracts all of it (or tests it) on a worker with the factory's
+    // callbacks while this thread pumps; the engine's answer.
+    bool Run(ArchiveOperation operation, const std::wstring& archiveName, const std::wstring& destination = L"")
+    {
+        std::atomic<bool> done{false};
+        bool result = false;
+        ArchiveOperationInitializer init;
+        init.ownerWindow = main.GetMainWindow();
+        ArchiveOperationInitializer openInit = init;
+        init.completion = completion.Function();
+        const std::wstring path = folder / archiveName;
+        std::thread worker([&] {
+            {
+                auto open = GetCallbackFactory()->Create(OpOpen, openInit);
+                auto callback = GetCallbackFactory()->Create(operation, init);
+                boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
+                if (archive->Open(path, open)) {
+                    if (operation == OpTest) {
+                        result = archive->Test(callback);
+                    } else {
+                        boost::shared_ptr<const ArchItemList> items;
+                        ExtractSelection selection;
+                        if (archive->GetItems(items))
+                            for (uint32_t i = 0; i < items->size(); ++i) selection[i] = (*items)[i].path;
+                        result = archive->Extract(selection, destination, callback);
+                    }
+                }
+            }
+            done = true;
+        });
+        EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 120000));
+        worker.join();
+        EXPECT_TRUE(PumpUntil([&] { return !completion.calls.empty(); }));
+        PumpFor(50);
+        return result;
+    }
+
+    DWORD Gui() const { return gui_; }
+
+    FakeMainWindow main;
+    testsupport::TempDir folder;
+    CompletionLog completion;
+
+private:
+    IMessageBoxPresenter* previousBoxes_ = nullptr;
+    DWORD gui_ = 0;
+};
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& part)
+{
+    for (const auto& text : texts)
+        if (text.find(part) != std::wstring::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(EngineChainTest, NewerOnlyPressedInTheOverwriteQuestionDecidesThisAndEveryLaterFile)
+{
+    // a.txt in the archive is newer than on disk, b.txt older; whichever comes first is asked.
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\a.txt", "new a"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\b.txt", "new b"));
+    ASSERT_TRUE(SetModified(folder / L"src\\a.txt", "2024-03-01 12:00"));
+    ASSERT_TRUE(SetModified(folder / L"src\\b.txt", "2019-03-01 12:00"));
+    MakeArchive(L"files.7z", "-t7z");
+    for (const wchar_t* name : {L"a.txt", L"b.txt"}) {
+        ASSERT_TRUE(testsupport::WriteFileBytes(folder / (std::wstring(L"out\\") + name), "old content"));
+        ASSERT_TRUE(SetModified(folder / (std::wstring(L"out\\") + name), "2022-03-01 12:00"));
+    }
+
+    std::vector<std::wstring> texts;
+    Watcher user([&](Watcher& w) {
+        HWND box = w.WaitForDialogWithControl(kLaidOutBox);
+        if (!box) return;
+        texts = dialogtest::StaticTexts(box);
+        w.Click(box, kAnswerNewerOnly);
+        if (HWND second = FindDialogWithChild(Gui(), kLaidOutBox, box, 1500)) {
+            w.Fail("asked again after an answer for every file");
+            w.Click(second, 1246);
+        }
+    });
+    EXPECT_TRUE(Run(OpExtract, L"files.7z", folder / L"out"));
+    EXPECT_EQ("", user.Finish());
+
+    EXPECT_EQ("new a", testsupport::ReadFileBytes(folder / L"out\\a.txt")) << "the archive's item is newer";
+    EXPECT_EQ("old content", testsupport::ReadFileBytes(folder / L"out\\b.txt")) << "the disk's file is newer";
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    Settings::View& view = GetSettingManager()->GetView();
+    EXPECT_TRUE(view.overwriteWithoutAsking.Get());
+    EXPECT_TRUE(view.skipExisting.Get());
+    EXPECT_FALSE(view.askBeforeOverwrite.Get());
+    // The two file lines: the file on disk (11 bytes), then the archive's item (5 bytes).
+    EXPECT_TRUE(Contains(texts, L" ( 11 / ")) << "the disk file's size";
+    EXPECT_TRUE(Contains(texts, L" ( 5 / ")) << "the item's size";
+    EXPECT_TRUE(Contains(texts, folder / L"out\\")) << "the target is named";
+    EXPECT_EQ(0, main.LockCount());
+}
+
+TEST_F(EngineChainTest, AReadOnlyTargetIsReplacedOrKeptAsThePressedButtonSays)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\r.txt", "from the archive"));
+    MakeArchive(L"r.7z", "-t7z");
+    struct Case {
+        int press;
+        const char* expected;
+    } cases[] = {{IDYES, "from the archive"}, {IDNO, "kept"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        ResetOperationSettings();
+        GetSettingManager()->GetView().overwriteWithoutAsking.Set(true);
+        GetSettingManager()->GetView().askBeforeOverwrite.Set(false);
+        completion.calls.clear();
+        const std::wstring target = folder / L"out\\r.txt";
+        ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(testsupport::WriteFileBytes(target, "kept"));
+        ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+
+        std::vector<std::wstring> texts;
+        Watcher user([&](Watcher& w) {
+            HWND box = w.WaitForDialogWithControl(kLaidOutBox);
+            if (!box) return;
+            texts = dialogtest::StaticTexts(box);
+            w.Click(box, c.press);
+        });
+        Run(OpExtract, L"r.7z", folder / L"out");
+        EXPECT_EQ("", user.Finish());
+        EXPECT_EQ(c.expected, testsupport::ReadFileBytes(target));
+        EXPECT_TRUE(Contains(texts, L"r.txt")) << "the question names the file";
+        EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+        EXPECT_EQ(0, main.LockCount());
+    }
+    ::SetFileAttributesW((folder / L"out\\r.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(EngineChainTest, AWrongPasswordIsAskedAgainAndADeclinedOneSkipsTheItemOnce)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\secret.txt", "the secret text"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\plain.txt", "plain text"));
+    MakeArchive(L"mixed.7z", "-t7z -pgood", "secret.txt");
+    MakeArchive(L"mixed.7z", "-t7z", "plain.txt");   // added without a password
+    struct Case {
+        const char* name;
+        INT_PTR secondAnswer;
+        const wchar_t* secondPassword;
+        const char* secret;       // what secret.txt holds afterwards; null: not written
+        bool success;
+    } cases[] = {{"corrected", IDOK, L"good", "the secret text", true}, {"declined", 5, L"", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetOperationSettings();
+        completion.calls.clear();
+        ScriptedDialogs passwords;
+        passwords.AnswerPassword(IDOK, L"wrong");
+        passwords.AnswerPassword(c.secondAnswer, c.secondPassword);
+        const std::wstring out = folder / (L"out-" + testsupport::Wide(c.name));
+        Run(OpExtract, L"mixed.7z", out);
+
+        ASSERT_EQ(2u, passwords.passwordRequests.size()) << "asked once, then once again, and no more";
+        EXPECT_FALSE(passwords.passwordRequests[0].showName);
+        EXPECT_TRUE(passwords.passwordRequests[1].showName) << "the second request says the first was wrong";
+        EXPECT_EQ("plain text", testsupport::ReadFileBytes(out + L"\\plain.txt"));
+        if (c.secret) {
+            EXPECT_EQ(c.secret, testsupport::ReadFileBytes(out + L"\\secret.txt"));
+        } else {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((out + L"\\secret.txt").c_str()));
+        }
+        EXPECT_EQ(std::vector<bool>{c.success}, completion.calls);
+        if (c.success) {
+            EXPECT_EQ(L"good", GetSettingManager()->GetArchiver().password.Get());
+        }
+        EXPECT_EQ(0, main.LockCount());
+    }
+}
+
+TEST_F(EngineChainTest, TheTestOfADamagedArchiveShowsEachItemsOutcomeInTheResultDialog)
+{
+    std::string marked;
+    for (int i = 0; i < 200; ++i) marked += "DAMAGE-ME-" + std::to_string(i) + "\n";
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\bad.txt", marked));
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\good.txt", "intact"));
+    MakeArchive(L"damaged.7z", "-t7z -mx0");
+    std::string bytes = testsupport::ReadFileBytes(folder / L"damaged.7z");
+    size_t at = bytes.find("DAMAGE-ME-100");
+    ASSERT_NE(std::string::npos, at);
+    bytes[at] = 'X';
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"damaged.7z", bytes));
+
+    std::vector<std::wstring> lines;
+    Watcher user([&](Watcher& w) {
+        HWND dialog = w.WaitForDialogWithControl(kResultText);
+        if (!dialog) return;
+        std::wstring text = dialogtest::WindowText(::GetDlgItem(dialog, kResultText));
+        std::wstring line;
+        for (wchar_t ch : text) {
+            if (ch == L'\r' || ch == L'\n') {
+                if (!line.empty()) lines.push_back(line);
+                line.clear();
+            } else {
+                line += ch;
+            }
+        }
+        if (!line.empty()) lines.push_back(line);
+        w.Click(dialog, IDOK);
+    });
+    EXPECT_FALSE(Run(OpTest, L"damaged.7z"));
+    EXPECT_EQ("", user.Finish());
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+
+    std::wstring badLine, goodLine;
+    for (const auto& line : lines) {
+        if (line.find(L"bad.txt") != std::wstring::npos) badLine = line;
+        if (line.find(L"good.txt") != std::wstring::npos) goodLine = line;
+    }
+    ASSERT_FALSE(badLine.empty()) << "the damaged item is listed";
+    ASSERT_FALSE(goodLine.empty()) << "the intact item is listed";
+    const std::wstring ok = LoadResourceString(123);
+    EXPECT_NE(std::wstring::npos, goodLine.find(ok.substr(0, ok.find_last_not_of(L"\r\n") + 1)));
+    EXPECT_EQ(std::wstring::npos, badLine.find(ok.substr(0, ok.find_last_not_of(L"\r\n") + 1)));
+    EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
+}
+
+TEST_F(EngineChainTest, ALongExtractionIsStoppedByCancelConfirmedOnce)
+{
+    const int files = 8;
+    for (int i = 0; i < files; ++i) {
+        auto made = testsupport::RunUnix("mkdir -p src && head -c 16777216 /dev/urandom > src/f" + std::to_string(i) +
+                                             ".bin",
+                                         UnixPath(folder.Path()));
+        ASSERT_EQ(0, made.exitCode) << made.output;
+    }
+    MakeArchive(L"long.7z", "-t7z -mx0");
+
+    int confirmations = 0;
+    Watcher user([&](Watcher& w) {
+        HWND progress = w.WaitForDialogWithControl(kProgressBar);
+        if (!progress) return;
+        if (::IsWindowEnabled(main.GetMainWindow())) w.Fail("the main window is not locked while the operation runs");
+        w.Click(progress, IDCANCEL);
+        HWND question = w.WaitForDialogWithControl(IDYES);
+        if (!question) return;
+        ++confirmations;
+        w.Click(question, IDYES);
+        while (HWND again = FindDialogWithChild(Gui(), IDYES, question, 1000)) {
+            ++confirmations;
+            w.Click(again, IDYES);
+            question = again;
+        }
+    });
+    Run(OpExtract, L"long.7z", folder / L"out");
+    EXPECT_EQ("", user.Finish());
+
+    EXPECT_EQ(1, confirmations) << "the stop is confirmed once";
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+    int complete = 0;
+    for (int i = 0; i < files; ++i)
+        if (testsupport::ReadFileBytes(folder / (L"out\\f" + std::to_wstring(i) + L".bin")).size() == 16777216u)
+            ++complete;
+    EXPECT_LT(complete, files) << "the engine stopped before the end";
+    EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
+    EXPECT_EQ(nullptr, FindDialogWithChild(Gui(), kProgressBar, nullptr, 0)) << "the dialog is gone";
+}
