@@ -74,6 +74,16 @@ TEST(ProgressDialog, ShowsWhatItIsToldAndPassesCancelOn)
     wchar_t caption[64] = {};
     ::GetWindowTextW(window, caption, 64);
     EXPECT_EQ(LoadResourceString(135), caption);
+    // The program's icon from the resource library is the dialog's big icon.
+    auto big = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, ICON_BIG, 0));
+    ASSERT_NE(nullptr, big);
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(big, &info));
+    BITMAP colour{};
+    ::GetObjectW(info.hbmColor, sizeof(colour), &colour);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXICON), colour.bmWidth);
+    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    if (info.hbmMask) ::DeleteObject(info.hbmMask);
 
     dialog.SetOperationText(L"Extracting");
     dialog.SetPosition(42);
