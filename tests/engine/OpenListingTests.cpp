@@ -302,7 +302,18 @@ TEST_F(EngineOpen, MissingAndNonArchiveFilesAreReportedInOrder) {
         const wchar_t* file;
         EArchiveError code;
     };
-    const Case cases[] = {{L"missing.7z", ErrorCannotOpenForReading}, {L"plain.txt", ErrorNotAnArchive}};
+    // A 7z whose headers at the end are damaged or cut away: its handler fails without ever
+    // asking for a password.
+    fixture_->Make7zz("a -t7z whole.7z data");
+    const std::string whole = ReadFileBytes(fixture_->Path(L"whole.7z"));
+    std::string damaged = whole;
+    for (size_t i = damaged.size() - 40; i < damaged.size() - 10; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    ASSERT_TRUE(WriteFileBytes(fixture_->Path(L"damaged.7z"), damaged));
+    ASSERT_TRUE(WriteFileBytes(fixture_->Path(L"cut.7z"), whole.substr(0, whole.size() / 2)));
+    const Case cases[] = {{L"missing.7z", ErrorCannotOpenForReading},
+                          {L"plain.txt", ErrorNotAnArchive},
+                          {L"damaged.7z", ErrorNotAnArchive},
+                          {L"cut.7z", ErrorNotAnArchive}};
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.file));
         Opened opened = OpenWith(fixture_->Path(c.file));
