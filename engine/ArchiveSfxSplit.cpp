@@ -34,14 +34,18 @@ bool Archive::CanRewrite() {
     return handler_ && handler_.QueryInterface(IID_IOutArchive, writer) == S_OK && writer;
 }
 
-// Copies the self-extractor module from the program's folder; false when it could not
-// be read whole (a self-extractor without it would not run).
-bool WriteSfxModule(ISequentialOutStream* stream) {
+// Copies the self-extractor module from the program's folder: E_FAIL when it cannot be
+// read whole (a self-extractor without it would not run), or the error of the write.
+HRESULT WriteSfxModule(ISequentialOutStream* stream) {
     handles::ComPtr<CInFileStream> module(new CInFileStream());
-    if (!module->Open(CombinePath(GetModuleDirectory(), kSfxModuleName))) return false;
+    if (!module->Open(CombinePath(GetModuleDirectory(), kSfxModuleName))) return E_FAIL;
     UInt64 size = 0;
-    if (module->GetSize(&size) != S_OK || size == 0) return false;
-    return CopyWholeStream(module.Get(), stream) == S_OK;
+    if (module->GetSize(&size) != S_OK || size == 0) return E_FAIL;
+    return CopyWholeStream(module.Get(), stream);
+}
+
+void ReportFailedModule(HRESULT hr, const std::wstring& subject, IClientCallback& callback) {
+    if (!ReportWriteError(hr, subject, callback)) callback.ReportError(subject, ErrorCannotCreateOutput);
 }
 
 bool Archive::MakeSfx(const std::wstring& outputPath, boost::shared_ptr<IClientCallback> callback) {
@@ -60,9 +64,10 @@ bool Archive::MakeSfx(const std::wstring& outputPath, boost::shared_ptr<IClientC
         callback->Finish(false);
         return false;
     }
-    if (!WriteSfxModule(file.Get())) {
+    const HRESULT moduleWritten = WriteSfxModule(file.Get());
+    if (moduleWritten != S_OK) {
         file.Reset();
-        callback->ReportError(outputPath, ErrorCannotCreateOutput);
+        ReportFailedModule(moduleWritten, outputPath, *callback);
         callback->Finish(false);
         return false;
     }

@@ -12,7 +12,8 @@
 // An archive is never changed in place: the new one is written completely and only
 // then moved over the old file, so every failure leaves the old archive as it was.
 
-bool WriteSfxModule(ISequentialOutStream* stream);
+HRESULT WriteSfxModule(ISequentialOutStream* stream);
+void ReportFailedModule(HRESULT hr, const std::wstring& subject, IClientCallback& callback);
 
 namespace {
 
@@ -156,10 +157,9 @@ bool Archive::Create(const std::wstring& path, const ArchiveFileList& files, con
         output.stream = file.Get();
     }
 
-    HRESULT hr = S_OK;
-    if (selfExtracting_ && !WriteSfxModule(output.stream.Get())) {
-        callback->ReportError(path, ErrorCannotCreateOutput);
-        hr = E_FAIL;
+    HRESULT hr = selfExtracting_ ? WriteSfxModule(output.stream.Get()) : S_OK;
+    if (hr != S_OK) {
+        ReportFailedModule(hr, path, *callback);
     } else {
         hr = WriteItems(output.stream.Get(), files, std::vector<Int32>(), callback, attributeMask_, encrypt_);
         if (hr != S_OK) ReportFailedWrite(hr, path, output.volumes.Get(), output.prefix, *callback);
@@ -296,10 +296,9 @@ bool Archive::Update(const ArchiveFileList& files, const std::vector<uint32_t>& 
         output.stream = file.Get();
     }
 
-    HRESULT hr = S_OK;
-    if (selfExtracting_ && !WriteSfxModule(output.stream.Get())) {
-        callback->ReportError(archivePath_, ErrorCannotCreateOutput);
-        hr = E_FAIL;
+    HRESULT hr = selfExtracting_ ? WriteSfxModule(output.stream.Get()) : S_OK;
+    if (hr != S_OK) {
+        ReportFailedModule(hr, archivePath_, *callback);
     } else {
         hr = WriteItems(output.stream.Get(), files, KeptItems(removedItems), callback, attributeMask_, encrypt_);
         if (hr != S_OK) ReportFailedWrite(hr, temporary, output.volumes.Get(), output.prefix, *callback);

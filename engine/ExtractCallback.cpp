@@ -17,52 +17,9 @@ const DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// ---- the test seams
+// ---- the test seam
 
 TemporaryNameSource g_temporaryNames = nullptr;
-
-struct WriteFault {
-    UInt64 remaining = 0;
-    HRESULT code = S_OK;
-};
-WriteFault g_writeFault;
-SRWLOCK g_writeFaultLock = SRWLOCK_INIT;
-
-bool WriteFaultArmed() {
-    ::AcquireSRWLockShared(&g_writeFaultLock);
-    const bool armed = g_writeFault.code != S_OK;
-    ::ReleaseSRWLockShared(&g_writeFaultLock);
-    return armed;
-}
-
-// Passes writes on to the output file until the armed fault strikes.
-class CFaultingOutStream final : public ISequentialOutStream {
-    RAVO_UNKNOWN_REFCOUNT
-public:
-    explicit CFaultingOutStream(COutFileStream* target) : target_(target) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (IsEqualIID(iid, kIidUnknown) || IsEqualIID(iid, IID_ISequentialOutStream))
-            return HandOutInterface(static_cast<ISequentialOutStream*>(this), object);
-        return E_NOINTERFACE;
-    }
-    HRESULT STDMETHODCALLTYPE Write(const void* data, UInt32 size, UInt32* processedSize) override {
-        if (processedSize) *processedSize = 0;
-        ::AcquireSRWLockExclusive(&g_writeFaultLock);
-        const HRESULT code = g_writeFault.code;
-        UInt32 allowed = size;
-        if (code != S_OK && g_writeFault.remaining < allowed) allowed = static_cast<UInt32>(g_writeFault.remaining);
-        if (code != S_OK) g_writeFault.remaining -= allowed;
-        ::ReleaseSRWLockExclusive(&g_writeFaultLock);
-        if (allowed == 0 && size != 0) return code;
-        return target_->Write(data, allowed, processedSize);
-    }
-
-private:
-    handles::ComPtr<COutFileStream> target_;
-};
 
 // The item's attributes as a file can take them. An archive made on a Unix system may keep
 // only the mode, in the high word: a mode without the owner's write right makes the file read-only.
@@ -89,12 +46,6 @@ void SetTemporaryNameSource(TemporaryNameSource source) {
     g_temporaryNames = source;
 }
 
-void SetExtractWriteFault(UInt64 bytesBeforeFault, HRESULT code) {
-    ::AcquireSRWLockExclusive(&g_writeFaultLock);
-    g_writeFault.remaining = bytesBeforeFault;
-    g_writeFault.code = code;
-    ::ReleaseSRWLockExclusive(&g_writeFaultLock);
-}
 
 CExtractCallbackImpl::CExtractCallbackImpl(boost::shared_ptr<ArchItemList> items,
                                            const std::vector<UInt32>& indices, const std::wstring& destination,
@@ -215,11 +166,7 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::GetStream(UInt32 index, ISequent
             if (hr != E_FAIL) return hr;
             return AnswerToResult(client_->ReportError(target_, ErrorCannotCreateOutput), E_FAIL);
         }
-        if (WriteFaultArmed()) {
-            handedOut_ = new CFaultingOutStream(output_.Get());
-        } else {
-            handedOut_ = output_.Get();
-        }
+        handedOut_ = output_.Get();
         *outStream = handedOut_.Get();
         (*outStream)->AddRef();
         return S_OK;

@@ -77,7 +77,3 @@ private:
 // GetUniqueTempName.
 typedef std::wstring (*TemporaryNameSource)(const std::wstring& folder, const std::wstring& prefix);
 void SetTemporaryNameSource(TemporaryNameSource source);
-
-// Test seam: the next output files fail their writes with `code` once `bytesBeforeFault`
-// bytes have been written in total; a code of 0 removes the fault.
-void SetExtractWriteFault(UInt64 bytesBeforeFault, HRESULT code);

@@ -71,6 +71,36 @@ HRESULT STDMETHODCALLTYPE CInFileStream::GetSize(UInt64* size) {
 
 // ---- COutFileStream
 
+namespace {
+
+struct WriteFault {
+    UInt64 remaining = 0;
+    HRESULT code = S_OK;
+};
+WriteFault g_writeFault;
+SRWLOCK g_writeFaultLock = SRWLOCK_INIT;
+
+// How much of a write of `size` bytes the armed fault lets through; S_OK when no fault strikes.
+HRESULT TakeFromWriteFault(UInt32& size) {
+    ::AcquireSRWLockExclusive(&g_writeFaultLock);
+    const HRESULT code = g_writeFault.code;
+    if (code != S_OK) {
+        if (g_writeFault.remaining < size) size = static_cast<UInt32>(g_writeFault.remaining);
+        g_writeFault.remaining -= size;
+    }
+    ::ReleaseSRWLockExclusive(&g_writeFaultLock);
+    return code;
+}
+
+} // namespace
+
+void SetOutputWriteFault(UInt64 bytesBeforeFault, HRESULT code) {
+    ::AcquireSRWLockExclusive(&g_writeFaultLock);
+    g_writeFault.remaining = bytesBeforeFault;
+    g_writeFault.code = code;
+    ::ReleaseSRWLockExclusive(&g_writeFaultLock);
+}
+
 bool COutFileStream::Create(const std::wstring& path, bool replace) {
     written_ = 0;
     if (!Close()) return false;
@@ -95,6 +125,10 @@ HRESULT STDMETHODCALLTYPE COutFileStream::QueryInterface(REFIID iid, void** obje
 }
 
 HRESULT STDMETHODCALLTYPE COutFileStream::Write(const void* data, UInt32 size, UInt32* processedSize) {
+    if (processedSize) *processedSize = 0;
+    const UInt32 asked = size;
+    const HRESULT fault = TakeFromWriteFault(size);
+    if (fault != S_OK && size == 0 && asked != 0) return fault;
     DWORD done = 0;
     BOOL ok = ::WriteFile(file_.Get(), data, size < kMaxChunk ? size : kMaxChunk, &done, nullptr);
     written_ += done;

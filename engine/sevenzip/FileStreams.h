@@ -53,6 +53,10 @@ private:
     UInt64 written_ = 0;
 };
 
+// Test seam: output files fail their writes with `code` once `bytesBeforeFault` bytes have
+// been written in total from now on; a code of 0 removes the fault.
+void SetOutputWriteFault(UInt64 bytesBeforeFault, HRESULT code);
+
 // Writes one logical archive as volumes "<prefix>001", "<prefix>002", ... of fixed sizes,
 // creating each volume when the writing reaches it. Every created volume is added to the
 // creator's temporary-file list, which outlives the stream.

@@ -106,7 +106,7 @@ protected:
     }
     void SetUp() override { dir_.reset(new TempDir()); }
     void TearDown() override {
-        SetExtractWriteFault(0, S_OK);
+        SetOutputWriteFault(0, S_OK);
         SetTemporaryNameSource(nullptr);
         RunUnix("chmod -R u+w " + ShellQuote(UnixPath(dir_->Path())));
         dir_.reset();
@@ -552,9 +552,9 @@ TEST_F(EngineExtract, FullDiskIsReportedOnceWithTheDestination) {
         const std::wstring& dest = c.first;
         auto archive = OpenArchive(path);
         boost::shared_ptr<ExtractScript> callback(new ExtractScript());
-        SetExtractWriteFault(1 << 20, c.second);
+        SetOutputWriteFault(1 << 20, c.second);
         EXPECT_FALSE(archive->Extract(SelectAll(*archive), dest, callback));
-        SetExtractWriteFault(0, S_OK);
+        SetOutputWriteFault(0, S_OK);
         EXPECT_EQ(1, callback->Count(ErrorDiskFull)) << Utf8(callback->Trace());
         EXPECT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
         EXPECT_EQ(dest, callback->errors.at(0).first);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ArchiveFixture.h"
+#include "FileStreams.h"
 #include "WriteTestSupport.h"
 
 using namespace testsupport;
@@ -53,6 +54,7 @@ protected:
     }
     void SetUp() override { out_.reset(new TempDir()); }
     void TearDown() override {
+        SetOutputWriteFault(0, S_OK);
         RunUnix("chmod -R u+w " + ShellQuote(UnixPath(out_->Path())));
         out_.reset();
     }
@@ -168,6 +170,25 @@ TEST_F(EngineSfxSplit, FailedSelfExtractorsLeaveNoFile) {
     EXPECT_EQ(L"ReportError:8 Finish:0", noModule->Trace());
     EXPECT_FALSE(Exists(Out(L"b.exe")));
     EXPECT_FALSE(Exists(Out(L"b.exe.~rvtmp")));
+
+    // The disk fills up, or writing is refused, while the module or the archive is copied.
+    const uint64_t moduleSize = FileSizeOf(ModuleCopy());
+    for (const uint64_t at : {uint64_t(1000), moduleSize + 1000}) {
+        for (const auto& fault : {std::make_pair(static_cast<HRESULT>(ERROR_DISK_FULL), ErrorDiskFull),
+                                  std::make_pair(static_cast<HRESULT>(ERROR_ACCESS_DENIED), ErrorAccessDenied)}) {
+            SCOPED_TRACE(at);
+            boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+            SetOutputWriteFault(at, fault.first);
+            const bool made = archive->MakeSfx(exe, callback);
+            SetOutputWriteFault(0, S_OK);
+            EXPECT_FALSE(made);
+            ASSERT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+            EXPECT_EQ(std::make_pair(exe, fault.second), callback->errors[0]);
+            EXPECT_EQ(L"Finish:0", callback->calls.back());
+            EXPECT_EQ("an older program", ReadFileBytes(exe));
+            EXPECT_FALSE(Exists(exe + L".~rvtmp"));
+        }
+    }
 }
 
 TEST_F(EngineSfxSplit, AFormatWithoutAWriterMakesNoCopy) {

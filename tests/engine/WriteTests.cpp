@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 
 #include "ArchiveFixture.h"
+#include "FileStreams.h"
 #include "WriteTestSupport.h"
 
 using namespace testsupport;
@@ -32,6 +34,7 @@ protected:
     }
     void SetUp() override { out_.reset(new TempDir()); }
     void TearDown() override {
+        SetOutputWriteFault(0, S_OK);
         RunUnix("chmod -R u+w " + ShellQuote(UnixPath(out_->Path())));
         out_.reset();
     }
@@ -284,6 +287,54 @@ TEST_F(EngineWrite, AReplacementThatFailsIsReportedAsAFailure) {
         EXPECT_TRUE(before == ReadFileBytes(path));
         EXPECT_FALSE(Exists(path + L".~rvtmp"));
         EXPECT_EQ(count, ItemCount(*archive)) << "the old archive is open again";
+    }
+}
+
+TEST_F(EngineWrite, AFullDiskOrDeniedWriteLeavesEverythingAsItWas) {
+    ASSERT_TRUE(WriteFileBytes(Out(L"big.bin"), std::string(300000, 'b')));
+    const ArchiveFileList added(1, std::make_pair(Out(L"big.bin"), std::wstring(L"big.bin")));
+    struct Fault {
+        HRESULT code;
+        EArchiveError reported;
+    };
+    for (const Fault& fault : {Fault{static_cast<HRESULT>(ERROR_DISK_FULL), ErrorDiskFull},
+                               Fault{static_cast<HRESULT>(ERROR_HANDLE_DISK_FULL), ErrorDiskFull},
+                               Fault{static_cast<HRESULT>(ERROR_ACCESS_DENIED), ErrorAccessDenied}}) {
+        SCOPED_TRACE(fault.reported);
+        TempDir folder;
+        const std::wstring path = folder / L"a.7z";
+        auto archive = Make(path);
+        const std::string before = ReadFileBytes(path);
+        const std::vector<std::wstring> names = FolderEntries(folder.Path());
+        struct Operation {
+            const char* name;
+            std::function<bool(boost::shared_ptr<ScriptedCallback>)> run;
+        };
+        CompressorProperties settings = Normal(L"7z");
+        settings.levelIndex = 0;   // stored: the writes come as the items are read
+        const Operation operations[] = {
+            {"create", [&](boost::shared_ptr<ScriptedCallback> c) {
+                 return NewArchive()->Create(folder / L"new.7z", FilesOf(Data(), L"data"), settings, c);
+             }},
+            {"update", [&](boost::shared_ptr<ScriptedCallback> c) {
+                 return archive->Update(added, std::vector<uint32_t>(), c);
+             }},
+            {"split", [&](boost::shared_ptr<ScriptedCallback> c) { return archive->Split(3000, folder / L"parts", c); }},
+        };
+        for (const Operation& operation : operations) {
+            SCOPED_TRACE(operation.name);
+            boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+            SetOutputWriteFault(1000, fault.code);
+            const bool ok = operation.run(callback);
+            SetOutputWriteFault(0, S_OK);
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+            EXPECT_TRUE(callback->Reported(fault.reported)) << Utf8(callback->Trace());
+            EXPECT_EQ(L"Finish:0", callback->calls.back()) << Utf8(callback->Trace());
+            EXPECT_TRUE(before == ReadFileBytes(path));
+            EXPECT_EQ(names, FolderEntries(folder.Path())) << "nothing written stays";
+        }
+        EXPECT_GT(ItemCount(*archive), 0u) << "still open";
     }
 }
 
