@@ -107,8 +107,9 @@ private:
     int locks_ = 0;
 };
 
-// Posts a message to the GUI thread every few milliseconds, one at a time, and keeps the
-// longest wait until it was handled.
+// Posts a message to the GUI thread every 20 ms, one at a time, and keeps the longest wait
+// until it was handled. Not more often: the probe must not load the system the engine works
+// through.
 class Prober {
 public:
     explicit Prober(DWORD guiThread) : guiThread_(guiThread), thread_([this] { Run(); }) {}
@@ -134,7 +135,7 @@ private:
                 sentAt_ = Now();
                 ::PostThreadMessageW(guiThread_, kProbeMessage, 0, 0);
             }
-            ::Sleep(5);
+            ::Sleep(20);
         }
     }
 
