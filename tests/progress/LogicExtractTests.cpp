@@ -185,7 +185,12 @@ TEST_F(ExtractLogicTest, DamagedDataAndAFullDiskAreReportedWithTheirOwnAnswers)
     auto logic = Make();
     EXPECT_EQ(ResultSkip, logic->ReportError(L"x", ErrorData));
     EXPECT_EQ(ResultContinue, logic->ReportError(L"x", ErrorDiskFull));
-    EXPECT_EQ(2u, boxes.shown.size());
+    ASSERT_EQ(2u, boxes.shown.size());
+    EXPECT_EQ(LoadResourceString(121), boxes.shown[0].text);
+    EXPECT_EQ(LoadResourceString(230), boxes.shown[1].text);
+    for (const ShownBox& box : boxes.shown) EXPECT_EQ(LoadResourceString(182), box.caption);
+    logic->Finish(true);
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls) << "the engine ran to its end, but items were lost";
 }
 
 TEST_F(ExtractLogicTest, ABatchKeepsOneDialogAndEndsAfterItsLastArchive)

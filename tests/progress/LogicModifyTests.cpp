@@ -1,6 +1,7 @@
 // Add, create, update, delete, split and open: their own answers and ends.
 #include "ModifyProgressLogics.h"
 #include "ProgressTestSupport.h"
+#include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
 
@@ -210,4 +211,31 @@ TEST_F(ModifyLogicTest, ACancelledOpenDropsTheArchiveAndTellsTheCompletion)
     OpenProgressLogic lone(model, completion.Function());
     lone.Finish(false);
     EXPECT_EQ(0, main.UnmatchedUnlocks()) << "an open refused before its start unlocks nothing";
+}
+
+TEST_F(ModifyLogicTest, AnArchiveThatCannotBeOpenedIsExplainedByTheReason)
+{
+    struct Case {
+        EArchiveError code;
+        std::wstring text;   // empty: no box
+    } cases[] = {
+        {ErrorCannotOpenForReading, LoadResourceString(275)},
+        {ErrorNotAnArchive, LoadResourceString(268)},
+        {ErrorCrc, L""},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        OpenProgressLogic logic(model, completion.Function());
+        EXPECT_EQ(ResultContinue, logic.ReportError(L"C:\\data\\a.7z", c.code));
+        if (c.text.empty()) {
+            EXPECT_TRUE(boxes.shown.empty()) << c.code;
+            continue;
+        }
+        ASSERT_EQ(1u, boxes.shown.size()) << c.code;
+        std::wstring expected = c.text;
+        size_t mark = expected.find(L"%1%");
+        if (mark != std::wstring::npos) expected.replace(mark, 3, L"C:\\data\\a.7z");
+        EXPECT_EQ(expected, boxes.shown[0].text) << c.code;
+        EXPECT_EQ(LoadResourceString(269), boxes.shown[0].caption) << c.code;
+    }
 }
