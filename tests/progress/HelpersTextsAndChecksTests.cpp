@@ -1,6 +1,9 @@
 // Name matching with wildcards, the locale's numbers and times, and the operation check.
+#include "ArchiveItem.h"
 #include "ItemText.h"
 #include "OperationChecks.h"
+
+#include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +95,8 @@ TEST(OperationCheck, EachKindAsksForWhatItNeeds)
 TEST(ItemPaths, FolderThenName)
 {
     EXPECT_TRUE(MakeItemPaths({}, L"tmp\\x").empty());
+    std::vector<boost::shared_ptr<ArchiveItem>> items{boost::make_shared<ArchiveFile>(L"b.txt"),
+                                                      boost::make_shared<ArchiveFile>(L"a.txt")};
+    EXPECT_EQ((std::vector<std::wstring>{L"tmp\\x\\b.txt", L"tmp\\x\\a.txt"}), MakeItemPaths(items, L"tmp\\x"))
+        << "in the items' order, by name only";
 }

@@ -84,6 +84,11 @@ TEST_F(SeveralArchivesTest, ABatchWithAnArchiveThatCannotBeOpenedStillEndsOnce)
     EXPECT_EQ(0, main.UnmatchedUnlocks());
     EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
     ASSERT_FALSE(boxes.shown.empty()) << "the archive that cannot be opened is reported";
+    for (const wchar_t* out : {L"out1", L"out3"}) {
+        EXPECT_EQ("alpha", testsupport::ReadFileBytes(folder / (std::wstring(out) + L"\\a.txt"))) << out;
+        EXPECT_EQ("beta", testsupport::ReadFileBytes(folder / (std::wstring(out) + L"\\sub\\b.txt"))) << out;
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((folder / L"out2").c_str())) << "nothing for the missing one";
 }
 
 TEST_F(SeveralArchivesTest, SelectingNothingIsExplainedAndFinishesTheExtractionOnce)
