@@ -1,5 +1,5 @@
 // How the operations show paths: the platform's separators for complete paths, and the
-// pieces their messages name.
+// parts of a path their messages name (root, folder, leaf).
 #pragma once
 
 #include <string>

@@ -239,3 +239,29 @@ TEST_F(ModifyLogicTest, AnArchiveThatCannotBeOpenedIsExplainedByTheReason)
         EXPECT_EQ(LoadResourceString(269), boxes.shown[0].caption) << c.code;
     }
 }
+
+TEST_F(ModifyLogicTest, AMovedSourceThatIsInUseStaysAndIsNamed)
+{
+    const std::wstring busy = folder / L"busy.txt";
+    const std::wstring free = folder / L"free.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(busy, "busy"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(free, "free"));
+    HANDLE held = ::CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    SetAddMode(1);
+    boxes.shown.clear();
+    auto logic = Make<AddProgressLogic>();
+    logic->Start();
+    logic->ItemDone(busy);
+    logic->ItemDone(free);
+    logic->Finish(true);
+    ::CloseHandle(held);
+
+    EXPECT_TRUE(Exists(busy)) << "held by another program";
+    EXPECT_FALSE(Exists(free)) << "the others move all the same";
+    ASSERT_EQ(1u, boxes.shown.size());
+    std::wstring text = LoadResourceString(297);
+    text.replace(text.find(L"%1%"), 3, busy);
+    EXPECT_EQ(text, boxes.shown[0].text);
+    EXPECT_EQ(LoadResourceString(291), boxes.shown[0].caption);
+}
