@@ -68,13 +68,9 @@ private:
 };
 
 // Opening an archive: no dialog and no cancel; it asks only for a password.
-// Its progress reports are always answered with "go on": they are never waited for.
-class OpenProgressLogic : public IClientCallback, public IAbandonedOperation, public IQuietReports {
+class OpenProgressLogic : public IClientCallback, public IAbandonedOperation {
 public:
     OpenProgressLogic(boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
-
-    void SetAttentionFlag(boost::shared_ptr<std::atomic<bool>>) override {}
-    void SetDelivering(bool) override {}
 
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;

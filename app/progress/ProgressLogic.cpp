@@ -63,7 +63,6 @@ ECallbackResult ProgressLogic::StopOperation()
 {
     cancelRequested_ = true;
     stopAnswered_ = true;
-    RaiseAttention();
     return ResultAbort;
 }
 
@@ -80,7 +79,6 @@ bool ProgressLogic::ConfirmCancel()
 bool ProgressLogic::CheckCancel()
 {
     if (!cancelRequested_) return false;
-    if (delivering_) return cancelConfirmed_;   // the next call that is waited for asks
     if (ConfirmCancel()) return true;
     cancelRequested_ = false;
     return false;

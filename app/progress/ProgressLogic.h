@@ -18,14 +18,13 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
 // Told once how the operation ended: false after a failure and after a stop of the user.
 using OperationCompletion = boost::function<void(bool)>;
 
-class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation, public IQuietReports {
+class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation {
 public:
     ProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
     ~ProgressLogic() override;
@@ -36,14 +35,7 @@ public:
     void SetText(const std::wstring& text) { dialogText_ = text; }
     const std::wstring& GetText() const { return dialogText_; }
 
-    void RequestCancel() override
-    {
-        cancelRequested_ = true;
-        RaiseAttention();
-    }
-    // Raised from the first cancel request or stop on, for the rest of the operation.
-    void SetAttentionFlag(boost::shared_ptr<std::atomic<bool>> flag) override { attention_ = flag; }
-    void SetDelivering(bool delivering) override { delivering_ = delivering; }
+    void RequestCancel() override { cancelRequested_ = true; }
 
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;
@@ -89,7 +81,6 @@ protected:
     {
         cancelRequested_ = true;
         cancelConfirmed_ = true;
-        RaiseAttention();
     }
     void ClearCancelRequest() { cancelRequested_ = false; }
     bool StopStands() const { return cancelConfirmed_ || stopAnswered_; }
@@ -109,11 +100,6 @@ protected:
 
 private:
     void ShowPosition();
-    // From now on the progress reports may be answered with a stop: they must be waited for.
-    void RaiseAttention()
-    {
-        if (attention_) attention_->store(true);
-    }
 
     boost::shared_ptr<IOperationModel> model_;
     std::unique_ptr<IProgressDlgImpl> dialog_;
@@ -131,6 +117,4 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool completionCalled_ = false;
-    boost::shared_ptr<std::atomic<bool>> attention_;
-    bool delivering_ = false;
 };

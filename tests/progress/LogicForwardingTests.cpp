@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -21,6 +23,8 @@ struct LogicRecord {
     DWORD destroyThread = 0;
     bool finished = false;
     bool finishValue = false;
+    ECallbackResult reportAnswer = ResultContinue;   // to SetTotal, SetCurrentItem and ItemDone
+    std::function<void()> onFinish;
 };
 
 class RecordingLogic : public IClientCallback {
@@ -36,15 +40,20 @@ public:
     {
         record_.finished = true;
         record_.finishValue = success;
-        return Note("Finish", ResultContinue);
+        Note("Finish", ResultContinue);
+        if (record_.onFinish) record_.onFinish();
+        return ResultContinue;
     }
-    ECallbackResult SetTotal(uint64_t) override { return Note("SetTotal", ResultContinue); }
+    ECallbackResult SetTotal(uint64_t) override { return Note("SetTotal", record_.reportAnswer); }
     ECallbackResult SetCompleted(uint64_t completed) override
     {
         if (completed == 666) throw std::runtime_error("text missing");
         return Note("SetCompleted", completed == 1 ? ResultAbort : ResultContinue);
     }
-    ECallbackResult SetCurrentItem(const std::wstring&) override { return Note("SetCurrentItem", ResultContinue); }
+    ECallbackResult SetCurrentItem(const std::wstring&) override
+    {
+        return Note("SetCurrentItem", record_.reportAnswer);
+    }
     ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
     {
         lastSubject = subject;
@@ -56,7 +65,7 @@ public:
         newName.reset(new std::wstring(L"renamed"));
         return Note("AskOverwrite", ResultRename);
     }
-    ECallbackResult ItemDone(const std::wstring&) override { return Note("ItemDone", ResultContinue); }
+    ECallbackResult ItemDone(const std::wstring&) override { return Note("ItemDone", record_.reportAnswer); }
     ECallbackResult GetPassword(const std::wstring&, boost::shared_ptr<std::wstring>& password) override
     {
         password.reset(new std::wstring(L"secret"));
@@ -122,14 +131,67 @@ TEST(ProgressForwarding, WorkerCallsRunOnTheGuiThreadAndBringTheAnswersBack)
     for (DWORD thread : record.threads) EXPECT_EQ(gui, thread);
 }
 
-TEST(ProgressForwarding, FinishIsQueuedEvenOnTheGuiThread)
+TEST(ProgressForwarding, OnTheGuiThreadCallsRunAtOnceAndFinishAloneIsQueued)
 {
     LogicRecord record;
     auto progress = boost::make_shared<Progress>(new RecordingLogic(record));
+    EXPECT_EQ(ResultContinue, progress->Start()) << "whatever the logic says";
+    EXPECT_EQ(ResultAbort, progress->SetCompleted(1));
+    EXPECT_EQ((std::vector<std::string>{"Start", "SetCompleted"}), record.calls) << "without the message loop";
     EXPECT_EQ(ResultContinue, progress->Finish(true));
     EXPECT_FALSE(record.finished) << "the logic's Finish waits for the message loop";
     EXPECT_TRUE(PumpUntil([&] { return record.finished; }));
     EXPECT_TRUE(record.finishValue);
+    progress.reset();
+    EXPECT_TRUE(record.destroyed);
+    EXPECT_EQ(1, std::count(record.calls.begin(), record.calls.end(), "Finish")) << "told once";
+}
+
+TEST(ProgressForwarding, EveryReportFromTheEngineReturnsOnlyAfterTheLogicRanIt)
+{
+    LogicRecord record;
+    auto progress = boost::make_shared<Progress>(new RecordingLogic(record));
+    std::atomic<int> returned{0};
+    std::vector<size_t> ranBeforeReturn;   // written by the worker only
+    std::thread engine([&] {
+        const std::function<void()> reports[] = {
+            [&] { progress->Start(); },
+            [&] { progress->SetTotal(10); },
+            [&] { progress->SetCurrentItem(L"a"); },
+            [&] { progress->SetCompleted(5); },
+            [&] { progress->ItemDone(L"a"); },
+        };
+        for (const auto& report : reports) {
+            report();
+            ranBeforeReturn.push_back(record.calls.size());
+            ++returned;
+        }
+    });
+    ::Sleep(300);   // the GUI thread does not pump: no report can have been answered
+    EXPECT_EQ(0, returned.load()) << "the engine went on without the logic's answer";
+    EXPECT_TRUE(record.calls.empty());
+    EXPECT_TRUE(PumpUntil([&] { return returned == 5; }));
+    engine.join();
+    EXPECT_EQ((std::vector<size_t>{1, 2, 3, 4, 5}), ranBeforeReturn);
+    EXPECT_EQ((std::vector<std::string>{"Start", "SetTotal", "SetCurrentItem", "SetCompleted", "ItemDone"}),
+              record.calls);
+}
+
+TEST(ProgressForwarding, TheLogicsAnswerToEachProgressReportReachesTheEngine)
+{
+    for (ECallbackResult answer : {ResultContinue, ResultAbort}) {
+        LogicRecord record;
+        record.reportAnswer = answer;
+        auto progress = boost::make_shared<Progress>(new RecordingLogic(record));
+        std::vector<ECallbackResult> answers;
+        OnWorker([&] {
+            answers.push_back(progress->SetTotal(10));
+            answers.push_back(progress->SetCurrentItem(L"a"));
+            answers.push_back(progress->SetCompleted(answer == ResultAbort ? 1 : 2));
+            answers.push_back(progress->ItemDone(L"a"));
+        });
+        EXPECT_EQ(std::vector<ECallbackResult>(4, answer), answers) << answer;
+    }
 }
 
 TEST(ProgressForwarding, FinishComesAfterEverySynchronousCallOfTheOperation)
@@ -160,6 +222,29 @@ TEST(ProgressForwarding, AFinishStillQueuedWhenTheCallbackIsReleasedReachesTheLo
     ASSERT_EQ(std::vector<std::string>{"Finish"}, record.calls);
     PumpFor(100);   // the queued job finds the logic gone
     EXPECT_EQ(1u, record.calls.size());
+}
+
+TEST(ProgressForwarding, AFinishThatReleasesTheLastReferenceIsToldOnce)
+{
+    LogicRecord record;
+    auto progress = boost::make_shared<Progress>(new RecordingLogic(record));
+    record.onFinish = [&] { progress.reset(); };   // as a logic resetting the model that holds it
+    progress->Start();
+    progress->Finish(true);
+    EXPECT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
+    EXPECT_EQ((std::vector<std::string>{"Start", "Finish"}), record.calls);
+}
+
+TEST(ProgressForwarding, AStartOnTheGuiThreadComesAfterTheFinishStillQueuedBeforeIt)
+{
+    LogicRecord record;
+    auto progress = boost::make_shared<Progress>(new RecordingLogic(record));
+    progress->Start();
+    progress->Finish(false);
+    progress->Start();   // the next archive of a batch
+    EXPECT_EQ((std::vector<std::string>{"Start", "Finish", "Start"}), record.calls);
+    PumpFor(100);
+    EXPECT_EQ(3u, record.calls.size()) << "the queued job finds the Finish told";
 }
 
 TEST(ProgressForwarding, ReleasingOnAWorkerReturnsOnlyAfterTheLogicIsGoneOnTheGuiThread)
@@ -196,81 +281,3 @@ TEST(ProgressForwarding, ExceptionsOfTheLogicStopTheOperationInsteadOfReachingTh
     EXPECT_EQ(ResultAbort, progress->SetCompleted(666)) << "also when called on the GUI thread";
 }
 
-namespace {
-
-// A logic that promises "go on" to progress reports until it raises its flag.
-class QuietLogic : public IClientCallback, public IQuietReports {
-public:
-    explicit QuietLogic(std::vector<std::string>& calls) : calls_(calls) {}
-    void SetAttentionFlag(boost::shared_ptr<std::atomic<bool>> flag) override { attention = flag; }
-    void SetDelivering(bool delivering) override { calls_.push_back(delivering ? "[" : "]"); }
-    ECallbackResult Start() override { return Note("Start"); }
-    ECallbackResult Finish(bool) override { return Note("Finish"); }
-    ECallbackResult SetTotal(uint64_t total) override { return Note("SetTotal " + std::to_string(total)); }
-    ECallbackResult SetCompleted(uint64_t completed) override
-    {
-        Note("SetCompleted " + std::to_string(completed));
-        return attention && attention->load() ? ResultAbort : ResultContinue;
-    }
-    ECallbackResult SetCurrentItem(const std::wstring&) override { return Note("SetCurrentItem"); }
-    ECallbackResult ReportError(const std::wstring&, EArchiveError) override { return Note("ReportError"); }
-    ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                 const FILETIME&) override
-    {
-        return Note("AskOverwrite");
-    }
-    ECallbackResult ItemDone(const std::wstring&) override { return Note("ItemDone"); }
-    ECallbackResult GetPassword(const std::wstring&, boost::shared_ptr<std::wstring>&) override
-    {
-        return Note("GetPassword");
-    }
-    ECallbackResult RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&) override
-    {
-        return Note("RequestText");
-    }
-
-    boost::shared_ptr<std::atomic<bool>> attention;
-
-private:
-    ECallbackResult Note(const std::string& call)
-    {
-        calls_.push_back(call);
-        return ResultContinue;
-    }
-    std::vector<std::string>& calls_;
-};
-
-} // namespace
-
-TEST(ProgressForwarding, ReportsOfAQuietLogicAreQueuedInOrderWithoutTheEngineWaiting)
-{
-    std::vector<std::string> calls;
-    auto* logic = new QuietLogic(calls);
-    auto progress = boost::make_shared<Progress>(logic);
-    std::atomic<bool> reported{false};
-    std::thread engine([&] {
-        progress->Start();
-        progress->SetTotal(10);
-        progress->SetCurrentItem(L"a");
-        progress->SetCompleted(1);
-        progress->SetCompleted(2);
-        progress->ItemDone(L"a");
-        reported = true;
-    });
-    // The GUI thread does not pump: reports that waited would never return.
-    for (int i = 0; i < 500 && !reported; ++i) ::Sleep(10);
-    EXPECT_TRUE(reported) << "the engine waited for the GUI thread";
-    OnWorker([&] { engine.join(); });
-    OnWorker([&] { progress->ReportError(L"a", ErrorCrc); });
-    EXPECT_EQ((std::vector<std::string>{"[", "Start", "SetTotal 10", "SetCurrentItem", "SetCompleted 2", "ItemDone",
-                                        "]", "ReportError"}),
-              calls)
-        << "in order, before the call that waits; amounts in a row merged";
-
-    // Once the logic raises its flag every report waits for its answer.
-    ASSERT_TRUE(logic->attention);
-    logic->attention->store(true);
-    ECallbackResult answer = ResultContinue;
-    OnWorker([&] { answer = progress->SetCompleted(3); });
-    EXPECT_EQ(ResultAbort, answer);
-}
