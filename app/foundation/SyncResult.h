@@ -4,8 +4,9 @@
 
 #include "DisposedException.h"
 
+#include <windows.h>
+
 #include <boost/optional.hpp>
-#include <boost/thread/condition_variable.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 
@@ -17,8 +18,19 @@
 namespace AOTL {
 namespace detail {
 
+// The waiter sleeps on an event of the slot's own: a synchronous call is a round trip between
+// two threads, made for every progress report of an operation, and under the platform an event
+// costs a fraction of what a condition variable does.
 class SyncResultBase {
 public:
+    SyncResultBase() = default;
+    SyncResultBase(const SyncResultBase&) = delete;
+    SyncResultBase& operator=(const SyncResultBase&) = delete;
+    ~SyncResultBase()
+    {
+        if (waiter_) ::CloseHandle(waiter_);
+    }
+
     // Records the failure; the first outcome of a slot wins.
     void SetException(const std::exception& error)
     {
@@ -27,8 +39,7 @@ public:
         text_ = error.what();
         disposed_ = dynamic_cast<const boost::disposed_exception*>(&error) != nullptr;
         failed_ = true;
-        done_ = true;
-        condition_.notify_all();
+        FinishLocked();
     }
 
     bool IsDone()
@@ -40,9 +51,17 @@ public:
 protected:
     // Waits for the outcome; rethrows a failure as a std::exception with the job's text
     // (or as boost::disposed_exception when the job never ran).
+    // The event is made only when the outcome is not there yet; the flag is looked at again
+    // after every wake-up.
     void WaitLocked(boost::unique_lock<boost::mutex>& lock)
     {
-        while (!done_) condition_.wait(lock);
+        if (!done_ && !waiter_) waiter_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        while (!done_) {
+            lock.unlock();
+            if (waiter_) ::WaitForSingleObject(waiter_, INFINITE);
+            else ::Sleep(1);
+            lock.lock();
+        }
         if (!failed_) return;
         if (disposed_) throw boost::disposed_exception();
         throw std::runtime_error(text_);
@@ -50,11 +69,11 @@ protected:
     void FinishLocked()
     {
         done_ = true;
-        condition_.notify_all();
+        if (waiter_) ::SetEvent(waiter_);
     }
 
     boost::mutex mutex_;
-    boost::condition_variable condition_;
+    HANDLE waiter_ = nullptr;
     bool done_ = false;
     bool failed_ = false;
     bool disposed_ = false;
