@@ -20,6 +20,8 @@ public:
     virtual void MarkArchiveAsVolumeSet() = 0;
     // The open archive's file name; empty without one.
     virtual std::wstring GetArchiveFileName() = 0;
+    // The open archive object, only to tell whether an operation replaced it; null without one.
+    virtual const void* GetArchiveIdentity() = 0;
 };
 
 // The model's face for the logics; a null model gives a face that does nothing.

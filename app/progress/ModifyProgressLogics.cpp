@@ -118,7 +118,8 @@ ECallbackResult AddProgressLogic::Finish(bool success)
 
 ECallbackResult CreateProgressLogic::Finish(bool success)
 {
-    if (IsCancelRequested()) {
+    const void* archive = Model().GetArchiveIdentity();
+    if (IsCancelRequested() && archive && archive != archiveBefore_) {
         Model().CloseArchive();
         Model().NotifyObservers();
     }

@@ -41,11 +41,19 @@ private:
     std::wstring currentSource_;
 };
 
-// A new archive: a stopped creation drops the model's half-made archive.
+// A new archive: a stopped creation drops the model's half-made archive, and only that one:
+// a creation stopped before the model took the new archive leaves the user's archive open.
 class CreateProgressLogic : public AddProgressLogic {
 public:
-    using AddProgressLogic::AddProgressLogic;
+    template <class... Args>
+    explicit CreateProgressLogic(Args&&... args)
+        : AddProgressLogic(std::forward<Args>(args)...), archiveBefore_(Model().GetArchiveIdentity())
+    {
+    }
     ECallbackResult Finish(bool success) override;
+
+private:
+    const void* archiveBefore_;
 };
 
 // Splitting and merging leave the model alone.

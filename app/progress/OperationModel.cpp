@@ -32,6 +32,8 @@ public:
         if (boost::shared_ptr<Archive> archive = model_->GetArchive()) archive->MarkAsVolumeSet();
     }
 
+    const void* GetArchiveIdentity() override { return model_ ? model_->GetArchive().get() : nullptr; }
+
     std::wstring GetArchiveFileName() override
     {
         if (!model_) return std::wstring();

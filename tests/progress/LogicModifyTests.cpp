@@ -132,6 +132,7 @@ TEST_F(ModifyLogicTest, AnAddStartedTwiceKeepsItsDialogAndItsLock)
 TEST_F(ModifyLogicTest, AStoppedCreationDropsTheNewArchive)
 {
     auto logic = Make<CreateProgressLogic>();
+    model->ReplaceArchive();   // the model took the new archive
     logic->Start();
     logic->RequestCancel();
     boxes.Answer(IDYES);
@@ -139,6 +140,19 @@ TEST_F(ModifyLogicTest, AStoppedCreationDropsTheNewArchive)
     logic->Finish(false);
     EXPECT_EQ(1, model->closes);
     EXPECT_EQ(1, model->notifications);
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+}
+
+TEST_F(ModifyLogicTest, ACreationStoppedBeforeTheModelTookItKeepsTheOpenArchive)
+{
+    auto logic = Make<CreateProgressLogic>();
+    logic->Start();
+    logic->RequestCancel();
+    boxes.Answer(IDYES);
+    EXPECT_EQ(ResultAbort, logic->SetCompleted(1));
+    logic->Finish(false);
+    EXPECT_EQ(0, model->closes);
+    EXPECT_TRUE(model->hasArchive);
     EXPECT_EQ(std::vector<bool>{false}, completion.calls);
 }
 

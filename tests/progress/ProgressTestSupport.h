@@ -134,6 +134,13 @@ public:
     void NotifyObservers() override { ++notifications; }
     void MarkArchiveAsVolumeSet() override { ++volumeMarks; }
     std::wstring GetArchiveFileName() override { return hasArchive ? fileName : std::wstring(); }
+    const void* GetArchiveIdentity() override { return hasArchive ? &archives[archiveIndex % 2] : nullptr; }
+    // The model took another archive object.
+    void ReplaceArchive()
+    {
+        hasArchive = true;
+        ++archiveIndex;
+    }
 
     bool hasArchive = true;
     std::wstring fileName = L"C:\\data\\a.7z";
@@ -141,6 +148,8 @@ public:
     int closes = 0;
     int notifications = 0;
     int volumeMarks = 0;
+    char archives[2] = {};
+    int archiveIndex = 0;
 };
 
 // Collects the completion's calls.
