@@ -63,3 +63,20 @@ std::wstring CompactMiddle(const std::wstring& text, size_t limit) {
     const size_t keep = limit >= 3 ? (limit - 3) / 2 : 0;
     return text.substr(0, keep) + L"..." + text.substr(text.size() - keep);
 }
+
+std::vector<std::wstring> SplitPathElements(const std::wstring& path)
+{
+    auto isSeparator = [](wchar_t ch) { return ch == L'\\' || ch == L'/'; };
+    std::vector<std::wstring> elements;
+    size_t pos = 0;
+    while (pos < path.size() && isSeparator(path[pos])) ++pos;
+    if (pos > 0) elements.push_back(std::wstring(pos > 1 ? 2 : 1, L'\\'));
+    while (pos < path.size()) {
+        size_t end = pos;
+        while (end < path.size() && !isSeparator(path[end])) ++end;
+        elements.push_back(path.substr(pos, end - pos));
+        while (end < path.size() && isSeparator(path[end])) ++end;
+        pos = end;
+    }
+    return elements;
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Path text
 int FindLastSeparator(const std::wstring& path);
@@ -17,6 +18,9 @@ std::wstring GetExtensionPart(const std::wstring& path);
 std::wstring CombinePath(const std::wstring& directory, const std::wstring& name);
 void TrimTrailingChar(std::wstring& text, wchar_t ch);
 int CompareNoCase(const std::wstring& a, const std::wstring& b);
+// The names between separators; leading separators (a root or a network prefix) count as one
+// element of their own, so paths that differ only in repeated separators split alike.
+std::vector<std::wstring> SplitPathElements(const std::wstring& path);
 std::wstring CompactMiddle(const std::wstring& text, size_t limit);
 
 // Platform queries: an empty string when the platform call fails
@@ -27,6 +31,9 @@ std::wstring GetSystemDirectoryPath();
 std::wstring GetModuleDirectory(HMODULE module = nullptr);
 bool IsVistaOrLater();
 bool IsWindows2000();
+// Gives the calling thread a name that debuggers and the system's tools show, where the
+// system can (the call is looked up at run time).
+void NameCurrentThread(const wchar_t* name);
 std::wstring NewGuidString();
 bool FileExists(const std::wstring& path);
 bool IsFolderUnreadable(const std::wstring& folder);

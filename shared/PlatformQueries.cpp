@@ -115,3 +115,18 @@ bool GetFullPath(std::wstring& path) {
     path.assign(buffer.data(), length);
     return true;
 }
+
+void NameCurrentThread(const wchar_t* name)
+{
+    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    for (const wchar_t* module : {L"kernel32.dll", L"kernelbase.dll"}) {
+        HMODULE handle = ::GetModuleHandleW(module);
+        if (!handle) continue;
+        auto set = reinterpret_cast<SetDescription>(
+            reinterpret_cast<void*>(::GetProcAddress(handle, "SetThreadDescription")));
+        if (set) {
+            set(::GetCurrentThread(), name);
+            return;
+        }
+    }
+}

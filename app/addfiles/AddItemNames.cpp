@@ -1,5 +1,7 @@
 #include "AddItemNames.h"
 
+#include "PathUtils.h"
+
 #include <vector>
 
 namespace addnames {
@@ -31,22 +33,6 @@ void TrimTrailing(std::wstring& generic)
 {
     const size_t root = RootLength(generic);
     while (generic.size() > root && generic.back() == L'/') generic.pop_back();
-}
-
-std::vector<std::wstring> Elements(const std::wstring& path)
-{
-    std::vector<std::wstring> elements;
-    size_t pos = 0;
-    while (pos < path.size() && IsSeparator(path[pos])) ++pos;
-    if (pos > 0) elements.push_back(std::wstring(pos > 1 ? 2 : 1, L'/'));
-    while (pos < path.size()) {
-        size_t end = pos;
-        while (end < path.size() && !IsSeparator(path[end])) ++end;
-        elements.push_back(path.substr(pos, end - pos));
-        while (end < path.size() && IsSeparator(path[end])) ++end;
-        pos = end;
-    }
-    return elements;
 }
 
 } // namespace
@@ -112,7 +98,7 @@ std::wstring BelowBase(const std::wstring& path, const std::wstring& base)
 
 bool IsSameElements(const std::wstring& a, const std::wstring& b)
 {
-    return Elements(a) == Elements(b);
+    return SplitPathElements(a) == SplitPathElements(b);
 }
 
 } // namespace addnames

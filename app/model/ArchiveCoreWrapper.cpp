@@ -2,28 +2,7 @@
 
 #include <utility>
 
-#include <windows.h>
-
-namespace {
-
-// Gives the calling thread a name that debuggers and the system's tools show. The call is
-// looked up at run time: older systems do not have it.
-void NameCurrentThread(const wchar_t* name)
-{
-    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-    for (const wchar_t* module : {L"kernel32.dll", L"kernelbase.dll"}) {
-        HMODULE handle = ::GetModuleHandleW(module);
-        if (!handle) continue;
-        auto set = reinterpret_cast<SetDescription>(
-            reinterpret_cast<void*>(::GetProcAddress(handle, "SetThreadDescription")));
-        if (set) {
-            set(::GetCurrentThread(), name);
-            return;
-        }
-    }
-}
-
-} // namespace
+#include "PathUtils.h"
 
 // Made on the proxy's own worker, which it names.
 ArchiveCoreWrapper::ArchiveCoreWrapper(boost::shared_ptr<IArchiveObject> engine) : engine_(std::move(engine))

@@ -1,5 +1,6 @@
 #include "FileMonitor.h"
 
+#include "PathUtils.h"
 #include "SubfolderAnnouncer.h"
 #include "ThreadAdapter.h"
 
@@ -39,22 +40,6 @@ bool IsAbandoned(const CDirSpyInfo* info)
     for (const auto& kept : *g_abandoned)
         if (kept.get() == info) return true;
     return false;
-}
-
-// Gives the calling thread a name that debuggers and the system's tools show.
-void NameCurrentThread(const wchar_t* name)
-{
-    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-    for (const wchar_t* module : {L"kernel32.dll", L"kernelbase.dll"}) {
-        HMODULE handle = ::GetModuleHandleW(module);
-        if (!handle) continue;
-        auto set = reinterpret_cast<SetDescription>(
-            reinterpret_cast<void*>(::GetProcAddress(handle, "SetThreadDescription")));
-        if (set) {
-            set(::GetCurrentThread(), name);
-            return;
-        }
-    }
 }
 
 bool IsSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
