@@ -147,7 +147,7 @@ def creation_benchmarks():
 
         def timed(argv, cwd):
             times, peaks = [], []
-            for _ in range(RUNS):
+            for _ in range(min(RUNS, 3)):   # a run takes minutes: three are enough for a median
                 if os.path.exists(archive):
                     os.remove(archive)
                 t, m = run_measured(argv, cwd)
