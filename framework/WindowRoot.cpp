@@ -293,9 +293,21 @@ void WindowRoot::DetachFromWindow()
     }
 }
 
+namespace {
+
+// The active window the system reports can lag behind one just destroyed; a dialog owned by
+// a window that is gone would not be made at all.
+HWND UsableOwner(HWND owner)
+{
+    return owner && ::IsWindow(owner) ? owner : nullptr;
+}
+
+} // namespace
+
 INT_PTR WindowRoot::RunModalDialog(HINSTANCE instance, LPCWSTR templateName, HWND owner, LPARAM initParam)
 {
     if (kind_ != Kind::None) return -1;
+    owner = UsableOwner(owner);
     modal_ = true;
     INT_PTR result;
     {
@@ -309,6 +321,7 @@ INT_PTR WindowRoot::RunModalDialog(HINSTANCE instance, LPCWSTR templateName, HWN
 HWND WindowRoot::CreateModelessDialog(HINSTANCE instance, LPCWSTR templateName, HWND owner, LPARAM initParam)
 {
     if (kind_ != Kind::None) return nullptr;
+    owner = UsableOwner(owner);
     modal_ = false;
     PendingScope pending(this, PendingKind::Dialog);
     return ::CreateDialogParamW(instance, templateName, owner, &Procedures::Dialog, initParam);

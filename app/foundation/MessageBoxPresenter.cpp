@@ -9,6 +9,8 @@ PVOID volatile g_presenter = nullptr;
 int PlatformMessageBoxPresenter::ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                                                 unsigned style)
 {
+    // An owner that is gone (the reported active window can lag behind) would fail the box.
+    if (owner && !::IsWindow(owner)) owner = nullptr;
     return ::MessageBoxW(owner, text.c_str(), caption.c_str(), style);
 }
 

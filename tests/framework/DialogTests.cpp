@@ -115,6 +115,18 @@ TEST(Dialog, ModalRunOverAnOwnerWindow)
     owner.DestroyWindow();
 }
 
+// The active window the system reports can lag behind a window just destroyed.
+TEST(Dialog, AnOwnerThatIsGoneLeavesTheDialogWithoutOwner)
+{
+    fw::CWindow owner;
+    ASSERT_TRUE(owner.Create(L"STATIC", nullptr, nullptr, L"owner", WS_POPUP));
+    const HWND gone = owner;
+    owner.DestroyWindow();
+    ASSERT_FALSE(::IsWindow(gone));
+    TestDialog dialog;
+    EXPECT_EQ(IDOK, dialog.DoModal(gone));
+}
+
 TEST(Dialog, MissingTemplateGivesMinusOne)
 {
     MissingDialog dialog;
