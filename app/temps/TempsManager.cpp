@@ -32,6 +32,14 @@ void RemovePath(Records& records, const std::wstring& path)
                   records.end());
 }
 
+// The file's last write time; 0 when it cannot be told.
+uint64_t LastWriteTime(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 // Clears a flag for the lifetime of a question, also when the handler throws.
 class AskingGuard {
 public:
@@ -165,7 +173,7 @@ void TempsManager::CheckModifiedFiles()
             // The registration stays, so a later change is offered again. A write-back that
             // failed has been reported by the update; the file stays unsettled.
             if (handler_->UpdateArchive(changed.path, changed.pathInArchive, changed.password))
-                Settle(changed.path);
+                SettleWrittenBack(changed.path);
         } else if (answer == ITempsManagerHandler::StopWatching) {
             // Changes that arrived while the question was open are dropped with the file.
             {
@@ -235,6 +243,7 @@ void TempsManager::MarkChanged(const std::wstring& path)
     auto isThis = [&path](const TempFile& file) { return IsSamePath(file.path, path); };
     if (std::any_of(pending_.begin(), pending_.end(), isThis)) return;
     if (::GetTickCount() - record->registered <= ExtractionSettleMs) return;
+    if (record->writtenBack != 0 && record->writtenBack == LastWriteTime(path)) return;
     pending_.push_back(*record);
     if (std::none_of(unsettled_.begin(), unsettled_.end(),
                      [&path](const std::wstring& other) { return IsSamePath(other, path); }))
@@ -248,6 +257,20 @@ void TempsManager::SetPutOff(const std::wstring& path, bool putOff)
                                  [&path](const std::wstring& other) { return IsSamePath(other, path); }),
                   putOff_.end());
     if (putOff) putOff_.push_back(path);
+}
+
+void TempsManager::SettleWrittenBack(const std::wstring& path)
+{
+    const uint64_t written = LastWriteTime(path);
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        for (TempFile& file : registered_)
+            if (IsSamePath(file.path, path)) file.writtenBack = written;
+        // Reports that came while the question was open and find the file as it was written
+        // back belong to the save that has just gone into the archive.
+        if (written != 0 && written == LastWriteTime(path)) RemovePath(pending_, path);
+    }
+    Settle(path);
 }
 
 void TempsManager::Settle(const std::wstring& path)

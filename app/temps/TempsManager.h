@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,9 +64,14 @@ private:
         std::wstring pathInArchive;
         std::wstring password;
         DWORD registered;
+        // The file's write time when its content last went back into the archive; reports
+        // that find the file still at this time are late reports of that same save.
+        uint64_t writtenBack = 0;
     };
 
     void MarkChanged(const std::wstring& path);
+    // The file went back into the archive as it is now.
+    void SettleWrittenBack(const std::wstring& path);
     // Offers every changed file that is not settled yet, unless a question is open already.
     void OfferBeforeDropping();
     // Stops watching and forgets every file; true when changed files were not settled.

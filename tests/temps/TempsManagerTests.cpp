@@ -427,9 +427,7 @@ TEST_F(TempsManagerTest, AnUnregisteredFileIsNoLongerOfferedButAChangeBeforeStay
 
 // A question the user closes without an answer leaves the file watched: nothing is asked until
 // the file changes again, and then it is asked again.
-// Left out of the runs for now: a late report of the second save can arrive after its
-// write-back, and the folder is then kept at closing as one with an unsettled change.
-TEST_F(TempsManagerTest, DISABLED_AfterAPutOffQuestionTheNextChangeAsksAgain)
+TEST_F(TempsManagerTest, AfterAPutOffQuestionTheNextChangeAsksAgain)
 {
     std::wstring path = Extract(L"later.txt");
     ::Sleep(200);
@@ -445,6 +443,8 @@ TEST_F(TempsManagerTest, DISABLED_AfterAPutOffQuestionTheNextChangeAsksAgain)
     EXPECT_EQ(path, handler.asked[1]);
     ASSERT_EQ(1u, handler.written.size());
     EXPECT_EQ(path, handler.written[0].path);
+    ::Sleep(1000);   // late reports of the save find the file as it went back: no question
+    EXPECT_EQ(2u, handler.asked.size());
 
     // Written back: closing deletes the folder without a word.
     const std::wstring folder = manager->GetTempFolder();
