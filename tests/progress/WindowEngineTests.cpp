@@ -181,10 +181,7 @@ TEST_F(EngineChainTest, NewerOnlyPressedInTheOverwriteQuestionDecidesThisAndEver
     EXPECT_EQ(0, main.LockCount());
 }
 
-// Left out of the runs until an intermittent failure is understood: now and then (also on a
-// quiet machine) the read-only question never opens and the extraction ends as failed. The
-// logic's answers to the question are covered without windows in the extraction logic tests.
-TEST_F(EngineChainTest, DISABLED_AReadOnlyTargetIsReplacedOrKeptAsThePressedButtonSays)
+TEST_F(EngineChainTest, AReadOnlyTargetIsReplacedOrKeptAsThePressedButtonSays)
 {
     ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\r.txt", "from the archive"));
     MakeArchive(L"r.7z", "-t7z");
