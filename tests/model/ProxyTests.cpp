@@ -13,6 +13,7 @@
 #include "Archive.h"
 #include "ProcessWindow.h"
 #include "ModelTestSupport.h"
+#include "TestSupport.h"
 #include "RecordingCallback.h"
 
 using namespace modeltest;
@@ -161,24 +162,6 @@ TEST(EngineProxy, WaitedCallsOnTheWorkerRunAtOncePostedOnesQueueBehind)
     EXPECT_EQ((std::vector<std::wstring>{L"Test", L"GetFormatName", L"CanUpdate", L"MakeSfx"}), engine->Operations());
 }
 
-// The name the system gives the calling thread; empty when it has none or the call is missing.
-std::wstring CurrentThreadName()
-{
-    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
-    for (const wchar_t* module : {L"kernel32.dll", L"kernelbase.dll"}) {
-        HMODULE handle = ::GetModuleHandleW(module);
-        if (!handle) continue;
-        auto get = reinterpret_cast<GetDescription>(
-            reinterpret_cast<void*>(::GetProcAddress(handle, "GetThreadDescription")));
-        if (!get) continue;
-        PWSTR text = nullptr;
-        if (FAILED(get(::GetCurrentThread(), &text)) || !text) return std::wstring();
-        std::wstring name(text);
-        ::LocalFree(text);
-        return name;
-    }
-    return std::wstring();
-}
 
 TEST(EngineProxy, TwoProxiesHaveTwoNamedWorkers)
 {
@@ -188,7 +171,7 @@ TEST(EngineProxy, TwoProxiesHaveTwoNamedWorkers)
     std::mutex namesMutex;
     auto recordName = [&](const std::wstring&) {
         std::lock_guard<std::mutex> lock(namesMutex);
-        names.push_back(CurrentThreadName());
+        names.push_back(testsupport::CurrentThreadName());
     };
     first->hook = recordName;
     second->hook = recordName;
@@ -197,7 +180,7 @@ TEST(EngineProxy, TwoProxiesHaveTwoNamedWorkers)
     two.CanUpdate();
     EXPECT_NE(first->Requests()[0].thread, second->Requests()[0].thread);
     EXPECT_EQ((std::vector<std::wstring>{L"AOTL::WorkerThread", L"AOTL::WorkerThread"}), names);
-    EXPECT_NE(L"AOTL::WorkerThread", CurrentThreadName());
+    EXPECT_NE(L"AOTL::WorkerThread", testsupport::CurrentThreadName());
 }
 
 TEST(EngineProxy, ARefusedOpenDestroysTheEngineObjectOnTheWorker)

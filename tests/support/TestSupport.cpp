@@ -177,4 +177,22 @@ RunResult Run7zz(const std::string& arguments, const std::string& workingDir) {
     return RunUnix("7zz " + arguments, workingDir);
 }
 
+std::wstring CurrentThreadName()
+{
+    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    for (const wchar_t* module : {L"kernel32.dll", L"kernelbase.dll"}) {
+        HMODULE handle = ::GetModuleHandleW(module);
+        if (!handle) continue;
+        auto get = reinterpret_cast<GetDescription>(
+            reinterpret_cast<void*>(::GetProcAddress(handle, "GetThreadDescription")));
+        if (!get) continue;
+        PWSTR text = nullptr;
+        if (FAILED(get(::GetCurrentThread(), &text)) || !text) return std::wstring();
+        std::wstring name(text);
+        ::LocalFree(text);
+        return name;
+    }
+    return std::wstring();
+}
+
 } // namespace testsupport

@@ -51,4 +51,7 @@ RunResult Run7zz(const std::string& arguments, const std::string& workingDir = s
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
 
+// The name the system gives the calling thread; empty when it has none or the call is missing.
+std::wstring CurrentThreadName();
+
 } // namespace testsupport

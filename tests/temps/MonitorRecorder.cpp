@@ -1,32 +1,12 @@
 #include "MonitorRecorder.h"
 
+#include "TestSupport.h"
+
 namespace tempstest {
-
-namespace {
-
-std::wstring CurrentThreadDescription()
-{
-    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
-    for (const wchar_t* module : {L"kernel32.dll", L"kernelbase.dll"}) {
-        HMODULE handle = ::GetModuleHandleW(module);
-        if (!handle) continue;
-        auto get = reinterpret_cast<GetDescription>(
-            reinterpret_cast<void*>(::GetProcAddress(handle, "GetThreadDescription")));
-        if (!get) continue;
-        PWSTR text = nullptr;
-        if (FAILED(get(::GetCurrentThread(), &text)) || !text) return std::wstring();
-        std::wstring name(text);
-        ::LocalFree(text);
-        return name;
-    }
-    return std::wstring();
-}
-
-} // namespace
 
 void MonitorRecorder::OnMonitorStarted()
 {
-    std::wstring name = CurrentThreadDescription();
+    std::wstring name = testsupport::CurrentThreadName();
     {
         std::lock_guard<std::mutex> lock(lock_);
         threadName_ = name;
