@@ -261,14 +261,14 @@ void TempsManager::SetPutOff(const std::wstring& path, bool putOff)
 
 void TempsManager::SettleWrittenBack(const std::wstring& path)
 {
-    const uint64_t written = LastWriteTime(path);
     {
         std::lock_guard<std::recursive_mutex> lock(lock_);
+        const uint64_t written = LastWriteTime(path);
         for (TempFile& file : registered_)
             if (IsSamePath(file.path, path)) file.writtenBack = written;
-        // Reports that came while the question was open and find the file as it was written
-        // back belong to the save that has just gone into the archive.
-        if (written != 0 && written == LastWriteTime(path)) RemovePath(pending_, path);
+        // Reports that came while the question was open belong to the save that has just gone
+        // into the archive; a later save is reported again with its own write time.
+        if (written != 0) RemovePath(pending_, path);
     }
     Settle(path);
 }
