@@ -41,8 +41,6 @@ const ULONG_PTR WM_APP_FILELIST = 0x1106;
 // that another program posts can only make the frame serve its own queue.
 const UINT WM_APP_FILESDROPPED = WM_APP + 0x33;
 const UINT WM_APP_FILELISTQUEUED = WM_APP + 0x34;
-// Sent on the frame's own thread by PostFilesDropped; refused when it comes from elsewhere.
-const UINT WM_APP_QUEUEFILESDROPPED = WM_APP + 0x35;
 
 // The minimum tracking size of the frame.
 const int kMainFrameMinWidth = 235;
@@ -86,7 +84,6 @@ public:
     FW_BEGIN_MSG_MAP(CMainFrame)
         FW_MESSAGE_HANDLER(WM_CREATE, OnCreate)
         FW_MESSAGE_HANDLER(WM_APP_FILESDROPPED, OnFilesDropped)
-        FW_MESSAGE_HANDLER(WM_APP_QUEUEFILESDROPPED, OnQueueFilesDropped)
         FW_MESSAGE_HANDLER(WM_SETTINGCHANGE, OnSettingChange)
         FW_MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
         FW_MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
@@ -121,7 +118,6 @@ private:
 
     LRESULT OnCreate(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnFilesDropped(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    LRESULT OnQueueFilesDropped(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSettingChange(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSetCursor(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSetFocus(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
@@ -146,5 +142,5 @@ private:
 
 // For those who know the frame only by its window (the view's drop handling): queues dropped
 // paths with the frame. Call on the frame's thread; false when the window is not a main frame
-// of this thread.
+// of this thread. Nothing travels in a message: the frame keeps its queues itself.
 bool PostFilesDropped(HWND frame, IDropReactor& reactor, const std::vector<std::wstring>& paths);
