@@ -402,6 +402,9 @@
 #define IDB_TOOLBAR_SMALL_DISABLED_OLD       318
 #define IDB_TOOLBAR_LARGE_DISABLED_OLD       319
 
+// Texts of the main window's own.
+#define IDS_WINDOW_HANDLER_FAILED            1901  // %1% what failed, as the error describes it
+
 
 // --- Command ids of menus and tool bar -------------------------------------------------------
 // Each command's string (same id) is "help text\nlabel".
