@@ -7,7 +7,7 @@
 // map to this one.
 #pragma once
 
-#include "ForwardNotifications.h"
+#include "Reflection.h"
 #include "SplitterGeometry.h"
 #include "WindowImpl.h"
 

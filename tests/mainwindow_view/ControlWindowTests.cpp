@@ -4,7 +4,7 @@
 
 #include "ListViewControl.h"
 #include "ListViewCtrl.h"
-#include "ReflectedMessages.h"
+#include "Reflection.h"
 #include "SettingManager.h"
 #include "Splitter.h"
 #include "TreeViewControl.h"
@@ -265,7 +265,7 @@ TEST_F(ListWindow, AlternateRowsColourOddRowsOfTheDetailsView)
         info.nmcd.uItemState = state;
         info.nmcd.hdc = dc;
         info.nmcd.rc = RECT{0, 0, 100, 16};
-        return ::SendMessageW(list->GetHwnd(), fw::kReflectedNotify, 0, reinterpret_cast<LPARAM>(&info));
+        return ::SendMessageW(list->GetHwnd(), fw::OCM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     };
     NMLVCUSTOMDRAW info;
     EXPECT_EQ(CDRF_DODEFAULT, draw(CDDS_PREPAINT, 0, 0, info)) << "off";

@@ -2,7 +2,7 @@
 // the notifications of the controls below it back to them (reflects them), as the frame does.
 #pragma once
 
-#include "ReflectedMessages.h"
+#include "Reflection.h"
 #include "WindowImpl.h"
 
 #include <windows.h>
@@ -29,7 +29,7 @@ public:
     {
         ++notifications;
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-        return ::SendMessageW(header->hwndFrom, fw::kReflectedNotify, wParam, lParam);
+        return ::SendMessageW(header->hwndFrom, fw::OCM_NOTIFY, wParam, lParam);
     }
 
     LRESULT OnSize(UINT, WPARAM, LPARAM, BOOL& handled)

@@ -3,7 +3,7 @@
 #include "ListViewCtrl.h"
 #include "Module.h"
 #include "PathUtils.h"
-#include "ReflectedMessages.h"
+#include "Reflection.h"
 #include "UxTheme.h"
 #include "WindowImpl.h"
 
@@ -181,8 +181,8 @@ public:
         FW_MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
         FW_NOTIFY_CODE_HANDLER(TTN_GETDISPINFOW, OnTipText)
         FW_NOTIFY_CODE_HANDLER(HDN_ENDDRAG, OnHeaderEndDrag)
-        FW_MESSAGE_HANDLER(fw::kReflectedNotify, OnReflectedNotify)
-        FW_MESSAGE_RANGE_HANDLER(fw::kReflectedBase, fw::kReflectedBase + WM_USER - 1, OnOtherReflected)
+        FW_MESSAGE_HANDLER(fw::OCM_NOTIFY, OnReflectedNotify)
+        FW_MESSAGE_RANGE_HANDLER(fw::OCM_BASE, fw::OCM_BASE + WM_USER - 1, OnOtherReflected)
     FW_END_MSG_MAP()
 
     ListViewControlImpl(IListViewController* controller, HWND parent, const RECT* rect)
@@ -612,13 +612,13 @@ private:
         case NM_CUSTOMDRAW:
             return CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(header));
         default:
-            return ::DefWindowProcW(m_hWnd, msg - fw::kReflectedBase, wParam, lParam);
+            return ::DefWindowProcW(m_hWnd, msg - fw::OCM_BASE, wParam, lParam);
         }
     }
 
     LRESULT OnOtherReflected(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
     {
-        return ::DefWindowProcW(m_hWnd, msg - fw::kReflectedBase, wParam, lParam);
+        return ::DefWindowProcW(m_hWnd, msg - fw::OCM_BASE, wParam, lParam);
     }
 
     void FillDisplayInfo(NMLVDISPINFOW& info)

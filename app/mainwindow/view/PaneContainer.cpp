@@ -1,6 +1,6 @@
 #include "PaneContainer.h"
 
-#include "ForwardNotifications.h"
+#include "Reflection.h"
 #include "Module.h"
 #include "ResourceStrings.h"
 #include "ViewCommands.h"

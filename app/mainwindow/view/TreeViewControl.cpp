@@ -1,6 +1,6 @@
 #include "TreeViewControl.h"
 
-#include "ReflectedMessages.h"
+#include "Reflection.h"
 #include "TreeViewCtrl.h"
 #include "UxTheme.h"
 #include "WindowImpl.h"
@@ -39,8 +39,8 @@ public:
     FW_BEGIN_MSG_MAP(TreeViewControlImpl)
         FW_MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
         FW_MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
-        FW_MESSAGE_HANDLER(fw::kReflectedNotify, OnReflectedNotify)
-        FW_MESSAGE_RANGE_HANDLER(fw::kReflectedBase, fw::kReflectedBase + WM_USER - 1, OnOtherReflected)
+        FW_MESSAGE_HANDLER(fw::OCM_NOTIFY, OnReflectedNotify)
+        FW_MESSAGE_RANGE_HANDLER(fw::OCM_BASE, fw::OCM_BASE + WM_USER - 1, OnOtherReflected)
     FW_END_MSG_MAP()
 
     TreeViewControlImpl(ITreeViewController* controller, HWND parent, const RECT* rect) : controller_(controller)
@@ -150,13 +150,13 @@ private:
             return 0;
         }
         default:
-            return ::DefWindowProcW(m_hWnd, msg - fw::kReflectedBase, wParam, lParam);
+            return ::DefWindowProcW(m_hWnd, msg - fw::OCM_BASE, wParam, lParam);
         }
     }
 
     LRESULT OnOtherReflected(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
     {
-        return ::DefWindowProcW(m_hWnd, msg - fw::kReflectedBase, wParam, lParam);
+        return ::DefWindowProcW(m_hWnd, msg - fw::OCM_BASE, wParam, lParam);
     }
 
     ITreeViewController* controller_;

@@ -2,6 +2,11 @@
 #pragma once
 
 #include <boost/any.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <vector>
+
+class ArchiveItem;
 
 enum ViewCommand : unsigned {
     kCommandDelete = 9,
@@ -27,3 +32,6 @@ void RunViewCommand(unsigned number, const boost::any& argument);
 
 // Tells the user that the command's window is not part of the program yet.
 void ReportNotAvailableYet();
+
+// Extracts the items, asking for the destination in the extract dialog.
+void RunExtractCommand(const std::vector<boost::shared_ptr<ArchiveItem>>& items);
