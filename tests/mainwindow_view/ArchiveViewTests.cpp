@@ -19,6 +19,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <commctrl.h>
+
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -146,6 +150,56 @@ protected:
         ::SendMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
     }
 
+
+    // What a popup menu showed: its items' ids with (d) for disabled and (c) for checked.
+    static std::vector<std::wstring>& ShownMenu()
+    {
+        static std::vector<std::wstring> shown;
+        return shown;
+    }
+
+    // Runs show() while a hook reads the popup menu that opens and closes it again.
+    std::vector<std::wstring> ReadMenu(const std::function<void()>& show)
+    {
+        ShownMenu().clear();
+        menuRead_ = false;
+        HHOOK hook = ::SetWindowsHookExW(WH_MSGFILTER, &MenuHook, nullptr, ::GetCurrentThreadId());
+        ::PostMessageW(view->GetListWindow(), WM_NULL, 0, 0);   // the menu's loop sees it at once
+        show();
+        ::UnhookWindowsHookEx(hook);
+        viewtest::PumpPending();
+        return ShownMenu();
+    }
+
+    static LRESULT CALLBACK MenuHook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == MSGF_MENU && !menuRead_) {
+            HWND window = nullptr;
+            while ((window = ::FindWindowExW(nullptr, window, L"#32768", nullptr)) != nullptr) {
+                DWORD process = 0;
+                ::GetWindowThreadProcessId(window, &process);
+                if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window)) break;
+            }
+            HMENU menu = window ? reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)) : nullptr;
+            if (menu) {
+                menuRead_ = true;
+                for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                    UINT id = ::GetMenuItemID(menu, i);
+                    if (id == 0 || id == static_cast<UINT>(-1)) continue;   // separators
+                    UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+                    std::wstring entry = std::to_wstring(id);
+                    if (state & MF_GRAYED) entry += L"(d)";
+                    if (state & MF_CHECKED) entry += L"(c)";
+                    ShownMenu().push_back(entry);
+                }
+                ::EndMenu();
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static bool menuRead_;
+
     static TempDir* dir_;
     ReflectingHost host;
     ArchiveModel model;
@@ -153,6 +207,14 @@ protected:
 };
 
 TempDir* ArchiveViewTest::dir_ = nullptr;
+bool ArchiveViewTest::menuRead_ = false;
+
+bool Contains(const std::vector<std::wstring>& entries, const std::wstring& entry)
+{
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
+}
+
+std::wstring Id(UINT id) { return std::to_wstring(id); }
 
 TEST_F(ArchiveViewTest, TheTreeMirrorsTheFoldersUnderTheArchivesName)
 {
@@ -260,6 +322,180 @@ TEST_F(ArchiveViewTest, ClosingEmptiesTheView)
     EXPECT_FALSE(view->IsArchiveOpen());
     EXPECT_EQ(L"", view->GetArchivePath());
     EXPECT_EQ(L"", view->GetCurrentFolderPath());
+}
+
+TEST_F(ArchiveViewTest, TheAddressBarListsThePathAndGoesWhereItIsTold)
+{
+    Open(Make(L"tree.7z"));
+    Activate(L"data");
+    Activate(L"docs");
+    HWND address = view->GetAddressBarWindow();
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < static_cast<int>(::SendMessageW(address, CB_GETCOUNT, 0, 0)); ++i) {
+        wchar_t text[260] = {};
+        COMBOBOXEXITEMW item{};
+        item.mask = CBEIF_TEXT;
+        item.iItem = i;
+        item.pszText = text;
+        item.cchTextMax = 260;
+        ::SendMessageW(address, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        entries.push_back(text);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"\\", L"data\\", L"data\\docs\\"}), entries);
+    EXPECT_EQ(2, ::SendMessageW(address, CB_GETCURSEL, 0, 0)) << "the current folder is selected";
+    EXPECT_TRUE(::IsWindowEnabled(address) || ::IsWindowEnabled(reinterpret_cast<HWND>(
+                                                  ::SendMessageW(address, CBEM_GETCOMBOCONTROL, 0, 0))));
+
+    HWND edit = reinterpret_cast<HWND>(::SendMessageW(address, CBEM_GETEDITCONTROL, 0, 0));
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* current;
+    } cases[] = {
+        {L"DATA/Docs2", L"Docs2"},           // either separator, any case
+        {L"data\\docs\\", L"docs"},          // a trailing separator changes nothing
+        {L"nothing\\docs", L"docs"},         // the first name matches no folder: stays
+        {L"data\\docs\\missing", L"docs"},   // the deepest folder along the path
+        {L"\\", L"tree.7z"},                 // the root
+    };
+    for (const auto& c : cases) {
+        ::SetWindowTextW(edit, c.typed);
+        view->NavigateToAddress();
+        EXPECT_EQ(c.current, SelectedTreeLabel()) << Utf8(c.typed);
+    }
+}
+
+TEST_F(ArchiveViewTest, AnEmptyArchiveShowsOnlyItsName)
+{
+    std::wstring path = *dir_ / L"empty.zip";
+    ASSERT_TRUE(WriteFileBytes(path, std::string("PK\x05\x06", 4) + std::string(18, '\0')));
+    Open(path);
+    EXPECT_EQ(std::vector<std::wstring>{L"empty.zip"}, TreeLabels());
+    EXPECT_TRUE(ListColumn().empty());
+    EXPECT_TRUE(view->IsArchiveOpen());
+    EXPECT_FALSE(view->HasItems()) << "nothing to extract";
+    EXPECT_FALSE(view->HasListEntries());
+}
+
+TEST_F(ArchiveViewTest, ListModesAndViewOptionsAreKept)
+{
+    Settings::View& settings = GetSettingManager()->GetView();
+    const struct {
+        int mode;
+        DWORD view;
+    } modes[] = {{1, LV_VIEW_ICON}, {2, LV_VIEW_LIST}, {3, LV_VIEW_SMALLICON}, {0, LV_VIEW_DETAILS}, {9, LV_VIEW_DETAILS}};
+    for (const auto& m : modes) {
+        view->SetListMode(m.mode);
+        EXPECT_EQ(m.mode, settings.listViewMode.Get());
+        EXPECT_EQ(m.view, static_cast<DWORD>(::SendMessageW(view->GetListWindow(), LVM_GETVIEW, 0, 0))) << m.mode;
+    }
+    const bool rows = settings.showAlternateRows.Get();
+    view->ToggleShowAlternateRows();
+    EXPECT_NE(rows, settings.showAlternateRows.Get());
+    const bool fullRow = settings.fullRowSelect.Get();
+    view->ToggleFullRowSelect();
+    EXPECT_NE(fullRow, settings.fullRowSelect.Get());
+    EXPECT_EQ(!fullRow, (::SendMessageW(view->GetListWindow(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
+                         LVS_EX_FULLROWSELECT) != 0);
+}
+
+TEST_F(ArchiveViewTest, ColumnsShownHiddenResizedAndReorderedAreKept)
+{
+    Settings::View& settings = GetSettingManager()->GetView();
+    Open(Make(L"tree.7z"));
+    EXPECT_TRUE(view->IsColumnVisible(Settings::View::Type));
+    view->ToggleColumnVisibility(Settings::View::Type);
+    EXPECT_FALSE(view->IsColumnVisible(Settings::View::Type));
+    EXPECT_FALSE(settings.columnsVisibility.Get()[Settings::View::Type]);
+    view->ToggleColumnVisibility(Settings::View::Name);
+    EXPECT_TRUE(view->IsColumnVisible(Settings::View::Name)) << "the name column stays";
+
+    // The path column: one visibility for the folder styles, one for the flat list.
+    view->ToggleColumnVisibility(Settings::View::Path);
+    EXPECT_TRUE(settings.folderViewPathVisibility.Get());
+    view->OnSimpleView();
+    EXPECT_TRUE(view->IsColumnVisible(Settings::View::Path));
+    view->ToggleColumnVisibility(Settings::View::Path);
+    EXPECT_FALSE(settings.simpleViewPathVisibility.Get());
+    EXPECT_TRUE(settings.folderViewPathVisibility.Get());
+    view->OnFolderListView();
+    EXPECT_TRUE(view->IsColumnVisible(Settings::View::Path));
+
+    // The user widens the name column and drags it behind the size column.
+    ::SendMessageW(view->GetListWindow(), LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(321, 0));
+    std::vector<int> order{3, 0, 1, 2, 4, 5, 6, 7, 8};
+    view->GetListControl().SetColumnOrder(order);
+    view->OnColumnsChanged(0);
+    EXPECT_EQ(321u, settings.columnSizes.Get()[Settings::View::Name]);
+    std::vector<Settings::View::ColumnIndex> stored = settings.orderArray.Get();
+    EXPECT_EQ(std::vector<int>(order), std::vector<int>(stored.begin(), stored.end()));
+
+    view->OnSimpleView();   // the path column comes and goes; the others keep their order
+    std::vector<int> kept;
+    view->GetListControl().GetColumnOrder(kept);
+    EXPECT_EQ(order, kept);
+}
+
+TEST_F(ArchiveViewTest, AtShutdownTheSortIsKeptOrPutBack)
+{
+    Settings::View& settings = GetSettingManager()->GetView();
+    EXPECT_FALSE(view->IsSortChanged()) << "nothing changed since the start";
+
+    view->SortByColumn(Settings::View::Size);
+    EXPECT_TRUE(view->IsSortChanged());
+    settings.isSaveSort.Set(true);
+    view->SaveSortState();
+    EXPECT_EQ(Settings::View::Size, settings.savedSort.Get()) << "kept for the next start";
+
+    settings.savedSort.Set(Settings::View::Name);
+    view->SortByColumn(Settings::View::Size);   // descending now
+    view->GetListControl().SetColumnOrder({1, 0, 2, 3, 4, 5, 6, 7, 8});
+    view->OnColumnsChanged(1);
+    settings.isSaveSort.Set(false);
+    view->SaveSortState();
+    EXPECT_EQ(Settings::View::Name, settings.savedSort.Get());
+    EXPECT_TRUE(settings.sortAscending.Get()) << "the direction of the start";
+    EXPECT_EQ(Settings::View::DefaultOrder(), settings.orderArray.Get()) << "the order of the start";
+}
+
+TEST_F(ArchiveViewTest, ContextMenusOfTheListHeaderAndTree)
+{
+    Open(Make(L"tree.7z"));
+    Activate(L"data");
+
+    std::vector<std::wstring> header = ReadMenu([&] { view->OnHeaderContextMenu(10, 10); });
+    EXPECT_TRUE(Contains(header, Id(ID_COLUMN_SHOW_NAME) + L"(d)(c)")) << "the name column cannot be hidden";
+    EXPECT_TRUE(Contains(header, Id(ID_COLUMN_SHOW_TYPE) + L"(c)"));
+    EXPECT_TRUE(Contains(header, Id(ID_COLUMN_SHOW_CRC)));
+
+    Activate(L"a.txt");   // one file selected and focused
+    std::vector<std::wstring> file = ReadMenu([&] { view->OnContextMenu(10, 10); });
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(Id(ID_ITEM_OPEN), file.front()) << "open with, first, for one file";
+    EXPECT_TRUE(Contains(file, Id(ID_ACTION_EXTRACT)));
+
+    view->SelectByMask(L"*");
+    std::vector<std::wstring> several = ReadMenu([&] { view->OnContextMenu(10, 10); });
+    EXPECT_FALSE(Contains(several, Id(ID_ITEM_OPEN))) << "not for several entries";
+
+    fw::CListViewCtrl list(view->GetListWindow());
+    int docs = RowOf(L"docs");
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(docs, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    std::vector<std::wstring> folder = ReadMenu([&] { view->OnContextMenu(10, 10); });
+    EXPECT_TRUE(Contains(folder, Id(ID_ITEM_OPEN_FOLDER))) << "a folder has the folder menu";
+
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);   // ".."
+    EXPECT_TRUE(ReadMenu([&] { view->OnContextMenu(10, 10); }).empty()) << "nothing for \"..\"";
+
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    std::vector<std::wstring> background = ReadMenu([&] { view->OnContextMenu(10, 10); });
+    EXPECT_FALSE(Contains(background, Id(ID_ITEM_OPEN)));
+    EXPECT_TRUE(Contains(background, Id(ID_EDIT_SELECT_ALL)));
+
+    std::vector<std::wstring> tree = ReadMenu([&] { view->OnTreeContextMenu(0, 10, 10); });
+    EXPECT_TRUE(Contains(tree, Id(ID_ACTION_DELETE)));
+    EXPECT_TRUE(Contains(tree, Id(ID_ITEM_OPEN) + L"(d)")) << "no folder under the menu";
 }
 
 TEST_F(ArchiveViewTest, TextsOfRowsWithoutItemsAndTheAttributesTip)
