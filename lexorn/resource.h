@@ -377,6 +377,33 @@
 // ==============================================================================================
 
 // --- Main window: menus, accelerators, tool bars, bitmaps ------------------------------------
+// A tool-bar resource (type 241: version, image width and height, count, command ids) and the
+// bitmap of its images share one id. "_OLD" sets are for common controls before version 6.
+
+#define RT_TOOLBAR_RESOURCE                  241   // resource type of tool-bar resources
+#define IDR_MAINFRAME                        128   // main window: menu and accelerators (icon IDI_PROGRAM, title IDS_MAIN_WINDOW_TITLE)
+#define IDR_MENU_IMAGES                      232   // images of menu items
+#define IDR_LIST_MODE_MENU                   233   // drop-down of the address bar: list modes
+#define IDR_VIEW_MENU                        236   // context menu of the rebar
+#define IDR_TOOLBAR_CLASSIC_OLD              270   // tool bar, views 0 and 3
+#define IDR_ADDRESS_TOOLBAR_OLD              271   // buttons of the address bar
+#define IDR_TOOLBAR_CLASSIC                  272
+#define IDR_ADDRESS_TOOLBAR                  273
+#define IDB_TOOLBAR_CLASSIC_DISABLED_OLD     274
+#define IDB_ADDRESS_TOOLBAR_DISABLED_OLD     275
+#define IDB_TOOLBAR_CLASSIC_DISABLED         276
+#define IDB_ADDRESS_TOOLBAR_DISABLED         277
+#define IDR_TOOLBAR_SMALL                    307   // tool bar, view 2
+#define IDR_TOOLBAR_SMALL_OLD                309
+#define IDR_TOOLBAR_LARGE_OLD                311   // tool bar, view 1
+#define IDR_TOOLBAR_LARGE                    313
+#define IDB_TOOLBAR_SMALL_DISABLED           315
+#define IDB_TOOLBAR_LARGE_DISABLED           316
+#define IDB_TOOLBAR_SMALL_DISABLED_OLD       318
+#define IDB_TOOLBAR_LARGE_DISABLED_OLD       319
+
+// Texts of the main window's own.
+#define IDS_WINDOW_HANDLER_FAILED            1901  // %1% what failed, as the error describes it
 
 
 // --- Command ids of menus and tool bar -------------------------------------------------------
@@ -448,6 +475,10 @@
 #define ID_ADDRESS_UP                        32817
 #define ID_ADDRESS_VIEW_STYLE                32819
 #define ID_ADDRESS_NEW_FOLDER                32820
+
+// Recent archives: one command range, the newest entry first.
+#define ID_FILE_RECENT_FIRST                 57616
+#define ID_FILE_RECENT_LAST                  57631
 
 // Further command ids:
 
