@@ -178,6 +178,7 @@ struct CommandBarEngine::Impl {
     };
 
     HIMAGELIST images = nullptr;
+    HIMAGELIST greyedImages = nullptr;   // for disabled items
     SIZE imageSize{16, 16};
     std::map<UINT, int> imagePositions;
     HFONT menuFont = nullptr;
@@ -245,6 +246,7 @@ CommandBarEngine::~CommandBarEngine()
     if (impl_->parentSubclass) impl_->parentSubclass->UnsubclassWindow();
     Unregister(this);
     if (impl_->images) ::ImageList_Destroy(impl_->images);
+    if (impl_->greyedImages) ::ImageList_Destroy(impl_->greyedImages);
     if (menu_ && ::IsMenu(menu_)) ::DestroyMenu(menu_);
     if (impl_->menuFont) ::DeleteObject(impl_->menuFont);
 }
@@ -314,6 +316,8 @@ bool CommandBarEngine::LoadImages(HINSTANCE instance, UINT resourceId)
     if (!images) return false;
     if (impl_->images) ::ImageList_Destroy(impl_->images);
     impl_->images = images;
+    if (impl_->greyedImages) ::ImageList_Destroy(impl_->greyedImages);
+    impl_->greyedImages = LoadGreyedToolBarImages(instance, resourceId, resource.width);
     impl_->imageSize = SIZE{resource.width, resource.height};
     impl_->imagePositions.clear();
     for (size_t i = 0; i < resource.ids.size(); ++i) {
@@ -483,7 +487,9 @@ bool CommandBarEngine::ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
                 ::InflateRect(&frame, 2, 2);
                 ::DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
             }
-            if (disabled) {
+            if (disabled && impl.greyedImages) {
+                ::ImageList_Draw(impl.greyedImages, record->image, dc, imageRect.left, imageRect.top, ILD_TRANSPARENT);
+            } else if (disabled) {
                 HICON icon = ::ImageList_GetIcon(impl.images, record->image, ILD_NORMAL);
                 if (icon) {
                     ::DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, imageRect.left, imageRect.top,

@@ -22,13 +22,14 @@ public:
     {
         return static_cast<BOOL>(this->SendMessage(SB_SETTEXTW, static_cast<WPARAM>(part | type), reinterpret_cast<LPARAM>(text)));
     }
+    // At most 1023 characters. Part SB_SIMPLEID: the text of the simple mode.
     std::wstring GetText(int part) const
     {
-        LRESULT info = this->SendMessage(SB_GETTEXTLENGTHW, part);
-        size_t length = LOWORD(info);
-        std::wstring text(length + 1, L'\0');
-        this->SendMessage(SB_GETTEXTW, part, reinterpret_cast<LPARAM>(&text[0]));
-        text.resize(length);
+        wchar_t text[1024] = L"";
+        LRESULT answer = this->SendMessage(SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));
+        // Some status bars answer the simple text only under part 0 while in simple mode.
+        if (part == SB_SIMPLEID && answer == 0 && IsSimple()) this->SendMessage(SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+        text[1023] = L'\0';
         return text;
     }
     void SetSimple(bool simple = true) { this->SendMessage(SB_SIMPLE, simple ? TRUE : FALSE); }

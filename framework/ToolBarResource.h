@@ -25,5 +25,8 @@ bool LoadToolBarResource(HINSTANCE instance, UINT id, ToolBarResource& out);
 // The bitmap with the id as an image list of images width pixels wide, without a mask colour
 // (32-bit bitmaps keep their alpha); null when the bitmap is missing. The caller owns the list.
 HIMAGELIST LoadToolBarImages(HINSTANCE instance, UINT bitmapId, int width);
+// The same images greyed and faded, for disabled items; null when the bitmap is missing or
+// has neither 24 nor 32 bits per pixel.
+HIMAGELIST LoadGreyedToolBarImages(HINSTANCE instance, UINT bitmapId, int width);
 
 } // namespace fw

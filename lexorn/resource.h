@@ -402,6 +402,9 @@
 #define IDB_TOOLBAR_SMALL_DISABLED_OLD       318
 #define IDB_TOOLBAR_LARGE_DISABLED_OLD       319
 
+// Texts of the main window's own.
+#define IDS_WINDOW_HANDLER_FAILED            1901  // %1% what failed, as the error describes it
+
 
 // --- Archive view: menus and strings ---------------------------------------------------------
 // Popup menus of the view; the items of each sit in its first submenu.
@@ -512,6 +515,11 @@
 #define ID_FILE_RECENT_LAST                  57631
 
 // Further command ids:
+
+
+// --- Application: commands and start-up ------------------------------------------------------
+
+#define IDS_NOT_AVAILABLE_YET                380   // a command whose dialog or service is not there yet
 
 
 // --- Dialogs of the operations ---------------------------------------------------------------

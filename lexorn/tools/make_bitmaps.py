@@ -180,14 +180,27 @@ GLYPHS = {
     32819: [(rect(1, 2, 3.5, 4.5), BLUE), (rect(5, 2.5, 15, 4), GREY),
             (rect(1, 6.8, 3.5, 9.3), BLUE), (rect(5, 7.3, 15, 8.8), GREY),
             (rect(1, 11.6, 3.5, 14.1), BLUE), (rect(5, 12.1, 15, 13.6), GREY)],   # list modes
+    32802: [(rect(1, 2, 15, 4), BLUE)] + [(rect(1, y, 5, y + 1.6), GREY) for y in (6, 9.5, 13)]
+           + [(rect(6.5, y, 10, y + 1.6), GREY) for y in (6, 9.5, 13)]
+           + [(rect(11.5, y, 15, y + 1.6), GREY) for y in (6, 9.5, 13)],     # details
+    32803: [(round_rect(1, 1, 7, 7, 1), BLUE), (round_rect(9, 1, 15, 7, 1), BLUE),
+            (round_rect(1, 9, 7, 15, 1), BLUE), (round_rect(9, 9, 15, 15, 1), BLUE)],   # icons
+    32804: [(rect(1, 2, 3.5, 4.5), BLUE), (rect(5, 2.5, 15, 4), GREY),
+            (rect(1, 6.8, 3.5, 9.3), BLUE), (rect(5, 7.3, 15, 8.8), GREY),
+            (rect(1, 11.6, 3.5, 14.1), BLUE), (rect(5, 12.1, 15, 13.6), GREY)],   # list
+    32805: [(round_rect(1, 1.5, 6.5, 7, 1), BLUE), (rect(8, 2.5, 15, 3.7), GREY), (rect(8, 5, 13, 6), GREY),
+            (round_rect(1, 9, 6.5, 14.5, 1), BLUE), (rect(8, 10, 15, 11.2), GREY),
+            (rect(8, 12.5, 13, 13.5), GREY)],                                 # tiles
 }
 
 # --- Strips, in the order of their tool-bar resources (toolbars.rc) -------------------------
 
 MENU_IDS = [57600, 57601, 32772, 32773, 57607, 32774, 32775, 57665, 32777, 32812, 32791, 32792,
-            32872, 32874, 32793, 32797, 32887, 32798, 32808, 32810, 57664]
+            32872, 32874, 32793, 32797, 32887, 32798, 32808, 32810, 57664, 32802, 32803, 32804, 32805]
 TOOLBAR_IDS = [57600, 57601, 32777, 32791, 32792, 32886]
 ADDRESS_IDS = [32816, 32817, 32820, 32819]
+LIST_MODE_IDS = [32802, 32803, 32804, 32805]
+VIEW_MENU_IDS = LIST_MODE_IDS + [32808]
 
 BUTTON_FACE = (212, 208, 200)   # background of the strips for common controls without alpha
 
@@ -269,6 +282,8 @@ def strip(name, ids, size, alpha, outline=False, with_disabled=True):
 def main():
     os.makedirs(OUT, exist_ok=True)
     strip('menu_images', MENU_IDS, 16, True, with_disabled=False)
+    strip('list_mode_menu', LIST_MODE_IDS, 16, True, with_disabled=False)
+    strip('view_menu', VIEW_MENU_IDS, 16, True, with_disabled=False)
     for alpha, suffix in ((True, ''), (False, '_old')):
         strip('toolbar_large' + suffix, TOOLBAR_IDS, 24, alpha)
         strip('toolbar_small' + suffix, TOOLBAR_IDS, 16, alpha)
