@@ -47,9 +47,36 @@ LRESULT ReflectNotification(HWND parent, UINT msg, WPARAM wParam, LPARAM lParam,
     return ::SendMessageW(control, OCM_BASE + msg, wParam, lParam);
 }
 
+bool IsChildNotification(UINT msg)
+{
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_PARENTNOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_COMPAREITEM:
+    case WM_DELETEITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ForwardNotification(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (msg != WM_COMMAND && msg != WM_NOTIFY) return false;
+    if (!IsChildNotification(msg)) return false;
     HWND parent = ::GetParent(window);
     if (!parent) return false;
     result = ::SendMessageW(parent, msg, wParam, lParam);

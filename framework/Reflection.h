@@ -27,8 +27,12 @@ HWND NotifyingControl(HWND parent, UINT msg, WPARAM wParam, LPARAM lParam);
 // Sends the message back to the control it names. handled becomes FALSE when it names none.
 LRESULT ReflectNotification(HWND parent, UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
-// Sends a WM_COMMAND or WM_NOTIFY on to the window's parent. False for other messages or
-// when there is no parent.
+// The messages a child sends its parent to report or to ask for drawing: WM_COMMAND,
+// WM_NOTIFY, WM_PARENTNOTIFY, the owner-draw and list-box messages, scrolling and colours.
+bool IsChildNotification(UINT msg);
+
+// Sends a child's notification (IsChildNotification) on to the window's parent. False for
+// other messages or when there is no parent.
 bool ForwardNotification(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 } // namespace fw

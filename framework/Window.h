@@ -8,6 +8,10 @@
 
 namespace fw {
 
+// The sign-extended halves of a message's point (screen or client coordinates).
+inline int PointX(LPARAM lParam) { return static_cast<int>(static_cast<short>(LOWORD(lParam))); }
+inline int PointY(LPARAM lParam) { return static_cast<int>(static_cast<short>(HIWORD(lParam))); }
+
 class CWindow {
 public:
     HWND m_hWnd = nullptr;

@@ -406,6 +406,40 @@
 #define IDS_WINDOW_HANDLER_FAILED            1901  // %1% what failed, as the error describes it
 
 
+// --- Archive view: menus and strings ---------------------------------------------------------
+// Popup menus of the view; the items of each sit in its first submenu.
+
+#define IDR_MENU_LIST_HEADER                 235   // the list header: which columns are shown
+#define IDR_MENU_FOLDER_ENTRY                237   // a folder in the list
+#define IDR_MENU_FILE_ENTRIES                238   // files in the list, and the list's background
+#define IDR_MENU_TREE                        239   // a folder in the tree
+
+// Items of the header menu: ID_COLUMN_SHOW_NAME + column id (0 to 8).
+#define ID_COLUMN_SHOW_NAME                  32831
+#define ID_COLUMN_SHOW_TYPE                  32832
+#define ID_COLUMN_SHOW_MODIFIED              32833
+#define ID_COLUMN_SHOW_SIZE                  32834
+#define ID_COLUMN_SHOW_RATIO                 32835
+#define ID_COLUMN_SHOW_PACKED                32836
+#define ID_COLUMN_SHOW_CRC                   32837
+#define ID_COLUMN_SHOW_ATTRIBUTES            32838
+#define ID_COLUMN_SHOW_PATH                  32839
+
+// Items of the entry and tree menus (besides the commands of the menu bar).
+#define ID_ITEM_GO_UP                        32849
+#define ID_ITEM_FOLDER_PROPERTIES            32850
+#define ID_ITEM_OPEN_FOLDER                  32851
+#define ID_ITEM_FILE_PROPERTIES              32853
+#define ID_ITEM_OPEN                         32854 // a file: open with the system's choice; the tree: open the folder
+
+// The folder pane's close button and its image; the list's watermark.
+#define ID_PANE_CLOSE                        0xE152
+#define IDB_PANE_CLOSE                       263
+#define IDB_WATERMARK                        204
+
+// A command whose window is not built yet says so.
+#define IDS_NOT_AVAILABLE_YET                390
+
 // --- Command ids of menus and tool bar -------------------------------------------------------
 // Each command's string (same id) is "help text\nlabel".
 
