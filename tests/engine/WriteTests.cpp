@@ -553,21 +553,23 @@ TEST_F(EngineWrite, AnUpdateWrittenAsOneVolumeLeavesNoVolumeBehind) {
     // a single file: moved straight over it, and deleted when that fails.
     ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), "extra"));
     const ArchiveFileList files(1, std::make_pair(Out(L"extra.txt"), std::wstring(L"extra.txt")));
+    enum Beside { Nothing, ReadOnlyFile, Folder };   // what stands under the temporary archive's name
     struct Case {
         const wchar_t* name;
-        bool staleTemporary;   // a read-only leftover under the temporary archive's name
-        bool holdArchive;      // another program holds the archive without delete sharing
+        Beside beside;
+        bool holdArchive;   // another program holds the archive without delete sharing
     };
-    for (const Case& c : {Case{L"stale.7z", true, false}, Case{L"held.7z", false, true}}) {
+    for (const Case& c : {Case{L"stale.7z", ReadOnlyFile, false}, Case{L"folder.7z", Folder, false},
+                          Case{L"held.7z", Nothing, true}}) {
         SCOPED_TRACE(Utf8(c.name));
         const std::wstring path = Out(c.name);
         auto archive = Make(path);
         const std::string before = ReadFileBytes(path);
         const size_t count = ItemCount(*archive);
-        if (c.staleTemporary) {
-            ASSERT_TRUE(WriteFileBytes(path + L".~rvtmp", "left over"));
-            ASSERT_TRUE(SetFileAttributesW((path + L".~rvtmp").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-        }
+        const std::wstring leftOver = c.beside == Folder ? path + L".~rvtmp\\left over.txt" : path + L".~rvtmp";
+        if (c.beside != Nothing) ASSERT_TRUE(WriteFileBytes(leftOver, "left over"));
+        if (c.beside == ReadOnlyFile)
+            ASSERT_TRUE(SetFileAttributesW(leftOver.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
         CompressorProperties settings = Normal(L"7z");
         settings.volumeSize = 1ull << 30;
         ASSERT_TRUE(archive->SetCompressionSettings(settings));
@@ -595,8 +597,8 @@ TEST_F(EngineWrite, AnUpdateWrittenAsOneVolumeLeavesNoVolumeBehind) {
             EXPECT_EQ(count + 1, ItemCount(*archive));
             EXPECT_EQ(0, Run7zz("t " + Q(path)).exitCode);
             EXPECT_TRUE(ListSlt(path).count("extra.txt"));
-            EXPECT_EQ("left over", ReadFileBytes(path + L".~rvtmp")) << "what is not the engine's stays";
-            SetFileAttributesW((path + L".~rvtmp").c_str(), FILE_ATTRIBUTE_NORMAL);
+            EXPECT_EQ("left over", ReadFileBytes(leftOver)) << "what is not the engine's stays";
+            SetFileAttributesW(leftOver.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
     }
 }
