@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "ArchiveModel.h"
+#include "FileContainer.h"
 #include "IOperationModel.h"
 #include "ModelTestSupport.h"
 #include "ModifyProgressLogics.h"
@@ -68,9 +69,10 @@ protected:
     }
 
     // The callback the program would hand to the engine for an add operation.
+    template <class Logic = AddProgressLogic>
     boost::shared_ptr<IClientCallback> AddCallback()
     {
-        auto* logic = new AddProgressLogic(nullptr, MakeOperationModel(&model_), [this](bool success) {
+        auto* logic = new Logic(nullptr, MakeOperationModel(&model_), [this](bool success) {
             ++completions_;
             succeeded_ = success;
         });
@@ -136,6 +138,49 @@ TEST_F(MovingSources, FreshenAndMoveDeletesTheSkippedSourceOnDiskNeverAFileNamed
     EXPECT_EQ("archived a", ReadWith7zz(archivePath, "dir/a.txt"));
     EXPECT_EQ("newer b", ReadWith7zz(archivePath, "dir/b.txt"));
     EXPECT_EQ(0, Run7zz("t " + ShellQuote(UnixPath(archivePath))).exitCode);
+}
+
+TEST_F(MovingSources, ANewArchiveOfAFolderWithLinksHoldsNothingFromBehindThemAndMovingDeletesNothingThere)
+{
+    // src holds a file of its own, links to folders outside it (one full, one empty) and a link
+    // back up. The system offers no call that makes a link here; a Unix link shows as one.
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"src\\own.txt", "own"));
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"outside\\foreign.txt", "foreign"));
+    ASSERT_TRUE(MakeDirs(dir_ / L"outside\\empty"));
+    RunResult linked = RunUnix("ln -s ../outside away && ln -s ../outside/empty hollow && ln -s .. up",
+                               UnixPath(dir_ / L"src"));
+    ASSERT_EQ(0, linked.exitCode) << linked.output;
+
+    struct Case {
+        int addMode;
+        const wchar_t* archive;
+    } cases[] = {{0, L"copied.7z"}, {1, L"moved.7z"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.addMode);
+        GetSettingManager()->GetArchiver().addMode.Set(static_cast<Settings::Archiver::AddMode>(c.addMode));
+        completions_ = 0;
+        FileContainer files;
+        CreateFileContainer(dir_ / L"src", files, true, boost::shared_ptr<IClientCallback>());
+        ASSERT_LT(files.size(), 10u) << "the link back up does not repeat the tree";
+
+        CompressorProperties settings;
+        settings.formatName = L"7z";
+        const std::wstring archivePath = dir_ / c.archive;
+        ASSERT_TRUE(model_.CreateArchive(archivePath, files, settings, AddCallback<CreateProgressLogic>()));
+        ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+        EXPECT_TRUE(succeeded_);
+
+        RunResult listing = Run7zz("l -ba -slt " + ShellQuote(UnixPath(archivePath)));
+        ASSERT_EQ(0, listing.exitCode) << listing.output;
+        EXPECT_NE(std::string::npos, listing.output.find("Path = src/own.txt")) << listing.output;
+        EXPECT_EQ(std::string::npos, listing.output.find("foreign")) << listing.output;
+        EXPECT_EQ(std::string::npos, listing.output.find("src/up/")) << listing.output;
+        EXPECT_EQ("own", ReadWith7zz(archivePath, "src/own.txt"));
+
+        EXPECT_EQ("foreign", ReadFileBytes(dir_ / L"outside\\foreign.txt"));
+        EXPECT_TRUE(Exists(dir_ / L"outside\\empty")) << "an empty folder behind a link stays too";
+        EXPECT_EQ(c.addMode == 1, !Exists(dir_ / L"src\\own.txt")) << "only a move takes the source's own file";
+    }
 }
 
 } // namespace
