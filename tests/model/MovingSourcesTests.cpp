@@ -183,4 +183,24 @@ TEST_F(MovingSources, ANewArchiveOfAFolderWithLinksHoldsNothingFromBehindThemAnd
     }
 }
 
+TEST_F(MovingSources, ACreationWhoseFilesAreAllGoneLeavesTheOpenArchiveOpen)
+{
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"stage\\kept.txt", "kept"));
+    RunResult made = Run7zz("a -t7z ../open.7z kept.txt", UnixPath(dir_ / L"stage"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    const boost::shared_ptr<Archive> open = model_.OpenArchive(dir_ / L"open.7z", nullptr, false);
+    ASSERT_TRUE(open);
+
+    CompressorProperties settings;
+    settings.formatName = L"7z";
+    EXPECT_EQ(open, model_.CreateArchive(dir_ / L"new.7z", {{dir_ / L"gone.txt", L"gone.txt"}}, settings,
+                                         AddCallback<CreateProgressLogic>()));
+    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+    EXPECT_EQ(1, completions_);
+    EXPECT_FALSE(succeeded_);
+    EXPECT_EQ(open, model_.GetArchive()) << "nothing was written, so the archive open before stays";
+    EXPECT_FALSE(Exists(dir_ / L"new.7z"));
+}
+
 } // namespace
+
