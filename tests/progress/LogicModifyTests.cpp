@@ -117,6 +117,26 @@ TEST_F(ModifyLogicTest, MoveDeletesTheAddedFilesFirstThenTheirFoldersAndOnlyAfte
     EXPECT_TRUE(Exists(dir)) << "dir was still holding dir\\sub when its turn came";
 }
 
+TEST_F(ModifyLogicTest, AMoveNeverDeletesThroughALink)
+{
+    // A link to an empty folder elsewhere, reported done: removing it by its path would take
+    // the folder it points to (the system resolves the Unix link it shows as a linked folder).
+    ASSERT_TRUE(testsupport::MakeDirs(folder / L"elsewhere\\empty"));
+    ASSERT_TRUE(testsupport::MakeDirs(folder / L"src"));
+    auto linked = testsupport::RunUnix("ln -s ../elsewhere/empty link", testsupport::UnixPath(folder / L"src"));
+    ASSERT_EQ(0, linked.exitCode) << linked.output;
+    const std::wstring link = folder / L"src\\link";
+    ASSERT_TRUE(::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    SetAddMode(1);
+
+    auto logic = Make<AddProgressLogic>();
+    logic->Start();
+    logic->ItemDone(link);
+    logic->Finish(true);
+    EXPECT_TRUE(Exists(folder / L"elsewhere\\empty"));
+    EXPECT_TRUE(Exists(link)) << "the link itself stays too";
+}
+
 TEST_F(ModifyLogicTest, AnAddStartedTwiceKeepsItsDialogAndItsLock)
 {
     auto logic = Make<AddProgressLogic>();
