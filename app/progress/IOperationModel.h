@@ -33,5 +33,13 @@ inline bool IsSameArchive(const boost::weak_ptr<const void>& a, const boost::wea
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
+// Whether the model holds an archive now, and another one than the one it held before (whose
+// identity an operation took when it was made): the archive the operation itself made or opened.
+inline bool HoldsAnotherArchive(IOperationModel& model, const boost::weak_ptr<const void>& before)
+{
+    const boost::weak_ptr<const void> now = model.GetArchiveIdentity();
+    return !IsSameArchive(now, boost::weak_ptr<const void>()) && !IsSameArchive(now, before);
+}
+
 // The model's face for the logics; a null model gives a face that does nothing.
 boost::shared_ptr<IOperationModel> MakeOperationModel(ArchiveModel* model);

@@ -132,9 +132,7 @@ void AddProgressLogic::FinishLeavingModel(bool success)
 
 ECallbackResult CreateProgressLogic::Finish(bool success)
 {
-    const boost::weak_ptr<const void> archive = Model().GetArchiveIdentity();
-    const bool tookNewArchive = !IsSameArchive(archive, boost::weak_ptr<const void>()) &&
-                                !IsSameArchive(archive, archiveBefore_);
+    const bool tookNewArchive = HoldsAnotherArchive(Model(), archiveBefore_);
     if (!tookNewArchive && !success) {
         // Nothing was written and the model never took the new archive (every file was
         // refused, or the check was stopped): the archive open before stays open.
@@ -232,9 +230,7 @@ ECallbackResult OpenProgressLogic::Finish(bool success)
     if (finished_) return ResultContinue;
     finished_ = true;
     try {
-        const boost::weak_ptr<const void> archive = model_->GetArchiveIdentity();
-        const bool modelsOpen = !IsSameArchive(archive, boost::weak_ptr<const void>()) &&
-                                !IsSameArchive(archive, archiveBefore_);
+        const bool modelsOpen = HoldsAnotherArchive(*model_, archiveBefore_);
         if (modelsOpen && success) {
             model_->RefreshArchive();
             model_->NotifyObservers();
