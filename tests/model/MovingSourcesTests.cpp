@@ -202,5 +202,31 @@ TEST_F(MovingSources, ACreationWhoseFilesAreAllGoneLeavesTheOpenArchiveOpen)
     EXPECT_FALSE(Exists(dir_ / L"new.7z"));
 }
 
+TEST_F(MovingSources, MovingAFolderIntoAnArchiveInsideItKeepsTheArchive)
+{
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"src\\a.txt", "alpha"));
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"stage\\old.txt", "old"));
+    RunResult made = Run7zz("a -t7z ../src/inside.7z old.txt", UnixPath(dir_ / L"stage"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    const std::wstring archivePath = dir_ / L"src\\inside.7z";
+
+    GetSettingManager()->GetArchiver().addMode.Set(static_cast<Settings::Archiver::AddMode>(1));
+    auto archive = model_.OpenArchive(archivePath, nullptr, false);
+    ASSERT_TRUE(archive);
+    FileContainer files;
+    CreateFileContainer(dir_ / L"src", files, true, boost::shared_ptr<IClientCallback>());
+    CompressorProperties settings;
+    settings.formatName = L"7z";
+    archive->AddFiles(files, true, settings, AddCallback(), true, false);
+    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+
+    EXPECT_TRUE(succeeded_);
+    ASSERT_TRUE(Exists(archivePath)) << "the archive is no source of its own";
+    EXPECT_EQ("alpha", ReadWith7zz(archivePath, "src/a.txt"));
+    EXPECT_EQ("old", ReadWith7zz(archivePath, "old.txt"));
+    EXPECT_EQ(std::string::npos, Run7zz("l -ba " + ShellQuote(UnixPath(archivePath))).output.find("inside.7z"));
+    EXPECT_FALSE(Exists(dir_ / L"src\\a.txt")) << "the file it took moved";
+}
+
 } // namespace
 
