@@ -1,15 +1,20 @@
 #include "ViewCommands.h"
 
-#include "MessageBoxes.h"
-#include "resource.h"
+#include "CommandManager.h"
+#include "CommandParams.h"
+#include "PendingFeatures.h"
 
-void RunViewCommand(unsigned) {}
-
-void RunViewCommand(unsigned, const boost::any&) {}
-
-void ReportNotAvailableYet()
+void RunViewCommand(unsigned number)
 {
-    ShowInformation(MessageFormat(IDS_NOT_AVAILABLE_YET), MessageFormat(IDS_PROGRAM_NAME), MB_OK);
+    CommandManager::Instance()->GetCommand(number)();
 }
 
-void RunExtractCommand(const std::vector<boost::shared_ptr<ArchiveItem>>&) { ReportNotAvailableYet(); }
+void RunViewCommand(unsigned number, const boost::any& argument)
+{
+    CommandManager::Instance()->GetParamCommand(number)(argument);
+}
+
+void RunExtractCommand(const std::vector<boost::shared_ptr<ArchiveItem>>& items)
+{
+    RunViewCommand(kCommandExtract, boost::any(StdExtarctArchiveParam(std::wstring(), items, CommandCompletion())));
+}

@@ -30,7 +30,7 @@ void RunViewCommand(unsigned number);
 // Runs the command with an argument record on the calling thread.
 void RunViewCommand(unsigned number, const boost::any& argument);
 
-// Tells the user that the command's window is not part of the program yet.
+// Tells the user that the command's window is not part of the program yet (PendingFeatures.h).
 void ReportNotAvailableYet();
 
 // Extracts the items, asking for the destination in the extract dialog.
