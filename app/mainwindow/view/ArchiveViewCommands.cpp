@@ -23,6 +23,14 @@ namespace {
 
 Settings::View& ViewSettings() { return GetSettingManager()->GetView(); }
 
+// Stores a value that differs from the stored one; every store of an auto-saving value writes
+// the whole settings file, and a store of the same value would write the same file again.
+template <class Property, class Value>
+void Store(Property& property, const Value& value)
+{
+    if (!(property.Get() == value)) property.Set(value);
+}
+
 const UINT kContextMenuFlags = TPM_RIGHTBUTTON | TPM_VERTICAL;
 
 // The list-view view of each list mode.
@@ -277,7 +285,7 @@ void ArchiveView::SelectByMask(const std::wstring& mask)
 
 void ArchiveView::SetStyleView(Settings::View::StyleView style)
 {
-    ViewSettings().styleView.Set(style);
+    Store(ViewSettings().styleView, style);
     ApplyStyle();
 }
 
@@ -301,7 +309,7 @@ void ArchiveView::ApplyStyle()
     Settings::View& view = ViewSettings();
     std::vector<int> order;
     list_->GetColumnOrder(order);
-    view.orderArray.Set(ToStoredOrder(order));
+    Store(view.orderArray, ToStoredOrder(order));
     Refresh();
     std::vector<Settings::View::ColumnIndex> stored = view.orderArray.Get();
     list_->SetColumnOrder(std::vector<int>(stored.begin(), stored.end()));
@@ -329,7 +337,7 @@ void ArchiveView::ApplyViewSettings()
 
 void ArchiveView::SetListMode(int mode)
 {
-    ViewSettings().listViewMode.Set(static_cast<Settings::View::ListMode>(mode));
+    Store(ViewSettings().listViewMode, static_cast<Settings::View::ListMode>(mode));
     list_->SetView(ListViewViewOf(mode));
 }
 
@@ -338,7 +346,7 @@ void ArchiveView::SetListMode(int mode)
 void ArchiveView::SetShowAlternateRows(bool on)
 {
     list_->SetAlternateRows(on);
-    ViewSettings().showAlternateRows.Set(on);
+    Store(ViewSettings().showAlternateRows, on);
     ::InvalidateRect(list_->GetHwnd(), nullptr, FALSE);
 }
 
@@ -346,12 +354,12 @@ void ArchiveView::SetShowWatermark(bool on)
 {
     DWORD major = 0, minor = 0;
     if (!fw::GetCommCtrlVersion(major, minor) || major <= 5) return;
-    if (list_->SetWatermark(IDB_WATERMARK, on)) ViewSettings().showWatermark.Set(on);
+    if (list_->SetWatermark(IDB_WATERMARK, on)) Store(ViewSettings().showWatermark, on);
 }
 
 void ArchiveView::SetFullRowSelect(bool on)
 {
-    if (list_->SetFullRowSelect(on)) ViewSettings().fullRowSelect.Set(on);
+    if (list_->SetFullRowSelect(on)) Store(ViewSettings().fullRowSelect, on);
 }
 
 void ArchiveView::ToggleShowAlternateRows() { SetShowAlternateRows(!ViewSettings().showAlternateRows.Get()); }
@@ -378,7 +386,7 @@ void ArchiveView::ToggleColumnVisibility(int column)
         std::vector<bool> visibility = view.columnsVisibility.Get();
         visibility.resize(Settings::View::ColumnCount, true);
         visibility[column] = visible;
-        view.columnsVisibility.Set(visibility);
+        Store(view.columnsVisibility, visibility);
     }
     list_->SetColumnVisible(column, visible);
 }
@@ -393,8 +401,8 @@ bool ArchiveView::IsPathColumnVisible() const
 void ArchiveView::SetPathColumnVisible(bool visible)
 {
     Settings::View& view = ViewSettings();
-    if (view.styleView.Get() == Settings::View::FlatList) view.simpleViewPathVisibility.Set(visible);
-    else view.folderViewPathVisibility.Set(visible);
+    if (view.styleView.Get() == Settings::View::FlatList) Store(view.simpleViewPathVisibility, visible);
+    else Store(view.folderViewPathVisibility, visible);
 }
 
 void ArchiveView::OnColumnsChanged(int)
@@ -402,10 +410,10 @@ void ArchiveView::OnColumnsChanged(int)
     Settings::View& view = ViewSettings();
     std::map<Settings::View::ColumnIndex, unsigned> widths;
     list_->GetColumnWidths(widths);
-    if (widths != view.columnSizes.Get()) view.columnSizes.Set(widths);
+    Store(view.columnSizes, widths);
     std::vector<int> order;
     list_->GetColumnOrder(order);
-    view.orderArray.Set(ToStoredOrder(order));
+    Store(view.orderArray, ToStoredOrder(order));
     list_->EndUpdate();
 }
 
@@ -420,7 +428,7 @@ void ArchiveView::SortByColumn(int column)
 void ArchiveView::OnColumnClick(int column)
 {
     SortByColumn(column);
-    ViewSettings().columnsSortOrders.Set(itemList_->GetSortState().directions);
+    Store(ViewSettings().columnsSortOrders, itemList_->GetSortState().directions);
 }
 
 void ArchiveView::ApplySort(int column)
@@ -434,8 +442,8 @@ void ArchiveView::ApplySort(int column)
     const bool ascending = itemList_->IsAscending(column);
     list_->SetSortColumn(column, ascending);
     Settings::View& view = ViewSettings();
-    view.sortedBy.Set(static_cast<Settings::View::ColumnIndex>(column));
-    view.sortAscending.Set(ascending);
+    Store(view.sortedBy, static_cast<Settings::View::ColumnIndex>(column));
+    Store(view.sortAscending, ascending);
 }
 
 bool ArchiveView::IsSortChanged() const
@@ -458,10 +466,10 @@ void ArchiveView::SaveSortState()
         // asked not to be asked again, the remembered answer decides.
         bool save = view.isSaveSort.Get();
         if (save) {
-            view.savedSort.Set(view.sortedBy.Get());
+            Store(view.savedSort, view.sortedBy.Get());
             return;
         }
     }
-    view.sortAscending.Set(startAscending_);
-    view.orderArray.Set(ToStoredOrder(startColumnOrder_));
+    Store(view.sortAscending, startAscending_);
+    Store(view.orderArray, ToStoredOrder(startColumnOrder_));
 }
