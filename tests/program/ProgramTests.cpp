@@ -208,4 +208,32 @@ TEST_F(ProgramTest, AMissingArchiveIsReportedAndTheWindowStaysWithoutArchive)
     EXPECT_EQ(1u, program.WaitForExit());
 }
 
+TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
+{
+    RunningProgram program{std::wstring()};
+    ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+    HWND frame = program.MainWindow();
+    // File > Open, as its accelerator would run it.
+    ::PostMessageW(frame, WM_COMMAND, MAKEWPARAM(ID_ARCHIVE_OPEN, 1), 0);
+    ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() != nullptr; }));
+    HWND dialog = program.Dialog();
+    EXPECT_EQ(LoadResourceString(IDS_OPEN_ARCHIVE_CAPTION), RunningProgram::Text(dialog));
+    // The edit of the common dialog's file name box (an extended combo box around it).
+    HWND edit = nullptr;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM found) -> BOOL {
+            if (RunningProgram::ClassName(window) != L"Edit" || ::GetDlgCtrlID(window) != 0x47C) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    ASSERT_TRUE(edit);
+    const std::wstring typed = dir_ / L"demo";
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(program.WaitUntil([&] { return RunningProgram::Text(frame) == TitleWith(L"demo.7z"); }))
+        << testsupport::Utf8(RunningProgram::Text(frame));
+}
+
 } // namespace
