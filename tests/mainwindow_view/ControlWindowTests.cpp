@@ -221,6 +221,14 @@ TEST_F(ListWindow, KeysGoToTheControllerFirst)
     EXPECT_EQ(L"activate 1 0 one", controller.log[2]) << "Enter activates the focused row";
 }
 
+TEST_F(ListWindow, TypingFindsTheNextRowByItsName)
+{
+    ::SetFocus(list->GetHwnd());
+    list->FocusItem(0);
+    ::SendMessageW(list->GetHwnd(), WM_CHAR, L'T', 1);
+    EXPECT_EQ(Param(2), list->GetFocusedItemParam()) << "\"two\" is the first name with a t after the focus";
+}
+
 TEST_F(ListWindow, ColumnClicksAndHeaderDragsReportColumnIds)
 {
     NMLISTVIEW click{};
