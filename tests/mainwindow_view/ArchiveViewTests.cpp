@@ -26,6 +26,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <set>
 
 #include <string>
 #include <vector>
@@ -622,6 +623,15 @@ TEST_F(ArchiveViewTest, ThePanesCloseButtonShowsTheListAlone)
     ::SendMessageW(button, WM_LBUTTONUP, 0, middle);
     viewtest::PumpPending();
     EXPECT_EQ(std::vector<std::wstring>{L"style 0 from the pane"}, Ran().log);
+}
+
+TEST_F(ArchiveViewTest, IconsAreIndexesIntoTheSystemLists)
+{
+    std::set<int> indexes;
+    for (int i = 0; i < 300; ++i) indexes.insert(view->GetIconIndex(L"file.x" + std::to_wstring(i), false, false));
+    EXPECT_EQ(0u, indexes.count(-1));
+    EXPECT_NE(view->GetIconIndex(L"\\", true, false), -1) << "the archive itself: the program's icon";
+    EXPECT_EQ(view->GetIconIndex(L"..", true, false), view->GetIconIndex(L"..", true, true)) << "\"..\" is open";
 }
 
 TEST_F(ArchiveViewTest, TextsOfRowsWithoutItemsAndTheAttributesTip)
