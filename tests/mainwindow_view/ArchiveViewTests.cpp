@@ -313,6 +313,21 @@ TEST_F(ArchiveViewTest, EnterGoesIntoFoldersAndBackspaceGoesUp)
     EXPECT_EQ(L"tree.7z", SelectedTreeLabel()) << "Backspace at the root does nothing";
 }
 
+TEST_F(ArchiveViewTest, AReloadedArchiveKeepsTheCurrentFolder)
+{
+    Open(Make(L"tree.7z"));
+    Activate(L"data");
+    Activate(L"docs");
+    auto before = view->GetListItems();
+    ASSERT_TRUE(model.GetArchive()->Refresh());
+    model.NotifyAll();
+    ASSERT_TRUE(viewtest::PumpUntil([&] { return view->GetListItems().size() == before.size() &&
+                                                 view->GetListItems().back() != before.back(); }));
+    EXPECT_EQ(L"docs", SelectedTreeLabel()) << "the same folder, in the new tree";
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"old", L"readme.txt"}), ListColumn());
+    EXPECT_EQ(L"data\\docs", view->GetCurrentFolderPath());
+}
+
 TEST_F(ArchiveViewTest, SortingByAColumnReordersTheRowsAndMarksTheHeader)
 {
     Open(Make(L"tree.7z"));

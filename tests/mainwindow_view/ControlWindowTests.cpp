@@ -7,7 +7,10 @@
 #include "Reflection.h"
 #include "SettingManager.h"
 #include "Splitter.h"
+#include "ArchiveItemList.h"
 #include "TreeViewControl.h"
+#include "TreeViewFiller.h"
+#include "ViewTestTrees.h"
 #include "TreeViewCtrl.h"
 #include "ViewTestWindows.h"
 
@@ -399,6 +402,35 @@ TEST_F(TreeWindow, ARightClickOpensOneMenu)
     for (const auto& entry : controller.log)
         if (entry.compare(0, 5, L"menu ") == 0) ++menus;
     EXPECT_EQ(1u, menus);
+}
+
+TEST_F(TreeWindow, TheFillerGivesEveryFolderAnItemUnderItsParent)
+{
+    viewtest::Tree model;
+    auto b = model.Folder(model.root, L"b");
+    auto x = model.Folder(b, L"x");
+    auto a = model.Folder(model.root, L"a");
+    model.File(model.root, L"top.txt");
+    model.File(x, L"deep.txt");
+    ArchiveItemList list;
+    unsigned root = tree->AddItem(L"archive.zip").GetId();
+    TreeViewFiller filler(&list, tree.get(), root);
+    EXPECT_TRUE(model.root->Accept(filler));
+
+    fw::CTreeViewCtrl view(tree->GetHwnd());
+    EXPECT_EQ(4u, view.GetCount()) << "the archive and its three folders; files get no items";
+    EXPECT_EQ(1u, list.GetFolderId(model.root));
+    for (const auto& folder : {b, x, a}) {
+        unsigned id = list.GetFolderId(folder);
+        ASSERT_GE(id, 2u);
+        EXPECT_EQ(folder->GetName(), Text(tree->GetItemHandle(id)));
+        EXPECT_EQ(folder, list.GetFolder(id));
+    }
+    EXPECT_EQ(tree->GetItemHandle(list.GetFolderId(b)), view.GetParentItem(tree->GetItemHandle(list.GetFolderId(x))));
+    HTREEITEM first = view.GetChildItem(tree->GetItemHandle(1));
+    EXPECT_EQ(L"a", Text(first)) << "siblings sorted by name";
+    EXPECT_EQ(L"b", Text(view.GetNextSiblingItem(first)));
+    EXPECT_LT(list.GetFolderId(b), list.GetFolderId(x)) << "a folder's item comes before its sub-folders'";
 }
 
 // The splitter -------------------------------------------------------------------------------
