@@ -466,6 +466,30 @@ TEST(SplitterControl, StoresWhereTheBarWasReleasedAndRemembersTheActivePane)
     ::SetFocus(host);
     EXPECT_EQ(1, splitter.GetActivePane()) << "neither pane has the focus: the last one";
 
+    // Dragging the bar: it follows the mouse, stops 100 pixels from either edge, and the
+    // release stores where it stands.
+    const int bar = ::GetSystemMetrics(SM_CXSIZEFRAME);
+    auto drag = [&](int from, int to) {
+        ::SendMessageW(splitter.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 10));
+        ::SendMessageW(splitter.GetHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 10));
+        ::SendMessageW(splitter.GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, 10));
+    };
+    splitter.SetSplitterPos(200);
+    drag(201, 301);
+    EXPECT_EQ(300, splitter.GetSplitterPos());
+    EXPECT_EQ(300, view.splitterPos.Get());
+    RECT leftRect{};
+    ::GetWindowRect(left, &leftRect);
+    EXPECT_EQ(300, leftRect.right - leftRect.left) << "the panes follow";
+    drag(301, 5);
+    EXPECT_EQ(100, splitter.GetSplitterPos());
+    RECT area{};
+    ::GetClientRect(splitter.GetHwnd(), &area);
+    drag(101, area.right - 5);
+    EXPECT_EQ(area.right - bar - 100, splitter.GetSplitterPos());
+    drag(20, 400);
+    EXPECT_EQ(area.right - bar - 100, splitter.GetSplitterPos()) << "a press beside the bar moves nothing";
+
     splitter.SetSinglePane(false);
     splitter.SetActivePane(0);
     EXPECT_EQ(1, splitter.GetActivePane()) << "the hidden pane is refused";
