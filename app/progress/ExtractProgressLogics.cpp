@@ -214,7 +214,7 @@ bool ExtractProgressLogic::AskOverwriteQuestion(const std::wstring& target, uint
 
 ECallbackResult ExtractProgressLogic::AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                                    boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                                   const FILETIME& modified)
+                                                   FILETIME modified)
 {
     ECallbackResult answer = ProgressLogic::AskOverwrite(target, itemIsNewer, newName, size, modified);
     if (answer != ResultContinue) return answer;

@@ -42,7 +42,7 @@ void RemoveMovedSource(const std::wstring& path, bool folder)
 } // namespace
 
 ECallbackResult UpdateProgressLogic::AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&,
-                                                  uint64_t, const FILETIME&)
+                                                  uint64_t, FILETIME)
 {
     return ResultContinue;
 }
@@ -62,7 +62,7 @@ ECallbackResult AddProgressLogic::SetCurrentItem(const std::wstring& name)
 
 ECallbackResult AddProgressLogic::AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                                boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                               const FILETIME& modified)
+                                               FILETIME modified)
 {
     std::wstring source;
     source.swap(currentSource_);

@@ -12,7 +12,7 @@ public:
     using ProgressLogic::ProgressLogic;
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 const FILETIME& modified) override;
+                                 FILETIME modified) override;
 };
 
 // Adding files: the add mode of the archiver settings decides which existing items are
@@ -27,7 +27,7 @@ public:
     ECallbackResult SetCurrentItem(const std::wstring& name) override;
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 const FILETIME& modified) override;
+                                 FILETIME modified) override;
     ECallbackResult ItemDone(const std::wstring& name) override;
 
     const std::vector<std::wstring>& GetFilesToDelete() const { return filesToDelete_; }
@@ -87,7 +87,7 @@ public:
     ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
     ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                 const FILETIME&) override
+                                 FILETIME) override
     {
         return ResultContinue;
     }

@@ -32,7 +32,7 @@ public:
     }
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 const FILETIME& modified) override
+                                 FILETIME modified) override
     {
         return target_->AskOverwrite(target, itemIsNewer, newName, size, modified);
     }
