@@ -12,7 +12,9 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "Splitter.h"
-#include "ViewCommands.h"
+#include "CommandManager.h"
+#include "CommandParams.h"
+#include "PendingFeatures.h"
 #include "resource.h"
 
 #include <boost/bind/bind.hpp>
@@ -45,9 +47,10 @@ DWORD ListViewViewOf(int mode)
     }
 }
 
+// Runs the numbered command that the table holds when the item is chosen.
 boost::function<void()> Command(unsigned number)
 {
-    return [number]() { RunViewCommand(number); };
+    return [number]() { CommandManager::Instance()->GetCommand(number)(); };
 }
 
 bool Never() { return false; }
@@ -92,10 +95,10 @@ void ArchiveView::SetupMenus()
         UINT item;
         unsigned command;
         int mode;
-    } modes[] = {{ID_VIEW_DETAILS, kCommandListModeDetails, Settings::View::Details},
-                 {ID_VIEW_ICONS, kCommandListModeIcons, Settings::View::Icons},
-                 {ID_VIEW_LIST, kCommandListModeList, Settings::View::List},
-                 {ID_VIEW_TILES, kCommandListModeTiles, Settings::View::Tiles}};
+    } modes[] = {{ID_VIEW_DETAILS, ECommand::ListModeDetails, Settings::View::Details},
+                 {ID_VIEW_ICONS, ECommand::ListModeIcons, Settings::View::Icons},
+                 {ID_VIEW_LIST, ECommand::ListModeList, Settings::View::List},
+                 {ID_VIEW_TILES, ECommand::ListModeTiles, Settings::View::Tiles}};
     for (const auto& mode : modes) {
         int value = mode.mode;
         listModeMenu_->AddItem(mode.item, Command(mode.command),
@@ -125,29 +128,29 @@ void ArchiveView::SetupMenus()
 
     folderMenu_.reset(new CommandMenu(list_->GetHwnd(), IDR_MENU_FOLDER_ENTRY));
     folderMenu_->AddItem(ID_ITEM_OPEN_FOLDER, [self]() { self->ActivateFocusedItem(); }, none, none);
-    folderMenu_->AddItem(ID_ACTION_DELETE, Command(kCommandDelete), none, none);
-    folderMenu_->AddItem(ID_ACTION_EXTRACT, Command(kCommandExtract), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(kCommandSelectAll), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(kCommandDeselectAll), none, none);
-    folderMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(kCommandInvertSelection), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(kCommandSelectByMask), none, none);
+    folderMenu_->AddItem(ID_ACTION_DELETE, Command(ECommand::DeleteFromArchive), none, none);
+    folderMenu_->AddItem(ID_ACTION_EXTRACT, Command(ECommand::ExtractFromArchive), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(ECommand::SelectAll), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(ECommand::DeselectAll), none, none);
+    folderMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(ECommand::InvertSelection), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(ECommand::SelectByMask), none, none);
     folderMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
     folderMenu_->AddItem(ID_ITEM_GO_UP, [self]() { self->GoUp(); }, none, none);
     folderMenu_->AddItem(ID_ITEM_FOLDER_PROPERTIES, [self]() { self->ShowItemProperties(); }, none, none);
-    folderMenu_->AddItem(ID_EDIT_COPY, Command(kCommandCopy), none, none);
-    folderMenu_->AddItem(ID_EDIT_PASTE, Command(kCommandPaste), none, canPaste);
+    folderMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, none);
+    folderMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
 
     fileMenu_.reset(new CommandMenu(list_->GetHwnd(), IDR_MENU_FILE_ENTRIES));
-    fileMenu_->AddItem(ID_ACTION_DELETE, Command(kCommandDelete), none, isOpen);
-    fileMenu_->AddItem(ID_ACTION_EXTRACT, Command(kCommandExtract), none, hasItems);
+    fileMenu_->AddItem(ID_ACTION_DELETE, Command(ECommand::DeleteFromArchive), none, isOpen);
+    fileMenu_->AddItem(ID_ACTION_EXTRACT, Command(ECommand::ExtractFromArchive), none, hasItems);
     fileMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
-    fileMenu_->AddItem(ID_ACTION_VIEW, Command(kCommandViewFile), none, anySelected);
-    fileMenu_->AddItem(ID_EDIT_COPY, Command(kCommandCopy), none, anySelected);
-    fileMenu_->AddItem(ID_EDIT_PASTE, Command(kCommandPaste), none, canPaste);
-    fileMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(kCommandSelectAll), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(kCommandDeselectAll), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(kCommandInvertSelection), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(kCommandSelectByMask), none, hasEntries);
+    fileMenu_->AddItem(ID_ACTION_VIEW, Command(ECommand::ViewFile), none, anySelected);
+    fileMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, anySelected);
+    fileMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
+    fileMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(ECommand::SelectAll), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(ECommand::DeselectAll), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(ECommand::InvertSelection), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(ECommand::SelectByMask), none, hasEntries);
     fileMenu_->AddItem(ID_ITEM_FILE_PROPERTIES, [self]() { self->ShowItemProperties(); }, none, oneSelected);
 
     treeMenu_.reset(new CommandMenu(tree_->GetHwnd(), IDR_MENU_TREE));
@@ -158,8 +161,8 @@ void ArchiveView::SetupMenus()
     treeMenu_->AddItem(ID_ITEM_GO_UP, [self]() { self->GoUp(); }, none,
                        [self]() { return self->CanGoUpFromTreeMenu(); });
     treeMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
-    treeMenu_->AddItem(ID_EDIT_COPY, Command(kCommandCopy), none, anySelected);
-    treeMenu_->AddItem(ID_EDIT_PASTE, Command(kCommandPaste), none, canPaste);
+    treeMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, anySelected);
+    treeMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
 }
 
 void ArchiveView::ShowContextMenu(const boost::shared_ptr<CommandMenu>& menu, int x, int y)
@@ -232,7 +235,7 @@ void ArchiveView::ExtractTreeMenuItems()
 {
     Items items = TreeMenuItems();
     if (items.empty()) return;
-    RunExtractCommand(items);
+    RunParamCommand(ECommand::ExtractFromArchive, StdExtarctArchiveParam(std::wstring(), items, CommandCompletion()));
 }
 
 // Selection ---------------------------------------------------------------------------------
