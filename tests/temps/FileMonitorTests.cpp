@@ -258,8 +258,12 @@ TEST_F(FileMonitorTest, StopsCleanlyWhileChangesKeepArriving)
     for (int cycle = 0; cycle < 15; ++cycle) {
         const size_t changes = recorder.Count(L"changed");
         ASSERT_EQ(CFileMonitor::WatchStarted, monitor.Watch(dir / L"busy", true));
-        if (cycle % 3 >= 1) EXPECT_TRUE(monitor.WaitUntilReading(dir / L"busy", std::chrono::seconds(20)));
-        if (cycle % 3 == 2) EXPECT_TRUE(recorder.WaitFor(L"changed", changes + 1));
+        if (cycle % 3 >= 1) {
+            EXPECT_TRUE(monitor.WaitUntilReading(dir / L"busy", std::chrono::seconds(20)));
+        }
+        if (cycle % 3 == 2) {
+            EXPECT_TRUE(recorder.WaitFor(L"changed", changes + 1));
+        }
         auto start = Clock::now();
         if (cycle % 2)
             EXPECT_EQ(0, monitor.StopAll());

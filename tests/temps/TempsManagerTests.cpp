@@ -238,7 +238,9 @@ TEST_F(TempsManagerTest, AChangeRightAfterTheRegistrationIsTheExtractionItself)
     // Only a machine that got here within the settling time shows the settling time itself.
     const bool withinSettlingTime = ::GetTickCount() - before <= TempsManager::ExtractionSettleMs;
     manager->CheckModifiedFiles();
-    if (withinSettlingTime) EXPECT_TRUE(handler.asked.empty());
+    if (withinSettlingTime) {
+        EXPECT_TRUE(handler.asked.empty());
+    }
     handler = FakeTempsHandler();
 
     // A late report of the extraction's own writing finds the file as it was extracted.
