@@ -6,6 +6,7 @@
 #include "MainWindowProvider.h"
 #include "OperationChecks.h"
 #include "ResourceStrings.h"
+#include "resource.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -16,8 +17,6 @@
 
 namespace {
 
-const int kCaptionText = 135;
-const int kBigIcon = 128;
 // The current path is drawn at most this often; the latest one waits for the timer.
 const DWORD kPathIntervalMs = 50;
 const UINT_PTR kPathTimer = 1;
@@ -50,7 +49,7 @@ private:
 
 class ProgressDlgImpl : public fw::CModelessDialogImpl<ProgressDlgImpl> {
 public:
-    enum { IDD = ProgressDlg::IDD };
+    enum { IDD = IDD_PROGRESS };
 
     explicit ProgressDlgImpl(IProgressLogic* logic) : logic_(logic) {}
     ~ProgressDlgImpl() override { Close(); }
@@ -89,7 +88,7 @@ public:
 
     void SetOperationText(const std::wstring& text)
     {
-        if (m_hWnd) SetDlgItemText(ProgressDlg::IDC_OPERATION_TEXT, text.c_str());
+        if (m_hWnd) SetDlgItemText(IDC_PROGRESS_OPERATION, text.c_str());
     }
 
     // Shortening and drawing a path costs more than an engine's step through a small file.
@@ -112,7 +111,7 @@ private:
         pathPending_ = false;
         pathDrawn_ = true;
         lastPathTick_ = ::GetTickCount();
-        HWND label = ::GetDlgItem(m_hWnd, ProgressDlg::IDC_CURRENT_PATH);
+        HWND label = ::GetDlgItem(m_hWnd, IDC_PROGRESS_CURRENT_PATH);
         if (!label) return;
         RECT rect{};
         ::GetWindowRect(label, &rect);
@@ -143,11 +142,11 @@ private:
 
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     {
-        if (!progressBar_) progressBar_ = ::GetDlgItem(m_hWnd, ProgressDlg::IDC_PROGRESS);
+        if (!progressBar_) progressBar_ = ::GetDlgItem(m_hWnd, IDC_PROGRESS_BAR);
         CenterWindow(GetParent());
-        SetWindowText(LoadResourceString(kCaptionText));
+        SetWindowText(LoadResourceString(IDS_PROGRAM_NAME));
         HICON icon = static_cast<HICON>(::LoadImageW(fw::GetModule().GetResourceInstance(),
-                                                     MAKEINTRESOURCEW(kBigIcon), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+                                                     MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
         icon_.Reset(icon);
         if (icon) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         if (!MainWindowVisible()) ModifyStyleEx(0, WS_EX_APPWINDOW);

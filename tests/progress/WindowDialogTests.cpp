@@ -7,6 +7,7 @@
 #include "ProgressDlg.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
+#include "resource.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST(ProgressDialog, ShowsWhatItIsToldAndPassesCancelOn)
     EXPECT_TRUE(IsDialogOpen());
     wchar_t caption[64] = {};
     ::GetWindowTextW(window, caption, 64);
-    EXPECT_EQ(LoadResourceString(135), caption);
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), caption);
     // The program's icon from the resource library is the dialog's big icon.
     auto big = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, ICON_BIG, 0));
     ASSERT_NE(nullptr, big);
@@ -91,14 +92,14 @@ TEST(ProgressDialog, ShowsWhatItIsToldAndPassesCancelOn)
 
     dialog.SetOperationText(L"Extracting");
     dialog.SetPosition(42);
-    EXPECT_EQ(42, ::SendMessageW(::GetDlgItem(window, ProgressDlg::IDC_PROGRESS), PBM_GETPOS, 0, 0));
+    EXPECT_EQ(42, ::SendMessageW(::GetDlgItem(window, IDC_PROGRESS_BAR), PBM_GETPOS, 0, 0));
     std::wstring longPath = L"C:\\" + std::wstring(300, L'x') + L"\\file.txt";
     dialog.SetCurrentPath(longPath);
     wchar_t shown[512] = {};
-    ::GetDlgItemTextW(window, ProgressDlg::IDC_CURRENT_PATH, shown, 512);
+    ::GetDlgItemTextW(window, IDC_PROGRESS_CURRENT_PATH, shown, 512);
     EXPECT_LT(std::wstring(shown).size(), longPath.size()) << "shortened to its line";
     EXPECT_NE(std::wstring::npos, std::wstring(shown).find(L"..."));
-    ::GetDlgItemTextW(window, ProgressDlg::IDC_OPERATION_TEXT, shown, 512);
+    ::GetDlgItemTextW(window, IDC_PROGRESS_OPERATION, shown, 512);
     EXPECT_EQ(std::wstring(L"Extracting"), shown);
 
     Click(window, IDCANCEL);
@@ -158,7 +159,7 @@ TEST(ProgressDialog, AnOperationIsStoppedWithTheRealButtons)
     });
     Watcher user([&](Watcher& w) {
         GateOpener opener(pressed);
-        HWND progress = w.WaitForDialogWithControl(1235);
+        HWND progress = w.WaitForDialogWithControl(IDC_PROGRESS_BAR);
         if (!progress) return;
         if (::IsWindowEnabled(main.GetMainWindow())) w.Fail("not locked while the operation runs");
         w.Press(progress, IDCANCEL);
@@ -173,5 +174,5 @@ TEST(ProgressDialog, AnOperationIsStoppedWithTheRealButtons)
     EXPECT_EQ(std::vector<bool>{false}, completion.calls);
     EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
     EXPECT_EQ(0, main.LockCount());
-    EXPECT_EQ(nullptr, WaitForWindowWithChild(1235, 0)) << "the dialog is gone";
+    EXPECT_EQ(nullptr, WaitForWindowWithChild(IDC_PROGRESS_BAR, 0)) << "the dialog is gone";
 }
