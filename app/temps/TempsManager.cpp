@@ -124,9 +124,8 @@ void TempsManager::RegisterFile(const std::wstring& path, const std::wstring& pa
                                 const std::wstring& password)
 {
     // The monitor is asked before the manager's lock is taken. A folder that cannot be watched
-    // simply reports no changes.
-    // The monitor only posts the start of a watch to its thread; the registration returns once
-    // the folder's first read is out, so that a save right after it is not missed.
+    // simply reports no changes. The monitor only posts the start of a watch to its thread: the
+    // registration returns once the folder's first read is out, so a save right after it counts.
     const std::wstring folder = GetTempFolder();
     if (!folder.empty() && !monitor_.IsWatching(folder) &&
         monitor_.Watch(folder, true) == CFileMonitor::WatchStarted)
