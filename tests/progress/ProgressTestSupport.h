@@ -215,7 +215,7 @@ public:
         return inner_->ReportError(subject, code);
     }
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer, boost::shared_ptr<std::wstring>& newName,
-                                 uint64_t size, const FILETIME& modified) override
+                                 uint64_t size, FILETIME modified) override
     {
         return inner_->AskOverwrite(target, itemIsNewer, newName, size, modified);
     }
