@@ -2,6 +2,7 @@
 
 #include "CommandExecutors.h"
 #include "CommandManager.h"
+#include "CommandParams.h"
 #include "PendingFeatures.h"
 
 #include <shellapi.h>
@@ -52,8 +53,11 @@ void CommandLineProcessor::Engine::Parse(const std::wstring& commandLine)
     try {
         ShowMainWindow();
         if (arguments.size() == 1 && !IsOption(arguments[0])) {
+            // Opened as an archive; offering files that are not one for adding comes with the
+            // view's handling of dropped files.
             GUIThreadCommandExecutor::Instance()->Execute(
-                CommandManager::Instance()->GetParamCommand(ECommand::OpenPaths), arguments);
+                CommandManager::Instance()->GetParamCommand(ECommand::OpenArchive),
+                OpenArchiveParam(arguments[0], CommandCompletion(), true));
             return;
         }
         if (!arguments.empty()) ReportNotAvailableYet();

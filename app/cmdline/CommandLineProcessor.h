@@ -1,7 +1,7 @@
 // The program's command line, taken apart on a worker thread of its own while the GUI thread
 // runs its message loop. For now it knows one form: a single plain argument, the path of an
-// archive (or of files to add) that is opened as if it had been dropped on the window. Every
-// other command line shows the window and says that its operations are not available yet.
+// archive, which the window shows opened. Every other command line shows the window and says
+// that its operations are not available yet.
 #pragma once
 
 #include "ActiveObject.h"
