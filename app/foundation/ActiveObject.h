@@ -101,9 +101,10 @@ private:
             if (!strong) throw boost::disposed_exception();
             return ((*strong).*member)(std::forward<Args>(args)...);
         }
-        // The bound call stays on this stack: this thread waits until the job has ended.
+        // The bound call stays on this stack: this thread waits until the job has ended. The
+        // weak reference is its own: the active object may go while the job waits.
         auto arguments = std::make_tuple(std::forward<Args>(args)...);
-        const boost::weak_ptr<T>& weak = weak_;
+        const boost::weak_ptr<T> weak = weak_;
         auto work = [&weak, member, &arguments]() -> R {
             boost::shared_ptr<T> strong = weak.lock();
             if (!strong) throw boost::disposed_exception();
