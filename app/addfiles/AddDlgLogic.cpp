@@ -9,15 +9,11 @@
 #include "SettingManager.h"
 #include "VolumeSizePresets.h"
 #include "WalkFolderTree.h"
+#include "resource.h"
 
 #include <boost/format.hpp>
 
 namespace {
-
-const int kTextAddFiles = 118;       // the dialog's caption
-const int kTextNoneExists = 276;
-const int kTextCompression = 204;
-const int kTextPressToChange = 201;
 
 // Bits of the stored option boxes, for the boxes in their order.
 enum EAdvBit : unsigned long {
@@ -67,7 +63,7 @@ void AddDlgLogic::Init(const CompressorInfo& compressor, bool splitAllowed)
     dialog_->SetOptionBit5((adv & AdvOption6) != 0);
     dialog_->SetAddMode(static_cast<int>(Archiver().addMode.Get()));
     dialog_->EnableMaskOptions(!compressor.singleFile);
-    dialog_->SetTitle(LoadResourceString(kTextAddFiles));
+    dialog_->SetTitle(LoadResourceString(IDS_ADD_FILES_CAPTION));
     FillVolumePresets();
     properties_.formatName = compressor.name;
     std::unique_ptr<ChangeCompressionDlg> replacement(new ChangeCompressionDlg(compressor));
@@ -97,8 +93,8 @@ void AddDlgLogic::LocalizeDecimalPoint(const std::wstring& text, std::wstring& o
 
 void AddDlgLogic::UpdateInfoText()
 {
-    dialog_->SetInfoText(LoadResourceString(kTextCompression) + L": " + compression_->GetDescription() + L" " +
-                         LoadResourceString(kTextPressToChange));
+    dialog_->SetInfoText(LoadResourceString(IDS_ADD_COMPRESSION) + L": " + compression_->GetDescription() + L" " +
+                         LoadResourceString(IDS_ADD_PRESS_COMPRESSION));
 }
 
 bool AddDlgLogic::DoModal()
@@ -130,7 +126,7 @@ bool AddDlgLogic::Apply()
         bool anyExists = false;
         for (const auto& entry : chosen) anyExists = anyExists || Exists(entry);
         if (!anyExists) {
-            ShowWarning(MessageFormat(kTextNoneExists), MessageFormat(kTextAddFiles), MB_OK, nullptr, true);
+            ShowWarning(MessageFormat(IDS_ADD_NONE_EXISTS), MessageFormat(IDS_ADD_FILES_CAPTION), MB_OK, nullptr, true);
             return false;
         }
         CollectChosenEntries(chosen);

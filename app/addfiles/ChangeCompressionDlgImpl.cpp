@@ -26,7 +26,7 @@ LRESULT ChangeCompressionDlgImpl::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 
 void ChangeCompressionDlgImpl::FillControls()
 {
-    HWND methods = ::GetDlgItem(m_hWnd, compression_ids::kMethods);
+    HWND methods = ::GetDlgItem(m_hWnd, IDC_COMPRESSION_METHOD);
     ::SendMessageW(methods, CB_RESETCONTENT, 0, 0);
     for (const auto& method : compressor_.methods)
         ::SendMessageW(methods, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(method.c_str()));
@@ -34,7 +34,7 @@ void ChangeCompressionDlgImpl::FillControls()
                                    reinterpret_cast<LPARAM>(methodName_.c_str()));
     ::SendMessageW(methods, CB_SETCURSEL, found == CB_ERR ? 0 : found, 0);
 
-    HWND levels = ::GetDlgItem(m_hWnd, compression_ids::kLevels);
+    HWND levels = ::GetDlgItem(m_hWnd, IDC_COMPRESSION_LEVEL);
     ::SendMessageW(levels, CB_RESETCONTENT, 0, 0);
     for (const auto& level : compressor_.levels)
         ::SendMessageW(levels, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(level.c_str()));
@@ -58,9 +58,9 @@ std::wstring ChangeCompressionDlgImpl::SelectedText(int comboId, int& selection)
 LRESULT ChangeCompressionDlgImpl::OnOk(WORD, WORD, HWND, BOOL&)
 {
     int level = -1, method = -1;
-    levelName_ = SelectedText(compression_ids::kLevels, level);
+    levelName_ = SelectedText(IDC_COMPRESSION_LEVEL, level);
     levelIndex_ = level;
-    methodName_ = SelectedText(compression_ids::kMethods, method);
+    methodName_ = SelectedText(IDC_COMPRESSION_METHOD, method);
     EndDialog(IDOK);
     return 0;
 }

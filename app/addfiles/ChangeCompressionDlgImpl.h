@@ -2,16 +2,16 @@
 // OK takes the chosen method, level index and level text; Cancel leaves them.
 #pragma once
 
-#include "CompressionDialogIds.h"
 #include "CompressorInfo.h"
 #include "DialogImpl.h"
 #include "MessageMap.h"
+#include "resource.h"
 
 #include <string>
 
 class ChangeCompressionDlgImpl : public fw::CDialogImpl<ChangeCompressionDlgImpl> {
 public:
-    enum { IDD = compression_ids::kDialog };
+    enum { IDD = IDD_COMPRESSION };
 
     // Starts with the compressor's first method and its default level.
     explicit ChangeCompressionDlgImpl(const CompressorInfo& compressor);

@@ -1,13 +1,7 @@
 #include "TempsHandler.h"
 
 #include "MessageBoxes.h"
-
-namespace {
-const int kTextFileChanged = 217;     // "%1% has been changed ... update it in the archive?"
-const int kTextProgramName = 135;
-const int kTextNoTempFolder = 288;
-const int kTextFilesKept = 377;       // "Changed files ... have been kept in %1%."
-} // namespace
+#include "resource.h"
 
 TempsHandler::TempsHandler(const WriteBackFunction& writeBack) : writeBack_(writeBack)
 {
@@ -15,7 +9,8 @@ TempsHandler::TempsHandler(const WriteBackFunction& writeBack) : writeBack_(writ
 
 int TempsHandler::AskUpdate(const std::wstring& path)
 {
-    const int answer = ShowQuestion(MessageFormat(kTextFileChanged) % path, MessageFormat(kTextProgramName), MB_YESNO);
+    const int answer =
+        ShowQuestion(MessageFormat(IDS_ASK_UPDATE_CHANGED_FILE) % path, MessageFormat(IDS_PROGRAM_NAME), MB_YESNO);
     if (answer == IDYES) return WriteBack;
     if (answer == IDNO) return StopWatching;
     return KeepWatching;
@@ -32,10 +27,10 @@ bool TempsHandler::UpdateArchive(const std::wstring& path, const std::wstring& p
 void TempsHandler::ReportTempFolderError(const std::wstring&)
 {
     // The folder's path is not shown; the text points at the setting.
-    ShowError(MessageFormat(kTextNoTempFolder), MessageFormat(kTextProgramName), MB_OK);
+    ShowError(MessageFormat(IDS_NO_TEMP_FOLDER), MessageFormat(IDS_PROGRAM_NAME), MB_OK);
 }
 
 void TempsHandler::ReportKeptFiles(const std::wstring& folder)
 {
-    ShowWarning(MessageFormat(kTextFilesKept) % folder, MessageFormat(kTextProgramName), MB_OK);
+    ShowWarning(MessageFormat(IDS_CHANGED_FILES_KEPT) % folder, MessageFormat(IDS_PROGRAM_NAME), MB_OK);
 }

@@ -1,13 +1,16 @@
 #include "VolumeSizePresets.h"
+#include "resource.h"
 
 #include <cmath>
 
 namespace {
 
 const VolumeSizePreset kPresets[] = {
-    {295, 1213952ull},    {296, 1457664ull},    {262, 2915328ull},    {263, 16777216ull},
-    {264, 33554432ull},   {265, 67108864ull},   {270, 680000000ull},  {271, 730000000ull},
-    {272, 4294960000ull}, {273, 4698000000ull},
+    {IDS_VOLUME_1_2_MB, 1213952ull},      {IDS_VOLUME_1_44_MB, 1457664ull},
+    {IDS_VOLUME_2_8_MB, 2915328ull},      {IDS_VOLUME_16_MB, 16777216ull},
+    {IDS_VOLUME_32_MB, 33554432ull},      {IDS_VOLUME_64_MB, 67108864ull},
+    {IDS_VOLUME_650_MB, 680000000ull},    {IDS_VOLUME_700_MB, 730000000ull},
+    {IDS_VOLUME_4_GB, 4294960000ull},     {IDS_VOLUME_4_7_GB, 4698000000ull},
 };
 
 // The largest byte count a signed 64-bit number holds, as the engine's streams take it.

@@ -1,12 +1,12 @@
 #include "CheckArchiveDlgHolder.h"
 
-#include "DialogIds.h"
 #include "DialogImpl.h"
 #include "DialogResizer.h"
 #include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "Handles.h"
+#include "resource.h"
 
 #include <richedit.h>
 
@@ -26,11 +26,11 @@ void LoadRichEdit()
 int ResultTextId(int code)
 {
     switch (code) {
-    case 0: return 123;
-    case 1: return 258;
-    case 2: return 336;
-    case 3: return 124;
-    case 4: return 259;
+    case 0: return IDS_TEST_ITEM_OK;
+    case 1: return IDS_TEST_ITEM_CRC_ERROR;
+    case 2: return IDS_TEST_ITEM_NO_PASSWORD;
+    case 3: return IDS_TEST_ITEM_DATA_ERROR;
+    case 4: return IDS_TEST_ITEM_UNSUPPORTED;
     default: return 0;
     }
 }
@@ -74,7 +74,7 @@ private:
 
 class CheckArchiveDlgImpl : public fw::CDialogImpl<CheckArchiveDlgImpl> {
 public:
-    enum { IDD = dialog_ids::kCheckArchive };
+    enum { IDD = IDD_TEST_RESULTS };
 
     CheckArchiveDlgImpl(const TestResults& results, const std::wstring& archivePath, bool noError,
                         unsigned errorCount)
@@ -93,21 +93,21 @@ public:
 private:
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     {
-        resizer_.Init(m_hWnd, {{dialog_ids::kCheckArchiveText, dialogs::DialogResizer::SizeX | dialogs::DialogResizer::SizeY},
+        resizer_.Init(m_hWnd, {{IDC_TEST_RESULTS_TEXT, dialogs::DialogResizer::SizeX | dialogs::DialogResizer::SizeY},
                                {IDOK, dialogs::DialogResizer::MoveY}});
         HWND active = ::GetActiveWindow();
         CenterWindow(active && active != m_hWnd ? active : GetParent().m_hWnd);
-        RichText text(GetDlgItem(dialog_ids::kCheckArchiveText));
+        RichText text(GetDlgItem(IDC_TEST_RESULTS_TEXT));
 
         std::wstring header;
         if (noError_)
-            header = dialogs::FormatText(dialog_ids::kTextNoErrorsIn, {archivePath_});
+            header = dialogs::FormatText(IDS_TEST_NO_ERRORS_IN, {archivePath_});
         else
-            header = dialogs::LoadText(errorCount_ <= 1 ? dialog_ids::kTextOneErrorHeader : dialog_ids::kTextErrorsHeader);
+            header = dialogs::LoadText(errorCount_ <= 1 ? IDS_TEST_ONE_ERROR_HEADER : IDS_TEST_ERRORS_HEADER);
         text.Append(header + L"\n");
         text.FormatFrom(0, kHeaderHeight, noError_ ? kBlack : kRed);
 
-        const std::wstring testing = dialogs::LoadText(dialog_ids::kTextTesting);
+        const std::wstring testing = dialogs::LoadText(IDS_TEST_RESULTS_CAPTION);
         for (const auto& result : results_) {
             int textId = ResultTextId(result.second);
             std::wstring line = testing + L" " + result.first + L"   " + (textId ? dialogs::LoadText(textId) : std::wstring());
@@ -120,7 +120,7 @@ private:
 
         if (!noError_) {
             std::wstring footer = dialogs::FormatText(
-                errorCount_ <= 1 ? dialog_ids::kTextOneErrorFooter : dialog_ids::kTextErrorsFooter,
+                errorCount_ <= 1 ? IDS_TEST_ONE_ERROR_FOOTER : IDS_TEST_ERRORS_FOOTER,
                 {std::to_wstring(errorCount_), archivePath_});
             LONG start = text.End();
             text.Append(footer);

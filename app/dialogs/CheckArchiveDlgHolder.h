@@ -1,5 +1,5 @@
-// Shows the result of an archive test (template 256): a summary line, one line per item the
-// test reported, sorted by name, and the number of errors, in coloured text.
+// Shows the result of an archive test (template IDD_TEST_RESULTS): a summary line, one line per
+// item the test reported, sorted by name, and the number of errors, in coloured text.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 #include "CustomMessageBox.h"
 
-#include "DialogIds.h"
 #include "DialogImpl.h"
+#include "resource.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ constexpr int kRowSpacing = 5;
 
 class CustomMessageBoxImpl : public fw::CDialogImpl<CustomMessageBoxImpl>, public ICustomBoxLayout {
 public:
-    enum { IDD = dialog_ids::kCustomBox };
+    enum { IDD = IDD_CUSTOM_MESSAGE_BOX };
 
     CustomMessageBoxImpl(const std::wstring& title, const ControlList& parts,
                          const CancelHook& cancelCheck)
@@ -71,7 +71,7 @@ LRESULT CustomMessageBoxImpl::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     RECT desktop{};
     ::GetClientRect(::GetDesktopWindow(), &desktop);
     maxTextWidth_ = (desktop.right - desktop.left) / 2;
-    font_ = GetDlgItem(dialog_ids::kCustomBoxFontSource).GetFont();
+    font_ = GetDlgItem(IDC_CUSTOM_BOX_FONT_SOURCE).GetFont();
 
     for (const auto& part : parts_) {
         if (!part) continue;
@@ -80,8 +80,8 @@ LRESULT CustomMessageBoxImpl::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     }
 
     CenterWindow();
-    GetDlgItem(dialog_ids::kCustomBoxFontSource).ShowWindow(SW_HIDE);
-    GetDlgItem(dialog_ids::kCustomBoxSpare).ShowWindow(SW_HIDE);
+    GetDlgItem(IDC_CUSTOM_BOX_FONT_SOURCE).ShowWindow(SW_HIDE);
+    GetDlgItem(IDC_CUSTOM_BOX_SPARE).ShowWindow(SW_HIDE);
     return TRUE;
 }
 
@@ -108,7 +108,7 @@ void CustomMessageBoxImpl::CloseRow()
 LRESULT CustomMessageBoxImpl::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL&)
 {
     int id = LOWORD(wParam);
-    if (id == dialog_ids::kCustomBoxCheck) {
+    if (id == IDC_CUSTOM_BOX_CHECK) {
         checked_ = !checked_;
         return 0;
     }

@@ -1,6 +1,7 @@
-// A modal message box laid out at run time from a list of parts (dialog template 340). It ends
-// with the command id of the button that closed it; id 1341 only toggles the check state, and
-// Cancel (also Escape and the close box) ends it only when the cancel check is empty or agrees.
+// A modal message box laid out at run time from a list of parts (template IDD_CUSTOM_MESSAGE_BOX).
+// It ends with the command id of the button that closed it; IDC_CUSTOM_BOX_CHECK only toggles the
+// check state, and Cancel (also Escape and the close box) ends it only when the cancel check is
+// empty or agrees.
 #pragma once
 
 #include "CustomBoxParts.h"

@@ -1,13 +1,13 @@
 #include "DecryptDlg.h"
 
 #include "DataExchange.h"
-#include "DialogIds.h"
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "PasswordEditMask.h"
 #include "WipeText.h"
+#include "resource.h"
 
 #include <shlwapi.h>
 
@@ -16,7 +16,7 @@
 
 class DecryptDlgImpl : public fw::CDialogImpl<DecryptDlgImpl> {
 public:
-    enum { IDD = dialog_ids::kDecrypt };
+    enum { IDD = IDD_ENTER_PASSWORD };
 
     explicit DecryptDlgImpl(IDecryptDlgHandler& handler) : handler_(handler) {}
     ~DecryptDlgImpl() override { dialogs::WipeText(passwordText); }
@@ -31,22 +31,22 @@ public:
         FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
         FW_COMMAND_ID_HANDLER(IDOK, OnOk)
         FW_COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
-        FW_COMMAND_ID_HANDLER(dialog_ids::kDecryptSkip, OnSkip)
-        FW_COMMAND_HANDLER(dialog_ids::kDecryptMask, BN_CLICKED, OnMaskClicked)
+        FW_COMMAND_ID_HANDLER(IDC_ENTER_PASSWORD_SKIP, OnSkip)
+        FW_COMMAND_HANDLER(IDC_ENTER_PASSWORD_HIDE, BN_CLICKED, OnMaskClicked)
     FW_END_MSG_MAP()
 
 private:
     void Exchange(dialogs::EExchange direction)
     {
-        dialogs::ExchangeText(m_hWnd, dialog_ids::kDecryptEdit, passwordText, direction);
-        dialogs::ExchangeCheck(m_hWnd, dialog_ids::kDecryptMask, maskChars, direction);
-        dialogs::ExchangeText(m_hWnd, dialog_ids::kDecryptSpare, spareText, direction);
+        dialogs::ExchangeText(m_hWnd, IDC_ENTER_PASSWORD_EDIT, passwordText, direction);
+        dialogs::ExchangeCheck(m_hWnd, IDC_ENTER_PASSWORD_HIDE, maskChars, direction);
+        dialogs::ExchangeText(m_hWnd, IDC_ENTER_PASSWORD_SPARE, spareText, direction);
     }
 
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     {
         CenterWindow(GetParent());
-        passwordEdit_ = GetDlgItem(dialog_ids::kDecryptEdit);
+        passwordEdit_ = GetDlgItem(IDC_ENTER_PASSWORD_EDIT);
         Exchange(dialogs::EExchange::ToControls);
         ShowPasswordChars(maskChars);
         handler_.OnInitDialog();
@@ -70,7 +70,7 @@ private:
     LRESULT OnSkip(WORD, WORD, HWND, BOOL&)
     {
         Exchange(dialogs::EExchange::FromControls);
-        EndDialog(dialog_ids::kDecryptSkipCode);
+        EndDialog(DecryptDlg::ResultSkip);
         return 0;
     }
 
@@ -106,7 +106,7 @@ private:
 // The archive's path shortened with an ellipsis so that it and the suffix fit the label.
 std::wstring NameLine(HWND label, const std::wstring& path)
 {
-    std::wstring suffix = dialogs::LoadText(dialog_ids::kTextPasswordNameSuffix);
+    std::wstring suffix = dialogs::LoadText(IDS_PASSWORD_NAME_SUFFIX);
     std::vector<wchar_t> buffer(std::max<size_t>(path.size() + 1, MAX_PATH), L'\0');
     std::copy(path.begin(), path.end(), buffer.begin());
 
@@ -121,7 +121,7 @@ std::wstring NameLine(HWND label, const std::wstring& path)
                                                         rect.right - rect.left - suffixSize.cx, 0)));
         if (previous) ::SelectObject(dc.Get(), previous);
     }
-    return dialogs::FormatText(dialog_ids::kTextEnterPasswordFor, {std::wstring(buffer.data()) + suffix});
+    return dialogs::FormatText(IDS_ENTER_PASSWORD_FOR, {std::wstring(buffer.data()) + suffix});
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void DecryptDlg::ShowPasswordChars(bool mask)
 void DecryptDlg::OnInitDialog()
 {
     if (!showName_) return;
-    impl_->SetWindowText(dialogs::LoadText(dialog_ids::kTextWrongPasswordTitle));
-    HWND label = impl_->GetDlgItem(dialog_ids::kDecryptName);
+    impl_->SetWindowText(dialogs::LoadText(IDS_WRONG_PASSWORD_CAPTION));
+    HWND label = impl_->GetDlgItem(IDC_ENTER_PASSWORD_PROMPT);
     ::SetWindowTextW(label, NameLine(label, archivePath_).c_str());
 }

@@ -1,5 +1,5 @@
 // The dialog that asks for the password of an encrypted archive or item while an operation
-// runs (template 219). It ends with 1 (OK), 2 (Cancel) or 5 (skip the item).
+// runs (template IDD_ENTER_PASSWORD). It ends with 1 (OK), 2 (Cancel) or 5 (skip the item).
 #pragma once
 
 #include <windows.h>

@@ -1,9 +1,9 @@
 #include "DialogServices.h"
 
-#include "DialogIds.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "SettingManager.h"
+#include "resource.h"
 
 namespace dialogs {
 
@@ -40,7 +40,7 @@ MainWindowLockScope::~MainWindowLockScope()
 void ShowDialogWarning(HWND owner, int textId)
 {
     try {
-        ShowWarning(MessageFormat(static_cast<unsigned>(textId)), MessageFormat(dialog_ids::kTextProgramName),
+        ShowWarning(MessageFormat(static_cast<unsigned>(textId)), MessageFormat(IDS_PROGRAM_NAME),
                     MB_OK, owner, true);
     } catch (const std::exception&) {
         // A damaged text must not end the dialog's window procedure; the dialog stays open.

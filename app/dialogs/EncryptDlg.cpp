@@ -1,7 +1,6 @@
 #include "EncryptDlg.h"
 
 #include "DataExchange.h"
-#include "DialogIds.h"
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
 #include "DialogServices.h"
@@ -9,6 +8,7 @@
 #include "Handles.h"
 #include "PasswordEditMask.h"
 #include "WipeText.h"
+#include "resource.h"
 
 namespace {
 constexpr LONG kHeadingWeight = 700;
@@ -20,7 +20,7 @@ constexpr int kBottomMargin = 10;
 
 class EncryptDlgImpl : public fw::CDialogImpl<EncryptDlgImpl> {
 public:
-    enum { IDD = dialog_ids::kEncrypt };
+    enum { IDD = IDD_SET_PASSWORD };
 
     EncryptDlgImpl(bool showMethod, IEncryptDlgHandler& handler) : showMethod_(showMethod), handler_(handler) {}
     ~EncryptDlgImpl() override
@@ -41,24 +41,24 @@ public:
         FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
         FW_COMMAND_ID_HANDLER(IDOK, OnOk)
         FW_COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
-        FW_COMMAND_HANDLER(dialog_ids::kEncryptMask, BN_CLICKED, OnMaskClicked)
+        FW_COMMAND_HANDLER(IDC_SET_PASSWORD_HIDE, BN_CLICKED, OnMaskClicked)
     FW_END_MSG_MAP()
 
 private:
     void Exchange(dialogs::EExchange direction)
     {
-        dialogs::ExchangeText(m_hWnd, dialog_ids::kEncryptEdit, passwordText, direction);
-        dialogs::ExchangeText(m_hWnd, dialog_ids::kEncryptConfirm, confirmationText, direction);
-        dialogs::ExchangeText(m_hWnd, dialog_ids::kEncryptLabel, labelText, direction);
-        dialogs::ExchangeCheck(m_hWnd, dialog_ids::kEncryptMask, maskChars, direction);
-        dialogs::ExchangeRadio(m_hWnd, dialog_ids::kEncryptMethodFirst, method, direction);
+        dialogs::ExchangeText(m_hWnd, IDC_SET_PASSWORD_EDIT, passwordText, direction);
+        dialogs::ExchangeText(m_hWnd, IDC_SET_PASSWORD_CONFIRM, confirmationText, direction);
+        dialogs::ExchangeText(m_hWnd, IDC_SET_PASSWORD_LABEL, labelText, direction);
+        dialogs::ExchangeCheck(m_hWnd, IDC_SET_PASSWORD_HIDE, maskChars, direction);
+        dialogs::ExchangeRadio(m_hWnd, IDC_SET_PASSWORD_METHOD_STANDARD, method, direction);
     }
 
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     {
         CenterWindow(GetParent());
-        passwordEdit_ = GetDlgItem(dialog_ids::kEncryptEdit);
-        confirmationEdit_ = GetDlgItem(dialog_ids::kEncryptConfirm);
+        passwordEdit_ = GetDlgItem(IDC_SET_PASSWORD_EDIT);
+        confirmationEdit_ = GetDlgItem(IDC_SET_PASSWORD_CONFIRM);
         Exchange(dialogs::EExchange::ToControls);
         MakeHeading();
         ShowPasswordChars(maskChars != 0);
@@ -68,8 +68,8 @@ private:
 
     void MakeHeading()
     {
-        fw::CWindow heading = GetDlgItem(dialog_ids::kEncryptHeading);
-        heading.SetWindowText(dialogs::LoadText(dialog_ids::kTextPasswordHeading));
+        fw::CWindow heading = GetDlgItem(IDC_SET_PASSWORD_HEADING);
+        heading.SetWindowText(dialogs::LoadText(IDS_PASSWORD_HEADING));
         LOGFONTW description{};
         HFONT current = heading.GetFont();
         if (!current || !::GetObjectW(current, sizeof(description), &description)) return;
@@ -83,8 +83,8 @@ private:
     // dialog ends below them.
     void HideMethodChoice()
     {
-        for (int id : {dialog_ids::kEncryptMethodLabel, dialog_ids::kEncryptMethodFirst,
-                       dialog_ids::kEncryptMethodSecond})
+        for (int id : {IDC_SET_PASSWORD_METHOD_LABEL, IDC_SET_PASSWORD_METHOD_STANDARD,
+                       IDC_SET_PASSWORD_METHOD_AES256})
             GetDlgItem(id).ShowWindow(SW_HIDE);
 
         fw::CWindow ok = GetDlgItem(IDOK), cancel = GetDlgItem(IDCANCEL);
@@ -136,8 +136,8 @@ dialogs::PasswordEditMask EncryptDlgImpl::mask_;
 
 EncryptDlg::EncryptDlg(bool showMethod) : impl_(new EncryptDlgImpl(showMethod, *this))
 {
-    impl_->labelText = dialogs::LoadText(showMethod ? dialog_ids::kTextEncryptLabelWithMethod
-                                                    : dialog_ids::kTextEncryptLabelPlain);
+    impl_->labelText = dialogs::LoadText(showMethod ? IDS_PASSWORD_LABEL_WITH_METHOD
+                                                    : IDS_PASSWORD_LABEL_PLAIN);
     impl_->method = dialogs::GetEncryptionMethodSetting();
 }
 
@@ -160,7 +160,7 @@ bool EncryptDlg::OnOk()
         password_ = password;
         return true;
     }
-    int text = password == confirmation ? dialog_ids::kTextPasswordEmpty : dialog_ids::kTextPasswordsDiffer;
+    int text = password == confirmation ? IDS_PASSWORD_EMPTY : IDS_PASSWORDS_DIFFER;
     dialogs::ShowDialogWarning(impl_->m_hWnd, text);
     return false;
 }

@@ -1,6 +1,6 @@
 // The dialog that asks for a new password twice and, for Zip archives, for the encryption
-// method (template 220). OK is accepted only for two equal, non-empty entries; the chosen
-// method then becomes the archiver's encryption setting.
+// method (template IDD_SET_PASSWORD). OK is accepted only for two equal, non-empty entries; the
+// chosen method then becomes the archiver's encryption setting.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "ActiveObject.h"
 #include "MainWindowProvider.h"
+#include "resource.h"
 
 #include <boost/ref.hpp>
 #include <boost/shared_ptr.hpp>
@@ -138,9 +139,9 @@ int CustomQuestionAnswer(int closingId)
     case IDYES: return AnswerYes;
     case IDNO: return AnswerNo;
     case IDCANCEL: return AnswerCancel;
-    case 1247: return AnswerYesToAll;
-    case 1246: return AnswerNoToAll;
-    case 1249: return AnswerNewerOnly;
+    case IDC_ANSWER_YES_TO_ALL: return AnswerYesToAll;
+    case IDC_ANSWER_NO_TO_ALL: return AnswerNoToAll;
+    case IDC_ANSWER_NEWER_ONLY: return AnswerNewerOnly;
     default: return AnswerCancel;
     }
 }

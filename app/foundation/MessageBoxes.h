@@ -42,9 +42,9 @@ enum ECustomAnswer {
     AnswerYes = 0,
     AnswerNo = 1,
     AnswerCancel = 2,
-    AnswerYesToAll = 3,     // command 1247
-    AnswerNoToAll = 4,      // command 1246
-    AnswerNewerOnly = 5,    // command 1249
+    AnswerYesToAll = 3,     // command IDC_ANSWER_YES_TO_ALL
+    AnswerNoToAll = 4,      // command IDC_ANSWER_NO_TO_ALL
+    AnswerNewerOnly = 5,    // command IDC_ANSWER_NEWER_ONLY
 };
 // As ShowCustomMessageBox, with the closing id turned into an answer (any other id: cancel).
 int ShowCustomQuestion(const ControlList& controls, const MessageFormat& caption, const CancelHook& hook);

@@ -6,6 +6,7 @@
 #include "PTLFactory.h"
 #include "Progress.h"
 #include "ResourceStrings.h"
+#include "resource.h"
 
 #include <cstdlib>
 
@@ -30,7 +31,7 @@ CallbackPtr CreateBatch(const ArchiveOperationInitializer& init)
 {
     return Wrap(new BatchProgressLogic(init.archiveNames, init.ownerWindow, MakeOperationModel(init.model),
                                        init.completion),
-                188);
+                IDS_OPERATION_EXTRACTING);
 }
 
 CallbackPtr CreateOpen(const ArchiveOperationInitializer& init)
@@ -43,16 +44,16 @@ public:
     CallbackCreator()
     {
         table_.Register(OpGeneric, &CreateLogic<ProgressLogic, 0>);
-        table_.Register(OpCreate, &CreateLogic<CreateProgressLogic, 189>);
-        table_.Register(OpExtract, &CreateLogic<ExtractProgressLogic, 188>);
+        table_.Register(OpCreate, &CreateLogic<CreateProgressLogic, IDS_OPERATION_ADDING>);
+        table_.Register(OpExtract, &CreateLogic<ExtractProgressLogic, IDS_OPERATION_EXTRACTING>);
         table_.Register(OpBatchExtract, &CreateBatch);
-        table_.Register(OpAdd, &CreateLogic<AddProgressLogic, 189>);
-        table_.Register(OpTest, &CreateLogic<TestProgressLogic, 190>);
-        table_.Register(OpDelete, &CreateLogic<DeleteProgressLogic, 191>);
+        table_.Register(OpAdd, &CreateLogic<AddProgressLogic, IDS_OPERATION_ADDING>);
+        table_.Register(OpTest, &CreateLogic<TestProgressLogic, IDS_OPERATION_TESTING>);
+        table_.Register(OpDelete, &CreateLogic<DeleteProgressLogic, IDS_OPERATION_DELETING>);
         table_.Register(OpNewFolder, &CreateLogic<ProgressLogic, 0>);
         table_.Register(OpUpdate, &CreateLogic<UpdateProgressLogic, 0>);
         table_.Register(OpOpen, &CreateOpen);
-        table_.Register(OpSplitMerge, &CreateLogic<SplitMergeProgressLogic, 348>);
+        table_.Register(OpSplitMerge, &CreateLogic<SplitMergeProgressLogic, IDS_OPERATION_SPLITTING_MERGING>);
     }
 
     CallbackPtr Create(ArchiveOperation operation, const ArchiveOperationInitializer& initializer) override

@@ -8,11 +8,10 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "ViewedFiles.h"
+#include "resource.h"
 
 namespace {
 
-const unsigned kCaptionReplace = 286;
-const unsigned kTextExtracting = 188;
 
 boost::shared_ptr<IControl> Part(IControl* part) { return boost::shared_ptr<IControl>(part); }
 
@@ -116,11 +115,11 @@ ECallbackResult ExtractProgressLogic::ReportError(const std::wstring& subject, E
         return ResultSkip;
     case ErrorData:
         itemFailed_ = true;
-        ShowError(MessageFormat(121), MessageFormat(182), MB_OK);
+        ShowError(MessageFormat(IDS_ITEM_DAMAGED_SKIPPED), MessageFormat(IDS_ERROR_CAPTION), MB_OK);
         return ResultSkip;
     case ErrorDiskFull:
         itemFailed_ = true;
-        ShowError(MessageFormat(230), MessageFormat(182), MB_OK);
+        ShowError(MessageFormat(IDS_DISK_FULL), MessageFormat(IDS_ERROR_CAPTION), MB_OK);
         return ResultContinue;
     case ErrorCrc:
     case ErrorUnsupportedMethod:
@@ -140,13 +139,14 @@ ECallbackResult ExtractProgressLogic::AnswerReadOnly(const std::wstring& subject
     if (!readOnlyForAll_) {
         ControlList parts;
         parts.push_back(Part(new Icon(Icon::Question)));
-        parts.push_back(Part(new CText((MessageFormat(277) % subject).str(), true)));
+        parts.push_back(Part(new CText((MessageFormat(IDS_ASK_REPLACE_READ_ONLY) % subject).str(), true)));
         parts.push_back(Part(new CCustomButton(IDYES)));
-        parts.push_back(Part(new CCustomButton(1247)));
+        parts.push_back(Part(new CCustomButton(IDC_ANSWER_YES_TO_ALL)));
         parts.push_back(Part(new CCustomButton(IDNO)));
-        parts.push_back(Part(new CCustomButton(1246)));
+        parts.push_back(Part(new CCustomButton(IDC_ANSWER_NO_TO_ALL)));
         parts.push_back(Part(new CCustomButton(IDCANCEL, true)));
-        int answer = ShowCustomQuestion(parts, MessageFormat(kCaptionReplace), [this] { return ConfirmCancel(); });
+        int answer = ShowCustomQuestion(parts, MessageFormat(IDS_CONFIRM_REPLACE_CAPTION),
+                                    [this] { return ConfirmCancel(); });
         if (answer != AnswerYes && answer != AnswerNo && answer != AnswerYesToAll && answer != AnswerNoToAll)
             return StopOperation();
         readOnlyAnswer_ = answer == AnswerYes || answer == AnswerYesToAll;
@@ -160,24 +160,25 @@ bool ExtractProgressLogic::AskOverwriteQuestion(const std::wstring& target, uint
     const std::wstring name = GetFileNamePart(target);
     ControlList parts;
     parts.push_back(Part(new Icon(Icon::Question)));
-    parts.push_back(Part(new CText((MessageFormat(102) % target).str(), true)));
+    parts.push_back(Part(new CText((MessageFormat(IDS_DESTINATION_HOLDS_FILE) % target).str(), true)));
     parts.push_back(Part(new CEmptyLine(5)));
-    parts.push_back(Part(new CText(MessageFormat(261).str(), true)));
+    parts.push_back(Part(new CText(MessageFormat(IDS_ASK_REPLACE_EXISTING).str(), true)));
     parts.push_back(Part(new Icon(name)));
     parts.push_back(Part(new CText(FileLine(target, GetFileSize64(target), ToFileTime(GetFileLastWriteTime(target))),
                                    true)));
     parts.push_back(Part(new CEmptyLine(5)));
-    parts.push_back(Part(new CText(MessageFormat(274).str(), true)));
+    parts.push_back(Part(new CText(MessageFormat(IDS_ASK_REPLACE_WITH_THIS).str(), true)));
     parts.push_back(Part(new Icon(name)));
     parts.push_back(Part(new CText(FileLine(name, size, modified), true)));
     parts.push_back(Part(new CEmptyLine(20)));
     parts.push_back(Part(new CCustomButton(IDYES)));
-    parts.push_back(Part(new CCustomButton(1247)));
-    parts.push_back(Part(new CCustomButton(1249, true)));
+    parts.push_back(Part(new CCustomButton(IDC_ANSWER_YES_TO_ALL)));
+    parts.push_back(Part(new CCustomButton(IDC_ANSWER_NEWER_ONLY, true)));
     parts.push_back(Part(new CCustomButton(IDNO)));
-    parts.push_back(Part(new CCustomButton(1246)));
+    parts.push_back(Part(new CCustomButton(IDC_ANSWER_NO_TO_ALL)));
     parts.push_back(Part(new CCustomButton(IDCANCEL, true)));
-    int answer = ShowCustomQuestion(parts, MessageFormat(kCaptionReplace), [this] { return ConfirmCancel(); });
+    int answer = ShowCustomQuestion(parts, MessageFormat(IDS_CONFIRM_REPLACE_CAPTION),
+                                    [this] { return ConfirmCancel(); });
 
     Settings::View& view = GetSettingManager()->GetView();
     switch (answer) {
@@ -234,7 +235,7 @@ ECallbackResult BatchProgressLogic::Start()
 {
     if (!HasStarted()) ProgressLogic::Start();
     if (Dialog() && finishedCount_ < archiveNames_.size())
-        Dialog()->SetOperationText(LoadResourceString(kTextExtracting) + L" " + archiveNames_[finishedCount_]);
+        Dialog()->SetOperationText(LoadResourceString(IDS_OPERATION_EXTRACTING) + L" " + archiveNames_[finishedCount_]);
     return ResultContinue;
 }
 

@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "ProgressPaths.h"
 #include "SettingManager.h"
+#include "resource.h"
 
 #include <cwctype>
 
@@ -34,7 +35,8 @@ void RemoveMovedSource(const std::wstring& path, bool folder)
     BOOL removed = folder ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str());
     if (removed) return;
     if (::GetLastError() == ERROR_SHARING_VIOLATION)
-        ShowError(MessageFormat(297) % path, MessageFormat(291), MB_OK);
+        ShowError(MessageFormat(IDS_FILE_IN_USE_NOT_DELETED) % path, MessageFormat(IDS_CANNOT_DELETE_FILE_CAPTION),
+                  MB_OK);
 }
 
 } // namespace
@@ -136,7 +138,7 @@ ECallbackResult SplitMergeProgressLogic::Finish(bool success)
 ECallbackResult DeleteProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
 {
     if (code != ErrorUnsupportedMethod) return ProgressLogic::ReportError(subject, code);
-    ShowError(MessageFormat(116), MessageFormat(117), MB_OK);
+    ShowError(MessageFormat(IDS_TYPE_CANNOT_DELETE), MessageFormat(IDS_CANNOT_DELETE_CAPTION), MB_OK);
     unsupportedMethodSeen_ = true;
     return ResultAbort;
 }
@@ -176,9 +178,11 @@ void OpenProgressLogic::Unlock()
 ECallbackResult OpenProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
 {
     if (code == ErrorCannotOpenForReading)
-        ShowError(MessageFormat(275) % subject, MessageFormat(269), MB_OK, nullptr, true);
+        ShowError(MessageFormat(IDS_CANNOT_OPEN_ARCHIVE_NAMED) % subject,
+                  MessageFormat(IDS_CANNOT_OPEN_ARCHIVE_CAPTION), MB_OK, nullptr, true);
     else if (code == ErrorNotAnArchive)
-        ShowError(MessageFormat(268), MessageFormat(269), MB_OK, nullptr, true);
+        ShowError(MessageFormat(IDS_OPENED_NOT_AN_ARCHIVE), MessageFormat(IDS_CANNOT_OPEN_ARCHIVE_CAPTION), MB_OK,
+                  nullptr, true);
     return ResultContinue;
 }
 

@@ -6,6 +6,7 @@
 #include "MainWindowProvider.h"
 #include "OperationChecks.h"
 #include "ResourceStrings.h"
+#include "resource.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -16,8 +17,6 @@
 
 namespace {
 
-const int kCaptionText = 135;
-const int kBigIcon = 128;
 // While reports come quickly, the bar and the current path are drawn at most this often.
 const DWORD kRefreshIntervalMs = 100;
 const UINT_PTR kRefreshTimer = 1;
@@ -55,7 +54,7 @@ private:
 
 class ProgressDlgImpl : public fw::CModelessDialogImpl<ProgressDlgImpl> {
 public:
-    enum { IDD = ProgressDlg::IDD };
+    enum { IDD = IDD_PROGRESS };
 
     explicit ProgressDlgImpl(IProgressLogic* logic) : logic_(logic) {}
     ~ProgressDlgImpl() override { Close(); }
@@ -97,7 +96,7 @@ public:
 
     void SetOperationText(const std::wstring& text)
     {
-        if (m_hWnd) SetDlgItemText(ProgressDlg::IDC_OPERATION_TEXT, text.c_str());
+        if (m_hWnd) SetDlgItemText(IDC_PROGRESS_OPERATION, text.c_str());
     }
 
     void SetCurrentPath(const std::wstring& path)
@@ -125,7 +124,7 @@ private:
     {
         if (!measure_) {
             measure_.reset(new PathMeasure);
-            measure_->label = ::GetDlgItem(m_hWnd, ProgressDlg::IDC_CURRENT_PATH);
+            measure_->label = ::GetDlgItem(m_hWnd, IDC_PROGRESS_CURRENT_PATH);
             if (measure_->label) {
                 RECT rect{};
                 ::GetWindowRect(measure_->label, &rect);
@@ -187,12 +186,12 @@ private:
 
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     {
-        if (!progressBar_) progressBar_ = ::GetDlgItem(m_hWnd, ProgressDlg::IDC_PROGRESS);
+        if (!progressBar_) progressBar_ = ::GetDlgItem(m_hWnd, IDC_PROGRESS_BAR);
         position_ = wantedPosition_ = progressBar_ ? static_cast<int>(::SendMessageW(progressBar_, PBM_GETPOS, 0, 0)) : -1;
         CenterWindow(GetParent());
-        SetWindowText(LoadResourceString(kCaptionText));
+        SetWindowText(LoadResourceString(IDS_PROGRAM_NAME));
         HICON icon = static_cast<HICON>(::LoadImageW(fw::GetModule().GetResourceInstance(),
-                                                     MAKEINTRESOURCEW(kBigIcon), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+                                                     MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
         icon_.Reset(icon);
         if (icon) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         if (!MainWindowVisible()) ModifyStyleEx(0, WS_EX_APPWINDOW);

@@ -11,8 +11,6 @@ class ProgressDlgImpl;
 
 class ProgressDlg : public IProgressDlgImpl {
 public:
-    enum { IDD = 234, IDC_PROGRESS = 1235, IDC_CURRENT_PATH = 1236, IDC_OPERATION_TEXT = 1237 };
-
     explicit ProgressDlg(IProgressLogic* logic);
     ~ProgressDlg() override;
     ProgressDlg(const ProgressDlg&) = delete;

@@ -7,13 +7,12 @@
 #include "ProgressDlg.h"
 #include "ProgressPaths.h"
 #include "SettingManager.h"
+#include "resource.h"
 
 #include <algorithm>
 
 namespace {
 
-const unsigned kTextConfirmCancel = 322;
-const unsigned kCaptionProgram = 135;
 const DWORD kLongOperationMs = 15000;
 
 bool LongOperationAlertOn()
@@ -69,7 +68,7 @@ ECallbackResult ProgressLogic::StopOperation()
 bool ProgressLogic::ConfirmCancel()
 {
     if (!cancelConfirmed_) {
-        int answer = ShowQuestion(MessageFormat(kTextConfirmCancel), MessageFormat(kCaptionProgram), MB_YESNO,
+        int answer = ShowQuestion(MessageFormat(IDS_ASK_CANCEL_OPERATION), MessageFormat(IDS_PROGRAM_NAME), MB_YESNO,
                                   ::GetActiveWindow(), true);
         cancelConfirmed_ = answer == IDYES;
     }
@@ -220,43 +219,50 @@ ECallbackResult ProgressLogic::ReportError(const std::wstring& subject, EArchive
 
     switch (code) {
     case ErrorCrc:
-        ShowError(MessageFormat(219) % native, MessageFormat(218), MB_OK, owner);
+        ShowError(MessageFormat(IDS_CRC_ERROR_IN) % native, MessageFormat(IDS_CRC_ERROR_CAPTION), MB_OK, owner);
         return ResultContinue;
     case ErrorData:
-        ShowError(MessageFormat(267) % native, MessageFormat(266), MB_OK, owner);
+        ShowError(MessageFormat(IDS_DATA_ERROR_IN) % native, MessageFormat(IDS_DATA_ERROR_CAPTION), MB_OK, owner);
         return ResultContinue;
     case ErrorUnsupportedMethod:
-        return AskErrorQuestion(233, MessageFormat(194) % native, ResultContinue);
+        return AskErrorQuestion(IDS_UNSUPPORTED_METHOD_CAPTION, MessageFormat(IDS_UNSUPPORTED_METHOD_IN) % native,
+                                ResultContinue);
     case ErrorUnsupportedEncryptedMethod:
-        return AskErrorQuestion(315, MessageFormat(314) % native, ResultContinue);
+        return AskErrorQuestion(IDS_UNSUPPORTED_ENCRYPTION_CAPTION,
+                                MessageFormat(IDS_UNSUPPORTED_ENCRYPTION_IN) % native, ResultContinue);
     case ErrorCannotOpenForReading:
-        ShowError(MessageFormat(312), MessageFormat(182), MB_OK, owner, true);
+        ShowError(MessageFormat(IDS_ARCHIVE_NOT_READABLE), MessageFormat(IDS_ERROR_CAPTION), MB_OK, owner, true);
         return ResultContinue;
     case ErrorCannotCreateOutput:
-        ShowError(MessageFormat(209) % native, MessageFormat(232), MB_OK, owner);
+        ShowError(MessageFormat(IDS_CANNOT_CREATE_FILE) % native, MessageFormat(IDS_CANNOT_CREATE_FILE_CAPTION), MB_OK,
+                  owner);
         return ResultContinue;
     case ErrorOutputVolumeReadOnly:
-        ShowError(MessageFormat(317) % RootPath(native) % subject, MessageFormat(232), MB_OK, owner);
+        ShowError(MessageFormat(IDS_DRIVE_WRITE_PROTECTED) % RootPath(native) % subject,
+                  MessageFormat(IDS_CANNOT_CREATE_FILE_CAPTION), MB_OK, owner);
         return StopOperation();
     case ErrorCannotOpenForWriting:
-        ShowError(MessageFormat(101), MessageFormat(182), MB_OK, owner);
+        ShowError(MessageFormat(IDS_ARCHIVE_NOT_WRITABLE), MessageFormat(IDS_ERROR_CAPTION), MB_OK, owner);
         return ResultContinue;
     case ErrorFileLocked: {
-        int answer = ShowError(MessageFormat(256) % subject, MessageFormat(257), MB_RETRYCANCEL, owner);
+        int answer = ShowError(MessageFormat(IDS_FILE_IN_USE_RETRY) % subject, MessageFormat(IDS_FILE_IN_USE_CAPTION),
+                               MB_RETRYCANCEL, owner);
         if (answer == IDRETRY) return ResultRetry;
         if (answer == IDCANCEL) return StopOperation();
         return ResultContinue;
     }
     case ErrorNothingToWrite: {
         unsigned mode = AddMode();
-        if (mode >= 2 && mode <= 4) ShowInformation(MessageFormat(290), MessageFormat(302), MB_OK, owner);
+        if (mode >= 2 && mode <= 4)
+            ShowInformation(MessageFormat(IDS_NOTHING_NEWER_TO_ADD), MessageFormat(IDS_NOTHING_TO_ADD_CAPTION), MB_OK,
+                            owner);
         return ResultContinue;
     }
     case ErrorDiskFull:
-        ShowError(MessageFormat(208), MessageFormat(182), MB_OK, owner);
+        ShowError(MessageFormat(IDS_DISK_NO_SPACE), MessageFormat(IDS_ERROR_CAPTION), MB_OK, owner);
         return ResultContinue;
     case ErrorNotAnArchive:
-        ShowError(MessageFormat(164), MessageFormat(182), MB_OK, owner);
+        ShowError(MessageFormat(IDS_NOT_AN_ARCHIVE), MessageFormat(IDS_ERROR_CAPTION), MB_OK, owner);
         return ResultContinue;
     case ErrorWrittenAsVolumes:
         if (model_->HasArchive()) {
@@ -265,11 +271,13 @@ ECallbackResult ProgressLogic::ReportError(const std::wstring& subject, EArchive
         }
         return ResultContinue;
     case ErrorPathTooLong:
-        return AskErrorQuestion(303, MessageFormat(304) % native, ResultSkip);
+        return AskErrorQuestion(IDS_PATH_TOO_LONG_CAPTION, MessageFormat(IDS_PATH_TOO_LONG_TO_ADD) % native,
+                                ResultSkip);
     case ErrorKindMismatch:
-        return AskErrorQuestion(182, MessageFormat(305) % native, ResultContinue);
+        return AskErrorQuestion(IDS_ERROR_CAPTION, MessageFormat(IDS_FILE_FOLDER_NAME_CLASH) % native, ResultContinue);
     case ErrorAccessDenied:
-        ShowError(MessageFormat(357) % Leaf(native) % Parent(native), MessageFormat(232), MB_OK, owner);
+        ShowError(MessageFormat(IDS_ACCESS_DENIED_IN_FOLDER) % Leaf(native) % Parent(native),
+                  MessageFormat(IDS_CANNOT_CREATE_FILE_CAPTION), MB_OK, owner);
         ConfirmStop();
         stopAnswered_ = true;
         return ResultContinue;

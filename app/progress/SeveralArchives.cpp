@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "PathUtils.h"
 #include "Tarnel.h"
+#include "resource.h"
 
 #include <atomic>
 
@@ -121,7 +122,7 @@ bool SelectiveExtractArchives(const std::wstring& destination, const std::wstrin
         }
     }
     if (selection.empty()) {
-        ShowInformation(MessageFormat(351), MessageFormat(135), MB_OK);
+        ShowInformation(MessageFormat(IDS_NO_FILES_TO_WORK_ON), MessageFormat(IDS_PROGRAM_NAME), MB_OK);
         extractCallback->Finish(false);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "SettingManager.h"
 #include "SettingsWriteError.h"
+#include "resource.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
@@ -14,8 +15,6 @@
 #include <mutex>
 
 namespace {
-
-const unsigned kProgramName = 135;
 
 // What the box says: the file and the system's text for the failure.
 struct FailureText {
@@ -51,7 +50,7 @@ FailureText Describe(const std::exception& error) {
 }
 
 void ShowNow(const FailureText& text) {
-    ShowError(MessageFormat(kSettingsNotSavedText) % text.path % text.reason, MessageFormat(kProgramName), MB_OK,
+    ShowError(MessageFormat(IDS_SETTINGS_NOT_SAVED) % text.path % text.reason, MessageFormat(IDS_PROGRAM_NAME), MB_OK,
               nullptr, true);
 }
 

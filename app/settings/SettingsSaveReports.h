@@ -6,9 +6,6 @@
 #include <exception>
 #include <string>
 
-// String-table text of the report: %1% the settings file, %2% the reason.
-const unsigned kSettingsNotSavedText = 370;
-
 // Start of the run: reads the settings file through the setting manager. When the file has to
 // be written again and cannot be, the failure is reported on the calling thread and the run
 // goes on with what was read (or the defaults). False after such a failure.

@@ -7,6 +7,7 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
+#include "resource.h"
 
 #include <boost/make_shared.hpp>
 
@@ -107,9 +108,11 @@ TEST_F(AddDlgLogicTest, InitPresetsTheDialogFromTheSettings)
     EXPECT_EQ(L"Add Files", dialog->title);
     EXPECT_EQ(1, dialog->split);
     EXPECT_EQ(1, dialog->encryption);
-    EXPECT_EQ(LoadResourceString(204) + L": LZMA, Normal " + LoadResourceString(201), dialog->infoText);
+    EXPECT_EQ(LoadResourceString(IDS_ADD_COMPRESSION) + L": LZMA, Normal " + LoadResourceString(IDS_ADD_PRESS_COMPRESSION),
+              dialog->infoText);
 
-    const int ids[] = {295, 296, 262, 263, 264, 265, 270, 271, 272, 273};
+    const int ids[] = {IDS_VOLUME_1_2_MB, IDS_VOLUME_1_44_MB, IDS_VOLUME_2_8_MB, IDS_VOLUME_16_MB, IDS_VOLUME_32_MB,
+                       IDS_VOLUME_64_MB,  IDS_VOLUME_650_MB,  IDS_VOLUME_700_MB, IDS_VOLUME_4_GB,  IDS_VOLUME_4_7_GB};
     ASSERT_EQ(10u, dialog->presets.size());
     for (size_t index = 0; index < 10; ++index) {
         EXPECT_EQ(ids[index], dialog->presets[index].first);
@@ -405,8 +408,8 @@ TEST_F(CollectingTest, NothingThatExistsIsAWarningAndTheDialogStaysOpen)
         dialog->volumeIndex = 0;
         EXPECT_FALSE(logic.Apply());
         ASSERT_EQ(1u, boxes.boxes.size());
-        EXPECT_EQ(LoadResourceString(276), boxes.boxes[0].text);
-        EXPECT_EQ(LoadResourceString(118), boxes.boxes[0].caption);
+        EXPECT_EQ(LoadResourceString(IDS_ADD_NONE_EXISTS), boxes.boxes[0].text);
+        EXPECT_EQ(LoadResourceString(IDS_ADD_FILES_CAPTION), boxes.boxes[0].caption);
         EXPECT_EQ(static_cast<unsigned>(MB_ICONWARNING), boxes.boxes[0].style & MB_ICONMASK);
         EXPECT_TRUE(logic.GetFiles().empty());
         EXPECT_EQ(0u, logic.GetCompressorProperties().volumeSize);

@@ -4,9 +4,9 @@
 #include "AddFilesTestSupport.h"
 #include "ChangeCompressionDlg.h"
 #include "ChangeCompressionDlgImpl.h"
-#include "CompressionDialogIds.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
+#include "resource.h"
 
 #include <boost/make_shared.hpp>
 
@@ -53,12 +53,12 @@ TEST_F(ChangeCompressionTest, OkTakesTheChosenMethodAndLevelAndRemembersThemForT
     logic.Init(Compressor(L"7z"), true);
 
     DialogScript script([](DialogScript& self, HWND window) {
-        if (DialogScript::ComboItems(window, compression_ids::kMethods) != kMethods) self.Fail("methods");
-        if (DialogScript::ComboItems(window, compression_ids::kLevels) != kLevels) self.Fail("levels");
-        if (DialogScript::ComboSelection(window, compression_ids::kMethods) != 2) self.Fail("remembered method");
-        if (DialogScript::ComboSelection(window, compression_ids::kLevels) != 4) self.Fail("remembered level");
-        DialogScript::SelectComboItem(window, compression_ids::kMethods, 1);
-        DialogScript::SelectComboItem(window, compression_ids::kLevels, 5);
+        if (DialogScript::ComboItems(window, IDC_COMPRESSION_METHOD) != kMethods) self.Fail("methods");
+        if (DialogScript::ComboItems(window, IDC_COMPRESSION_LEVEL) != kLevels) self.Fail("levels");
+        if (DialogScript::ComboSelection(window, IDC_COMPRESSION_METHOD) != 2) self.Fail("remembered method");
+        if (DialogScript::ComboSelection(window, IDC_COMPRESSION_LEVEL) != 4) self.Fail("remembered level");
+        DialogScript::SelectComboItem(window, IDC_COMPRESSION_METHOD, 1);
+        DialogScript::SelectComboItem(window, IDC_COMPRESSION_LEVEL, 5);
         DialogScript::Press(window, IDOK);
     });
     logic.ChangeCompression();
@@ -80,8 +80,8 @@ TEST_F(ChangeCompressionTest, CancelKeepsThePresetAndTheSettings)
     logic.Init(Compressor(L"7z"), true);
 
     DialogScript script([](DialogScript& self, HWND window) {
-        if (DialogScript::ComboSelection(window, compression_ids::kLevels) != 3) self.Fail("default level");
-        DialogScript::SelectComboItem(window, compression_ids::kMethods, 0);
+        if (DialogScript::ComboSelection(window, IDC_COMPRESSION_LEVEL) != 3) self.Fail("default level");
+        DialogScript::SelectComboItem(window, IDC_COMPRESSION_METHOD, 0);
         DialogScript::Press(window, IDCANCEL);
     });
     logic.ChangeCompression();
@@ -102,7 +102,7 @@ TEST_F(ChangeCompressionTest, ARememberedMethodTheFormatLacksShowsTheFirstAndOkS
     EXPECT_EQ(L"Deflate64, Fastest", holder.GetDescription());
 
     DialogScript script([](DialogScript& self, HWND window) {
-        if (DialogScript::ComboSelection(window, compression_ids::kMethods) != 0) self.Fail("first method");
+        if (DialogScript::ComboSelection(window, IDC_COMPRESSION_METHOD) != 0) self.Fail("first method");
         DialogScript::Press(window, IDOK);
     });
     holder.Run();
@@ -120,8 +120,8 @@ TEST_F(ChangeCompressionTest, RememberedChoicesAreKeptPerFormatWithExactNames)
     EXPECT_EQ(L"LZMA", zip.GetMethodName()) << "format names are compared exactly";
 
     DialogScript first([](DialogScript&, HWND window) {
-        DialogScript::SelectComboItem(window, compression_ids::kMethods, 3);
-        DialogScript::SelectComboItem(window, compression_ids::kLevels, 0);
+        DialogScript::SelectComboItem(window, IDC_COMPRESSION_METHOD, 3);
+        DialogScript::SelectComboItem(window, IDC_COMPRESSION_LEVEL, 0);
         DialogScript::Press(window, IDOK);
     });
     sevenZip.Run();

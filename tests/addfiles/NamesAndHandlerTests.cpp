@@ -5,6 +5,7 @@
 #include "ResourceStrings.h"
 #include "TempsHandler.h"
 #include "TestSupport.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST_F(TempsHandlerTest, AsksWithTheFilesPathAndMapsTheAnswer)
         EXPECT_EQ(c.answer, handler.AskUpdate(L"C:\\temp\\Ravo\\report.txt"));
         ASSERT_EQ(1u, boxes.boxes.size());
         EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(L"C:\\temp\\Ravo\\report.txt"));
-        EXPECT_EQ(LoadResourceString(135), boxes.boxes[0].caption);
+        EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), boxes.boxes[0].caption);
         EXPECT_EQ(static_cast<unsigned>(MB_YESNO), boxes.boxes[0].style & MB_TYPEMASK);
         EXPECT_EQ(static_cast<unsigned>(MB_ICONQUESTION), boxes.boxes[0].style & MB_ICONMASK);
     }
@@ -115,8 +116,8 @@ TEST_F(TempsHandlerTest, AFolderErrorIsAnErrorBoxWithoutThePath)
 {
     handler.ReportTempFolderError(L"C:\\nowhere\\Ravo");
     ASSERT_EQ(1u, boxes.boxes.size());
-    EXPECT_EQ(LoadResourceString(288), boxes.boxes[0].text);
-    EXPECT_EQ(LoadResourceString(135), boxes.boxes[0].caption);
+    EXPECT_EQ(LoadResourceString(IDS_NO_TEMP_FOLDER), boxes.boxes[0].text);
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), boxes.boxes[0].caption);
     EXPECT_EQ(static_cast<unsigned>(MB_ICONERROR), boxes.boxes[0].style & MB_ICONMASK);
 }
 
@@ -132,7 +133,7 @@ TEST_F(TempsHandlerTest, AKeptFolderIsNamedInAWarning)
     EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(folder + L"."));
     EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(L"kept")) << "not the bare format text";
     EXPECT_EQ(std::wstring::npos, boxes.boxes[0].text.find(L"%1%"));
-    EXPECT_EQ(LoadResourceString(135), boxes.boxes[0].caption);
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), boxes.boxes[0].caption);
     EXPECT_EQ(static_cast<unsigned>(MB_OK), boxes.boxes[0].style & MB_TYPEMASK);
     EXPECT_EQ(static_cast<unsigned>(MB_ICONWARNING), boxes.boxes[0].style & MB_ICONMASK);
     EXPECT_EQ(0, writes);

@@ -4,11 +4,11 @@
 
 #include "CheckArchiveDlgHolder.h"
 #include "DialogDriver.h"
-#include "DialogIds.h"
 #include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "MainWindowProvider.h"
+#include "resource.h"
 
 #include <richedit.h>
 
@@ -19,7 +19,7 @@ using dialogtest::Watcher;
 
 namespace {
 
-bool IsResultDialog(HWND dialog) { return ::GetDlgItem(dialog, dialog_ids::kCheckArchiveText) != nullptr; }
+bool IsResultDialog(HWND dialog) { return ::GetDlgItem(dialog, IDC_TEST_RESULTS_TEXT) != nullptr; }
 
 std::vector<std::wstring> Lines(const std::wstring& text)
 {
@@ -57,7 +57,7 @@ Shown ShowResults(const TestResults& results, const std::wstring& path, bool noE
         HWND dialog = w.WaitForDialog(IsResultDialog);
         if (!dialog) return;
         shown.flagWhileOpen = IsDialogOpen();
-        HWND edit = ::GetDlgItem(dialog, dialog_ids::kCheckArchiveText);
+        HWND edit = ::GetDlgItem(dialog, IDC_TEST_RESULTS_TEXT);
         std::wstring text = dialogtest::WindowText(edit);
         shown.lines = Lines(text);
         // The colour of each line's first character.
@@ -90,7 +90,7 @@ Shown ShowResults(const TestResults& results, const std::wstring& path, bool noE
 
 std::wstring ItemLine(const std::wstring& name, int textId)
 {
-    return dialogs::LoadText(dialog_ids::kTextTesting) + L" " + name + L"   " +
+    return dialogs::LoadText(IDS_TEST_RESULTS_CAPTION) + L" " + name + L"   " +
            (textId ? Trimmed(dialogs::LoadText(textId)) : std::wstring());
 }
 
@@ -100,15 +100,15 @@ TEST(CheckArchiveDlg, ListsEveryItemByNameWithTheTextOfItsCode)
                         {L"e.bin", 2},          {L"f.bin", 9}};
     Shown shown = ShowResults(results, L"C:\\x\\test.7z", false, 4);
     std::vector<std::wstring> expected{
-        Trimmed(dialogs::LoadText(dialog_ids::kTextErrorsHeader)),
-        ItemLine(L"a.txt", 123),
-        ItemLine(L"b\\second.txt", 258),
-        ItemLine(L"c.bin", 124),
-        ItemLine(L"d.bin", 259),
-        ItemLine(L"e.bin", 336),
+        Trimmed(dialogs::LoadText(IDS_TEST_ERRORS_HEADER)),
+        ItemLine(L"a.txt", IDS_TEST_ITEM_OK),
+        ItemLine(L"b\\second.txt", IDS_TEST_ITEM_CRC_ERROR),
+        ItemLine(L"c.bin", IDS_TEST_ITEM_DATA_ERROR),
+        ItemLine(L"d.bin", IDS_TEST_ITEM_UNSUPPORTED),
+        ItemLine(L"e.bin", IDS_TEST_ITEM_NO_PASSWORD),
         // A code without a text still gets a line of its own.
         Trimmed(ItemLine(L"f.bin", 0)),
-        dialogs::FormatText(dialog_ids::kTextErrorsFooter, {L"4", L"C:\\x\\test.7z"}),
+        dialogs::FormatText(IDS_TEST_ERRORS_FOOTER, {L"4", L"C:\\x\\test.7z"}),
     };
     // Trailing blanks of the line without a code text do not count.
     for (auto& line : shown.lines) while (!line.empty() && line.back() == L' ') line.pop_back();
@@ -137,11 +137,11 @@ TEST(CheckArchiveDlg, SummaryAndFooterFollowTheErrorCount)
     };
     const std::wstring path = L"C:\\archives\\one.zip";
     const Case cases[] = {
-        {true, 0, dialogs::FormatText(dialog_ids::kTextNoErrorsIn, {path}), L""},
-        {false, 1, Trimmed(dialogs::LoadText(dialog_ids::kTextOneErrorHeader)),
-         dialogs::FormatText(dialog_ids::kTextOneErrorFooter, {L"1", path})},
-        {false, 2, Trimmed(dialogs::LoadText(dialog_ids::kTextErrorsHeader)),
-         dialogs::FormatText(dialog_ids::kTextErrorsFooter, {L"2", path})},
+        {true, 0, dialogs::FormatText(IDS_TEST_NO_ERRORS_IN, {path}), L""},
+        {false, 1, Trimmed(dialogs::LoadText(IDS_TEST_ONE_ERROR_HEADER)),
+         dialogs::FormatText(IDS_TEST_ONE_ERROR_FOOTER, {L"1", path})},
+        {false, 2, Trimmed(dialogs::LoadText(IDS_TEST_ERRORS_HEADER)),
+         dialogs::FormatText(IDS_TEST_ERRORS_FOOTER, {L"2", path})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errors);
@@ -165,7 +165,7 @@ TEST(CheckArchiveDlg, GrowsWithTheWindowAndCannotBeMadeSmallerThanItOpened)
     Watcher watcher([&](Watcher& w) {
         HWND dialog = w.WaitForDialog(IsResultDialog);
         if (!dialog) return;
-        HWND edit = ::GetDlgItem(dialog, dialog_ids::kCheckArchiveText), ok = ::GetDlgItem(dialog, IDOK);
+        HWND edit = ::GetDlgItem(dialog, IDC_TEST_RESULTS_TEXT), ok = ::GetDlgItem(dialog, IDOK);
         ::GetWindowRect(dialog, &start);
         editStart = dialogtest::ClientRectOf(dialog, edit);
         okStart = dialogtest::ClientRectOf(dialog, ok);

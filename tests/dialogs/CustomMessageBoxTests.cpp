@@ -5,8 +5,8 @@
 
 #include "CustomMessageBox.h"
 #include "DialogDriver.h"
-#include "DialogIds.h"
 #include "Module.h"
+#include "resource.h"
 
 #include <boost/make_shared.hpp>
 
@@ -14,9 +14,9 @@ using dialogtest::Watcher;
 
 namespace {
 
-constexpr int kYesToAll = dialog_ids::kAnswerYesToAll;
-constexpr int kNoToAll = dialog_ids::kAnswerNoToAll;
-constexpr int kNewerOnly = dialog_ids::kAnswerNewerOnly;
+constexpr int kYesToAll = IDC_ANSWER_YES_TO_ALL;
+constexpr int kNoToAll = IDC_ANSWER_NO_TO_ALL;
+constexpr int kNewerOnly = IDC_ANSWER_NEWER_ONLY;
 
 // The overwrite question with both files, as the extraction asks it.
 ControlList OverwriteQuestion()
@@ -42,7 +42,7 @@ ControlList ErrorQuestion(const std::wstring& message)
 
 bool IsCustomBox(HWND dialog)
 {
-    return ::GetDlgItem(dialog, dialog_ids::kCustomBoxFontSource) != nullptr;
+    return ::GetDlgItem(dialog, IDC_CUSTOM_BOX_FONT_SOURCE) != nullptr;
 }
 
 TEST(CustomMessageBox, EveryAnswerButtonEndsTheBoxWithItsCommandId)
@@ -94,11 +94,11 @@ TEST(CustomMessageBox, CheckCommandOnlyTogglesTheCheckState)
     Watcher watcher([&](Watcher& w) {
         HWND box = w.WaitForDialog(IsCustomBox);
         if (!box) return;
-        w.Command(box, dialog_ids::kCustomBoxCheck);
+        w.Command(box, IDC_CUSTOM_BOX_CHECK);
         openAfterFirst = w.StillOpen(box);
-        w.Command(box, dialog_ids::kCustomBoxCheck);
+        w.Command(box, IDC_CUSTOM_BOX_CHECK);
         openAfterSecond = w.StillOpen(box);
-        w.Command(box, dialog_ids::kCustomBoxCheck);
+        w.Command(box, IDC_CUSTOM_BOX_CHECK);
         openAfterThird = w.StillOpen(box);
         w.Click(box, IDOK);
     });

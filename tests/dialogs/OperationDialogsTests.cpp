@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
-#include "DialogIds.h"
 #include "DialogTexts.h"
 #include "CustomBoxParts.h"
 #include "IOperationDialogs.h"
 #include "LaidOutMessageBoxes.h"
 #include "MessageBoxes.h"
+#include "resource.h"
 
 #include <boost/make_shared.hpp>
 
@@ -41,9 +41,9 @@ public:
 ControlList OverwriteQuestion()
 {
     return {boost::make_shared<Icon>(Icon::Question), boost::make_shared<CText>(L"a.txt is read-only", true),
-            boost::make_shared<CCustomButton>(IDYES), boost::make_shared<CCustomButton>(dialog_ids::kAnswerYesToAll),
-            boost::make_shared<CCustomButton>(dialog_ids::kAnswerNewerOnly), boost::make_shared<CCustomButton>(IDNO),
-            boost::make_shared<CCustomButton>(dialog_ids::kAnswerNoToAll),
+            boost::make_shared<CCustomButton>(IDYES), boost::make_shared<CCustomButton>(IDC_ANSWER_YES_TO_ALL),
+            boost::make_shared<CCustomButton>(IDC_ANSWER_NEWER_ONLY), boost::make_shared<CCustomButton>(IDNO),
+            boost::make_shared<CCustomButton>(IDC_ANSWER_NO_TO_ALL),
             boost::make_shared<CCustomButton>(IDCANCEL, true)};
 }
 
@@ -63,21 +63,21 @@ TEST_F(LaidOutBoxes, QuestionsAreAnsweredByTheButtonsOfTheLaidOutBox)
         int answer;
     };
     const Case cases[] = {{IDYES, AnswerYes},   {IDNO, AnswerNo},
-                          {IDCANCEL, AnswerCancel}, {dialog_ids::kAnswerYesToAll, AnswerYesToAll},
-                          {dialog_ids::kAnswerNoToAll, AnswerNoToAll}, {dialog_ids::kAnswerNewerOnly, AnswerNewerOnly}};
+                          {IDCANCEL, AnswerCancel}, {IDC_ANSWER_YES_TO_ALL, AnswerYesToAll},
+                          {IDC_ANSWER_NO_TO_ALL, AnswerNoToAll}, {IDC_ANSWER_NEWER_ONLY, AnswerNewerOnly}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
         std::wstring title;
         Watcher watcher([&](Watcher& w) {
-            HWND box = w.WaitForDialogWithControl(dialog_ids::kCustomBoxFontSource);
+            HWND box = w.WaitForDialogWithControl(IDC_CUSTOM_BOX_FONT_SOURCE);
             if (!box) return;
             title = dialogtest::WindowText(box);
             w.Click(box, c.press);
         });
-        int answer = ShowCustomQuestion(OverwriteQuestion(), MessageFormat(dialog_ids::kTextProgramName), CancelHook());
+        int answer = ShowCustomQuestion(OverwriteQuestion(), MessageFormat(IDS_PROGRAM_NAME), CancelHook());
         EXPECT_EQ(watcher.Finish(), "");
         EXPECT_EQ(answer, c.answer);
-        EXPECT_EQ(title, dialogs::LoadText(dialog_ids::kTextProgramName));
+        EXPECT_EQ(title, dialogs::LoadText(IDS_PROGRAM_NAME));
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(LaidOutBoxes, TheErrorQuestionAsksItsCancelHookBeforeCancelling)
 {
     int asked = 0;
     Watcher watcher([&](Watcher& w) {
-        HWND box = w.WaitForDialogWithControl(dialog_ids::kCustomBoxFontSource);
+        HWND box = w.WaitForDialogWithControl(IDC_CUSTOM_BOX_FONT_SOURCE);
         if (!box) return;
         w.Click(box, IDCANCEL);
         if (!w.StillOpen(box)) w.Fail("cancelled without the hook's consent");
@@ -94,7 +94,7 @@ TEST_F(LaidOutBoxes, TheErrorQuestionAsksItsCancelHookBeforeCancelling)
     ControlList parts{boost::make_shared<Icon>(Icon::Hand), boost::make_shared<CText>(L"message", true),
                       boost::make_shared<CEmptyLine>(5), boost::make_shared<CCustomButton>(IDOK),
                       boost::make_shared<CCustomButton>(IDCANCEL, true)};
-    int id = ShowCustomMessageBox(parts, MessageFormat(dialog_ids::kTextProgramName), [&] {
+    int id = ShowCustomMessageBox(parts, MessageFormat(IDS_PROGRAM_NAME), [&] {
         ++asked;
         return false;
     });
@@ -124,18 +124,18 @@ TEST(OperationDialogs, AReplacementAnswersInPlaceOfTheWindowsWhileItIsInstalled)
 TEST(OperationDialogs, TheWindowsAnswerThroughTheFace)
 {
     Watcher watcher([](Watcher& w) {
-        HWND dialog = w.WaitForDialogWithControl(dialog_ids::kDecryptEdit);
+        HWND dialog = w.WaitForDialogWithControl(IDC_ENTER_PASSWORD_EDIT);
         if (!dialog) return;
-        w.Type(dialog, dialog_ids::kDecryptEdit, L"typed");
+        w.Type(dialog, IDC_ENTER_PASSWORD_EDIT, L"typed");
         w.Click(dialog, IDOK);
-        HWND skipped = w.WaitForDialogWithControl(dialog_ids::kDecryptEdit, dialog);
-        if (skipped) w.Click(skipped, dialog_ids::kDecryptSkip);
-        HWND encrypt = w.WaitForDialogWithControl(dialog_ids::kEncryptConfirm, skipped);
+        HWND skipped = w.WaitForDialogWithControl(IDC_ENTER_PASSWORD_EDIT, dialog);
+        if (skipped) w.Click(skipped, IDC_ENTER_PASSWORD_SKIP);
+        HWND encrypt = w.WaitForDialogWithControl(IDC_SET_PASSWORD_CONFIRM, skipped);
         if (!encrypt) return;
-        w.Type(encrypt, dialog_ids::kEncryptEdit, L"x");
-        w.Type(encrypt, dialog_ids::kEncryptConfirm, L"x");
+        w.Type(encrypt, IDC_SET_PASSWORD_EDIT, L"x");
+        w.Type(encrypt, IDC_SET_PASSWORD_CONFIRM, L"x");
         w.Click(encrypt, IDOK);
-        HWND result = w.WaitForDialogWithControl(dialog_ids::kCheckArchiveText, encrypt);
+        HWND result = w.WaitForDialogWithControl(IDC_TEST_RESULTS_TEXT, encrypt);
         if (result) w.Click(result, IDOK);
     });
     IOperationDialogs& dialogs = GetOperationDialogs();

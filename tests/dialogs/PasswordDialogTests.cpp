@@ -5,19 +5,19 @@
 
 #include "DecryptDlg.h"
 #include "DialogDriver.h"
-#include "DialogIds.h"
 #include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "EncryptDlg.h"
 #include "Module.h"
+#include "resource.h"
 
 using dialogtest::Watcher;
 
 namespace {
 
-bool IsDecryptDialog(HWND dialog) { return ::GetDlgItem(dialog, dialog_ids::kDecryptEdit) != nullptr; }
-bool IsEncryptDialog(HWND dialog) { return ::GetDlgItem(dialog, dialog_ids::kEncryptConfirm) != nullptr; }
+bool IsDecryptDialog(HWND dialog) { return ::GetDlgItem(dialog, IDC_ENTER_PASSWORD_EDIT) != nullptr; }
+bool IsEncryptDialog(HWND dialog) { return ::GetDlgItem(dialog, IDC_SET_PASSWORD_CONFIRM) != nullptr; }
 
 wchar_t MaskChar(HWND dialog, int id)
 {
@@ -49,7 +49,7 @@ TEST(DecryptDlg, ReturnsTheButtonsCodeAndThePasswordTypedBeforeOk)
         {IDOK, L"s3cret \x00e9\x4e2d", 1, L"s3cret \x00e9\x4e2d"},
         {IDOK, L"", 1, L""},   // an empty password is the engine's to refuse
         {IDCANCEL, L"typed", 2, L""},
-        {dialog_ids::kDecryptSkip, L"typed", 5, L""},
+        {IDC_ENTER_PASSWORD_SKIP, L"typed", 5, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
@@ -58,7 +58,7 @@ TEST(DecryptDlg, ReturnsTheButtonsCodeAndThePasswordTypedBeforeOk)
             HWND dialog = w.WaitForDialog(IsDecryptDialog);
             if (!dialog) return;
             flagWhileOpen = IsDialogOpen();
-            w.Type(dialog, dialog_ids::kDecryptEdit, c.typed);
+            w.Type(dialog, IDC_ENTER_PASSWORD_EDIT, c.typed);
             w.Click(dialog, c.press);
         });
         {
@@ -80,14 +80,14 @@ TEST(DecryptDlg, StartsMaskedAndTheCheckBoxRevealsAndMasksAgain)
     Watcher watcher([&](Watcher& w) {
         HWND dialog = w.WaitForDialog(IsDecryptDialog);
         if (!dialog) return;
-        checkedAtStart = IsChecked(dialog, dialog_ids::kDecryptMask);
-        atStart = MaskChar(dialog, dialog_ids::kDecryptEdit);
-        ToggleCheck(w, dialog, dialog_ids::kDecryptMask);
+        checkedAtStart = IsChecked(dialog, IDC_ENTER_PASSWORD_HIDE);
+        atStart = MaskChar(dialog, IDC_ENTER_PASSWORD_EDIT);
+        ToggleCheck(w, dialog, IDC_ENTER_PASSWORD_HIDE);
         w.StillOpen(dialog);
-        revealed = MaskChar(dialog, dialog_ids::kDecryptEdit);
-        ToggleCheck(w, dialog, dialog_ids::kDecryptMask);
+        revealed = MaskChar(dialog, IDC_ENTER_PASSWORD_EDIT);
+        ToggleCheck(w, dialog, IDC_ENTER_PASSWORD_HIDE);
         w.StillOpen(dialog);
-        maskedAgain = MaskChar(dialog, dialog_ids::kDecryptEdit);
+        maskedAgain = MaskChar(dialog, IDC_ENTER_PASSWORD_EDIT);
         w.Click(dialog, IDCANCEL);
     });
     DecryptDlg dialog(L"a.7z", false);
@@ -116,21 +116,21 @@ TEST(DecryptDlg, AfterAWrongPasswordTheTitleSaysSoAndTheShortenedPathIsNamed)
             HWND dialog = w.WaitForDialog(IsDecryptDialog);
             if (!dialog) return;
             title = dialogtest::WindowText(dialog);
-            line = dialogtest::WindowText(::GetDlgItem(dialog, dialog_ids::kDecryptName));
+            line = dialogtest::WindowText(::GetDlgItem(dialog, IDC_ENTER_PASSWORD_PROMPT));
             w.Click(dialog, IDOK);
         });
         DecryptDlg dialog(c.path, c.showName);
         EXPECT_EQ(dialog.DoModal(nullptr), 1);
         EXPECT_EQ(watcher.Finish(), "");
-        std::wstring wrongTitle = dialogs::LoadText(dialog_ids::kTextWrongPasswordTitle);
+        std::wstring wrongTitle = dialogs::LoadText(IDS_WRONG_PASSWORD_CAPTION);
         if (!c.showName) {
             EXPECT_NE(title, wrongTitle);
             EXPECT_EQ(line.find(c.path), std::wstring::npos);
             continue;
         }
         EXPECT_EQ(title, wrongTitle);
-        std::wstring suffix = dialogs::LoadText(dialog_ids::kTextPasswordNameSuffix);
-        std::wstring start = dialogs::FormatText(dialog_ids::kTextEnterPasswordFor, {L""});
+        std::wstring suffix = dialogs::LoadText(IDS_PASSWORD_NAME_SUFFIX);
+        std::wstring start = dialogs::FormatText(IDS_ENTER_PASSWORD_FOR, {L""});
         ASSERT_GE(line.size(), start.size() + suffix.size());
         EXPECT_EQ(line.substr(0, start.size()), start);
         EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix);
@@ -166,7 +166,7 @@ std::wstring ReadAndCloseWarning(Watcher& w, HWND owner)
     std::wstring text;
     for (const std::wstring& shown : dialogtest::StaticTexts(warning))
         if (!shown.empty()) text = shown;
-    if (dialogtest::WindowText(warning) != dialogs::LoadText(dialog_ids::kTextProgramName)) w.Fail("caption");
+    if (dialogtest::WindowText(warning) != dialogs::LoadText(IDS_PROGRAM_NAME)) w.Fail("caption");
     ::PostMessageW(warning, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     for (int i = 0; i < 100 && ::IsWindow(warning); ++i) ::Sleep(20);
     return text;
@@ -180,10 +180,10 @@ TEST(EncryptDlg, RefusesEntriesThatDifferOrAreEmptyAndKeepsThem)
         int message;
     };
     const Case cases[] = {
-        {L"Secret", L"secret", dialog_ids::kTextPasswordsDiffer},   // letter case counts
-        {L"secret", L"", dialog_ids::kTextPasswordsDiffer},
-        {L"", L"secret", dialog_ids::kTextPasswordsDiffer},
-        {L"", L"", dialog_ids::kTextPasswordEmpty},
+        {L"Secret", L"secret", IDS_PASSWORDS_DIFFER},   // letter case counts
+        {L"secret", L"", IDS_PASSWORDS_DIFFER},
+        {L"", L"secret", IDS_PASSWORDS_DIFFER},
+        {L"", L"", IDS_PASSWORD_EMPTY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.password) + L"|" + c.confirmation));
@@ -193,16 +193,16 @@ TEST(EncryptDlg, RefusesEntriesThatDifferOrAreEmptyAndKeepsThem)
         Watcher watcher([&](Watcher& w) {
             HWND dialog = w.WaitForDialog(IsEncryptDialog);
             if (!dialog) return;
-            w.Type(dialog, dialog_ids::kEncryptEdit, c.password);
-            w.Type(dialog, dialog_ids::kEncryptConfirm, c.confirmation);
-            ::SendMessageW(::GetDlgItem(dialog, dialog_ids::kEncryptMethodFirst), BM_SETCHECK, BST_UNCHECKED, 0);
-            ::SendMessageW(::GetDlgItem(dialog, dialog_ids::kEncryptMethodSecond), BM_SETCHECK, BST_CHECKED, 0);
+            w.Type(dialog, IDC_SET_PASSWORD_EDIT, c.password);
+            w.Type(dialog, IDC_SET_PASSWORD_CONFIRM, c.confirmation);
+            ::SendMessageW(::GetDlgItem(dialog, IDC_SET_PASSWORD_METHOD_STANDARD), BM_SETCHECK, BST_UNCHECKED, 0);
+            ::SendMessageW(::GetDlgItem(dialog, IDC_SET_PASSWORD_METHOD_AES256), BM_SETCHECK, BST_CHECKED, 0);
             w.Click(dialog, IDOK);
             warning = ReadAndCloseWarning(w, dialog);
             openAfterRefusal = w.StillOpen(dialog);
-            keptPassword = dialogtest::WindowText(::GetDlgItem(dialog, dialog_ids::kEncryptEdit));
-            keptConfirmation = dialogtest::WindowText(::GetDlgItem(dialog, dialog_ids::kEncryptConfirm));
-            methodKept = IsChecked(dialog, dialog_ids::kEncryptMethodSecond);
+            keptPassword = dialogtest::WindowText(::GetDlgItem(dialog, IDC_SET_PASSWORD_EDIT));
+            keptConfirmation = dialogtest::WindowText(::GetDlgItem(dialog, IDC_SET_PASSWORD_CONFIRM));
+            methodKept = IsChecked(dialog, IDC_SET_PASSWORD_METHOD_AES256);
             w.Click(dialog, IDCANCEL);
         });
         EncryptDlg dialog(true);
@@ -229,14 +229,14 @@ TEST(EncryptDlg, AcceptsTwoEqualEntriesAndStoresTheChosenMethod)
             HWND dialog = w.WaitForDialog(IsEncryptDialog);
             if (!dialog) return;
             flagWhileOpen = IsDialogOpen();
-            label = dialogtest::WindowText(::GetDlgItem(dialog, dialog_ids::kEncryptLabel));
-            int preset = method == 1 ? dialog_ids::kEncryptMethodFirst : dialog_ids::kEncryptMethodSecond;
+            label = dialogtest::WindowText(::GetDlgItem(dialog, IDC_SET_PASSWORD_LABEL));
+            int preset = method == 1 ? IDC_SET_PASSWORD_METHOD_STANDARD : IDC_SET_PASSWORD_METHOD_AES256;
             presetShown = IsChecked(dialog, preset);
-            int chosen = method == 1 ? dialog_ids::kEncryptMethodSecond : dialog_ids::kEncryptMethodFirst;
+            int chosen = method == 1 ? IDC_SET_PASSWORD_METHOD_AES256 : IDC_SET_PASSWORD_METHOD_STANDARD;
             ::SendMessageW(::GetDlgItem(dialog, preset), BM_SETCHECK, BST_UNCHECKED, 0);
             ::SendMessageW(::GetDlgItem(dialog, chosen), BM_SETCHECK, BST_CHECKED, 0);
-            w.Type(dialog, dialog_ids::kEncryptEdit, L"pa ss\x00e9");
-            w.Type(dialog, dialog_ids::kEncryptConfirm, L"pa ss\x00e9");
+            w.Type(dialog, IDC_SET_PASSWORD_EDIT, L"pa ss\x00e9");
+            w.Type(dialog, IDC_SET_PASSWORD_CONFIRM, L"pa ss\x00e9");
             w.Click(dialog, IDOK);
         });
         {
@@ -248,7 +248,7 @@ TEST(EncryptDlg, AcceptsTwoEqualEntriesAndStoresTheChosenMethod)
         EXPECT_TRUE(presetShown);
         EXPECT_TRUE(flagWhileOpen);
         EXPECT_FALSE(IsDialogOpen());
-        EXPECT_EQ(label, dialogs::LoadText(dialog_ids::kTextEncryptLabelWithMethod));
+        EXPECT_EQ(label, dialogs::LoadText(IDS_PASSWORD_LABEL_WITH_METHOD));
         EXPECT_EQ(dialogs::GetEncryptionMethodSetting(), method);
     }
 }
@@ -256,15 +256,15 @@ TEST(EncryptDlg, AcceptsTwoEqualEntriesAndStoresTheChosenMethod)
 TEST(EncryptDlg, UncheckingTheBoxRevealsBothEntries)
 {
     wchar_t atStart[2] = {}, revealed[2] = {1, 1}, maskedAgain[2] = {};
-    const int edits[2] = {dialog_ids::kEncryptEdit, dialog_ids::kEncryptConfirm};
+    const int edits[2] = {IDC_SET_PASSWORD_EDIT, IDC_SET_PASSWORD_CONFIRM};
     Watcher watcher([&](Watcher& w) {
         HWND dialog = w.WaitForDialog(IsEncryptDialog);
         if (!dialog) return;
         for (int i = 0; i < 2; ++i) atStart[i] = MaskChar(dialog, edits[i]);
-        ToggleCheck(w, dialog, dialog_ids::kEncryptMask);
+        ToggleCheck(w, dialog, IDC_SET_PASSWORD_HIDE);
         w.StillOpen(dialog);
         for (int i = 0; i < 2; ++i) revealed[i] = MaskChar(dialog, edits[i]);
-        ToggleCheck(w, dialog, dialog_ids::kEncryptMask);
+        ToggleCheck(w, dialog, IDC_SET_PASSWORD_HIDE);
         w.StillOpen(dialog);
         for (int i = 0; i < 2; ++i) maskedAgain[i] = MaskChar(dialog, edits[i]);
         w.Click(dialog, IDCANCEL);
@@ -296,8 +296,9 @@ TEST(EncryptDlg, WithoutTheMethodChoiceTheButtonsSitSideBySideAndTheDialogIsShor
             layout.ok = dialogtest::ClientRectOf(dialog, ::GetDlgItem(dialog, IDOK));
             ::GetWindowRect(::GetDlgItem(dialog, IDOK), &layout.okOnScreen);
             layout.cancel = dialogtest::ClientRectOf(dialog, ::GetDlgItem(dialog, IDCANCEL));
-            layout.label = dialogtest::WindowText(::GetDlgItem(dialog, dialog_ids::kEncryptLabel));
-            for (int id : {dialog_ids::kEncryptMethodLabel, dialog_ids::kEncryptMethodFirst, dialog_ids::kEncryptMethodSecond})
+            layout.label = dialogtest::WindowText(::GetDlgItem(dialog, IDC_SET_PASSWORD_LABEL));
+            for (int id :
+                 {IDC_SET_PASSWORD_METHOD_LABEL, IDC_SET_PASSWORD_METHOD_STANDARD, IDC_SET_PASSWORD_METHOD_AES256})
                 layout.methodVisible = layout.methodVisible || ::IsWindowVisible(::GetDlgItem(dialog, id));
             w.Click(dialog, IDCANCEL);
         });
@@ -309,8 +310,8 @@ TEST(EncryptDlg, WithoutTheMethodChoiceTheButtonsSitSideBySideAndTheDialogIsShor
     const Layout& without = layouts[1];
     EXPECT_TRUE(with.methodVisible);
     EXPECT_FALSE(without.methodVisible);
-    EXPECT_EQ(with.label, dialogs::LoadText(dialog_ids::kTextEncryptLabelWithMethod));
-    EXPECT_EQ(without.label, dialogs::LoadText(dialog_ids::kTextEncryptLabelPlain));
+    EXPECT_EQ(with.label, dialogs::LoadText(IDS_PASSWORD_LABEL_WITH_METHOD));
+    EXPECT_EQ(without.label, dialogs::LoadText(IDS_PASSWORD_LABEL_PLAIN));
     int width = without.window.right - without.window.left;
     EXPECT_EQ(without.ok.right, width / 2 - 5);
     EXPECT_EQ(without.cancel.left, without.ok.right + 10);

@@ -7,6 +7,7 @@
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "ProcessWindow.h"
+#include "resource.h"
 
 #include <boost/make_shared.hpp>
 
@@ -214,8 +215,9 @@ TEST_F(MessageBoxTest, CustomQuestionAnswersByTheClosingControl)
         int closingId;
         int answer;
     };
-    for (Case c : {Case{IDYES, 0}, Case{IDNO, 1}, Case{IDCANCEL, 2}, Case{1247, 3}, Case{1246, 4}, Case{1249, 5},
-                   Case{IDOK, 2}, Case{1341, 2}}) {
+    for (Case c : {Case{IDYES, 0}, Case{IDNO, 1}, Case{IDCANCEL, 2}, Case{IDC_ANSWER_YES_TO_ALL, 3},
+                   Case{IDC_ANSWER_NO_TO_ALL, 4}, Case{IDC_ANSWER_NEWER_ONLY, 5}, Case{IDOK, 2},
+                   Case{IDC_CUSTOM_BOX_CHECK, 2}}) {
         presenter_.customAnswer = c.closingId;
         ControlList controls(3);
         EXPECT_EQ(c.answer, ShowCustomQuestion(controls, MessageFormat(100), [] { return true; }))
@@ -224,8 +226,8 @@ TEST_F(MessageBoxTest, CustomQuestionAnswersByTheClosingControl)
         EXPECT_EQ(3u, presenter_.customControls);
         EXPECT_TRUE(presenter_.hookPassed);
     }
-    presenter_.customAnswer = 1249;
-    EXPECT_EQ(1249, ShowCustomMessageBox(ControlList(), MessageFormat(100), CancelHook()));
+    presenter_.customAnswer = IDC_ANSWER_NEWER_ONLY;
+    EXPECT_EQ(IDC_ANSWER_NEWER_ONLY, ShowCustomMessageBox(ControlList(), MessageFormat(100), CancelHook()));
     EXPECT_FALSE(presenter_.hookPassed);
 }
 

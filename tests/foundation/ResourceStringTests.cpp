@@ -4,6 +4,8 @@
 #include "MessageFormat.h"
 #include "ResourceStrings.h"
 
+#include <cstdint>
+#include <string>
 #include <thread>
 
 namespace {
@@ -49,6 +51,30 @@ TEST(MessageFormat, FeedsStringTextsAndPlainTexts)
     EXPECT_EQ(std::wstring(L"No placeholders"), MessageFormat(202).str());
     MessageFormat copy = MessageFormat(201) % L"one";
     EXPECT_EQ(std::wstring(L"one and two"), (copy % L"two").str());
+}
+
+TEST(MessageFormat, AnIntegerIsAStringIdWhileANumberShowsItsDigits)
+{
+    // The same value fed both ways: as a string id it brings its text, as a number its digits.
+    EXPECT_EQ(std::wstring(L"inserted text and 135"),
+              (MessageFormat(201) % 135 % MessageFormat::Number(135)).str());
+    EXPECT_EQ(std::wstring(L"Error: 135"), (MessageFormat(200) % MessageFormat::Number(135u)).str());
+    struct Case {
+        MessageFormat::Number number;
+        const wchar_t* shown;
+    };
+    for (const Case& c : {Case{MessageFormat::Number(0), L"Error: 0"}, Case{MessageFormat::Number(-42), L"Error: -42"},
+                          Case{MessageFormat::Number(size_t(4000)), L"Error: 4000"},
+                          Case{MessageFormat::Number(UINT64_MAX), L"Error: 18446744073709551615"}}) {
+        EXPECT_EQ(std::wstring(c.shown), (MessageFormat(200) % c.number).str());
+    }
+}
+
+TEST(MessageFormat, FeedsNarrowTextsAsText)
+{
+    EXPECT_EQ(std::wstring(L"plain and C:\\a b.7z"), (MessageFormat(201) % std::string("plain") % "C:\\a b.7z").str());
+    EXPECT_EQ(std::wstring(L"Error: "), (MessageFormat(200) % std::string()).str());
+    EXPECT_EQ(std::wstring(L"Error: "), (MessageFormat(200) % static_cast<const char*>(nullptr)).str());
 }
 
 TEST(MessageFormat, WrongArgumentCountsAndBrokenFormatsRaiseFormatErrors)

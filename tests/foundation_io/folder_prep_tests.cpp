@@ -4,6 +4,7 @@
 #include "MessageFormat.h"
 #include "ResourceStrings.h"
 #include "TestSupport.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ TEST_F(FolderPreparation, PathsThatCannotHoldAFileAreRefusedWithOneMessage) {
         RecordingPresenter presenter(IDOK);
         EXPECT_FALSE(PrepareTargetFolder(path, nullptr)) << testsupport::Utf8(path);
         ASSERT_EQ(1u, presenter.boxes.size()) << testsupport::Utf8(path);
-        EXPECT_EQ(LoadResourceString(108), presenter.boxes[0].text);
-        EXPECT_EQ(LoadResourceString(135), presenter.boxes[0].caption);
+        EXPECT_EQ(LoadResourceString(IDS_PATH_NOT_USABLE), presenter.boxes[0].text);
+        EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), presenter.boxes[0].caption);
         EXPECT_EQ(unsigned(MB_OK | MB_ICONINFORMATION), presenter.boxes[0].style);
     }
 }
@@ -83,7 +84,7 @@ TEST_F(FolderPreparation, MissingFolderIsCreatedOnlyWhenTheUserAgrees) {
         RecordingPresenter presenter(IDNO);
         EXPECT_FALSE(PrepareTargetFolder(parent + L"\\archive.7z", nullptr));
         ASSERT_EQ(1u, presenter.boxes.size());
-        EXPECT_EQ((MessageFormat(105) % L"archive.7z" % parent).str(), presenter.boxes[0].text);
+        EXPECT_EQ((MessageFormat(IDS_ASK_CREATE_FOLDER) % L"archive.7z" % parent).str(), presenter.boxes[0].text);
         EXPECT_EQ(unsigned(MB_YESNO | MB_ICONINFORMATION), presenter.boxes[0].style);
         EXPECT_FALSE(IsFolder(dir / L"one"));
     }
@@ -100,8 +101,8 @@ TEST_F(FolderPreparation, AFolderThatCannotBeCreatedIsReported) {
         RecordingPresenter presenter(IDYES);
         EXPECT_FALSE(PrepareTargetFolder(parent + L"\\archive.7z", nullptr));
         ASSERT_EQ(2u, presenter.boxes.size());
-        EXPECT_EQ((MessageFormat(106) % parent).str(), presenter.boxes[1].text);
-        EXPECT_EQ(LoadResourceString(135), presenter.boxes[1].caption);
+        EXPECT_EQ((MessageFormat(IDS_CANNOT_CREATE_FOLDER) % parent).str(), presenter.boxes[1].text);
+        EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), presenter.boxes[1].caption);
     }
 }
 
@@ -144,10 +145,10 @@ TEST_F(ScriptedShares, TheShareIsConnectedWithTheLogOnAndItsAnswerDecides) {
         // The user cancelled the log-on: no box at all.
         {ERROR_CANCELLED, L"\\\\server\\share\\out\\a.7z", L"\\\\server\\share\\out", {}},
         // Any other failure: the path cannot be used.
-        {ERROR_BAD_NETPATH, L"\\\\server\\share\\a.7z", L"\\\\server\\share", {108}},
-        {ERROR_ACCESS_DENIED, L"//server/share/out/a.7z", L"\\\\server\\share\\out", {108}},
+        {ERROR_BAD_NETPATH, L"\\\\server\\share\\a.7z", L"\\\\server\\share", {IDS_PATH_NOT_USABLE}},
+        {ERROR_ACCESS_DENIED, L"//server/share/out/a.7z", L"\\\\server\\share\\out", {IDS_PATH_NOT_USABLE}},
         // Connected: the folder is looked for, and the user asked before it is made.
-        {NO_ERROR, L"//server/share/out/a.7z", L"\\\\server\\share\\out", {105}},
+        {NO_ERROR, L"//server/share/out/a.7z", L"\\\\server\\share\\out", {IDS_ASK_CREATE_FOLDER}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testsupport::Utf8(c.path) + " answered " + std::to_string(c.answer));
@@ -162,10 +163,12 @@ TEST_F(ScriptedShares, TheShareIsConnectedWithTheLogOnAndItsAnswerDecides) {
         for (size_t i = 0; i < c.texts.size(); ++i) {
             // The question names the folder as the caller wrote it.
             const std::wstring path = c.path;
-            const MessageFormat text = c.texts[i] == 105 ? MessageFormat(105) % L"a.7z" % path.substr(0, path.size() - 5)
-                                                         : MessageFormat(c.texts[i]);
+            const MessageFormat text =
+                c.texts[i] == IDS_ASK_CREATE_FOLDER
+                    ? MessageFormat(IDS_ASK_CREATE_FOLDER) % L"a.7z" % path.substr(0, path.size() - 5)
+                    : MessageFormat(c.texts[i]);
             EXPECT_EQ(text.str(), presenter.boxes[i].text);
-            EXPECT_EQ(LoadResourceString(135), presenter.boxes[i].caption);
+            EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), presenter.boxes[i].caption);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "Module.h"
 #include "TestSupport.h"
 #include "WindowImpl.h"
+#include "resource.h"
 
 #include <commctrl.h>
 
@@ -203,21 +204,21 @@ namespace {
 // The password dialog of the resource library, read back and ended by its own third button.
 class LibraryDialog : public fw::CDialogImpl<LibraryDialog> {
 public:
-    enum { IDD = 219 };
+    enum { IDD = IDD_ENTER_PASSWORD };
     std::wstring caption, okText;
     bool hasEdit = false;
     LPARAM initParam = 0;
     FW_BEGIN_MSG_MAP(LibraryDialog)
         FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        FW_COMMAND_ID_HANDLER(3, OnThirdButton)
+        FW_COMMAND_ID_HANDLER(IDC_ENTER_PASSWORD_SKIP, OnThirdButton)
     FW_END_MSG_MAP()
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM lParam, BOOL&)
     {
         initParam = lParam;
         caption = GetWindowText();
         okText = GetDlgItemText(IDOK);
-        hasEdit = GetDlgItem(1139).m_hWnd != nullptr;
-        PostMessage(WM_COMMAND, MAKEWPARAM(3, BN_CLICKED), 0);
+        hasEdit = GetDlgItem(IDC_ENTER_PASSWORD_EDIT).m_hWnd != nullptr;
+        PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ENTER_PASSWORD_SKIP, BN_CLICKED), 0);
         return TRUE;
     }
     LRESULT OnThirdButton(WORD, WORD id, HWND, BOOL&)
@@ -237,7 +238,7 @@ TEST(Dialog, TemplateFromTheResourceLibrary)
     const HINSTANCE own = module.SetResourceInstance(library);
 
     LibraryDialog dialog;
-    EXPECT_EQ(3, dialog.DoModal(nullptr, 77));
+    EXPECT_EQ(IDC_ENTER_PASSWORD_SKIP, dialog.DoModal(nullptr, 77));
     EXPECT_EQ(77, dialog.initParam);
     EXPECT_EQ(L"Enter Password", dialog.caption);
     EXPECT_EQ(L"OK", dialog.okText);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "StringTableReader.h"
 #include "TestSupport.h"
+#include "resource.h"
 
 #include <boost/format.hpp>
 
@@ -29,74 +30,126 @@ struct StringUse {
 
 const StringUse kStrings[] = {
     // program, window, status bar
-    {128, ""}, {135, ""}, {149, "ss"}, {345, ""}, {163, ""}, {198, ""}, {114, ""},
-    {170, ""}, {171, "ns"}, {172, ""}, {173, ""}, {174, ""}, {175, ""}, {216, ""},
+    {IDS_MAIN_WINDOW_TITLE, ""}, {IDS_PROGRAM_NAME, ""}, {IDS_WINDOW_TITLE_WITH_ARCHIVE, "ss"},
+    {IDS_ADDRESS_BAND, ""}, {IDS_FOLDER_PANE_CAPTION, ""}, {IDS_FOLDER_PANE_CLOSE_TIP, ""},
+    {IDS_ARCHIVE_EMPTY, ""}, {IDS_STATUS_NO_ARCHIVE, ""}, {IDS_STATUS_FILES_SIZE, "ns"},
+    {IDS_SIZE_UNIT_BYTES, ""}, {IDS_SIZE_UNIT_KB, ""}, {IDS_SIZE_UNIT_MB, ""}, {IDS_SIZE_UNIT_GB, ""},
+    {IDS_ATTRIBUTES_COLUMN_TIP, ""},
     // columns and properties
-    {138, ""}, {139, ""}, {140, ""}, {141, ""}, {142, ""}, {143, ""}, {144, ""}, {145, ""},
-    {146, ""}, {147, ""}, {148, ""}, {150, ""}, {151, ""}, {152, ""}, {153, ""}, {154, ""},
-    {155, ""}, {156, ""}, {157, ""}, {158, ""}, {159, ""}, {160, ""}, {161, ""}, {162, ""},
-    {241, ""},
+    {IDS_COLUMN_NAME, ""}, {IDS_COLUMN_TYPE, ""}, {IDS_COLUMN_MODIFIED, ""}, {IDS_COLUMN_SIZE, ""},
+    {IDS_COLUMN_PACKED, ""}, {IDS_COLUMN_RATIO, ""}, {IDS_COLUMN_ATTRIBUTES, ""}, {IDS_COLUMN_PATH, ""},
+    {IDS_COLUMN_CRC, ""}, {IDS_FILE_PROPERTIES_TITLE, ""}, {IDS_FOLDER_PROPERTIES_TITLE, ""},
+    {IDS_PROPERTY_NAME, ""}, {IDS_PROPERTY_TYPE, ""}, {IDS_PROPERTY_SIZE, ""}, {IDS_PROPERTY_PACKED_SIZE, ""},
+    {IDS_PROPERTY_RATIO, ""}, {IDS_PROPERTY_ITEM_MODIFIED, ""}, {IDS_PROPERTY_LOCATION, ""},
+    {IDS_PROPERTY_CRC, ""}, {IDS_PROPERTY_FILE_COUNT, ""}, {IDS_PROPERTY_FOLDER_MODIFIED, ""},
+    {IDS_PROPERTY_COMPRESSION_RATIO, ""}, {IDS_PROPERTY_ATTRIBUTES, ""}, {IDS_ARCHIVE_PROPERTIES_TITLE, ""},
+    {IDS_PROPERTIES_GENERAL_TAB, ""},
     // folders and paths
-    {105, "ss"}, {106, "s"}, {108, ""}, {287, "s"}, {288, ""},
+    {IDS_ASK_CREATE_FOLDER, "ss"}, {IDS_CANNOT_CREATE_FOLDER, "s"}, {IDS_PATH_NOT_USABLE, ""},
+    {IDS_FOLDER_DOES_NOT_EXIST, "s"}, {IDS_NO_TEMP_FOLDER, ""}, {IDS_CHANGED_FILES_KEPT, "s"},
     // operations and their progress
-    {188, ""}, {189, ""}, {190, ""}, {191, ""}, {348, ""}, {335, ""}, {322, ""}, {182, ""},
-    {218, ""}, {219, "s"}, {266, ""}, {267, "s"}, {233, ""}, {194, "s"}, {315, ""}, {314, "s"},
-    {312, ""}, {232, ""}, {209, "s"}, {317, "ss"}, {357, "ss"}, {101, ""}, {257, ""}, {256, "s"},
-    {302, ""}, {290, ""}, {208, ""}, {164, ""}, {303, ""}, {304, "s"}, {305, "s"}, {121, ""},
-    {230, ""}, {286, ""}, {277, "s"}, {102, "s"}, {261, ""}, {274, ""}, {291, ""}, {297, "s"},
-    {116, ""}, {117, ""}, {269, ""}, {275, "s"}, {268, ""}, {217, "s"},
+    {IDS_OPERATION_EXTRACTING, ""}, {IDS_OPERATION_ADDING, ""}, {IDS_OPERATION_TESTING, ""},
+    {IDS_OPERATION_DELETING, ""}, {IDS_OPERATION_SPLITTING_MERGING, ""}, {IDS_OPERATION_LOOKING_FOR_FILES, ""},
+    {IDS_ASK_CANCEL_OPERATION, ""}, {IDS_ERROR_CAPTION, ""}, {IDS_CRC_ERROR_CAPTION, ""},
+    {IDS_CRC_ERROR_IN, "s"}, {IDS_DATA_ERROR_CAPTION, ""}, {IDS_DATA_ERROR_IN, "s"},
+    {IDS_UNSUPPORTED_METHOD_CAPTION, ""}, {IDS_UNSUPPORTED_METHOD_IN, "s"},
+    {IDS_UNSUPPORTED_ENCRYPTION_CAPTION, ""}, {IDS_UNSUPPORTED_ENCRYPTION_IN, "s"},
+    {IDS_ARCHIVE_NOT_READABLE, ""}, {IDS_CANNOT_CREATE_FILE_CAPTION, ""}, {IDS_CANNOT_CREATE_FILE, "s"},
+    {IDS_DRIVE_WRITE_PROTECTED, "ss"}, {IDS_ACCESS_DENIED_IN_FOLDER, "ss"}, {IDS_ARCHIVE_NOT_WRITABLE, ""},
+    {IDS_FILE_IN_USE_CAPTION, ""}, {IDS_FILE_IN_USE_RETRY, "s"}, {IDS_NOTHING_TO_ADD_CAPTION, ""},
+    {IDS_NOTHING_NEWER_TO_ADD, ""}, {IDS_DISK_NO_SPACE, ""}, {IDS_NOT_AN_ARCHIVE, ""},
+    {IDS_PATH_TOO_LONG_CAPTION, ""}, {IDS_PATH_TOO_LONG_TO_ADD, "s"}, {IDS_FILE_FOLDER_NAME_CLASH, "s"},
+    {IDS_ITEM_DAMAGED_SKIPPED, ""}, {IDS_DISK_FULL, ""}, {IDS_CONFIRM_REPLACE_CAPTION, ""},
+    {IDS_ASK_REPLACE_READ_ONLY, "s"}, {IDS_DESTINATION_HOLDS_FILE, "s"}, {IDS_ASK_REPLACE_EXISTING, ""},
+    {IDS_ASK_REPLACE_WITH_THIS, ""}, {IDS_CANNOT_DELETE_FILE_CAPTION, ""}, {IDS_FILE_IN_USE_NOT_DELETED, "s"},
+    {IDS_TYPE_CANNOT_DELETE, ""}, {IDS_CANNOT_DELETE_CAPTION, ""}, {IDS_CANNOT_OPEN_ARCHIVE_CAPTION, ""},
+    {IDS_CANNOT_OPEN_ARCHIVE_NAMED, "s"}, {IDS_OPENED_NOT_AN_ARCHIVE, ""}, {IDS_ASK_UPDATE_CHANGED_FILE, "s"},
     // opening, creating and changing archives
-    {310, ""}, {311, ""}, {195, ""}, {196, ""}, {177, "s"}, {351, ""}, {358, ""}, {359, ""},
-    {110, ""}, {321, ""}, {167, "s"}, {355, "s"}, {115, "ss"}, {283, "s"}, {252, ""}, {251, ""},
-    {284, ""}, {285, ""}, {220, "s"}, {221, ""}, {316, ""},
+    {IDS_OPEN_FAILED_CAPTION, ""}, {IDS_ARCHIVE_NOT_FOUND, ""}, {IDS_ARCHIVE_IN_USE, ""},
+    {IDS_ARCHIVE_IN_USE_CAPTION, ""}, {IDS_ASK_OPEN_EXISTING_ARCHIVE, "s"}, {IDS_NO_FILES_TO_WORK_ON, ""},
+    {IDS_DELETE_CAPTION, ""}, {IDS_NOTHING_TO_DELETE, ""}, {IDS_ASK_DELETE_ALL_CONTENT, ""},
+    {IDS_ARCHIVE_ENCRYPTED, ""}, {IDS_SHORTCUT_PLACED, "s"}, {IDS_TYPE_CANNOT_SPLIT, "s"},
+    {IDS_OPERATION_NOT_ALLOWED, "ss"}, {IDS_OPERATION_NOT_ALLOWED_CAPTION, "s"}, {IDS_REASON_CANNOT_ADD, ""},
+    {IDS_REASON_CANNOT_DELETE, ""}, {IDS_REASON_CANNOT_ADD_TITLE, ""}, {IDS_REASON_CANNOT_DELETE_TITLE, ""},
+    {IDS_CANNOT_CREATE_ARCHIVE_FOLDER, "s"}, {IDS_NEW_FOLDER_NAME, ""}, {IDS_NO_ITEM_MATCHES_MASK, ""},
     // add-files dialogs
-    {118, ""}, {276, ""}, {278, ""}, {298, ""}, {119, ""}, {120, ""}, {204, ""}, {201, ""},
-    {235, ""}, {236, ""}, {237, ""}, {238, ""}, {231, ""}, {282, ""}, {281, ""}, {280, ""},
-    {181, "n"}, {255, "s"}, {260, "s"},
-    {295, ""}, {296, ""}, {262, ""}, {263, ""}, {264, ""}, {265, ""}, {270, ""}, {271, ""},
-    {272, ""}, {273, ""}, {210, ""},
+    {IDS_ADD_FILES_CAPTION, ""}, {IDS_ADD_NONE_EXISTS, ""}, {IDS_ADD_FILES_OK_BUTTON, ""},
+    {IDS_ADD_ALL_FILES_PATTERN, ""}, {IDS_ADD_SHOW_OPTIONS, ""}, {IDS_ADD_HIDE_OPTIONS, ""},
+    {IDS_ADD_COMPRESSION, ""}, {IDS_ADD_PRESS_COMPRESSION, ""}, {IDS_ADD_MODE_ADD, ""}, {IDS_ADD_MODE_MOVE, ""},
+    {IDS_ADD_MODE_FRESHEN, ""}, {IDS_ADD_MODE_UPDATE, ""}, {IDS_ADD_BUTTON_ADD, ""}, {IDS_ADD_BUTTON_MOVE, ""},
+    {IDS_ADD_BUTTON_FRESHEN, ""}, {IDS_ADD_BUTTON_UPDATE, ""}, {IDS_ITEMS_DROPPED, "n"},
+    {IDS_NO_TYPE_FOR_EXTENSION, "s"}, {IDS_SINGLE_FILE_TYPE, "s"}, {IDS_VOLUME_1_2_MB, ""},
+    {IDS_VOLUME_1_44_MB, ""}, {IDS_VOLUME_2_8_MB, ""}, {IDS_VOLUME_16_MB, ""}, {IDS_VOLUME_32_MB, ""},
+    {IDS_VOLUME_64_MB, ""}, {IDS_VOLUME_650_MB, ""}, {IDS_VOLUME_700_MB, ""}, {IDS_VOLUME_4_GB, ""},
+    {IDS_VOLUME_4_7_GB, ""}, {IDS_VOLUME_OTHER_SIZE, ""},
     // archive name dialogs
-    {192, ""}, {193, ""}, {199, ""}, {279, ""}, {109, ""}, {247, ""}, {301, "s"}, {309, ""},
+    {IDS_NEW_ARCHIVE_CAPTION, ""}, {IDS_OPEN_ARCHIVE_CAPTION, ""}, {IDS_ARCHIVE_NAME_LABEL, ""},
+    {IDS_CREATE_BUTTON, ""}, {IDS_ARCHIVE_FILTERS, ""}, {IDS_ALL_SUPPORTED_ARCHIVES, ""},
+    {IDS_FILE_DOES_NOT_EXIST, "s"}, {IDS_DRIVE_NOT_USABLE, ""},
     // passwords
-    {313, ""}, {222, ""}, {223, ""}, {205, ""}, {306, ""}, {215, ""}, {214, "s"}, {346, ""},
+    {IDS_PASSWORD_HEADING, ""}, {IDS_PASSWORD_LABEL_PLAIN, ""}, {IDS_PASSWORD_LABEL_WITH_METHOD, ""},
+    {IDS_PASSWORDS_DIFFER, ""}, {IDS_PASSWORD_EMPTY, ""}, {IDS_WRONG_PASSWORD_CAPTION, ""},
+    {IDS_ENTER_PASSWORD_FOR, "s"}, {IDS_PASSWORD_NAME_SUFFIX, ""},
     // split and merge
-    {347, ""}, {354, ""}, {344, ""}, {353, ""}, {352, ""}, {360, ""}, {356, "s"},
+    {IDS_SPLIT_SIZE_TIP, ""}, {IDS_SPLIT_ENTER_SIZE, ""}, {IDS_SPLIT_SIZE_INVALID, ""},
+    {IDS_SPLIT_SIZE_TOO_LARGE, ""}, {IDS_SPLIT_SIZE_ZERO, ""}, {IDS_ASK_MERGE_OVER_VOLUMES, ""},
+    {IDS_ASK_REPLACE_TARGET, "s"},
     // viewing files
-    {165, ""}, {111, ""}, {200, ""}, {308, ""}, {211, "s"}, {212, ""}, {213, ""}, {168, "s"},
+    {IDS_VIEW_SELECT_FILE, ""}, {IDS_VIEWER_MISSING, ""}, {IDS_OPEN_WITH, ""}, {IDS_VIEWER_TITLE_PREFIX, ""},
+    {IDS_ASK_OPEN_DANGEROUS, "s"}, {IDS_DANGEROUS_AND_MORE, ""}, {IDS_DANGEROUS_FILES_URL, ""},
+    {IDS_INVALID_FOLDER_NAME, "s"},
     // test result
-    {122, ""}, {123, ""}, {258, ""}, {336, ""}, {124, ""}, {259, ""}, {125, "s"}, {249, ""},
-    {127, ""}, {126, "ns"}, {248, "ns"},
+    {IDS_TEST_RESULTS_CAPTION, ""}, {IDS_TEST_ITEM_OK, ""}, {IDS_TEST_ITEM_CRC_ERROR, ""},
+    {IDS_TEST_ITEM_NO_PASSWORD, ""}, {IDS_TEST_ITEM_DATA_ERROR, ""}, {IDS_TEST_ITEM_UNSUPPORTED, ""},
+    {IDS_TEST_NO_ERRORS_IN, "s"}, {IDS_TEST_ONE_ERROR_HEADER, ""}, {IDS_TEST_ERRORS_HEADER, ""},
+    {IDS_TEST_ONE_ERROR_FOOTER, "ns"}, {IDS_TEST_ERRORS_FOOTER, "ns"},
     // about
-    {137, "s"}, {169, "s"}, {178, ""}, {179, "nn"},
+    {IDS_ABOUT_SUPPORT_LINK, "s"}, {IDS_ABOUT_VERSION, "s"}, {IDS_ABOUT_COPYRIGHT, ""},
+    {IDS_ABOUT_ENGINE_VERSION, "nn"},
     // web addresses
-    {289, ""}, {136, ""},
+    {IDS_URL_HOME, ""}, {IDS_URL_SUPPORT, ""},
     // settings
-    {129, ""}, {130, ""}, {197, ""}, {323, ""}, {226, ""}, {299, ""}, {300, ""}, {350, ""},
-    {318, ""}, {319, ""}, {103, ""}, {104, ""}, {330, ""}, {331, ""}, {332, ""}, {333, ""},
-    {326, ""}, {327, ""}, {328, ""}, {329, ""},
-    {370, "ss"},   // the settings file could not be written: file, reason
+    {IDS_SETTINGS_GENERAL_PAGE, ""}, {IDS_SETTINGS_FOLDERS_PAGE, ""}, {IDS_SETTINGS_SHELL_PAGE, ""},
+    {IDS_SETTINGS_VIEW_PAGE, ""}, {IDS_CHOOSE_TEMP_FOLDER, ""}, {IDS_ASK_RESTORE_DEFAULTS, ""},
+    {IDS_RESTORE_DEFAULTS_CAPTION, ""}, {IDS_SHORTCUTS_NEED_ADMIN, ""}, {IDS_ADMIN_NEEDED_CAPTION, ""},
+    {IDS_SHELL_EXTENSION_NEEDS_ADMIN, ""}, {IDS_SHELL_EXTENSION_ON, ""}, {IDS_SHELL_EXTENSION_OFF, ""},
+    {IDS_TOOLBAR_STYLE_HIDDEN, ""}, {IDS_TOOLBAR_STYLE_LARGE, ""}, {IDS_TOOLBAR_STYLE_SMALL, ""},
+    {IDS_TOOLBAR_STYLE_CLASSIC, ""}, {IDS_LIST_MODE_DETAILS, ""}, {IDS_LIST_MODE_ICONS, ""},
+    {IDS_LIST_MODE_LIST, ""}, {IDS_LIST_MODE_TILES, ""},
+    {IDS_SETTINGS_NOT_SAVED, "ss"},   // the settings file could not be written: file, reason
     // updates
-    {229, ""}, {227, ""}, {307, "snss"}, {112, ""}, {339, ""}, {202, ""}, {203, ""}, {228, ""},
-    {320, ""},
+    {IDS_UPDATE_HOST, ""}, {IDS_UPDATE_PATH, ""}, {IDS_UPDATE_QUERY, "snss"}, {IDS_LANGUAGE_CODE, ""},
+    {IDS_UPDATE_REQUEST_FAILED, ""}, {IDS_NO_INTERNET, ""}, {IDS_NO_NEWER_VERSION, ""},
+    {IDS_ASK_DOWNLOAD_NEWER, ""}, {IDS_WHATS_NEW, ""},
     // command line
-    {166, ""}, {343, ""}, {337, ""}, {340, ""}, {341, ""}, {342, ""}, {349, ""}, {239, ""},
+    {IDS_CMDLINE_NOTHING_TO_DO, ""}, {IDS_CMDLINE_UNREADABLE, ""}, {IDS_CMDLINE_ONE_OPERATION, ""},
+    {IDS_CMDLINE_NAME_ARCHIVE_TO_EXTRACT, ""}, {IDS_CMDLINE_NAME_ARCHIVE_AND_FILES, ""},
+    {IDS_CMDLINE_BAD_DATE, ""}, {IDS_CMDLINE_TYPE_NOT_WRITABLE, ""}, {IDS_CMDLINE_HELP, ""},
     // shell extension
-    {113, ""}, {131, ""}, {132, "s"}, {133, "s"}, {134, ""}, {184, ""}, {185, ""}, {186, "s"},
-    {187, ""}, {176, ""}, {244, ""},
+    {IDS_SHELL_OPEN, ""}, {IDS_SHELL_ADD_TO_ARCHIVE, ""}, {IDS_SHELL_ADD_TO_ZIP, "s"},
+    {IDS_SHELL_ADD_TO_ZIP_EMAIL, "s"}, {IDS_SHELL_SETTINGS, ""}, {IDS_SHELL_EXTRACT, ""},
+    {IDS_SHELL_EXTRACT_HERE, ""}, {IDS_SHELL_EXTRACT_TO_FOLDER, "s"}, {IDS_SHELL_EXTRACT_EACH, ""},
+    {IDS_SHELL_PROGRAM_MISSING, ""}, {IDS_SHELL_MENU_NAME, ""},
     // address bar buttons
-    {32816, ""}, {32817, ""}, {32819, ""}, {32820, ""},
+    {ID_ADDRESS_GO, ""}, {ID_ADDRESS_UP, ""}, {ID_ADDRESS_VIEW_STYLE, ""}, {ID_ADDRESS_NEW_FOLDER, ""},
     // status bar texts of the frame: idle text, system menu, recent archives
-    {57345, ""}, {61184, ""}, {61185, ""}, {61186, ""}, {61187, ""}, {61188, ""}, {61189, ""},
-    {61190, ""}, {61202, ""}, {61203, ""}, {61215, ""}, {61402, ""},
+    {IDS_FRAME_IDLE, ""}, {IDS_FRAME_SC_SIZE, ""}, {IDS_FRAME_SC_MOVE, ""}, {IDS_FRAME_SC_MINIMIZE, ""},
+    {IDS_FRAME_SC_MAXIMIZE, ""}, {IDS_FRAME_SC_NEXT_WINDOW, ""}, {IDS_FRAME_SC_PREVIOUS_WINDOW, ""},
+    {IDS_FRAME_SC_CLOSE, ""}, {IDS_FRAME_SC_RESTORE, ""}, {IDS_FRAME_SC_TASK_LIST, ""},
+    {IDS_FRAME_ACTIVATE_WINDOW, ""}, {IDS_FRAME_RECENT_ARCHIVE, ""},
 };
 
 // Commands of the menu bar, the view menu and the tool bar: "help text\nlabel".
 const unsigned kCommandStrings[] = {
-    57600, 57601, 32772, 32773, 57607, 32774, 32775, 57665, 32777, 32812, 32791, 32792,
-    32872, 32874, 32793, 32867, 32794, 32795, 32797, 32887, 32798, 32880, 32881, 32882,
-    32883, 32884, 59393, 32800, 32801, 32888, 32886, 32802, 32803, 32804, 32805, 32858,
-    32859, 32860, 32861, 32862, 32863, 32864, 32865, 32866, 32808, 32809, 32810, 32811,
-    57664,
+    ID_ARCHIVE_NEW, ID_ARCHIVE_OPEN, ID_ARCHIVE_CLOSE, ID_ARCHIVE_EMAIL, ID_ARCHIVE_PRINT,
+    ID_ARCHIVE_PROPERTIES, ID_ARCHIVE_SHORTCUT, ID_APP_EXIT, ID_ACTION_ADD, ID_ACTION_DELETE, ID_ACTION_EXTRACT,
+    ID_ACTION_VIEW, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_NONE,
+    ID_EDIT_INVERT_SELECTION, ID_EDIT_SELECT_BY_MASK, ID_ACTION_ENCRYPT, ID_ACTION_SPLIT_MERGE, ID_ACTION_TEST,
+    ID_TOOLBAR_HIDDEN, ID_TOOLBAR_LARGE, ID_TOOLBAR_SMALL, ID_TOOLBAR_CLASSIC, ID_TOOLBAR_LABELS,
+    ID_VIEW_STATUS_BAR, ID_VIEW_FLAT, ID_VIEW_FOLDERS, ID_VIEW_TREE, ID_VIEW_NEXT_STYLE, ID_VIEW_DETAILS,
+    ID_VIEW_ICONS, ID_VIEW_LIST, ID_VIEW_TILES, ID_SORT_NAME, ID_SORT_TYPE, ID_SORT_MODIFIED, ID_SORT_SIZE,
+    ID_SORT_RATIO, ID_SORT_PACKED, ID_SORT_CRC, ID_SORT_ATTRIBUTES, ID_SORT_PATH, ID_TOOLS_SETTINGS,
+    ID_HELP_WEB_SITE, ID_HELP_CHECK_UPDATE, ID_HELP_SUPPORT, ID_HELP_ABOUT,
 };
 
 // Volume-size presets: the label of each must read as a size close to the
@@ -106,9 +159,10 @@ struct VolumePreset {
     unsigned long long bytes;
 };
 const VolumePreset kVolumePresets[] = {
-    {295, 1213952ull},   {296, 1457664ull},   {262, 2915328ull},    {263, 16777216ull},
-    {264, 33554432ull},  {265, 67108864ull},  {270, 680000000ull},  {271, 730000000ull},
-    {272, 4294960000ull}, {273, 4698000000ull},
+    {IDS_VOLUME_1_2_MB, 1213952ull}, {IDS_VOLUME_1_44_MB, 1457664ull}, {IDS_VOLUME_2_8_MB, 2915328ull},
+    {IDS_VOLUME_16_MB, 16777216ull}, {IDS_VOLUME_32_MB, 33554432ull}, {IDS_VOLUME_64_MB, 67108864ull},
+    {IDS_VOLUME_650_MB, 680000000ull}, {IDS_VOLUME_700_MB, 730000000ull}, {IDS_VOLUME_4_GB, 4294960000ull},
+    {IDS_VOLUME_4_7_GB, 4698000000ull},
 };
 
 class LexornStrings : public ::testing::Test {
@@ -203,7 +257,7 @@ TEST(LexornLibrary, LoadsAsModuleAndAsDataFile) {
     for (DWORD flags : {DWORD(0), DWORD(LOAD_LIBRARY_AS_DATAFILE), DWORD(LOAD_LIBRARY_AS_IMAGE_RESOURCE)}) {
         HMODULE module = LoadLibraryExW(path.c_str(), nullptr, flags);
         ASSERT_NE(nullptr, module) << "flags " << flags << ", error " << GetLastError();
-        EXPECT_EQ(L"Ravo", ReadTableString(module, 135).value_or(L"")) << "flags " << flags;
+        EXPECT_EQ(L"Ravo", ReadTableString(module, IDS_PROGRAM_NAME).value_or(L"")) << "flags " << flags;
         FreeLibrary(module);
     }
 }
@@ -253,7 +307,7 @@ TEST_F(LexornStrings, CommandStringsCarryHelpTextAndLabel) {
     }
     // Address-bar buttons show no label, and two of them are also shown whole
     // as tool tips of the extract dialog.
-    for (unsigned id : {32816u, 32817u, 32819u, 32820u}) {
+    for (unsigned id : {ID_ADDRESS_GO, ID_ADDRESS_UP, ID_ADDRESS_VIEW_STYLE, ID_ADDRESS_NEW_FOLDER}) {
         const std::wstring text = Text(id);
         EXPECT_EQ(std::wstring::npos, text.find(L'\n')) << "string " << id;
         EXPECT_LE(text.size(), 79u) << "string " << id;
@@ -272,20 +326,20 @@ TEST_F(LexornStrings, VolumeSizeLabelsReadAsTheirSizes) {
 
 TEST_F(LexornStrings, TextsHandedToTheSystemHaveTheirShape) {
     // The program name is the first part of the file type's ProgID.
-    for (wchar_t c : Text(135))
+    for (wchar_t c : Text(IDS_PROGRAM_NAME))
         EXPECT_TRUE(std::iswalnum(c)) << "program name holds '" << static_cast<int>(c) << "'";
 
-    for (unsigned id : {136u, 289u, 213u}) {
+    for (unsigned id : {IDS_URL_SUPPORT, IDS_URL_HOME, IDS_DANGEROUS_FILES_URL}) {
         const std::wstring address = Text(id);
         EXPECT_TRUE(address.rfind(L"http://", 0) == 0 || address.rfind(L"https://", 0) == 0) << "string " << id;
         EXPECT_EQ(std::wstring::npos, address.find(L' ')) << "string " << id;
     }
 
     // The about link shows the support address itself: clicking it opens its text.
-    EXPECT_EQ(Text(136), (boost::wformat(Text(137)) % Text(136)).str());
+    EXPECT_EQ(Text(IDS_URL_SUPPORT), (boost::wformat(Text(IDS_ABOUT_SUPPORT_LINK)) % Text(IDS_URL_SUPPORT)).str());
 
     // Open dialog filters: name and pattern pairs separated by '|'.
-    const std::wstring filters = Text(109);
+    const std::wstring filters = Text(IDS_ARCHIVE_FILTERS);
     std::vector<std::wstring> fields;
     size_t start = 0;
     for (size_t bar; (bar = filters.find(L'|', start)) != std::wstring::npos; start = bar + 1)
@@ -296,10 +350,10 @@ TEST_F(LexornStrings, TextsHandedToTheSystemHaveTheirShape) {
         EXPECT_FALSE(field.empty()) << "empty filter field";
 
     // Update request: host, path, and a query that makes a valid request line.
-    EXPECT_EQ(std::wstring::npos, Text(229).find_first_of(L"/ :?")) << "host name";
-    EXPECT_EQ(L'/', Text(227).front()) << "object path";
+    EXPECT_EQ(std::wstring::npos, Text(IDS_UPDATE_HOST).find_first_of(L"/ :?")) << "host name";
+    EXPECT_EQ(L'/', Text(IDS_UPDATE_PATH).front()) << "object path";
     std::string error;
-    const std::wstring query = FormatLikeTheProgram(Text(307), "snss", error);
+    const std::wstring query = FormatLikeTheProgram(Text(IDS_UPDATE_QUERY), "snss", error);
     ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(std::wstring::npos, query.find_first_of(L" \t\r\n")) << "query " << testsupport::Utf8(query);
 }

@@ -2,6 +2,7 @@
 #include "ArchiveItem.h"
 #include "ItemText.h"
 #include "OperationChecks.h"
+#include "resource.h"
 
 #include <boost/make_shared.hpp>
 
@@ -74,9 +75,12 @@ TEST(OperationCheck, EachKindAsksForWhatItNeeds)
         bool allowed;
         int text, caption;
     } cases[] = {
-        {&gzipWithItem, OpAdd, false, 252, 284}, {&emptyGzip, OpAdd, true, 0, 0},
-        {&gzipWithItem, OpDelete, false, 251, 285}, {&zip, OpDelete, true, 0, 0},
-        {&volumeSet, OpAdd, false, 252, 284},   {&volumeSet, OpDelete, false, 251, 285},
+        {&gzipWithItem, OpAdd, false, IDS_REASON_CANNOT_ADD, IDS_REASON_CANNOT_ADD_TITLE},
+        {&emptyGzip, OpAdd, true, 0, 0},
+        {&gzipWithItem, OpDelete, false, IDS_REASON_CANNOT_DELETE, IDS_REASON_CANNOT_DELETE_TITLE},
+        {&zip, OpDelete, true, 0, 0},
+        {&volumeSet, OpAdd, false, IDS_REASON_CANNOT_ADD, IDS_REASON_CANNOT_ADD_TITLE},
+        {&volumeSet, OpDelete, false, IDS_REASON_CANNOT_DELETE, IDS_REASON_CANNOT_DELETE_TITLE},
         {&volumeSet, OpTest, true, 0, 0},       {&volumeSet, OpOpen, true, 0, 0},
         {&gzipWithItem, OpNewFolder, false, 0, 0}, {&zip, OpUpdate, true, 0, 0},
         {&gzipWithItem, OpEncrypt, false, 0, 0}, {&zip, OpEncrypt, true, 0, 0},

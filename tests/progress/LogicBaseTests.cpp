@@ -5,6 +5,7 @@
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(ProgressLogicTest, ACancelIsConfirmedOnceAndThenStopsEveryCall)
     EXPECT_EQ(ResultContinue, logic->SetCompleted(1)) << "No: the call goes on";
     EXPECT_FALSE(logic->IsCancelRequested());
     EXPECT_EQ(1u, boxes.shown.size());
-    EXPECT_EQ(Text(322), boxes.shown[0].text);
+    EXPECT_EQ(Text(IDS_ASK_CANCEL_OPERATION), boxes.shown[0].text);
 
     EXPECT_EQ(ResultContinue, logic->SetCompleted(2)) << "no request, no question";
     EXPECT_EQ(1u, boxes.shown.size());
@@ -175,22 +176,38 @@ TEST_F(ProgressLogicTest, EachErrorCodeShowsItsTextAndGivesItsAnswer)
         ECallbackResult answer;
         bool stops;
     } cases[] = {
-        {ErrorCrc, 218, 219, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
-        {ErrorData, 266, 267, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
-        {ErrorUnsupportedMethod, 233, 194, L"dir\\item.txt", L"", true, IDOK, ResultContinue, false},
-        {ErrorUnsupportedMethod, 233, 194, L"dir\\item.txt", L"", true, IDCANCEL, ResultAbort, true},
-        {ErrorUnsupportedEncryptedMethod, 315, 314, L"dir\\item.txt", L"", true, IDOK, ResultContinue, false},
-        {ErrorCannotOpenForReading, 182, 312, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
-        {ErrorCannotCreateOutput, 232, 209, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
-        {ErrorOutputVolumeReadOnly, 232, 317, L"", L"dir/item.txt", false, IDOK, ResultAbort, true},
-        {ErrorCannotOpenForWriting, 182, 101, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
-        {ErrorFileLocked, 257, 256, L"dir/item.txt", L"", false, IDRETRY, ResultRetry, false},
-        {ErrorFileLocked, 257, 256, L"dir/item.txt", L"", false, IDCANCEL, ResultAbort, true},
-        {ErrorDiskFull, 182, 208, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
-        {ErrorNotAnArchive, 182, 164, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
-        {ErrorPathTooLong, 303, 304, L"dir\\item.txt", L"", true, IDOK, ResultSkip, false},
-        {ErrorPathTooLong, 303, 304, L"dir\\item.txt", L"", true, IDCANCEL, ResultAbort, true},
-        {ErrorKindMismatch, 182, 305, L"dir\\item.txt", L"", true, IDOK, ResultContinue, false},
+        {ErrorCrc, IDS_CRC_ERROR_CAPTION, IDS_CRC_ERROR_IN,
+         L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
+        {ErrorData, IDS_DATA_ERROR_CAPTION, IDS_DATA_ERROR_IN,
+         L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
+        {ErrorUnsupportedMethod, IDS_UNSUPPORTED_METHOD_CAPTION, IDS_UNSUPPORTED_METHOD_IN,
+         L"dir\\item.txt", L"", true, IDOK, ResultContinue, false},
+        {ErrorUnsupportedMethod, IDS_UNSUPPORTED_METHOD_CAPTION, IDS_UNSUPPORTED_METHOD_IN,
+         L"dir\\item.txt", L"", true, IDCANCEL, ResultAbort, true},
+        {ErrorUnsupportedEncryptedMethod, IDS_UNSUPPORTED_ENCRYPTION_CAPTION, IDS_UNSUPPORTED_ENCRYPTION_IN,
+         L"dir\\item.txt", L"", true, IDOK, ResultContinue, false},
+        {ErrorCannotOpenForReading, IDS_ERROR_CAPTION, IDS_ARCHIVE_NOT_READABLE,
+         L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
+        {ErrorCannotCreateOutput, IDS_CANNOT_CREATE_FILE_CAPTION, IDS_CANNOT_CREATE_FILE,
+         L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
+        {ErrorOutputVolumeReadOnly, IDS_CANNOT_CREATE_FILE_CAPTION, IDS_DRIVE_WRITE_PROTECTED,
+         L"", L"dir/item.txt", false, IDOK, ResultAbort, true},
+        {ErrorCannotOpenForWriting, IDS_ERROR_CAPTION, IDS_ARCHIVE_NOT_WRITABLE,
+         L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
+        {ErrorFileLocked, IDS_FILE_IN_USE_CAPTION, IDS_FILE_IN_USE_RETRY,
+         L"dir/item.txt", L"", false, IDRETRY, ResultRetry, false},
+        {ErrorFileLocked, IDS_FILE_IN_USE_CAPTION, IDS_FILE_IN_USE_RETRY,
+         L"dir/item.txt", L"", false, IDCANCEL, ResultAbort, true},
+        {ErrorDiskFull, IDS_ERROR_CAPTION, IDS_DISK_NO_SPACE,
+         L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
+        {ErrorNotAnArchive, IDS_ERROR_CAPTION, IDS_NOT_AN_ARCHIVE,
+         L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
+        {ErrorPathTooLong, IDS_PATH_TOO_LONG_CAPTION, IDS_PATH_TOO_LONG_TO_ADD,
+         L"dir\\item.txt", L"", true, IDOK, ResultSkip, false},
+        {ErrorPathTooLong, IDS_PATH_TOO_LONG_CAPTION, IDS_PATH_TOO_LONG_TO_ADD,
+         L"dir\\item.txt", L"", true, IDCANCEL, ResultAbort, true},
+        {ErrorKindMismatch, IDS_ERROR_CAPTION, IDS_FILE_FOLDER_NAME_CLASH,
+         L"dir\\item.txt", L"", true, IDOK, ResultContinue, false},
         {ErrorUnknownItemResult, 0, 0, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
         {ErrorItemNotInArchive, 0, 0, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},
         {ErrorTargetReadOnly, 0, 0, L"dir\\item.txt", L"", false, IDOK, ResultContinue, false},

@@ -5,6 +5,7 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,9 @@ TEST_F(ExtractLogicTest, EachOverwriteAnswerSetsTheThreeFlagsAndDecidesThisAndLa
     } cases[] = {
         {IDYES, true, true, false, ResultContinue, ResultContinue},
         {IDNO, false, true, false, ResultSkip, ResultSkip},
-        {1247, true, false, false, ResultContinue, ResultContinue},
-        {1246, false, false, false, ResultSkip, ResultSkip},
-        {1249, true, false, true, ResultSkip, ResultContinue},
+        {IDC_ANSWER_YES_TO_ALL, true, false, false, ResultContinue, ResultContinue},
+        {IDC_ANSWER_NO_TO_ALL, false, false, false, ResultSkip, ResultSkip},
+        {IDC_ANSWER_NEWER_ONLY, true, false, true, ResultSkip, ResultContinue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -72,7 +73,8 @@ TEST_F(ExtractLogicTest, EachOverwriteAnswerSetsTheThreeFlagsAndDecidesThisAndLa
         EXPECT_EQ(c.askBeforeOverwrite, View().askBeforeOverwrite.Get());
         EXPECT_EQ(c.skipExisting, View().skipExisting.Get());
         ASSERT_EQ(1u, boxes.shown.size());
-        EXPECT_EQ((std::vector<int>{IDYES, 1247, 1249, IDNO, 1246, IDCANCEL}), boxes.shown[0].buttons);
+        EXPECT_EQ((std::vector<int>{IDYES, IDC_ANSWER_YES_TO_ALL, IDC_ANSWER_NEWER_ONLY, IDNO,
+                                     IDC_ANSWER_NO_TO_ALL, IDCANCEL}), boxes.shown[0].buttons);
         EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(target)) << "the existing file is named";
         // The next file: asked again only while askBeforeOverwrite holds.
         boxes.Answer(c.button);
@@ -166,11 +168,12 @@ TEST_F(ExtractLogicTest, CancelInThePasswordDialogStopsTheOperation)
 TEST_F(ExtractLogicTest, ReadOnlyAnswersForAllAreKeptForTheWholeExtraction)
 {
     auto logic = Make();
-    boxes.Answer(1246);
+    boxes.Answer(IDC_ANSWER_NO_TO_ALL);
     EXPECT_EQ(ResultSkip, logic->ReportError(L"C:\\a.txt", ErrorTargetReadOnly));
     EXPECT_EQ(ResultSkip, logic->ReportError(L"C:\\b.txt", ErrorTargetReadOnly));
     ASSERT_EQ(1u, boxes.shown.size());
-    EXPECT_EQ((std::vector<int>{IDYES, 1247, IDNO, 1246, IDCANCEL}), boxes.shown[0].buttons);
+    EXPECT_EQ((std::vector<int>{IDYES, IDC_ANSWER_YES_TO_ALL, IDNO, IDC_ANSWER_NO_TO_ALL, IDCANCEL}),
+              boxes.shown[0].buttons);
 
     auto other = Make();
     boxes.Answer(IDYES);
@@ -186,9 +189,9 @@ TEST_F(ExtractLogicTest, DamagedDataAndAFullDiskAreReportedWithTheirOwnAnswers)
     EXPECT_EQ(ResultSkip, logic->ReportError(L"x", ErrorData));
     EXPECT_EQ(ResultContinue, logic->ReportError(L"x", ErrorDiskFull));
     ASSERT_EQ(2u, boxes.shown.size());
-    EXPECT_EQ(LoadResourceString(121), boxes.shown[0].text);
-    EXPECT_EQ(LoadResourceString(230), boxes.shown[1].text);
-    for (const ShownBox& box : boxes.shown) EXPECT_EQ(LoadResourceString(182), box.caption);
+    EXPECT_EQ(LoadResourceString(IDS_ITEM_DAMAGED_SKIPPED), boxes.shown[0].text);
+    EXPECT_EQ(LoadResourceString(IDS_DISK_FULL), boxes.shown[1].text);
+    for (const ShownBox& box : boxes.shown) EXPECT_EQ(LoadResourceString(IDS_ERROR_CAPTION), box.caption);
     logic->Finish(true);
     EXPECT_EQ(std::vector<bool>{false}, completion.calls) << "the engine ran to its end, but items were lost";
 }
@@ -207,7 +210,7 @@ TEST_F(ExtractLogicTest, ABatchKeepsOneDialogAndEndsAfterItsLastArchive)
     }
     ASSERT_EQ(1u, RecordedDialogs::Records().size());
     auto record = RecordedDialogs::Records()[0];
-    const std::wstring extracting = LoadResourceString(188);
+    const std::wstring extracting = LoadResourceString(IDS_OPERATION_EXTRACTING);
     EXPECT_EQ((std::vector<std::wstring>{L"Extracting", extracting + L" one.7z", extracting + L" two.zip",
                                          extracting + L" three.7z"}),
               record->texts);
@@ -222,7 +225,7 @@ TEST_F(ExtractLogicTest, ABatchWhoseArchivesAreSkippedStillEnds)
     BatchProgressLogic logic(names, main.GetMainWindow(), model, completion.Function());
     logic.Finish(false);   // missing.7z never started
     logic.Start();
-    EXPECT_EQ(LoadResourceString(188) + L" good.7z", RecordedDialogs::Records()[0]->texts.back());
+    EXPECT_EQ(LoadResourceString(IDS_OPERATION_EXTRACTING) + L" good.7z", RecordedDialogs::Records()[0]->texts.back());
     logic.Finish(true);
     logic.Finish(false);   // broken.7z never started
     EXPECT_EQ(1, RecordedDialogs::Records()[0]->closes);

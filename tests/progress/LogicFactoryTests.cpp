@@ -3,6 +3,7 @@
 #include "CallbackFactory.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,15 @@ TEST_F(CallbackFactoryTest, EachOperationGetsItsTitle)
     struct Case {
         ArchiveOperation operation;
         int title;   // 0: none
-    } cases[] = {{OpGeneric, 0}, {OpCreate, 189}, {OpExtract, 188}, {OpAdd, 189},     {OpTest, 190},
-                 {OpDelete, 191}, {OpNewFolder, 0}, {OpUpdate, 0},   {OpSplitMerge, 348}};
+    } cases[] = {{OpGeneric, 0},
+                 {OpCreate, IDS_OPERATION_ADDING},
+                 {OpExtract, IDS_OPERATION_EXTRACTING},
+                 {OpAdd, IDS_OPERATION_ADDING},
+                 {OpTest, IDS_OPERATION_TESTING},
+                 {OpDelete, IDS_OPERATION_DELETING},
+                 {OpNewFolder, 0},
+                 {OpUpdate, 0},
+                 {OpSplitMerge, IDS_OPERATION_SPLITTING_MERGING}};
     for (const Case& c : cases) {
         RecordedDialogs::Records().clear();
         auto callback = GetCallbackFactory()->Create(c.operation, Initializer());
@@ -61,11 +69,11 @@ TEST_F(CallbackFactoryTest, TheBatchTitleNamesTheArchive)
     init.archiveNames = {L"a.7z", L"b.7z"};
     auto callback = GetCallbackFactory()->Create(OpBatchExtract, init);
     callback->Start();
-    EXPECT_EQ(LoadResourceString(188) + L" a.7z", RecordedDialogs::Records()[0]->texts.back());
+    EXPECT_EQ(LoadResourceString(IDS_OPERATION_EXTRACTING) + L" a.7z", RecordedDialogs::Records()[0]->texts.back());
     callback->Finish(true);
     PumpFor(100);   // the engine's next Start waits behind the queued Finish
     callback->Start();
-    EXPECT_EQ(LoadResourceString(188) + L" b.7z", RecordedDialogs::Records()[0]->texts.back());
+    EXPECT_EQ(LoadResourceString(IDS_OPERATION_EXTRACTING) + L" b.7z", RecordedDialogs::Records()[0]->texts.back());
     callback->Finish(true);
     EXPECT_TRUE(PumpUntil([&] { return completion.calls.size() == 1; }));
 }

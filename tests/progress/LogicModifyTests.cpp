@@ -4,6 +4,7 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -233,8 +234,8 @@ TEST_F(ModifyLogicTest, AnArchiveThatCannotBeOpenedIsExplainedByTheReason)
         EArchiveError code;
         std::wstring text;   // empty: no box
     } cases[] = {
-        {ErrorCannotOpenForReading, LoadResourceString(275)},
-        {ErrorNotAnArchive, LoadResourceString(268)},
+        {ErrorCannotOpenForReading, LoadResourceString(IDS_CANNOT_OPEN_ARCHIVE_NAMED)},
+        {ErrorNotAnArchive, LoadResourceString(IDS_OPENED_NOT_AN_ARCHIVE)},
         {ErrorCrc, L""},
     };
     for (const Case& c : cases) {
@@ -250,7 +251,7 @@ TEST_F(ModifyLogicTest, AnArchiveThatCannotBeOpenedIsExplainedByTheReason)
         size_t mark = expected.find(L"%1%");
         if (mark != std::wstring::npos) expected.replace(mark, 3, L"C:\\data\\a.7z");
         EXPECT_EQ(expected, boxes.shown[0].text) << c.code;
-        EXPECT_EQ(LoadResourceString(269), boxes.shown[0].caption) << c.code;
+        EXPECT_EQ(LoadResourceString(IDS_CANNOT_OPEN_ARCHIVE_CAPTION), boxes.shown[0].caption) << c.code;
     }
 }
 
@@ -274,8 +275,8 @@ TEST_F(ModifyLogicTest, AMovedSourceThatIsInUseStaysAndIsNamed)
     EXPECT_TRUE(Exists(busy)) << "held by another program";
     EXPECT_FALSE(Exists(free)) << "the others move all the same";
     ASSERT_EQ(1u, boxes.shown.size());
-    std::wstring text = LoadResourceString(297);
+    std::wstring text = LoadResourceString(IDS_FILE_IN_USE_NOT_DELETED);
     text.replace(text.find(L"%1%"), 3, busy);
     EXPECT_EQ(text, boxes.shown[0].text);
-    EXPECT_EQ(LoadResourceString(291), boxes.shown[0].caption);
+    EXPECT_EQ(LoadResourceString(IDS_CANNOT_DELETE_FILE_CAPTION), boxes.shown[0].caption);
 }

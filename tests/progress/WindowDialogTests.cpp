@@ -6,6 +6,7 @@
 #include "ProgressDlg.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
+#include "resource.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST(ProgressDialog, ShowsWhatItIsToldAndPassesCancelOn)
     EXPECT_TRUE(IsDialogOpen());
     wchar_t caption[64] = {};
     ::GetWindowTextW(window, caption, 64);
-    EXPECT_EQ(LoadResourceString(135), caption);
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), caption);
     // The program's icon from the resource library is the dialog's big icon.
     auto big = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, ICON_BIG, 0));
     ASSERT_NE(nullptr, big);
@@ -87,14 +88,14 @@ TEST(ProgressDialog, ShowsWhatItIsToldAndPassesCancelOn)
 
     dialog.SetOperationText(L"Extracting");
     dialog.SetPosition(42);
-    EXPECT_EQ(42, ::SendMessageW(::GetDlgItem(window, ProgressDlg::IDC_PROGRESS), PBM_GETPOS, 0, 0));
+    EXPECT_EQ(42, ::SendMessageW(::GetDlgItem(window, IDC_PROGRESS_BAR), PBM_GETPOS, 0, 0));
     std::wstring longPath = L"C:\\" + std::wstring(300, L'x') + L"\\file.txt";
     dialog.SetCurrentPath(longPath);
     wchar_t shown[512] = {};
-    ::GetDlgItemTextW(window, ProgressDlg::IDC_CURRENT_PATH, shown, 512);
+    ::GetDlgItemTextW(window, IDC_PROGRESS_CURRENT_PATH, shown, 512);
     EXPECT_LT(std::wstring(shown).size(), longPath.size()) << "shortened to its line";
     EXPECT_NE(std::wstring::npos, std::wstring(shown).find(L"..."));
-    ::GetDlgItemTextW(window, ProgressDlg::IDC_OPERATION_TEXT, shown, 512);
+    ::GetDlgItemTextW(window, IDC_PROGRESS_OPERATION, shown, 512);
     EXPECT_EQ(std::wstring(L"Extracting"), shown);
 
     Click(window, IDCANCEL);
@@ -153,7 +154,7 @@ TEST(ProgressDialog, AnOperationIsStoppedWithTheRealButtons)
         workerDone = true;
     });
     std::thread user([&] {
-        HWND progress = WaitForWindowWithChild(1235);
+        HWND progress = WaitForWindowWithChild(IDC_PROGRESS_BAR);
         if (!progress) return;
         EXPECT_FALSE(::IsWindowEnabled(main.GetMainWindow())) << "locked while the operation runs";
         Click(progress, IDCANCEL);
@@ -168,5 +169,5 @@ TEST(ProgressDialog, AnOperationIsStoppedWithTheRealButtons)
     EXPECT_EQ(std::vector<bool>{false}, completion.calls);
     EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
     EXPECT_EQ(0, main.LockCount());
-    EXPECT_EQ(nullptr, WaitForWindowWithChild(1235, 200)) << "the dialog is gone";
+    EXPECT_EQ(nullptr, WaitForWindowWithChild(IDC_PROGRESS_BAR, 200)) << "the dialog is gone";
 }

@@ -9,6 +9,7 @@
 #include "SettingManager.h"
 #include "TestSupport.h"
 #include "Tarnel.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ using testsupport::UnixPath;
 
 namespace {
 
-const int kLaidOutBox = 1327;        // the control every laid-out box has
-const int kProgressBar = 1235;
-const int kResultText = 1270;        // the test result dialog's text
-const int kAnswerNewerOnly = 1249;
+const int kLaidOutBox = IDC_CUSTOM_BOX_FONT_SOURCE;   // the control every laid-out box has
 
 struct Search {
     DWORD thread;
@@ -158,10 +156,10 @@ TEST_F(EngineChainTest, NewerOnlyPressedInTheOverwriteQuestionDecidesThisAndEver
         HWND box = w.WaitForDialogWithControl(kLaidOutBox);
         if (!box) return;
         texts = dialogtest::StaticTexts(box);
-        w.Click(box, kAnswerNewerOnly);
+        w.Click(box, IDC_ANSWER_NEWER_ONLY);
         if (HWND second = FindDialogWithChild(Gui(), kLaidOutBox, box, 1500)) {
             w.Fail("asked again after an answer for every file");
-            w.Click(second, 1246);
+            w.Click(second, IDC_ANSWER_NO_TO_ALL);
         }
     });
     EXPECT_TRUE(Run(OpExtract, L"files.7z", folder / L"out"));
@@ -272,9 +270,9 @@ TEST_F(EngineChainTest, TheTestOfADamagedArchiveShowsEachItemsOutcomeInTheResult
 
     std::vector<std::wstring> lines;
     Watcher user([&](Watcher& w) {
-        HWND dialog = w.WaitForDialogWithControl(kResultText);
+        HWND dialog = w.WaitForDialogWithControl(IDC_TEST_RESULTS_TEXT);
         if (!dialog) return;
-        std::wstring text = dialogtest::WindowText(::GetDlgItem(dialog, kResultText));
+        std::wstring text = dialogtest::WindowText(::GetDlgItem(dialog, IDC_TEST_RESULTS_TEXT));
         std::wstring line;
         for (wchar_t ch : text) {
             if (ch == L'\r' || ch == L'\n') {
@@ -298,7 +296,7 @@ TEST_F(EngineChainTest, TheTestOfADamagedArchiveShowsEachItemsOutcomeInTheResult
     }
     ASSERT_FALSE(badLine.empty()) << "the damaged item is listed";
     ASSERT_FALSE(goodLine.empty()) << "the intact item is listed";
-    const std::wstring ok = LoadResourceString(123);
+    const std::wstring ok = LoadResourceString(IDS_TEST_ITEM_OK);
     EXPECT_NE(std::wstring::npos, goodLine.find(ok.substr(0, ok.find_last_not_of(L"\r\n") + 1)));
     EXPECT_EQ(std::wstring::npos, badLine.find(ok.substr(0, ok.find_last_not_of(L"\r\n") + 1)));
     EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
@@ -317,7 +315,7 @@ TEST_F(EngineChainTest, ALongExtractionIsStoppedByCancelConfirmedOnce)
 
     int confirmations = 0;
     Watcher user([&](Watcher& w) {
-        HWND progress = w.WaitForDialogWithControl(kProgressBar);
+        HWND progress = w.WaitForDialogWithControl(IDC_PROGRESS_BAR);
         if (!progress) return;
         if (::IsWindowEnabled(main.GetMainWindow())) w.Fail("the main window is not locked while the operation runs");
         w.Click(progress, IDCANCEL);
@@ -342,5 +340,5 @@ TEST_F(EngineChainTest, ALongExtractionIsStoppedByCancelConfirmedOnce)
             ++complete;
     EXPECT_LT(complete, files) << "the engine stopped before the end";
     EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
-    EXPECT_EQ(nullptr, FindDialogWithChild(Gui(), kProgressBar, nullptr, 0)) << "the dialog is gone";
+    EXPECT_EQ(nullptr, FindDialogWithChild(Gui(), IDC_PROGRESS_BAR, nullptr, 0)) << "the dialog is gone";
 }

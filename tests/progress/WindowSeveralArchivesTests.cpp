@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "ResourceStrings.h"
 #include "Tarnel.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST_F(SeveralArchivesTest, SelectingNothingIsExplainedAndFinishesTheExtractionO
     EXPECT_EQ(0, main.LockCount());
     EXPECT_EQ(0, main.UnmatchedUnlocks()) << "a finish without a start unlocks nothing";
     ASSERT_EQ(1u, boxes.shown.size());
-    EXPECT_EQ(LoadResourceString(351), boxes.shown[0].text);
+    EXPECT_EQ(LoadResourceString(IDS_NO_FILES_TO_WORK_ON), boxes.shown[0].text);
 }
 
 TEST_F(SeveralArchivesTest, AnArchiveWithEncryptedNamesOpensWithThePasswordTypedForIt)

@@ -10,6 +10,7 @@
 #include "SettingsSaveReports.h"
 #include "SettingsWriteError.h"
 #include "TestSupport.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ protected:
 
     // The text the user must see for the settings file at path.
     std::wstring Expected(const std::wstring& path, const std::wstring& reason) const {
-        return (MessageFormat(kSettingsNotSavedText) % path % reason).str();
+        return (MessageFormat(IDS_SETTINGS_NOT_SAVED) % path % reason).str();
     }
 
     TempDir dir;
@@ -127,7 +128,7 @@ TEST_F(SettingsSaveReports, FailedStartAndEndSavesAreReportedOnceAndTheRunGoesOn
     ASSERT_EQ(1u, presenter.boxes.size());
     EXPECT_EQ(Expected(unwritable, SystemText(ERROR_PATH_NOT_FOUND)), presenter.boxes[0].text);
     EXPECT_NE(std::wstring::npos, presenter.boxes[0].text.find(unwritable));
-    EXPECT_EQ(LoadResourceString(135), presenter.boxes[0].caption);
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), presenter.boxes[0].caption);
     EXPECT_EQ(unsigned(MB_OK | MB_ICONERROR), presenter.boxes[0].style);
     EXPECT_EQ(GetCurrentThreadId(), presenter.boxes[0].thread);
     EXPECT_EQ(123, manager.GetView().leftPos.Get());
@@ -177,7 +178,7 @@ TEST_F(SettingsSaveReports, AutomaticSavesReportOnTheGuiThreadQueuedOnce) {
     ASSERT_EQ(1u, presenter.boxes.size()) << "one report for the whole run of failures";
     EXPECT_EQ(GetCurrentThreadId(), presenter.boxes[0].thread) << "not on the GUI thread";
     EXPECT_EQ(Expected(path, SystemText(ERROR_PATH_NOT_FOUND)), presenter.boxes[0].text);
-    EXPECT_EQ(LoadResourceString(135), presenter.boxes[0].caption);
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), presenter.boxes[0].caption);
     EXPECT_EQ(V::FlatList, manager.GetView().styleView.Get());
 
     // After reporting has stopped, failures are still kept from the caller and show nothing.

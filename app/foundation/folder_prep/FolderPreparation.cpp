@@ -2,6 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "PathUtils.h"
+#include "resource.h"
 
 #include <winnetwk.h>
 
@@ -70,13 +71,8 @@ bool IsNonNegativeInt32(const std::wstring& text) {
 
 namespace {
 
-const unsigned kCaption = 135;
-const unsigned kCreateFolderQuestion = 105;
-const unsigned kCannotCreateFolder = 106;
-const unsigned kPathNotUsable = 108;
-
 void Tell(const MessageFormat& text, HWND owner) {
-    ShowInformation(text, MessageFormat(kCaption), MB_OK, owner, true);
+    ShowInformation(text, MessageFormat(IDS_PROGRAM_NAME), MB_OK, owner, true);
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -120,27 +116,27 @@ bool PrepareTargetFolder(const std::wstring& path, HWND owner) {
     const folder_prep::PathParts parts = folder_prep::SplitPath(path);
     if (parts.rootName.empty() || !parts.hasRootDirectory || parts.leaf.empty() || parts.leaf == L"\\" ||
         parts.leaf == L"/" || parts.leaf == L".") {
-        Tell(MessageFormat(kPathNotUsable), owner);
+        Tell(MessageFormat(IDS_PATH_NOT_USABLE), owner);
         return false;
     }
     const bool network = parts.rootName.size() >= 2 && parts.rootName[0] == parts.rootName[1];
     if (network) {
         if (parts.parent.size() <= parts.rootName.size() + 1) {
-            Tell(MessageFormat(kPathNotUsable), owner);
+            Tell(MessageFormat(IDS_PATH_NOT_USABLE), owner);
             return false;
         }
         const DWORD connected = ConnectShare(parts.parent, owner);
         if (connected == ERROR_CANCELLED) return false;
         if (connected != NO_ERROR) {
-            Tell(MessageFormat(kPathNotUsable), owner);
+            Tell(MessageFormat(IDS_PATH_NOT_USABLE), owner);
             return false;
         }
     }
     // A file standing where the folder should be does not count as the folder.
     if (IsFolder(parts.parent)) return true;
 
-    if (ShowInformation(MessageFormat(kCreateFolderQuestion) % parts.leaf % parts.parent, MessageFormat(kCaption),
-                        MB_YESNO, owner, true) != IDYES) {
+    if (ShowInformation(MessageFormat(IDS_ASK_CREATE_FOLDER) % parts.leaf % parts.parent,
+                        MessageFormat(IDS_PROGRAM_NAME), MB_YESNO, owner, true) != IDYES) {
         return false;
     }
     bool created = false;
@@ -150,7 +146,7 @@ bool PrepareTargetFolder(const std::wstring& path, HWND owner) {
         created = false;
     }
     if (created && IsFolder(parts.parent)) return true;
-    Tell(MessageFormat(kCannotCreateFolder) % parts.parent, owner);
+    Tell(MessageFormat(IDS_CANNOT_CREATE_FOLDER) % parts.parent, owner);
     return false;
 }
 

@@ -4,13 +4,12 @@
 #include "ArchiveItem.h"
 #include "MessageBoxes.h"
 #include "SettingManager.h"
+#include "resource.h"
 
 #include <locale>
 
 namespace {
 
-const unsigned kTextNotAllowed = 115;
-const unsigned kCaptionNotAllowed = 283;
 const wchar_t kNestedName[] = L"splited";
 
 ArchiveOperationVerdict Refuse(int textId, int captionId)
@@ -36,10 +35,10 @@ ArchiveOperationVerdict DecideArchiveOperation(const ArchiveOperationFacts& fact
     switch (kind) {
     case OpAdd:
         if (facts.canUpdate && (!facts.singleFile || facts.isEmpty)) return ArchiveOperationVerdict();
-        return Refuse(252, 284);
+        return Refuse(IDS_REASON_CANNOT_ADD, IDS_REASON_CANNOT_ADD_TITLE);
     case OpDelete:
         if (facts.canUpdate && !facts.singleFile) return ArchiveOperationVerdict();
-        return Refuse(251, 285);
+        return Refuse(IDS_REASON_CANNOT_DELETE, IDS_REASON_CANNOT_DELETE_TITLE);
     case OpNewFolder:
         if (facts.canUpdate && !facts.singleFile) return ArchiveOperationVerdict();
         return Refuse(0, 0);
@@ -78,9 +77,9 @@ bool CheckArchiveOperation(const boost::shared_ptr<Archive>& archive, unsigned k
     if (quiet) return false;
 
     const std::wstring name = facts.nested ? std::wstring(kNestedName) : facts.formatName;
-    MessageFormat text(kTextNotAllowed);
+    MessageFormat text(IDS_OPERATION_NOT_ALLOWED);
     text % static_cast<unsigned>(verdict.textId) % name;
-    MessageFormat caption(kCaptionNotAllowed);
+    MessageFormat caption(IDS_OPERATION_NOT_ALLOWED_CAPTION);
     caption % static_cast<unsigned>(verdict.captionId);
     ShowInformation(text, caption, MB_OK);
     return false;

@@ -1,0 +1,469 @@
+// Every resource id of Lexorn.dll by name: strings (IDS_), dialog templates (IDD_), controls
+// (IDC_), icons (IDI_), bitmaps (IDB_), menus, accelerators and tool bars (IDR_), and menu and
+// tool-bar commands (ID_). The resource scripts and the program include this one header; the
+// values are fixed, because other programs and stored settings rely on them.
+//
+// Plain #defines only: windres reads this file as well as the compiler. Standard control ids
+// (IDOK, IDCANCEL, ...) are the system's own; controls without a role of their own are IDC_STATIC.
+#ifndef RAVO_LEXORN_RESOURCE_H
+#define RAVO_LEXORN_RESOURCE_H
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+// ==============================================================================================
+// Strings, dialogs and icons by area
+// ==============================================================================================
+
+// --- Program, main window and status bar -----------------------------------------------------
+
+#define IDS_MAIN_WINDOW_TITLE                128   // title of the main window without archive
+#define IDS_PROGRAM_NAME                     135   // message box caption, shell menu label, first part of the ProgID
+#define IDS_WINDOW_TITLE_WITH_ARCHIVE        149   // %1% program name, %2% archive file name
+#define IDS_ADDRESS_BAND                     345   // rebar band of the address bar
+#define IDS_FOLDER_PANE_CAPTION              163
+#define IDS_FOLDER_PANE_CLOSE_TIP            198   // tool tip of the folder pane's close button
+#define IDS_ARCHIVE_EMPTY                    114   // text of the empty item list
+#define IDS_STATUS_NO_ARCHIVE                170
+#define IDS_STATUS_FILES_SIZE                171   // %1% number of files (a number), %2% total size
+#define IDS_SIZE_UNIT_BYTES                  172
+#define IDS_SIZE_UNIT_KB                     173
+#define IDS_SIZE_UNIT_MB                     174
+#define IDS_SIZE_UNIT_GB                     175
+#define IDS_ATTRIBUTES_COLUMN_TIP            216
+
+// Icons.
+#define IDI_PROGRAM                          128   // the program's icon: the big icon of its windows and dialogs
+
+// --- Item columns and properties -------------------------------------------------------------
+
+#define IDS_COLUMN_NAME                      138
+#define IDS_COLUMN_TYPE                      139
+#define IDS_COLUMN_MODIFIED                  140
+#define IDS_COLUMN_SIZE                      141
+#define IDS_COLUMN_PACKED                    142
+#define IDS_COLUMN_RATIO                     143
+#define IDS_COLUMN_ATTRIBUTES                144
+#define IDS_COLUMN_PATH                      145
+#define IDS_COLUMN_CRC                       146
+#define IDS_FILE_PROPERTIES_TITLE            147
+#define IDS_FOLDER_PROPERTIES_TITLE          148
+#define IDS_ARCHIVE_PROPERTIES_TITLE         162
+#define IDS_PROPERTY_NAME                    150
+#define IDS_PROPERTY_TYPE                    151
+#define IDS_PROPERTY_SIZE                    152
+#define IDS_PROPERTY_PACKED_SIZE             153
+#define IDS_PROPERTY_RATIO                   154
+#define IDS_PROPERTY_ITEM_MODIFIED           155   // of a file
+#define IDS_PROPERTY_LOCATION                156
+#define IDS_PROPERTY_CRC                     157
+#define IDS_PROPERTY_FILE_COUNT              158
+#define IDS_PROPERTY_FOLDER_MODIFIED         159   // of a folder or the archive
+#define IDS_PROPERTY_COMPRESSION_RATIO       160
+#define IDS_PROPERTY_ATTRIBUTES              161
+#define IDS_PROPERTIES_GENERAL_TAB           241
+
+// --- Folders and paths -----------------------------------------------------------------------
+
+#define IDS_ASK_CREATE_FOLDER                105   // %1% file name, %2% folder
+#define IDS_CANNOT_CREATE_FOLDER             106   // %1% folder
+#define IDS_PATH_NOT_USABLE                  108
+#define IDS_FOLDER_DOES_NOT_EXIST            287   // %1% folder
+#define IDS_NO_TEMP_FOLDER                   288
+#define IDS_CHANGED_FILES_KEPT               377   // %1% folder
+
+// --- Operations and their progress -----------------------------------------------------------
+
+#define IDS_OPERATION_EXTRACTING             188
+#define IDS_OPERATION_ADDING                 189
+#define IDS_OPERATION_TESTING                190
+#define IDS_OPERATION_DELETING               191
+#define IDS_OPERATION_SPLITTING_MERGING      348
+#define IDS_OPERATION_LOOKING_FOR_FILES      335
+#define IDS_ASK_CANCEL_OPERATION             322
+#define IDS_ERROR_CAPTION                    182
+#define IDS_CRC_ERROR_CAPTION                218
+#define IDS_CRC_ERROR_IN                     219   // %1% item
+#define IDS_DATA_ERROR_CAPTION               266
+#define IDS_DATA_ERROR_IN                    267   // %1% item
+#define IDS_UNSUPPORTED_METHOD_CAPTION       233
+#define IDS_UNSUPPORTED_METHOD_IN            194   // %1% item
+#define IDS_UNSUPPORTED_ENCRYPTION_CAPTION   315
+#define IDS_UNSUPPORTED_ENCRYPTION_IN        314   // %1% item
+#define IDS_ARCHIVE_NOT_READABLE             312
+#define IDS_CANNOT_CREATE_FILE_CAPTION       232
+#define IDS_CANNOT_CREATE_FILE               209   // %1% file
+#define IDS_DRIVE_WRITE_PROTECTED            317   // %1% drive, %2% file
+#define IDS_ACCESS_DENIED_IN_FOLDER          357   // %1% name, %2% folder
+#define IDS_ARCHIVE_NOT_WRITABLE             101
+#define IDS_FILE_IN_USE_CAPTION              257
+#define IDS_FILE_IN_USE_RETRY                256   // %1% file
+#define IDS_NOTHING_TO_ADD_CAPTION           302
+#define IDS_NOTHING_NEWER_TO_ADD             290
+#define IDS_DISK_NO_SPACE                    208
+#define IDS_NOT_AN_ARCHIVE                   164
+#define IDS_PATH_TOO_LONG_CAPTION            303
+#define IDS_PATH_TOO_LONG_TO_ADD             304   // %1% path
+#define IDS_FILE_FOLDER_NAME_CLASH           305   // %1% path
+#define IDS_ITEM_DAMAGED_SKIPPED             121
+#define IDS_DISK_FULL                        230
+#define IDS_CONFIRM_REPLACE_CAPTION          286
+#define IDS_ASK_REPLACE_READ_ONLY            277   // %1% file
+#define IDS_DESTINATION_HOLDS_FILE           102   // %1% file
+#define IDS_ASK_REPLACE_EXISTING             261
+#define IDS_ASK_REPLACE_WITH_THIS            274
+#define IDS_CANNOT_DELETE_FILE_CAPTION       291
+#define IDS_FILE_IN_USE_NOT_DELETED          297   // %1% file
+#define IDS_TYPE_CANNOT_DELETE               116
+#define IDS_CANNOT_DELETE_CAPTION            117
+#define IDS_CANNOT_OPEN_ARCHIVE_CAPTION      269
+#define IDS_CANNOT_OPEN_ARCHIVE_NAMED        275   // %1% archive
+#define IDS_OPENED_NOT_AN_ARCHIVE            268
+#define IDS_ASK_UPDATE_CHANGED_FILE          217   // %1% file
+
+// Progress dialog.
+#define IDD_PROGRESS                         234
+#define IDC_PROGRESS_BAR                     1235
+#define IDC_PROGRESS_CURRENT_PATH            1236  // the item being worked on
+#define IDC_PROGRESS_OPERATION               1237  // what the operation does
+
+// Laid-out message box: the program builds its visible parts at run time.
+#define IDD_CUSTOM_MESSAGE_BOX               340
+#define IDC_CUSTOM_BOX_FONT_SOURCE           1327  // its font becomes the font of every part
+#define IDC_CUSTOM_BOX_SPARE                 1291
+#define IDC_CUSTOM_BOX_CHECK                 1341  // "Do not ask again": toggles the check state
+
+// Answers of the overwrite questions, beside IDYES, IDNO and IDCANCEL: hidden buttons of
+// IDD_CUSTOM_MESSAGE_BOX that give the captions, and the command ids the box ends with.
+#define IDC_ANSWER_NO_TO_ALL                 1246
+#define IDC_ANSWER_YES_TO_ALL                1247
+#define IDC_ANSWER_NEWER_ONLY                1249  // "Newer to All"
+
+// --- Opening, creating and changing archives -------------------------------------------------
+
+#define IDS_OPEN_FAILED_CAPTION              310
+#define IDS_ARCHIVE_NOT_FOUND                311
+#define IDS_ARCHIVE_IN_USE                   195
+#define IDS_ARCHIVE_IN_USE_CAPTION           196
+#define IDS_ASK_OPEN_EXISTING_ARCHIVE        177   // %1% archive
+#define IDS_NO_FILES_TO_WORK_ON              351
+#define IDS_DELETE_CAPTION                   358
+#define IDS_NOTHING_TO_DELETE                359
+#define IDS_ASK_DELETE_ALL_CONTENT           110
+#define IDS_ARCHIVE_ENCRYPTED                321
+#define IDS_SHORTCUT_PLACED                  167   // %1% archive
+#define IDS_TYPE_CANNOT_SPLIT                355   // %1% archive type
+#define IDS_OPERATION_NOT_ALLOWED            115   // %1% reason, %2% archive type
+#define IDS_OPERATION_NOT_ALLOWED_CAPTION    283   // %1% the reason's title
+#define IDS_REASON_CANNOT_ADD                252
+#define IDS_REASON_CANNOT_DELETE             251
+#define IDS_REASON_CANNOT_ADD_TITLE          284
+#define IDS_REASON_CANNOT_DELETE_TITLE       285
+#define IDS_CANNOT_CREATE_ARCHIVE_FOLDER     220   // %1% folder
+#define IDS_NEW_FOLDER_NAME                  221
+#define IDS_NO_ITEM_MATCHES_MASK             316
+
+// --- Add-files dialogs -----------------------------------------------------------------------
+
+#define IDS_ADD_FILES_CAPTION                118
+#define IDS_ADD_NONE_EXISTS                  276
+#define IDS_ADD_FILES_OK_BUTTON              278
+#define IDS_ADD_ALL_FILES_PATTERN            298
+#define IDS_ADD_SHOW_OPTIONS                 119
+#define IDS_ADD_HIDE_OPTIONS                 120
+#define IDS_ADD_COMPRESSION                  204
+#define IDS_ADD_PRESS_COMPRESSION            201
+#define IDS_ADD_MODE_ADD                     235
+#define IDS_ADD_MODE_MOVE                    236
+#define IDS_ADD_MODE_FRESHEN                 237
+#define IDS_ADD_MODE_UPDATE                  238
+#define IDS_ADD_BUTTON_ADD                   231
+#define IDS_ADD_BUTTON_MOVE                  282
+#define IDS_ADD_BUTTON_FRESHEN               281
+#define IDS_ADD_BUTTON_UPDATE                280
+#define IDS_ITEMS_DROPPED                    181   // %1% count (a number)
+#define IDS_NO_TYPE_FOR_EXTENSION            255   // %1% extension
+#define IDS_SINGLE_FILE_TYPE                 260   // %1% extension
+
+// Volume sizes.
+#define IDS_VOLUME_1_2_MB                    295
+#define IDS_VOLUME_1_44_MB                   296
+#define IDS_VOLUME_2_8_MB                    262
+#define IDS_VOLUME_16_MB                     263
+#define IDS_VOLUME_32_MB                     264
+#define IDS_VOLUME_64_MB                     265
+#define IDS_VOLUME_650_MB                    270
+#define IDS_VOLUME_700_MB                    271
+#define IDS_VOLUME_4_GB                      272
+#define IDS_VOLUME_4_7_GB                    273
+#define IDS_VOLUME_OTHER_SIZE                210
+
+// Compression dialog: method and level of the format being written.
+#define IDD_COMPRESSION                      258
+#define IDC_COMPRESSION_METHOD               1275  // combo box of the compressor's methods
+#define IDC_COMPRESSION_LEVEL                1276  // combo box of its levels
+
+// --- Archive name dialogs --------------------------------------------------------------------
+
+#define IDS_NEW_ARCHIVE_CAPTION              192
+#define IDS_OPEN_ARCHIVE_CAPTION             193
+#define IDS_ARCHIVE_NAME_LABEL               199
+#define IDS_CREATE_BUTTON                    279
+#define IDS_ARCHIVE_FILTERS                  109   // name|pattern pairs
+#define IDS_ALL_SUPPORTED_ARCHIVES           247
+#define IDS_FILE_DOES_NOT_EXIST              301   // %1% file
+#define IDS_DRIVE_NOT_USABLE                 309
+
+// --- Passwords -------------------------------------------------------------------------------
+
+#define IDS_PASSWORD_HEADING                 313
+#define IDS_PASSWORD_LABEL_PLAIN             222
+#define IDS_PASSWORD_LABEL_WITH_METHOD       223
+#define IDS_PASSWORDS_DIFFER                 205
+#define IDS_PASSWORD_EMPTY                   306
+#define IDS_WRONG_PASSWORD_CAPTION           215
+#define IDS_ENTER_PASSWORD_FOR               214   // %1% shortened path followed by IDS_PASSWORD_NAME_SUFFIX
+#define IDS_PASSWORD_NAME_SUFFIX             346
+
+// Password of an encrypted archive or item.
+#define IDD_ENTER_PASSWORD                   219
+#define IDC_ENTER_PASSWORD_PROMPT            1293  // names the archive or item
+#define IDC_ENTER_PASSWORD_EDIT              1139
+#define IDC_ENTER_PASSWORD_HIDE              1101  // hides the typed characters
+#define IDC_ENTER_PASSWORD_SPARE             1292
+#define IDC_ENTER_PASSWORD_SKIP              3     // skips the item
+
+// New password, typed twice, and the encryption method.
+#define IDD_SET_PASSWORD                     220
+#define IDC_SET_PASSWORD_HEADING             1302
+#define IDC_SET_PASSWORD_LABEL               1294
+#define IDC_SET_PASSWORD_EDIT                1146
+#define IDC_SET_PASSWORD_CONFIRM             1147
+#define IDC_SET_PASSWORD_HIDE                1148  // hides the typed characters
+#define IDC_SET_PASSWORD_METHOD_LABEL        1319
+#define IDC_SET_PASSWORD_METHOD_STANDARD     1317  // the format's own encryption
+#define IDC_SET_PASSWORD_METHOD_AES256       1318
+
+// --- Split and merge -------------------------------------------------------------------------
+
+#define IDS_SPLIT_SIZE_TIP                   347
+#define IDS_SPLIT_ENTER_SIZE                 354
+#define IDS_SPLIT_SIZE_INVALID               344
+#define IDS_SPLIT_SIZE_TOO_LARGE             353
+#define IDS_SPLIT_SIZE_ZERO                  352
+#define IDS_ASK_MERGE_OVER_VOLUMES           360
+#define IDS_ASK_REPLACE_TARGET               356   // %1% file
+
+// --- Viewing files ---------------------------------------------------------------------------
+
+#define IDS_VIEW_SELECT_FILE                 165
+#define IDS_VIEWER_MISSING                   111
+#define IDS_OPEN_WITH                        200
+#define IDS_VIEWER_TITLE_PREFIX              308   // followed directly by the file name
+#define IDS_ASK_OPEN_DANGEROUS               211   // %1% list of files
+#define IDS_DANGEROUS_AND_MORE               212
+#define IDS_DANGEROUS_FILES_URL              213
+#define IDS_INVALID_FOLDER_NAME              168   // %1% name
+
+// --- Test result -----------------------------------------------------------------------------
+
+#define IDS_TEST_RESULTS_CAPTION             122
+#define IDS_TEST_ITEM_OK                     123
+#define IDS_TEST_ITEM_CRC_ERROR              258
+#define IDS_TEST_ITEM_NO_PASSWORD            336
+#define IDS_TEST_ITEM_DATA_ERROR             124
+#define IDS_TEST_ITEM_UNSUPPORTED            259
+#define IDS_TEST_NO_ERRORS_IN                125   // %1% archive
+#define IDS_TEST_ONE_ERROR_HEADER            249
+#define IDS_TEST_ERRORS_HEADER               127
+#define IDS_TEST_ONE_ERROR_FOOTER            126   // %1% count (a number), %2% archive
+#define IDS_TEST_ERRORS_FOOTER               248   // %1% count (a number), %2% archive
+
+// Test result dialog.
+#define IDD_TEST_RESULTS                     256
+#define IDC_TEST_RESULTS_TEXT                1270  // rich edit with the coloured result
+
+// --- About -----------------------------------------------------------------------------------
+
+#define IDS_ABOUT_SUPPORT_LINK               137   // %1% the support address
+#define IDS_ABOUT_VERSION                    169   // %1% version
+#define IDS_ABOUT_COPYRIGHT                  178
+#define IDS_ABOUT_ENGINE_VERSION             179   // %1% major, %2% minor (numbers)
+
+// --- Web addresses ---------------------------------------------------------------------------
+
+#define IDS_URL_HOME                         289
+#define IDS_URL_SUPPORT                      136
+
+// --- Settings --------------------------------------------------------------------------------
+
+#define IDS_SETTINGS_GENERAL_PAGE            129
+#define IDS_SETTINGS_FOLDERS_PAGE            130
+#define IDS_SETTINGS_SHELL_PAGE              197
+#define IDS_SETTINGS_VIEW_PAGE               323
+#define IDS_CHOOSE_TEMP_FOLDER               226
+#define IDS_ASK_RESTORE_DEFAULTS             299
+#define IDS_RESTORE_DEFAULTS_CAPTION         300
+#define IDS_SHORTCUTS_NEED_ADMIN             350
+#define IDS_ADMIN_NEEDED_CAPTION             318
+#define IDS_SHELL_EXTENSION_NEEDS_ADMIN      319
+#define IDS_SHELL_EXTENSION_ON               103
+#define IDS_SHELL_EXTENSION_OFF              104
+#define IDS_TOOLBAR_STYLE_HIDDEN             330
+#define IDS_TOOLBAR_STYLE_LARGE              331
+#define IDS_TOOLBAR_STYLE_SMALL              332
+#define IDS_TOOLBAR_STYLE_CLASSIC            333
+#define IDS_LIST_MODE_DETAILS                326
+#define IDS_LIST_MODE_ICONS                  327
+#define IDS_LIST_MODE_LIST                   328
+#define IDS_LIST_MODE_TILES                  329
+#define IDS_SETTINGS_NOT_SAVED               370   // %1% settings file, %2% reason
+
+// --- Updates ---------------------------------------------------------------------------------
+
+#define IDS_UPDATE_HOST                      229
+#define IDS_UPDATE_PATH                      227   // the query follows it directly
+#define IDS_UPDATE_QUERY                     307   // %1% version, %2% 1 or 0, %3% client id, %4% IDS_LANGUAGE_CODE
+#define IDS_LANGUAGE_CODE                    112
+#define IDS_UPDATE_REQUEST_FAILED            339
+#define IDS_NO_INTERNET                      202
+#define IDS_NO_NEWER_VERSION                 203
+#define IDS_ASK_DOWNLOAD_NEWER               228
+#define IDS_WHATS_NEW                        320
+
+// --- Command line ----------------------------------------------------------------------------
+
+#define IDS_CMDLINE_NOTHING_TO_DO            166
+#define IDS_CMDLINE_UNREADABLE               343
+#define IDS_CMDLINE_ONE_OPERATION            337
+#define IDS_CMDLINE_NAME_ARCHIVE_TO_EXTRACT  340
+#define IDS_CMDLINE_NAME_ARCHIVE_AND_FILES   341
+#define IDS_CMDLINE_BAD_DATE                 342
+#define IDS_CMDLINE_TYPE_NOT_WRITABLE        349
+#define IDS_CMDLINE_HELP                     239
+
+// --- Shell extension -------------------------------------------------------------------------
+
+#define IDS_SHELL_OPEN                       113
+#define IDS_SHELL_ADD_TO_ARCHIVE             131
+#define IDS_SHELL_ADD_TO_ZIP                 132   // %1% proposed archive name
+#define IDS_SHELL_ADD_TO_ZIP_EMAIL           133   // %1% proposed archive name
+#define IDS_SHELL_SETTINGS                   134
+#define IDS_SHELL_EXTRACT                    184
+#define IDS_SHELL_EXTRACT_HERE               185
+#define IDS_SHELL_EXTRACT_TO_FOLDER          186   // %1% proposed folder name
+#define IDS_SHELL_EXTRACT_EACH               187
+#define IDS_SHELL_PROGRAM_MISSING            176
+#define IDS_SHELL_MENU_NAME                  244
+
+// --- Status bar texts of the window framework ------------------------------------------------
+
+#define IDS_FRAME_IDLE                       57345 // the status bar when nothing is under way
+#define IDS_FRAME_SC_SIZE                    61184 // system menu: size
+#define IDS_FRAME_SC_MOVE                    61185
+#define IDS_FRAME_SC_MINIMIZE                61186
+#define IDS_FRAME_SC_MAXIMIZE                61187
+#define IDS_FRAME_SC_NEXT_WINDOW             61188
+#define IDS_FRAME_SC_PREVIOUS_WINDOW         61189
+#define IDS_FRAME_SC_CLOSE                   61190
+#define IDS_FRAME_SC_RESTORE                 61202
+#define IDS_FRAME_SC_TASK_LIST               61203
+#define IDS_FRAME_ACTIVATE_WINDOW            61215
+#define IDS_FRAME_RECENT_ARCHIVE             61402 // an entry of the recent archives
+
+// ==============================================================================================
+// Sections that are filled as the program grows: keep each area in its own section.
+// ==============================================================================================
+
+// --- Main window: menus, accelerators, tool bars, bitmaps ------------------------------------
+
+
+// --- Command ids of menus and tool bar -------------------------------------------------------
+// Each command's string (same id) is "help text\nlabel".
+
+// File.
+#define ID_ARCHIVE_NEW                       57600
+#define ID_ARCHIVE_OPEN                      57601
+#define ID_ARCHIVE_CLOSE                     32772
+#define ID_ARCHIVE_EMAIL                     32773
+#define ID_ARCHIVE_PRINT                     57607
+#define ID_ARCHIVE_PROPERTIES                32774
+#define ID_ARCHIVE_SHORTCUT                  32775
+#define ID_APP_EXIT                          57665
+
+// Actions.
+#define ID_ACTION_ADD                        32777
+#define ID_ACTION_DELETE                     32812
+#define ID_ACTION_EXTRACT                    32791
+#define ID_ACTION_VIEW                       32792
+#define ID_ACTION_ENCRYPT                    32797
+#define ID_ACTION_SPLIT_MERGE                32887
+#define ID_ACTION_TEST                       32798
+
+// Edit.
+#define ID_EDIT_COPY                         32872
+#define ID_EDIT_PASTE                        32874
+#define ID_EDIT_SELECT_ALL                   32793
+#define ID_EDIT_SELECT_NONE                  32867
+#define ID_EDIT_INVERT_SELECTION             32794
+#define ID_EDIT_SELECT_BY_MASK               32795
+
+// View: tool bar, status bar, styles and list modes.
+#define ID_TOOLBAR_HIDDEN                    32880
+#define ID_TOOLBAR_LARGE                     32881
+#define ID_TOOLBAR_SMALL                     32882
+#define ID_TOOLBAR_CLASSIC                   32883
+#define ID_TOOLBAR_LABELS                    32884
+#define ID_VIEW_STATUS_BAR                   59393
+#define ID_VIEW_FLAT                         32800
+#define ID_VIEW_FOLDERS                      32801
+#define ID_VIEW_TREE                         32888
+#define ID_VIEW_NEXT_STYLE                   32886
+#define ID_VIEW_DETAILS                      32802
+#define ID_VIEW_ICONS                        32803
+#define ID_VIEW_LIST                         32804
+#define ID_VIEW_TILES                        32805
+
+// Sort.
+#define ID_SORT_NAME                         32858
+#define ID_SORT_TYPE                         32859
+#define ID_SORT_MODIFIED                     32860
+#define ID_SORT_SIZE                         32861
+#define ID_SORT_RATIO                        32862
+#define ID_SORT_PACKED                       32863
+#define ID_SORT_CRC                          32864
+#define ID_SORT_ATTRIBUTES                   32865
+#define ID_SORT_PATH                         32866
+
+// Tools and help.
+#define ID_TOOLS_SETTINGS                    32808
+#define ID_HELP_WEB_SITE                     32809
+#define ID_HELP_CHECK_UPDATE                 32810
+#define ID_HELP_SUPPORT                      32811
+#define ID_HELP_ABOUT                        57664
+
+// Address bar buttons (tool tips only, no labels).
+#define ID_ADDRESS_GO                        32816
+#define ID_ADDRESS_UP                        32817
+#define ID_ADDRESS_VIEW_STYLE                32819
+#define ID_ADDRESS_NEW_FOLDER                32820
+
+// Further command ids:
+
+
+// --- Dialogs of the operations ---------------------------------------------------------------
+
+
+// --- Viewer ----------------------------------------------------------------------------------
+
+
+// --- Command line ----------------------------------------------------------------------------
+
+
+// --- Settings dialog -------------------------------------------------------------------------
+
+
+// --- Shell extension -------------------------------------------------------------------------
+
+#endif // RAVO_LEXORN_RESOURCE_H
