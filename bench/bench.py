@@ -14,6 +14,8 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 WORK = os.path.join(BUILD, "bench-data")
 WINE = "/usr/lib/wine/wine64"
 RUNS = int(os.environ.get("BENCH_RUNS", "5"))
+# Runs of the cases that take minutes each under Wine (writing 100,000 files, creating 200 MB).
+HEAVY_RUNS = int(os.environ.get("BENCH_HEAVY_RUNS", str(min(RUNS, 3))))
 BIN = os.path.join(BUILD, "bin")
 REFERENCE = os.path.join(BUILD, "reference", "7z.exe")
 
@@ -261,7 +263,7 @@ def bare_benchmarks():
     extractor = os.path.join(BUILD, "bench", "bench_extract.exe")
     creator = os.path.join(BUILD, "bench", "bench_create.exe")
     out = os.path.join(WORK, "extracted-bare")
-    heavy = min(RUNS, 3)
+    heavy = HEAVY_RUNS
 
     def empty_output():
         shutil.rmtree(out, ignore_errors=True)
@@ -276,7 +278,7 @@ def bare_benchmarks():
         if file_name == "100000-files.zip":
             continue
         archive = os.path.join(WORK, file_name)
-        runs = 2 if tree == "small" else heavy
+        runs = heavy
         compare_with_bare(f"extract {name}", [WINE, extractor, "x", archive, out], [WINE, BARE, "x", archive, out],
                           runs, before=empty_output)
         compare_with_bare(f"test {name}", [WINE, extractor, "t", archive], [WINE, BARE, "t", archive], runs)
@@ -296,7 +298,7 @@ def bare_benchmarks():
 
             source = os.path.join(WORK, tree)
             compare_with_bare(f"create {label}.{extension}", [WINE, creator, archive, source, *ours_args],
-                              [WINE, BARE, "a", archive, source, *properties], 2 if tree == "small" else heavy,
+                              [WINE, BARE, "a", archive, source, *properties], heavy,
                               before=no_archive)
             no_archive()
 
@@ -381,7 +383,7 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     # BENCH_ONLY=chain,bare runs some sections alone, for work on one of them.
     only = [name for name in os.environ.get("BENCH_ONLY", "").split(",") if name]
-    print(f"medians of {RUNS} runs; ratio = ours / 7z.exe")
+    print(f"medians of {RUNS} runs ({HEAVY_RUNS} of the cases that take minutes); ratio = ours / 7z.exe")
     for name, section in SECTIONS.items():
         if not only or name in only:
             section()
