@@ -111,7 +111,7 @@ public:
         return Timed([&] { return inner_->ReportError(subject, code); });
     }
     ECallbackResult AskOverwrite(const std::wstring& target, bool newer, boost::shared_ptr<std::wstring>& name,
-                                 uint64_t size, const FILETIME& modified) override
+                                 uint64_t size, FILETIME modified) override
     {
         return Timed([&] { return inner_->AskOverwrite(target, newer, name, size, modified); });
     }
@@ -176,7 +176,7 @@ public:
         return Timed([&] { return logic_->ReportError(subject, code); });
     }
     ECallbackResult AskOverwrite(const std::wstring& target, bool newer, boost::shared_ptr<std::wstring>& name,
-                                 uint64_t size, const FILETIME& modified) override
+                                 uint64_t size, FILETIME modified) override
     {
         return Timed([&] { return logic_->AskOverwrite(target, newer, name, size, modified); });
     }
