@@ -520,6 +520,26 @@
 
 // --- Dialogs of the operations ---------------------------------------------------------------
 
+// Small dialogs: a new folder, what to delete, the comment, the sort order, a mask, the about box.
+#define IDD_NEW_FOLDER                       215
+#define IDC_NEW_FOLDER_LOCATION              1135  // the folder the new one goes into
+#define IDC_NEW_FOLDER_NAME                  1136
+#define IDD_DELETE                           216
+#define IDC_DELETE_WHOLE_CONTENT             1140  // first radio of the group: choice 0
+#define IDC_DELETE_SELECTED_ITEMS            1141  // choice 1
+#define IDC_DELETE_CONFIRM                   1234  // a second confirming button: ends like OK
+#define IDD_COMMENT                          213
+#define IDC_COMMENT_TEXT                     1209
+#define IDC_COMMENT_CLOSE                    1210  // ends like Cancel
+#define IDD_SAVE_SORT                        336
+#define IDC_SAVE_SORT_DONT_ASK               1313
+#define IDD_SELECT_FILES                     226
+#define IDC_SELECT_FILES_MASK                1199
+#define IDD_ABOUT                            100
+#define IDC_ABOUT_VERSION                    1238  // shown in bold
+#define IDC_ABOUT_COPYRIGHT                  1240
+#define IDC_ABOUT_ENGINE                     1241
+
 
 // --- Viewer ----------------------------------------------------------------------------------
 

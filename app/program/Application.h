@@ -34,6 +34,8 @@ class CMainFrame;
 class CommandLineProcessor;
 class CommandMenu;
 class CommandToolBarCtrl;
+class DeleteTestSfxCommands;
+class DeleteTestSfxHost;
 class IObserver;
 class IRecentArchives;
 class IStatusController;
@@ -149,4 +151,14 @@ private:
     std::unique_ptr<ArchiveSession> session_;
     std::unique_ptr<ApplicationProviderProxyHolder> providerProxy_;
     int lockCount_ = 0;   // GUI thread only
+
+    // Delete, test and self-extractor (commands 9, 25, 23), the comment and about boxes (49, 54)
+    void RegisterDeleteTestSfxCommands();
+    void OnDelete();
+    void DeleteFromArchive(const DeleteFromArchiveParam& param);
+    void OnTestArchive();
+    void TestArchive(const TestParam& param);
+    void OnMakeSfx();
+    boost::shared_ptr<DeleteTestSfxHost> deleteTestSfxHost_;
+    boost::shared_ptr<DeleteTestSfxCommands> deleteTestSfx_;
 };

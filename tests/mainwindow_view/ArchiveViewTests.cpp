@@ -511,6 +511,8 @@ TEST_F(ArchiveViewTest, ColumnsShownHiddenResizedAndReorderedAreKept)
 TEST_F(ArchiveViewTest, AtShutdownTheSortIsKeptOrPutBack)
 {
     Settings::View& settings = GetSettingManager()->GetView();
+    // The remembered answer decides: the question is not asked.
+    AssignWithoutSaving(GetSettingManager()->GetDontShowAgain().dontShowSortAsking, true);
     EXPECT_FALSE(view->IsSortChanged()) << "nothing changed since the start";
 
     view->SortByColumn(Settings::View::Size);
@@ -528,6 +530,7 @@ TEST_F(ArchiveViewTest, AtShutdownTheSortIsKeptOrPutBack)
     EXPECT_EQ(Settings::View::Name, settings.savedSort.Get());
     EXPECT_TRUE(settings.sortAscending.Get()) << "the direction of the start";
     EXPECT_EQ(Settings::View::DefaultOrder(), settings.orderArray.Get()) << "the order of the start";
+    AssignWithoutSaving(GetSettingManager()->GetDontShowAgain().dontShowSortAsking, false);
 }
 
 TEST_F(ArchiveViewTest, ContextMenusOfTheListHeaderAndTree)
