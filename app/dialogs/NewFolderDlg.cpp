@@ -28,10 +28,11 @@ public:
     FW_END_MSG_MAP()
 
 private:
+    // The location first: setting the name notifies, and the notification reads both back.
     void Exchange(dialogs::EExchange direction)
     {
-        dialogs::ExchangeText(m_hWnd, IDC_NEW_FOLDER_NAME, name, direction);
         dialogs::ExchangeText(m_hWnd, IDC_NEW_FOLDER_LOCATION, location, direction);
+        dialogs::ExchangeText(m_hWnd, IDC_NEW_FOLDER_NAME, name, direction);
     }
 
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)

@@ -14,7 +14,6 @@
 #include "Splitter.h"
 #include "CommandManager.h"
 #include "CommandParams.h"
-#include "PendingFeatures.h"
 #include "SaveSortDlg.h"
 #include "SelectFilesDlg.h"
 #include "resource.h"
