@@ -3,7 +3,10 @@
 #include "CommandExecutors.h"
 #include "CommandManager.h"
 #include "CommandParams.h"
+#include "MessagePump.h"
 #include "PendingFeatures.h"
+
+#include <boost/make_shared.hpp>
 
 #include <shellapi.h>
 
@@ -23,8 +26,18 @@ void ShowMainWindow()
 
 CommandLineProcessor::CommandLineProcessor() = default;
 
-// The engine's object goes on its own thread, which then ends.
-CommandLineProcessor::~CommandLineProcessor() = default;
+CommandLineProcessor::~CommandLineProcessor()
+{
+    // A command still running on the worker may wait for the GUI thread, which is the thread
+    // that destroys the processor: its messages are dispatched until the worker has come to the
+    // end of its queue. Then the engine's object goes on its own thread, which ends.
+    auto reached = boost::make_shared<std::atomic<bool>>(false);
+    try {
+        engine_.Post(&Engine::Mark, reached);
+        DispatchMessagesUntil([reached] { return reached->load(); });
+    } catch (...) {
+    }
+}
 
 bool CommandLineProcessor::Process(const std::wstring& commandLine)
 {

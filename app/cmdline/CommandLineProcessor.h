@@ -6,6 +6,10 @@
 
 #include "ActiveObject.h"
 
+#include <boost/shared_ptr.hpp>
+
+#include <atomic>
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -28,6 +32,7 @@ private:
     class Engine {
     public:
         void Parse(const std::wstring& commandLine);
+        void Mark(boost::shared_ptr<std::atomic<bool>> reached) { *reached = true; }
     };
 
     AOTL::detail::ActiveObject<Engine, AOTL::OwnThread<Engine, std::exception>> engine_;
