@@ -87,6 +87,17 @@ std::wstring ComparablePath(const std::wstring& path)
     return LowerCase(full);
 }
 
+bool IsLeapYear(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A day of the calendar that a file time can hold.
+bool IsCalendarDay(const SYSTEMTIME& day)
+{
+    static const unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day.wYear < 1601 || day.wYear > 30827 || day.wMonth < 1 || day.wMonth > 12 || day.wDay < 1) return false;
+    const unsigned days = kDays[day.wMonth - 1] + (day.wMonth == 2 && IsLeapYear(day.wYear) ? 1 : 0);
+    return day.wDay <= days;
+}
+
 } // namespace
 
 std::wstring LowerCase(const std::wstring& text)
@@ -154,7 +165,7 @@ FILETIME ParseDate(const std::wstring& value)
     }
     FILETIME time = {};
     // A day the calendar does not have (month 13, day 0, 30 February) cannot be compared with.
-    if (!::SystemTimeToFileTime(&day, &time)) throw CBadDateParam();
+    if (!IsCalendarDay(day) || !::SystemTimeToFileTime(&day, &time)) throw CBadDateParam();
     return time;
 }
 

@@ -14,6 +14,9 @@ namespace {
 // A list of a few thousand paths takes well under a megabyte.
 const size_t kListFileLimit = 64u << 20;
 
+// The serialisation library takes any beginning of its signature for the whole one.
+const wchar_t kSignature[] = L"signature=\"serialization::archive\"";
+
 } // namespace
 
 bool ShellFileList::IsUsable() const
@@ -27,6 +30,7 @@ bool ShellFileList::IsUsable() const
 ShellFileList ParseShellList(const std::wstring& document)
 {
     ShellFileList list;
+    if (document.find(kSignature) == std::wstring::npos) return list;
     std::wistringstream stream(document);
     try {
         boost::archive::xml_wiarchive archive(stream);

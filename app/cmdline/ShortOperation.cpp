@@ -52,7 +52,7 @@ ShortOperation PlanExtract(const ShortOptions& options, const std::vector<std::w
     size_t next = 1;
     bool listFileNamed = false;
     if (next < arguments.size() && IsListFileArgument(arguments[next])) {
-        ReadListFile(arguments[next].substr(1), include);
+        ReadListFile(MakeAbsolute(arguments[next].substr(1), startFolder), include);
         listFileNamed = true;
         ++next;
     }
@@ -86,7 +86,7 @@ void ResolveArchive(const std::vector<std::wstring>& arguments, const std::wstri
     bool listFileNamed = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
         if (i == 1 && IsListFileArgument(arguments[i])) {
-            ReadListFile(arguments[i].substr(1), include);
+            ReadListFile(MakeAbsolute(arguments[i].substr(1), startFolder), include);
             listFileNamed = true;
         } else {
             include.push_back(WithBackslashes(arguments[i]));
