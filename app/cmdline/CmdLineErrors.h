@@ -54,3 +54,9 @@ class CDamagedList : public CmdLineException {
 public:
     unsigned GetMessageId() const override { return IDS_CMDLINE_DAMAGED_LIST; }
 };
+
+// The run's temporary folder, in which an archive to be mailed is made, could not be created.
+class CNoRunTempFolder : public CmdLineException {
+public:
+    unsigned GetMessageId() const override { return IDS_NO_TEMP_FOLDER; }
+};
