@@ -58,6 +58,13 @@ TEST(ShellListFile, WholeListsAreReadAndDeleted)
     EXPECT_EQ((std::vector<std::wstring>{L"C:\\\x00e9t\x00e9\\\x4e2d.txt", L"C:\\R&D\\<a> \"b\" 'c'.txt"}), list.paths);
     EXPECT_TRUE(list.IsUsable());
 
+    // A whole list whose document ends without the archive's closing tag.
+    std::string open = ListDocument({"C:\\a.txt"}, "", "filelist");
+    open.erase(open.find("</boost_serialization>"));
+    const ShellFileList unclosed = ReadShellFileList(WriteList(dir, open));
+    EXPECT_EQ(std::vector<std::wstring>{L"C:\\a.txt"}, unclosed.paths);
+    EXPECT_TRUE(unclosed.IsUsable());
+
     // The program's own writer and reader agree.
     std::wostringstream stream;
     {

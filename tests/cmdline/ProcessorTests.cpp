@@ -405,6 +405,23 @@ TEST_F(Processor, AddCreatesOrAddsAndGivesTheArchiveItsTimesBack)
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(8, false));
 }
 
+TEST_F(Processor, AnotherTemporaryFolderHoldsForTheRunOnly)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"f.txt", "data"));
+    ASSERT_TRUE(testsupport::MakeDirs(dir_ / L"temp"));
+    Settings::Folders& folders = GetSettingManager()->GetFolders();
+    const std::wstring before = folders.temporaryFolder.Get();
+    Run(L"-b \"" + (dir_ / L"temp") + L"\" -a \"" + (dir_ / L"n.zip") + L"\" \"" + (dir_ / L"f.txt") + L"\"");
+    EXPECT_EQ(dir_ / L"temp", folders.temporaryFolder.Get());
+    processor_.reset();
+    EXPECT_EQ(before, folders.temporaryFolder.Get());
+
+    // A folder that does not exist changes nothing.
+    g_recorder.Clear();
+    Run(L"-b \"" + (dir_ / L"none") + L"\" -a \"" + (dir_ / L"n.zip") + L"\" \"" + (dir_ / L"f.txt") + L"\"");
+    EXPECT_EQ(before, folders.temporaryFolder.Get());
+}
+
 TEST_F(Processor, PasswordsAreAskedOnTheGuiThreadOrTakenFromTheLetter)
 {
     ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"f.txt", "data"));
