@@ -13,7 +13,7 @@ public:
     ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
     ECallbackResult ReportError(const std::wstring&, EArchiveError) override { ++errors; return ResultContinue; }
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                 const FILETIME&) override { return ResultContinue; }
+                                 FILETIME) override { return ResultContinue; }
     ECallbackResult ItemDone(const std::wstring&) override { return ResultContinue; }
     ECallbackResult GetPassword(const std::wstring&, boost::shared_ptr<std::wstring>&) override { return ResultAbort; }
     ECallbackResult RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&) override { return ResultAbort; }

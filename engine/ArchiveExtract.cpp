@@ -38,8 +38,17 @@ bool Archive::Extract(const ExtractSelection& selection, const std::wstring& des
     }
     if (indices.empty()) return true;
 
+    // A destination that no full path can be formed of (an empty one, for one) would put the
+    // items wherever the process's current folder happens to be.
+    const std::wstring target = ToLongPath(destination);
+    if (target.empty()) {
+        callback->ReportError(destination, ErrorCannotCreateOutput);
+        callback->Finish(false);
+        return false;
+    }
+
     handles::ComPtr<CExtractCallbackImpl> extractCallback(
-        new CExtractCallbackImpl(items_, indices, ToLongPath(destination), callback));
+        new CExtractCallbackImpl(items_, indices, target, callback));
     callback->Start();
     const HRESULT hr = RunExtraction(handler_.Get(), indices, 0, extractCallback.Get());
 

@@ -87,7 +87,8 @@ HRESULT Archive::WriteItems(IOutStream* stream, const ArchiveFileList& files, co
     if (!handler_ || handler_.QueryInterface(IID_IOutArchive, writer) != S_OK || !writer) return E_NOTIMPL;
     handles::ComPtr<CUpdateCallback> update(new CUpdateCallback(files, kept, callback, attributeMask, encrypt));
     callback->Start();
-    const HRESULT hr = writer->UpdateItems(stream, static_cast<UInt32>(kept.size() + files.size()), update.Get());
+    HRESULT hr = writer->UpdateItems(stream, static_cast<UInt32>(kept.size() + files.size()), update.Get());
+    if (hr == S_OK) hr = update->ReportStoredWithoutData();
     // The new archive opens again with the password its new items (and headers) were written with.
     if (hr == S_OK && !update->GivenPassword().empty()) password_ = update->GivenPassword();
     return hr;
@@ -318,14 +319,12 @@ bool Archive::Update(const ArchiveFileList& files, const std::vector<uint32_t>& 
         ok = ReplaceWithVolumes(COutMultiVolStream::VolumeName(output.prefix, 1), firstVolume, *callback);
         if (ok) callback->ReportError(firstVolume, ErrorWrittenAsVolumes);
     } else {
-        if (volumeCount == 1) {
-            // A single volume is the whole archive: it replaces the old file like one.
-            const std::wstring single = COutMultiVolStream::VolumeName(output.prefix, 1);
-            ::MoveFileExW(ToLongPath(single).c_str(), ToLongPath(temporary).c_str(), MOVEFILE_REPLACE_EXISTING);
-            volumeSize_ = 0;
-        }
+        // A single volume is the whole archive: it replaces the old file like one, moved
+        // straight over it, so that a failed move leaves no volume behind.
+        const std::wstring written =
+            volumeCount == 1 ? COutMultiVolStream::VolumeName(output.prefix, 1) : temporary;
         created.Forget();
-        ok = ReplaceArchive(temporary, *callback);
+        ok = ReplaceArchive(written, *callback);
     }
     created.Clear();
     callback->Finish(ok);

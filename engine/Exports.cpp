@@ -4,6 +4,7 @@
 #include "Archive.h"
 #include "Codecs.h"
 #include "CompressorTable.h"
+#include "GuardedCall.h"
 #include "WorkingFolder.h"
 
 TARNEL_API boost::shared_ptr<IArchiveObject> CreateArchiveObject() {
@@ -18,18 +19,25 @@ TARNEL_API boost::shared_ptr<std::vector<std::wstring>> GetSupportedExtensions()
     return CollectSupportedExtensions(*CCodecs::Instance().Get());
 }
 
+// The shell extension calls these inside the file manager's process, which knows nothing of
+// C++ exceptions: nothing may be thrown out of them.
 extern "C" {
 
 TARNEL_API void SetWorkingDir(const wchar_t* folder) {
-    SetWorkingFolder(folder ? folder : L"");
+    GuardedValue(false, [&]() {
+        SetWorkingFolder(folder ? folder : L"");
+        return true;
+    });
 }
 
 TARNEL_API bool GetSupportedExtensionsC(wchar_t* buffer, int* size) {
-    return CopyExtensionsToBuffer(JoinExtensions(*GetSupportedExtensions()), buffer, size);
+    return GuardedValue(false, [&]() {
+        return CopyExtensionsToBuffer(JoinExtensions(*GetSupportedExtensions()), buffer, size);
+    });
 }
 
 TARNEL_API bool IsExcludeExtension(const wchar_t* extension) {
-    return IsExcludedExtension(extension);
+    return GuardedValue(false, [&]() { return IsExcludedExtension(extension); });
 }
 
 } // extern "C"

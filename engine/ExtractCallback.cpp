@@ -52,7 +52,7 @@ CExtractCallbackImpl::CExtractCallbackImpl(boost::shared_ptr<ArchItemList> items
                                            boost::shared_ptr<IClientCallback> client)
     : items_(items), client_(client), pending_(indices), destination_(destination),
       current_(indices.empty() ? -1 : static_cast<Int32>(indices.front())), throughTemporary_(false),
-      noPassword_(false), passwordAsked_(false), skip_(false), failedItems_(0) {
+      noPassword_(false), declinedItem_(-1), passwordAsked_(false), skip_(false), failedItems_(0) {
     std::sort(pending_.begin(), pending_.end());
 }
 
@@ -243,8 +243,8 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetOperationResult(Int32 result)
             hr = ReportFailedItem(item, result);
 
         if (hr != kExtractRetryResult) TakeOffPending(index);
-        // A declined password stays declined for the items the library decodes with it (the
-        // rest of a solid block) until it asks again.
+        // A declined password stands for the items the library decodes on without asking
+        // again (the rest of a solid block), until it asks again.
         passwordAsked_ = false;
         return hr;
     });
@@ -266,11 +266,16 @@ HRESULT CExtractCallbackImpl::ReportFailedItem(const ArchItemProperties& item, I
     case OperationResult::HeadersError: code = ErrorData; break;
     default: code = ErrorUnknownItemResult; break;
     }
-    // An encrypted item decoded without the password the client declined fails however the
-    // library words it: the client hears of it once, as a wrong password, so that an
-    // extraction that wrote nothing never looks whole. Retrying would only ask for the
-    // declined password again: the item is left out.
-    const bool declined = noPassword_ && item.isEncrypted;
+    // An encrypted item whose password the client declined fails however the library words
+    // it: the client hears of it once, as a wrong password, so that an extraction that wrote
+    // nothing never looks whole. Retrying would only ask for the declined password again: the
+    // item is left out. So are the encrypted items the library decodes on with the same
+    // missing key, where they fail as that does (bad data, a wrong password); any other
+    // failure of theirs is their own, reported as such and open to a retry.
+    const bool missingKey = noPassword_ && item.isEncrypted;
+    const bool declined =
+        missingKey && (static_cast<Int32>(current_) == declinedItem_ || result == OperationResult::DataError ||
+                       result == OperationResult::WrongPassword);
     if (declined && code != ErrorUnsupportedEncryptedMethod) code = ErrorWrongPassword;
     ++failedItems_;
 
@@ -299,10 +304,13 @@ HRESULT CExtractCallbackImpl::FinishCorrectItem(const ArchItemProperties& item) 
             } else if (replaced == S_FALSE) {
                 applyAttributes = false;  // the client kept the read-only target as it was
             } else if (replaced != S_OK) {
-                applyAttributes = false;
+                // The item did not reach its target: the file there stays as it was, and the
+                // item is not done but failed.
                 const ECallbackResult answer = client_->ReportError(target_, ErrorCannotCreateOutput);
-                if (answer == ResultAbort) hr = E_ABORT;
-                else if (answer == ResultRetry) hr = kExtractRetryResult;
+                if (answer == ResultAbort) return E_ABORT;
+                if (answer == ResultRetry) return kExtractRetryResult;
+                ++failedItems_;
+                return S_OK;
             } else {
                 ApplyDiskFileInfo(item, target_);
             }
@@ -348,6 +356,7 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::CryptoGetTextPassword(BSTR* pass
             asking >= 0 && static_cast<size_t>(asking) < items_->size() ? (*items_)[asking].path : std::wstring();
         boost::shared_ptr<std::wstring> holder;
         noPassword_ = false;
+        declinedItem_ = asking;
         switch (client_->GetPassword(subject, holder)) {
         case ResultContinue:
             *password = ::SysAllocString(holder ? holder->c_str() : L"");

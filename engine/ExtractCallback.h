@@ -67,7 +67,8 @@ private:
     std::wstring target_;
     std::wstring temporary_;
     bool throughTemporary_;
-    bool noPassword_;
+    bool noPassword_;        // the client declined the latest password request; it stands until the next one
+    Int32 declinedItem_;     // the item that request was made for
     bool passwordAsked_;
     bool skip_;
     unsigned failedItems_;

@@ -22,7 +22,8 @@ FILETIME CurrentUtcTime() {
 CUpdateCallback::CUpdateCallback(const FileList& newFiles, const std::vector<Int32>& keptItems,
                                  boost::shared_ptr<IClientCallback> client, UInt32 attributeMask, bool encrypt)
     : keptItems_(keptItems), client_(client), encrypt_(encrypt), newFiles_(newFiles),
-      isFolder_(newFiles.size(), false), attributeMask_(attributeMask) {}
+      isFolder_(newFiles.size(), false), storedWithoutData_(newFiles.size(), false),
+      dataAsked_(newFiles.size(), false), done_(newFiles.size(), false), attributeMask_(attributeMask) {}
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
@@ -62,8 +63,9 @@ HRESULT CUpdateCallback::ReadNewFile(int number) {
     fileInfo_ = ArchItemProperties();
     if (!file.first.empty()) {
         if (client_->SetCompleted(0) == ResultAbort) return E_ABORT;
-        ReadDiskFileInfo(fileInfo_, file.first);
+        const bool read = ReadDiskFileInfo(fileInfo_, file.first);
         isFolder_[number] = fileInfo_.isFolder;
+        storedWithoutData_[number] = read && (fileInfo_.isFolder || fileInfo_.size == 0);
     } else {
         const FILETIME now = CurrentUtcTime();
         fileInfo_.creationTime = fileInfo_.accessTime = fileInfo_.modificationTime = now;
@@ -111,6 +113,7 @@ HRESULT STDMETHODCALLTYPE CUpdateCallback::GetStream(UInt32 index, ISequentialIn
         if (index < keptItems_.size() || index - keptItems_.size() >= newFiles_.size()) return E_INVALIDARG;
         const int number = static_cast<int>(index - keptItems_.size());
         const std::wstring& diskPath = newFiles_[number].first;
+        dataAsked_[number] = true;
         if (client_->SetCurrentItem(diskPath) != ResultContinue) return E_ABORT;
         if (isFolder_[number]) {
             streamedFile_ = number;
@@ -140,7 +143,25 @@ HRESULT STDMETHODCALLTYPE CUpdateCallback::SetOperationResult(Int32 result) {
         streamedFile_ = -1;
         // Only a source whose data the handler took is done; a skipped one was not stored.
         if (result != 0 || done < 0 || newFiles_[done].first.empty()) return S_OK;
+        done_[done] = true;
         return client_->ItemDone(newFiles_[done].first) == ResultAbort ? E_ABORT : S_OK;
+    });
+}
+
+HRESULT CUpdateCallback::ReportStoredWithoutData() {
+    return GuardedCall([&]() -> HRESULT {
+        for (size_t n = 0; n < newFiles_.size(); ++n) {
+            const std::wstring& diskPath = newFiles_[n].first;
+            if (diskPath.empty() || !storedWithoutData_[n] || dataAsked_[n] || done_[n]) continue;
+            // A source that has gained data since it was read was not stored whole: it stays
+            // unreported, so that moving it never deletes what the archive does not hold.
+            ArchItemProperties now;
+            if (!ReadDiskFileInfo(now, diskPath) || now.isFolder != isFolder_[n] || (!now.isFolder && now.size != 0))
+                continue;
+            done_[n] = true;
+            if (client_->ItemDone(diskPath) == ResultAbort) return E_ABORT;
+        }
+        return S_OK;
     });
 }
 

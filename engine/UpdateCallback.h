@@ -39,6 +39,11 @@ public:
     // The password handed to the handler for the new items; empty when none.
     const std::wstring& GivenPassword() const { return givenPassword_; }
 
+    // Once the handler has written the archive: reports done the folders and empty files it
+    // stored without asking for their data (it asks only for data there is), so that every
+    // source from disk is reported. E_ABORT when the client stops.
+    HRESULT ReportStoredWithoutData();
+
 private:
     HRESULT ReadNewFile(int number);
 
@@ -49,6 +54,10 @@ private:
     bool encrypt_;
     FileList newFiles_;
     std::vector<bool> isFolder_;
+    // Per new file: read from disk as a folder or an empty file; its data asked for; reported done.
+    std::vector<bool> storedWithoutData_;
+    std::vector<bool> dataAsked_;
+    std::vector<bool> done_;
     UInt32 attributeMask_;
     // The new file whose data the handler took last; its result reports it done.
     int streamedFile_ = -1;

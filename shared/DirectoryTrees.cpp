@@ -1,7 +1,9 @@
 // Removal of a folder with everything below it.
-#include "PathUtils.h"
+#include "FolderWalk.h"
 #include "Handles.h"
+#include "PathUtils.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -35,24 +37,15 @@ bool RemoveLink(const std::wstring& path) {
     return SetFileInformationByHandle(link.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
 
-struct OpenFolder {
-    std::wstring path;
-    handles::FindHandle listing;
-};
-
-// Starts listing a folder; on success the folder's first entry is in `entry`.
-bool Enter(const std::wstring& folder, std::vector<OpenFolder>& open, WIN32_FIND_DATAW& entry) {
-    handles::FindHandle listing(FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
-    if (!listing.Valid()) return false;
-    open.push_back(OpenFolder{folder, std::move(listing)});
-    return true;
-}
+// Ends the walk at the first entry that cannot be removed.
+class RemovalFailed {};
 
 } // namespace
 
-// Depth first, in listing order, without recursion: a hostile tree may be nested
-// deeper than the stack allows. Reparse points (junctions, symbolic links) are removed
-// as links: what they point to lies outside the tree and is never entered.
+// Files and links go as the walk finds them; folders afterwards, deepest first (the walk
+// finds a folder before anything inside it, so the reverse of that order empties each folder
+// before its own turn). The walk never enters a link: what a link points to lies outside the
+// tree, and the link itself is removed as a link.
 bool DeleteDirectoryTree(const std::wstring& path) {
     const std::wstring root = ToLongPath(path);
     if (root.empty()) return false;
@@ -60,34 +53,27 @@ bool DeleteDirectoryTree(const std::wstring& path) {
     const DWORD rootAttributes = GetFileAttributesW(root.c_str());
     if (rootAttributes != INVALID_FILE_ATTRIBUTES && IsLink(rootAttributes)) return RemoveLink(root);
 
-    std::vector<OpenFolder> open;
-    WIN32_FIND_DATAW entry;
-    if (!Enter(root, open, entry)) return false;
-    bool haveEntry = true;
-
-    while (!open.empty()) {
-        if (!haveEntry && !FindNextFileW(open.back().listing.Get(), &entry)) {
-            if (GetLastError() != ERROR_NO_MORE_FILES) return false;
-            const std::wstring folder = std::move(open.back().path);
-            open.pop_back();   // the listing is closed before its folder is removed
-            if (!RemoveDirectoryW(folder.c_str())) return false;
-            continue;
-        }
-        haveEntry = false;
-
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring child = open.back().path + L"\\" + name;
-        const DWORD attributes = entry.dwFileAttributes;
-
-        if (IsLink(attributes)) {
-            if (!RemoveLink(child)) return false;
-        } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!Enter(child, open, entry)) return false;
-            haveEntry = true;
-        } else if (!DeleteFileW(child.c_str())) {
-            return false;
-        }
+    std::vector<std::wstring> folders;
+    try {
+        const bool listed = ScanFolder(
+            root,
+            [&](const std::wstring& entry, DWORD attributes) {
+                if (IsLink(attributes)) {
+                    if (!RemoveLink(entry)) throw RemovalFailed();
+                } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    folders.push_back(entry);
+                } else if (!DeleteFileW(entry.c_str())) {
+                    throw RemovalFailed();
+                }
+            },
+            true, ListingFailure::Throw);
+        if (!listed) return false;
+    } catch (const RemovalFailed&) {
+        return false;
+    } catch (const std::runtime_error&) {
+        return false;
     }
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        if (!RemoveDirectoryW(folder->c_str())) return false;
     return true;
 }

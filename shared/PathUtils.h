@@ -40,6 +40,9 @@ bool IsFolderUnreadable(const std::wstring& folder);
 uint64_t GetFileSize64(const std::wstring& path);
 uint64_t GetFileLastWriteTime(const std::wstring& path);
 bool GetFullPath(std::wstring& path);
+// The same file or folder as the file system knows it (its volume and file index), however
+// the two paths spell it; false when either cannot be opened.
+bool IsSameFileOnDisk(const std::wstring& a, const std::wstring& b);
 
 // String conversions
 bool WideToMultiByte(const std::wstring& wide, std::string& out, UINT codePage);

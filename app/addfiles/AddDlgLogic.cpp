@@ -2,13 +2,13 @@
 
 #include "AddItemNames.h"
 #include "ChangeCompressionDlg.h"
+#include "FolderWalk.h"
 #include "IOperationDialogs.h"
 #include "MessageBoxes.h"
 #include "PathUtils.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "VolumeSizePresets.h"
-#include "WalkFolderTree.h"
 #include "resource.h"
 
 #include <boost/format.hpp>
@@ -156,7 +156,7 @@ void AddDlgLogic::CollectChosenEntries(const std::vector<std::wstring>& chosen)
     for (const auto& entry : chosen) {
         if (IsFolder(entry)) {
             const std::wstring base = addnames::GenericParent(entry);
-            WalkFolderTree(entry, [this, &base](const std::wstring& path) { AddIfAccepted(path, base); }, true);
+            ScanFolder(entry, [this, &base](const std::wstring& path, DWORD) { AddIfAccepted(path, base); }, true);
         } else {
             AddIfAccepted(entry, std::wstring());
         }

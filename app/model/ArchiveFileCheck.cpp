@@ -3,6 +3,7 @@
 // clash with an item of the other kind, or whose path on disk is too long.
 #include "Archive.h"
 #include "ItemPathComponents.h"
+#include "PathUtils.h"
 
 #include <windows.h>
 
@@ -76,6 +77,12 @@ bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced,
 {
     kept.reserve(files.size());
     IClientCallback* callback = callback_.get();
+    // The archive is never a file of its own (a folder is often added to an archive that lies
+    // in it): it would hold an old copy of itself, and a move would delete it afterwards.
+    const std::wstring self = GetPath();
+    auto isArchiveItself = [&](const std::wstring& diskPath) {
+        return CompareNoCase(GetFileNamePart(diskPath), fileName_) == 0 && IsSameFileOnDisk(diskPath, self);
+    };
     auto ask = [](ECallbackResult answer) {
         if (answer == ResultAbort) throw StopOperationException();
         return answer;
@@ -85,6 +92,7 @@ bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced,
             const std::wstring& diskPath = file.first;
             const std::wstring& archivePath = file.second;
             if (callback) ask(callback->SetCompleted(0));
+            if (!diskPath.empty() && isArchiveItself(diskPath)) continue;
             std::vector<std::wstring> components = SplitItemPath(archivePath);
 
             if (diskPath.size() > kMaxDiskPath && callback) {

@@ -214,7 +214,7 @@ bool ExtractProgressLogic::AskOverwriteQuestion(const std::wstring& target, uint
 
 ECallbackResult ExtractProgressLogic::AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                                    boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                                   const FILETIME& modified)
+                                                   FILETIME modified)
 {
     ECallbackResult answer = ProgressLogic::AskOverwrite(target, itemIsNewer, newName, size, modified);
     if (answer != ResultContinue) return answer;
@@ -289,12 +289,20 @@ ECallbackResult TestProgressLogic::Finish(bool success)
 {
     if (HasFinished()) return ResultContinue;
     MarkFinished();
-    const std::wstring archiveName = Model().GetArchiveFileName();
-    try {
-        GetOperationDialogs().ShowTestResults(results_, archiveName, allOk_, errorCount_);
-    } catch (...) {
-        CloseProgress(false);
-        throw;
+    // A test the user stopped did not reach every item: it has no result to show, and above
+    // all not "no errors". A test that failed as a whole, with no item to blame, found one.
+    if (!StopStands()) {
+        if (!success && allOk_) {
+            allOk_ = false;
+            if (errorCount_ == 0) errorCount_ = 1;
+        }
+        const std::wstring archiveName = Model().GetArchiveFileName();
+        try {
+            GetOperationDialogs().ShowTestResults(results_, archiveName, allOk_, errorCount_);
+        } catch (...) {
+            CloseProgress(false);
+            throw;
+        }
     }
     CloseProgress(success && allOk_ && !AnItemFailed());
     return ResultContinue;

@@ -1,9 +1,7 @@
 #include "FileContainer.h"
 
-#include "Handles.h"
+#include "FolderWalk.h"
 #include "PathUtils.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -75,34 +73,6 @@ void AddScannedFile(const std::wstring& item, const std::wstring& source, FileCo
 
 } // namespace
 
-void ScanFolder(const std::wstring& root, const boost::function<void(const std::wstring&)>& step, bool recursive)
-{
-    if (IsFolderUnreadable(root)) return;
-    std::vector<std::wstring> stack(1, root);
-    step(root);
-    while (!stack.empty()) {
-        const std::wstring folder = stack.back();
-        stack.pop_back();
-        const std::wstring prefix = IsSeparator(folder.back()) ? folder : folder + L"\\";
-        WIN32_FIND_DATAW data;
-        handles::FindHandle find(::FindFirstFileW((prefix + L"*").c_str(), &data));
-        if (!find) throw std::runtime_error("a folder cannot be listed");
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = prefix + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                if (!recursive || IsFolderUnreadable(path)) continue;
-                stack.push_back(path);
-                step(path);
-            } else {
-                step(path);
-            }
-        } while (::FindNextFileW(find.Get(), &data));
-        if (::GetLastError() != ERROR_NO_MORE_FILES) throw std::runtime_error("a folder cannot be listed to its end");
-    }
-}
-
 void CreateFileContainer(const std::wstring& sourceText, FileContainer& out, bool withFolderName,
                          boost::shared_ptr<IClientCallback> callback)
 {
@@ -115,8 +85,8 @@ void CreateFileContainer(const std::wstring& sourceText, FileContainer& out, boo
         out.push_back(std::make_pair(WithSlashes(source), GetFileNamePart(source)));
     try {
         ScanFolder(source,
-                   [&](const std::wstring& item) { AddScannedFile(item, source, out, withFolderName, callback); },
-                   true);
+                   [&](const std::wstring& item, DWORD) { AddScannedFile(item, source, out, withFolderName, callback); },
+                   true, ListingFailure::Throw);
     } catch (const ScanningAbort&) {
     }
 }

@@ -4,7 +4,6 @@
 
 #include "IClientCallback.h"
 
-#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -18,11 +17,7 @@ using FileContainer = std::vector<std::pair<std::wstring, std::wstring>>;
 // folder gets an entry of its own; without it they begin with "/". When a callback is given it
 // is polled once per entry found and an answer ResultAbort ends the walk: the call then returns
 // normally with what was found so far. A folder that fails while it is listed raises
-// std::runtime_error, with the partial list in out.
+// std::runtime_error, with the partial list in out. The walk is ScanFolder (FolderWalk.h): a
+// linked folder below the source is an entry of its own and is never entered.
 void CreateFileContainer(const std::wstring& source, FileContainer& out, bool withFolderName,
                          boost::shared_ptr<IClientCallback> callback);
-
-// Depth first: the root's entries as listed, then the entries of the last folder found, and
-// so on; a folder is reported before its contents, unreadable folders not at all. The step
-// is called with the root itself first.
-void ScanFolder(const std::wstring& root, const boost::function<void(const std::wstring&)>& step, bool recursive);

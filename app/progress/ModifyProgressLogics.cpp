@@ -42,7 +42,7 @@ void RemoveMovedSource(const std::wstring& path, bool folder)
 } // namespace
 
 ECallbackResult UpdateProgressLogic::AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&,
-                                                  uint64_t, const FILETIME&)
+                                                  uint64_t, FILETIME)
 {
     return ResultContinue;
 }
@@ -62,7 +62,7 @@ ECallbackResult AddProgressLogic::SetCurrentItem(const std::wstring& name)
 
 ECallbackResult AddProgressLogic::AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                                boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                               const FILETIME& modified)
+                                               FILETIME modified)
 {
     std::wstring source;
     source.swap(currentSource_);
@@ -101,6 +101,9 @@ void AddProgressLogic::DeleteMovedSources()
         // against whatever the current folder happens to be.
         if (!progress_paths::IsComplete(name)) continue;
         DWORD attributes = ::GetFileAttributesW(name.c_str());
+        // A link stays: removing it by its path may reach what it points to, which lies
+        // outside what was moved (the archive holds the link's own entry, not that).
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             folders.push_back(name);
             continue;
@@ -118,10 +121,25 @@ ECallbackResult AddProgressLogic::Finish(bool success)
     return ProgressLogic::Finish(success);
 }
 
+void AddProgressLogic::FinishLeavingModel(bool success)
+{
+    if (success) DeleteMovedSources();
+    filesToDelete_.clear();
+    addStarted_ = false;
+    MarkFinished();
+    CloseProgress(success);
+}
+
 ECallbackResult CreateProgressLogic::Finish(bool success)
 {
-    const void* archive = Model().GetArchiveIdentity();
-    if (IsCancelRequested() && archive && archive != archiveBefore_) {
+    const bool tookNewArchive = HoldsAnotherArchive(Model(), archiveBefore_);
+    if (!tookNewArchive && !success) {
+        // Nothing was written and the model never took the new archive (every file was
+        // refused, or the check was stopped): the archive open before stays open.
+        FinishLeavingModel(false);
+        return ResultContinue;
+    }
+    if (IsCancelRequested() && tookNewArchive) {
         Model().CloseArchive();
         Model().NotifyObservers();
     }
@@ -145,11 +163,20 @@ ECallbackResult DeleteProgressLogic::ReportError(const std::wstring& subject, EA
 
 ECallbackResult DeleteProgressLogic::Finish(bool success)
 {
-    return ProgressLogic::Finish(unsupportedMethodSeen_ ? true : success);
+    if (!unsupportedMethodSeen_) return ProgressLogic::Finish(success);
+    // The format refused to delete: the completion hears the failure, and the archive, which
+    // is on disk as it was, stays open and is read again.
+    MarkFinished();
+    CloseProgress(false);
+    if (IsCancelRequested() || !Model().HasArchive()) return ResultContinue;
+    Model().RefreshArchive();
+    Model().NotifyObservers();
+    return ResultContinue;
 }
 
 OpenProgressLogic::OpenProgressLogic(boost::shared_ptr<IOperationModel> model, OperationCompletion completion)
-    : model_(model ? model : MakeOperationModel(nullptr)), completion_(completion)
+    : model_(model ? model : MakeOperationModel(nullptr)), completion_(completion),
+      archiveBefore_(model_->GetArchiveIdentity())
 {
 }
 
@@ -203,18 +230,15 @@ ECallbackResult OpenProgressLogic::Finish(bool success)
     if (finished_) return ResultContinue;
     finished_ = true;
     try {
-        if (success) {
-            if (model_->HasArchive()) {
-                model_->RefreshArchive();
-                model_->NotifyObservers();
-            }
-        } else {
+        const bool modelsOpen = HoldsAnotherArchive(*model_, archiveBefore_);
+        if (modelsOpen && success) {
+            model_->RefreshArchive();
+            model_->NotifyObservers();
+        } else if (modelsOpen) {
             model_->CloseArchive();
             model_->NotifyObservers();
         }
-        OperationCompletion completion;
-        completion.swap(completion_);
-        if (completion) completion(success);
+        if (completion_) completion_(success);
     } catch (...) {
         Unlock();
         throw;
@@ -228,7 +252,5 @@ void OpenProgressLogic::EndAbandoned()
     if (finished_) return;
     finished_ = true;
     Unlock();
-    OperationCompletion completion;
-    completion.swap(completion_);
-    if (completion) completion(false);
+    if (completion_) completion_(false);
 }

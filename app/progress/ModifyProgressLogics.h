@@ -12,7 +12,7 @@ public:
     using ProgressLogic::ProgressLogic;
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 const FILETIME& modified) override;
+                                 FILETIME modified) override;
 };
 
 // Adding files: the add mode of the archiver settings decides which existing items are
@@ -27,10 +27,14 @@ public:
     ECallbackResult SetCurrentItem(const std::wstring& name) override;
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 const FILETIME& modified) override;
+                                 FILETIME modified) override;
     ECallbackResult ItemDone(const std::wstring& name) override;
 
     const std::vector<std::wstring>& GetFilesToDelete() const { return filesToDelete_; }
+
+protected:
+    // The end of an add that leaves the model as it is: nothing is refreshed or dropped.
+    void FinishLeavingModel(bool success);
 
 private:
     void DeleteMovedSources();
@@ -41,8 +45,9 @@ private:
     std::wstring currentSource_;
 };
 
-// A new archive: a stopped creation drops the model's half-made archive, and only that one:
-// a creation stopped before the model took the new archive leaves the user's archive open.
+// A new archive: a stopped or failed creation drops the model's half-made archive, and only
+// that one: a creation that ends before the model took the new archive (stopped, or with
+// nothing left to write) leaves the user's archive open.
 class CreateProgressLogic : public AddProgressLogic {
 public:
     template <class... Args>
@@ -53,7 +58,7 @@ public:
     ECallbackResult Finish(bool success) override;
 
 private:
-    const void* archiveBefore_;
+    boost::weak_ptr<const void> archiveBefore_;
 };
 
 // Splitting and merging leave the model alone.
@@ -63,8 +68,8 @@ public:
     ECallbackResult Finish(bool success) override;
 };
 
-// Deleting: a format that cannot delete is reported once and ends the operation, and the open
-// archive is then refreshed rather than dropped.
+// Deleting: a format that cannot delete is reported once and ends the operation as a failure;
+// the archive on disk is as it was, so the open archive is then refreshed rather than dropped.
 class DeleteProgressLogic : public ProgressLogic {
 public:
     using ProgressLogic::ProgressLogic;
@@ -75,7 +80,11 @@ private:
     bool unsupportedMethodSeen_ = false;
 };
 
-// Opening an archive: no dialog and no cancel; it asks only for a password.
+// Opening an archive: no dialog and no cancel; it asks only for a password. One logic may
+// serve several opens in a row (the archives of a batch): each open ends with one call of the
+// completion. Only an open whose archive the model took (it holds another archive than when
+// the logic was made) refreshes the model or drops it; the opens of archives the model does
+// not hold leave it alone.
 class OpenProgressLogic : public IClientCallback, public IAbandonedOperation {
 public:
     OpenProgressLogic(boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
@@ -87,7 +96,7 @@ public:
     ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
     ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                 const FILETIME&) override
+                                 FILETIME) override
     {
         return ResultContinue;
     }
@@ -105,6 +114,7 @@ private:
 
     boost::shared_ptr<IOperationModel> model_;
     OperationCompletion completion_;
+    boost::weak_ptr<const void> archiveBefore_;
     bool passwordAsked_ = false;
     bool locked_ = false;
     bool started_ = false;

@@ -32,7 +32,11 @@ public:
         if (boost::shared_ptr<Archive> archive = model_->GetArchive()) archive->MarkAsVolumeSet();
     }
 
-    const void* GetArchiveIdentity() override { return model_ ? model_->GetArchive().get() : nullptr; }
+    boost::weak_ptr<const void> GetArchiveIdentity() override
+    {
+        if (!model_) return boost::weak_ptr<const void>();
+        return boost::weak_ptr<const void>(model_->GetArchive());
+    }
 
     std::wstring GetArchiveFileName() override
     {

@@ -117,7 +117,7 @@ ECallbackResult Progress::ReportError(const std::wstring& subject, EArchiveError
 
 ECallbackResult Progress::AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                        boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                       const FILETIME& modified)
+                                       FILETIME modified)
 {
     return Forward(&LogicWrapper::AskOverwrite, std::cref(target), itemIsNewer, std::ref(newName), size, modified);
 }

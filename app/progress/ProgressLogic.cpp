@@ -174,7 +174,7 @@ ECallbackResult ProgressLogic::SetCurrentItem(const std::wstring& name)
 }
 
 ECallbackResult ProgressLogic::AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                            const FILETIME&)
+                                            FILETIME)
 {
     return CheckCancel() ? ResultAbort : ResultContinue;
 }

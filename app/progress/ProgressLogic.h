@@ -45,7 +45,7 @@ public:
     ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 const FILETIME& modified) override;
+                                 FILETIME modified) override;
     ECallbackResult ItemDone(const std::wstring& name) override;
     ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override;
     ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override;

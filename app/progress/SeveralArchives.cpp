@@ -7,6 +7,7 @@
 #include "resource.h"
 
 #include <atomic>
+#include <exception>
 
 namespace {
 
@@ -32,7 +33,7 @@ public:
     }
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 const FILETIME& modified) override
+                                 FILETIME modified) override
     {
         return target_->AskOverwrite(target, itemIsNewer, newName, size, modified);
     }
@@ -75,6 +76,19 @@ void ExtractAndFinish(ArchiveCoreProxy& proxy, const ExtractSelection& selection
     if (!watch->Finished()) extractCallback->Finish(extracted);
 }
 
+// Opens the archive and lists its items; false when either fails, also by an exception of the
+// engine's thread, which must not end the batch before its other archives.
+bool OpenAndList(ArchiveCoreProxy& proxy, const std::wstring& archive,
+                 const boost::shared_ptr<IClientCallback>& openCallback,
+                 boost::shared_ptr<const ArchItemList>& items)
+{
+    try {
+        return proxy.Open(archive, openCallback, false) && proxy.GetItems(items) && items;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void ExtractArchives(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives,
@@ -83,12 +97,8 @@ void ExtractArchives(const std::vector<std::wstring>& destinations, const std::v
 {
     ArchiveCoreProxy proxy(CreateArchiveObject());
     for (size_t i = 0; i < archives.size(); ++i) {
-        if (i >= destinations.size() || !proxy.Open(archives[i], openCallback, false)) {
-            extractCallback->Finish(false);
-            continue;
-        }
         boost::shared_ptr<const ArchItemList> items;
-        if (!proxy.GetItems(items) || !items) {
+        if (i >= destinations.size() || !OpenAndList(proxy, archives[i], openCallback, items)) {
             extractCallback->Finish(false);
             continue;
         }
@@ -109,13 +119,20 @@ bool SelectiveExtractArchives(const std::wstring& destination, const std::wstrin
                               bool fullPaths)
 {
     ArchiveCoreProxy proxy(CreateArchiveObject());
-    if (!proxy.Open(archive, openCallback, false)) {
+    boost::shared_ptr<const ArchItemList> items;
+    bool opened = false;
+    try {
+        opened = proxy.Open(archive, openCallback, false);
+        if (opened && !proxy.GetItems(items)) items.reset();
+    } catch (const std::exception&) {
+        items.reset();
+    }
+    if (!opened) {
         extractCallback->Finish(false);
         return false;
     }
-    boost::shared_ptr<const ArchItemList> items;
     ExtractSelection selection;
-    if (proxy.GetItems(items) && items && filter) {
+    if (items && filter) {
         for (size_t index = 0; index < items->size(); ++index) {
             const ArchItemProperties& item = (*items)[index];
             if (filter(item)) AddToSelection(item, static_cast<uint32_t>(index), fullPaths, selection);

@@ -34,7 +34,7 @@ public:
     virtual ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) = 0;
     virtual ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                          boost::shared_ptr<std::wstring>& newName,
-                                         uint64_t size, const FILETIME& modified) = 0;
+                                         uint64_t size, FILETIME modified) = 0;
     virtual ECallbackResult ItemDone(const std::wstring& name) = 0;
     virtual ECallbackResult GetPassword(const std::wstring& subject,
                                         boost::shared_ptr<std::wstring>& password) = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CompareNames.h"
+#include "GuardedCall.h"
 #include "PropVariant.h"
 #include "WorkingFolder.h"
 
@@ -148,11 +149,12 @@ HRESULT CCodecs::LoadLibraryFile(const std::wstring& path) {
     library->GetMethodProperty = GetExport<GetMethodPropertyFunc>(library->Module.Get(), "GetMethodProperty");
     libraries_.push_back(std::move(library));
 
+    // A library that throws out of its exports counts as one whose call failed.
     const size_t codecsBefore = codecs_.size();
-    HRESULT hr = ReadCodecs();
+    HRESULT hr = GuardedCall([this]() { return ReadCodecs(); });
     const bool codecsGrew = codecs_.size() > codecsBefore;
     const size_t formatsBefore = formats_.size();
-    if (hr == S_OK) hr = ReadFormats();
+    if (hr == S_OK) hr = GuardedCall([this]() { return ReadFormats(); });
     const bool formatsGrew = formats_.size() > formatsBefore;
     if (!codecsGrew && !formatsGrew) libraries_.pop_back();
     return hr;

@@ -155,6 +155,10 @@ COutMultiVolStream::COutMultiVolStream(const std::wstring& prefix, const std::ve
                                        TemporaryFiles& createdFiles)
     : sizes_(volumeSizes), prefix_(prefix), createdFiles_(createdFiles) {
     if (sizes_.empty()) sizes_.push_back(~UInt64(0));
+    // A size of 0 sets no limit: read as a limit, every write would move on to a new,
+    // equally empty volume, without end.
+    for (UInt64& size : sizes_)
+        if (size == 0) size = ~UInt64(0);
 }
 
 COutMultiVolStream::~COutMultiVolStream() {

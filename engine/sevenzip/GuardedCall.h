@@ -18,3 +18,14 @@ HRESULT GuardedCall(Body&& body) noexcept {
         return E_FAIL;
     }
 }
+
+// The same for the plain entry points that answer with a value rather than a result code:
+// whatever is thrown inside ends the call with `failed`.
+template <class Result, class Body>
+Result GuardedValue(Result failed, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return failed;
+    }
+}

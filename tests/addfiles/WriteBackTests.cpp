@@ -34,7 +34,7 @@ public:
     ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
     ECallbackResult ReportError(const std::wstring&, EArchiveError) override { return ResultContinue; }
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                 const FILETIME&) override
+                                 FILETIME) override
     {
         return ResultContinue;
     }

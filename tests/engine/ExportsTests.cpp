@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "PathUtils.h"
 #include "Tarnel.h"
@@ -145,4 +146,38 @@ TEST_F(EngineExports, WorkingFolderSetAfterTheRegistryIsBuiltChangesNothing) {
     SetWorkingDir(empty.Path().c_str());
     EXPECT_EQ(before, GetSupportedExtensions()->size());
     SetWorkingDir(BinDir().c_str());
+}
+
+// A client is written from the interface's description alone: each operation's argument
+// types, value or reference, are part of the contract between the program and the library.
+// Only strings go by const reference; the time goes by value.
+TEST(ClientCallbackInterface, OperationsTakeTheArgumentTypesOfTheContract) {
+    typedef boost::shared_ptr<std::wstring>& OutText;
+    static_assert(std::is_same<decltype(&IClientCallback::Start), ECallbackResult (IClientCallback::*)()>::value,
+                  "Start");
+    static_assert(std::is_same<decltype(&IClientCallback::Finish), ECallbackResult (IClientCallback::*)(bool)>::value,
+                  "Finish");
+    static_assert(std::is_same<decltype(&IClientCallback::SetTotal),
+                               ECallbackResult (IClientCallback::*)(uint64_t)>::value, "SetTotal");
+    static_assert(std::is_same<decltype(&IClientCallback::SetCompleted),
+                               ECallbackResult (IClientCallback::*)(uint64_t)>::value, "SetCompleted");
+    static_assert(std::is_same<decltype(&IClientCallback::SetCurrentItem),
+                               ECallbackResult (IClientCallback::*)(const std::wstring&)>::value, "SetCurrentItem");
+    static_assert(std::is_same<decltype(&IClientCallback::ReportError),
+                               ECallbackResult (IClientCallback::*)(const std::wstring&, EArchiveError)>::value,
+                  "ReportError");
+    static_assert(std::is_same<decltype(&IClientCallback::AskOverwrite),
+                               ECallbackResult (IClientCallback::*)(const std::wstring&, bool, OutText, uint64_t,
+                                                                    FILETIME)>::value,
+                  "AskOverwrite takes the modification time by value");
+    static_assert(std::is_same<decltype(&IClientCallback::ItemDone),
+                               ECallbackResult (IClientCallback::*)(const std::wstring&)>::value, "ItemDone");
+    static_assert(std::is_same<decltype(&IClientCallback::GetPassword),
+                               ECallbackResult (IClientCallback::*)(const std::wstring&, OutText)>::value,
+                  "GetPassword");
+    static_assert(std::is_same<decltype(&IClientCallback::RequestText),
+                               ECallbackResult (IClientCallback::*)(const std::wstring&, OutText)>::value,
+                  "RequestText");
+    static_assert(sizeof(ECallbackResult) == 4 && sizeof(EArchiveError) == 4, "32-bit enumerations");
+    SUCCEED();
 }

@@ -42,10 +42,12 @@ ECallbackResult ExtractScript::ReportError(const std::wstring& subject, EArchive
 }
 
 ECallbackResult ExtractScript::AskOverwrite(const std::wstring& target, bool itemIsNewer,
-                                            boost::shared_ptr<std::wstring>& newName, uint64_t, const FILETIME&) {
+                                            boost::shared_ptr<std::wstring>& newName, uint64_t size,
+                                            FILETIME modified) {
     calls.push_back(L"AskOverwrite");
     overwriteTargets.push_back(target);
     overwriteItemIsNewer.push_back(itemIsNewer);
+    overwriteItems.emplace_back(size, modified);
     if (overwriteAnswers.empty()) return ResultSkip;
     const Answer answer = overwriteAnswers.front();
     overwriteAnswers.pop_front();

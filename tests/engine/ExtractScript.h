@@ -29,6 +29,7 @@ public:
     std::vector<std::wstring> itemsDone;
     std::vector<std::wstring> overwriteTargets;
     std::vector<bool> overwriteItemIsNewer;
+    std::vector<std::pair<uint64_t, FILETIME>> overwriteItems;  // size and modification time given
     std::vector<std::wstring> passwordSubjects;
     std::vector<std::wstring> currentItems;
 
@@ -48,7 +49,7 @@ public:
     ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 const FILETIME& modified) override;
+                                 FILETIME modified) override;
     ECallbackResult ItemDone(const std::wstring& name) override;
     ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override;
     ECallbackResult RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&) override {

@@ -355,6 +355,11 @@ TEST_F(EngineExtract, OverwriteQuestionTellsWhetherTheItemIsNewer) {
         archive->Extract(SelectAll(*archive), dest, callback);
         ASSERT_EQ(1u, callback->overwriteItemIsNewer.size()) << Utf8(callback->Trace());
         EXPECT_EQ(c.second, callback->overwriteItemIsNewer[0]);
+        // The question carries the item's own size and modification time.
+        boost::shared_ptr<const ArchItemList> items;
+        ASSERT_TRUE(archive->GetItems(items));
+        EXPECT_EQ(items->at(0).size, callback->overwriteItems.at(0).first);
+        EXPECT_EQ(0, CompareFileTime(&items->at(0).modificationTime, &callback->overwriteItems.at(0).second));
     }
 }
 
@@ -426,6 +431,56 @@ TEST_F(EngineExtract, OverwriteWithoutATemporaryNameIsReported) {
         EXPECT_EQ("old", ReadFileBytes(dest + L"\\f.txt"));
         EXPECT_EQ(c.files, FilesBelow(dest));
         EXPECT_EQ(L"Finish:1", callback->calls.back());
+    }
+}
+
+TEST_F(EngineExtract, ADestinationWithoutAFullPathIsRefused) {
+    // No full path can be formed of an empty destination: written there, the items would land
+    // in whatever folder is the process's current one.
+    const std::wstring zip = MakeArchive(L"nowhere.zip", {{L"f.txt", "content"}}, "-tzip");
+    const std::wstring current = At(L"current");
+    ASSERT_TRUE(MakeDirs(current));
+    wchar_t previous[MAX_PATH] = {};
+    ASSERT_NE(0u, ::GetCurrentDirectoryW(MAX_PATH, previous));
+    ASSERT_TRUE(::SetCurrentDirectoryW(current.c_str()));
+    auto archive = OpenArchive(zip);
+    boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+    const bool result = archive->Extract(SelectAll(*archive), L"", callback);
+    ::SetCurrentDirectoryW(previous);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(L"ReportError:8 Finish:0 ", callback->Trace());
+    EXPECT_EQ(L"", callback->errors.at(0).first);
+    EXPECT_TRUE(FilesBelow(current).empty());
+}
+
+TEST_F(EngineExtract, AnOverwriteThatCannotTakeTheTargetsPlaceIsAFailedItem) {
+    // Another program holds the existing file without delete sharing: the item, whole in its
+    // temporary file, cannot replace it. Answered continue or skip, the item is left out: not
+    // done, and the extraction is not whole.
+    const std::wstring zip = MakeArchive(L"held.zip", {{L"f.txt", "new content"}, {L"g.txt", "second"}}, "-tzip");
+    const std::wstring target = Dest() + L"\\f.txt";
+    for (ECallbackResult answer : {ResultContinue, ResultSkip}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        DeleteDirectoryTree(Dest());
+        ASSERT_TRUE(WriteFileBytes(target, "old"));
+        auto archive = OpenArchive(zip);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        callback->overwriteAnswers = {{ResultContinue, L""}};
+        callback->errorAnswers[ErrorCannotCreateOutput] = {answer};
+        HANDLE holder = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+        const bool result = archive->Extract(SelectAll(*archive), Dest(), callback);
+        CloseHandle(holder);
+        // Where open files can be replaced the condition cannot be made: say so, do not pass silently.
+        ASSERT_EQ(1u, callback->errors.size()) << "this file system replaced a file another program held open: "
+                                                << Utf8(callback->Trace());
+        EXPECT_EQ(std::make_pair(LongForm(target), ErrorCannotCreateOutput), callback->errors.at(0));
+        EXPECT_FALSE(result) << Utf8(callback->Trace());
+        EXPECT_EQ(std::vector<std::wstring>{LongForm(Dest()) + L"\\g.txt"}, callback->itemsDone);
+        EXPECT_EQ(L"Finish:1", callback->calls.back());
+        EXPECT_EQ("old", ReadFileBytes(target));
+        EXPECT_EQ((std::vector<std::wstring>{L"f.txt", L"g.txt"}), FilesBelow(Dest())) << "no temporary file stays";
     }
 }
 
@@ -515,6 +570,56 @@ TEST_F(EngineExtract, DeclinedPasswordEndsTheItemWithoutRetrying) {
             EXPECT_TRUE(callback->itemsDone.empty()) << Utf8(callback->Trace());
             EXPECT_TRUE(FilesBelow(dest).empty());
         }
+    }
+}
+
+TEST_F(EngineExtract, ADeclinedPasswordCoversWhatFailsForWantOfIt) {
+    // The callback driven as the format library drives it through a solid block of encrypted
+    // items: the password is asked once, before the first item, and declined. That item fails
+    // for want of it, and so do the items decoded on with the same missing key, as data or
+    // password errors: each is reported once as a wrong password and never retried. Any other
+    // failure of a later item is its own: reported as such, and open to a retry.
+    struct Case {
+        const char* name;
+        Int32 laterResult;
+        bool laterEncrypted;
+        EArchiveError reported;
+        bool retried;
+    };
+    const Case cases[] = {
+        {"data error of the block", OperationResult::DataError, true, ErrorWrongPassword, false},
+        {"password error of the block", OperationResult::WrongPassword, true, ErrorWrongPassword, false},
+        {"a CRC error of its own", OperationResult::CrcError, true, ErrorCrc, true},
+        {"an unexpected end of its own", OperationResult::UnexpectedEnd, true, ErrorData, true},
+        {"a data error of an item not encrypted", OperationResult::DataError, false, ErrorData, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::shared_ptr<ArchItemList> items(new ArchItemList(2));
+        (*items)[0].path = L"first.txt";
+        (*items)[0].isEncrypted = true;
+        (*items)[1].path = L"later.txt";
+        (*items)[1].isEncrypted = c.laterEncrypted;
+        boost::shared_ptr<ExtractScript> client(new ExtractScript());
+        client->passwordAnswers = {{ResultSkip, L""}};
+        for (EArchiveError code : {ErrorWrongPassword, ErrorCrc, ErrorData}) client->errorAnswers[code] = {ResultRetry};
+        handles::ComPtr<CExtractCallbackImpl> callback(
+            new CExtractCallbackImpl(items, std::vector<UInt32>{0, 1}, std::wstring(), client));
+
+        BSTR password = nullptr;
+        ASSERT_EQ(S_OK, callback->CryptoGetTextPassword(&password));
+        ::SysFreeString(password);
+        ISequentialOutStream* stream = nullptr;
+        ASSERT_EQ(S_OK, callback->GetStream(0, &stream, AskMode::Test));
+        EXPECT_EQ(S_OK, callback->SetOperationResult(OperationResult::CrcError)) << "the declined item is not retried";
+        ASSERT_EQ(S_OK, callback->GetStream(1, &stream, AskMode::Test));
+        EXPECT_EQ(c.retried ? kExtractRetryResult : S_OK, callback->SetOperationResult(c.laterResult));
+
+        ASSERT_EQ(2u, client->errors.size()) << Utf8(client->Trace());
+        EXPECT_EQ(std::make_pair(std::wstring(L"first.txt"), ErrorWrongPassword), client->errors[0]);
+        EXPECT_EQ(std::make_pair(std::wstring(L"later.txt"), c.reported), client->errors[1]);
+        EXPECT_EQ(c.retried ? std::vector<UInt32>{1} : std::vector<UInt32>(), callback->Pending());
+        EXPECT_EQ(1, client->Count(L"GetPassword"));
     }
 }
 

@@ -5,8 +5,10 @@
 //   FAKE_SINGLE   one format through GetHandlerProperty only, with a count export that claims more;
 //   FAKE_NO_ID    one format through GetHandlerProperty whose class id is malformed;
 //   FAKE_CODEC    one codec through GetMethodProperty, without GetNumberOfMethods;
-//   FAKE_BARE     no exports at all.
+//   FAKE_BARE     no exports at all;
+//   FAKE_THROWS   one format whose every property query throws a C++ exception.
 #include <cstring>
+#include <stdexcept>
 
 #include "FakePlugIn.h"
 #include "FormatInterfaces.h"
@@ -18,6 +20,7 @@ using namespace fakeplugin;
 #ifndef FAKE_BARE
 namespace {
 
+#ifndef FAKE_THROWS
 HRESULT SetString(PROPVARIANT* value, const wchar_t* text) {
     value->vt = VT_BSTR;
     value->bstrVal = ::SysAllocString(text);
@@ -34,8 +37,9 @@ HRESULT SetGuid(PROPVARIANT* value, unsigned char n) {
     const GUID id = ClassId(n);
     return SetBytes(value, &id, sizeof(id));
 }
+#endif
 
-#ifndef FAKE_CODEC
+#if !defined(FAKE_CODEC) && !defined(FAKE_THROWS)
 struct FormatRow {
     const wchar_t* name;
     enum { GoodId, EmptyId, NumberId, ShortId, FailingId } idKind;
@@ -130,6 +134,17 @@ FAKE_EXPORT HRESULT WINAPI GetMethodProperty(UInt32 index, PROPID propId, PROPVA
     if (propId == MethodProp::EncoderId) return SetGuid(value, kEncoder);
     if (propId == 1) return SetString(value, L"FakeCodec");  // the method name
     return S_OK;  // no decoder
+}
+#endif
+
+#ifdef FAKE_THROWS
+FAKE_EXPORT HRESULT WINAPI GetNumberOfFormats(UInt32* count) {
+    *count = 1;
+    return S_OK;
+}
+
+FAKE_EXPORT HRESULT WINAPI GetHandlerProperty2(UInt32, PROPID, PROPVARIANT*) {
+    throw std::runtime_error("a plug-in that throws");
 }
 #endif
 

@@ -187,3 +187,19 @@ TEST_F(EnginePlugInRegistry, CodecPlugInWithoutCountOffersOneCodecToTheHandlers)
     EXPECT_EQ(nullptr, coder);
     EXPECT_EQ(CreatedResult(kEncoder), info->CreateEncoder(index, &IID_ICompressCoder, &coder));
 }
+
+TEST(EnginePlugInThatThrows, EndsTheLoadingLikeACallThatFailed) {
+    // A C++ exception out of a plug-in's export stops the loading at that library; what the
+    // libraries before it offered stays, and nothing is thrown to the caller.
+    TempDir base;
+    ASSERT_TRUE(CopyPlugIn(L"formats", base / L"Codecs\\formats.dll"));
+    ASSERT_TRUE(CopyPlugIn(L"throws", base / L"Formats\\throws.dll"));
+    std::unique_ptr<handles::ComPtr<CCodecs>> registry;
+    EXPECT_NO_THROW(registry.reset(new handles::ComPtr<CCodecs>(CCodecs::LoadFrom(base.Path()))));
+    ASSERT_TRUE(registry && *registry);
+    const auto paths = (*registry)->LibraryPaths();
+    EXPECT_EQ(std::vector<std::wstring>{base / L"Codecs\\formats.dll"}, paths);
+    std::vector<std::wstring> names;
+    for (const CArcInfoEx& format : (*registry)->Formats()) names.push_back(format.Name);
+    EXPECT_EQ((std::vector<std::wstring>{L"Fake", L"zip"}), names);
+}

@@ -34,7 +34,7 @@ public:
         return ResultContinue;
     }
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                 const FILETIME&) override {
+                                 FILETIME) override {
         calls.push_back(L"AskOverwrite");
         return ResultAbort;
     }

@@ -67,6 +67,35 @@ TEST(EngineStreams, VolumesAreCreatedAsTheWritingReachesThem) {
     EXPECT_FALSE(FileExists(prefix + L"002"));
 }
 
+TEST(EngineStreams, AVolumeSizeOfZeroSetsNoLimit) {
+    // Read as a limit, a size of 0 would make every write move on to a new, empty volume
+    // without end; a volume that exists already stops that run here, as a failed write.
+    struct Case {
+        std::vector<UInt64> sizes;
+        std::vector<size_t> volumeBytes;
+    };
+    for (const Case& c : {Case{{0}, {2500}}, Case{{1000, 0}, {1000, 1500}}}) {
+        SCOPED_TRACE(c.sizes.size());
+        TempDir dir;
+        const std::wstring prefix = dir / L"a.7z.";
+        const std::wstring bystander = COutMultiVolStream::VolumeName(prefix, static_cast<int>(c.volumeBytes.size()) + 1);
+        ASSERT_TRUE(WriteFileBytes(bystander, "not a volume of this set"));
+        TemporaryFiles created;
+        handles::ComPtr<COutMultiVolStream> stream(new COutMultiVolStream(prefix, c.sizes, created));
+        const std::string data = Pattern(2500, 'k');
+        WriteAll(stream.Get(), data);
+        stream.Reset();
+        ASSERT_EQ(c.volumeBytes.size(), created.Paths().size());
+        size_t offset = 0;
+        for (size_t i = 0; i < c.volumeBytes.size(); ++i) {
+            EXPECT_EQ(data.substr(offset, c.volumeBytes[i]), ReadFileBytes(created.Paths()[i]));
+            offset += c.volumeBytes[i];
+        }
+        EXPECT_EQ("not a volume of this set", ReadFileBytes(bystander));
+        created.Forget();
+    }
+}
+
 TEST(EngineStreams, ExistingVolumeIsNotOverwritten) {
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir / L"x.001", "keep"));

@@ -38,7 +38,7 @@ ECallbackResult ScriptedCallback::ReportError(const std::wstring& subject, EArch
 }
 
 ECallbackResult ScriptedCallback::AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&,
-                                               uint64_t, const FILETIME&) {
+                                               uint64_t, FILETIME) {
     calls.push_back(L"AskOverwrite");
     return ResultAbort;
 }

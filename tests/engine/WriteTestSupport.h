@@ -41,7 +41,7 @@ public:
     ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
     ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                 const FILETIME&) override;
+                                 FILETIME) override;
     ECallbackResult ItemDone(const std::wstring& name) override;
     ECallbackResult GetPassword(const std::wstring&, boost::shared_ptr<std::wstring>& out) override;
     ECallbackResult RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&) override {

@@ -504,6 +504,105 @@ TEST_F(EngineWrite, ASourceThatCannotBeReadIsNeverReportedDone) {
     if (locked != INVALID_HANDLE_VALUE) CloseHandle(locked);
 }
 
+TEST_F(EngineWrite, EverySourceStoredIsReportedDoneEmptyOnesIncluded) {
+    // Moving a folder into an archive deletes the sources reported done: a folder that holds
+    // an empty file (whose data no handler asks for) and an empty folder must go whole.
+    struct Case {
+        const wchar_t* format;
+        const wchar_t* extension;
+        bool update;   // added to an archive that exists, else a new one
+    };
+    for (const Case& c : {Case{L"7z", L"7z", false}, Case{L"Zip", L"zip", false}, Case{L"Tar", L"tar", false},
+                          Case{L"7z", L"7z", true}}) {
+        const std::wstring name = std::wstring(L"moved") + (c.update ? L"-update." : L".") + c.extension;
+        SCOPED_TRACE(Utf8(name));
+        const std::wstring moved = Out(name + L"-source");
+        ASSERT_TRUE(WriteFileBytes(moved + L"\\empty.txt", ""));
+        ASSERT_TRUE(WriteFileBytes(moved + L"\\full.txt", "full"));
+        ASSERT_TRUE(WriteFileBytes(moved + L"\\sub\\also-empty.bin", ""));
+        ASSERT_TRUE(MakeDirs(moved + L"\\sub\\nothing-inside"));
+        ArchiveFileList files(1, std::make_pair(moved, std::wstring(L"moved")));
+        for (const auto& file : FilesOf(moved, L"moved")) files.push_back(file);
+
+        auto archive = c.update ? Make(Out(name), c.format) : NewArchive();
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        const bool written = c.update ? archive->Update(files, std::vector<uint32_t>(), callback)
+                                      : archive->Create(Out(name), files, Normal(c.format), callback);
+        ASSERT_TRUE(written) << Utf8(callback->Trace());
+        std::vector<std::wstring> expected, done = callback->itemsDone;
+        for (const auto& file : files) expected.push_back(file.first);
+        std::sort(expected.begin(), expected.end());
+        std::sort(done.begin(), done.end());
+        EXPECT_EQ(expected, done) << "each source once";
+        EXPECT_EQ("0", ListSlt(Out(name))["moved/empty.txt"]["Size"]);
+
+        // What a move then does: the files reported done go, then the folders, deepest first.
+        std::sort(done.begin(), done.end(), [](const std::wstring& a, const std::wstring& b) {
+            return a.size() > b.size();
+        });
+        for (const std::wstring& path : done)
+            if (!(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) EXPECT_TRUE(DeleteFileW(path.c_str()));
+        for (const std::wstring& path : done)
+            if (Exists(path)) EXPECT_TRUE(RemoveDirectoryW(path.c_str())) << Utf8(path);
+        EXPECT_FALSE(Exists(moved)) << "the moved folder is gone whole";
+    }
+}
+
+TEST_F(EngineWrite, AnUpdateWrittenAsOneVolumeLeavesNoVolumeBehind) {
+    // A volume size larger than the archive gives one volume, which replaces the archive like
+    // a single file: moved straight over it, and deleted when that fails.
+    ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), "extra"));
+    const ArchiveFileList files(1, std::make_pair(Out(L"extra.txt"), std::wstring(L"extra.txt")));
+    enum Beside { Nothing, ReadOnlyFile, Folder };   // what stands under the temporary archive's name
+    struct Case {
+        const wchar_t* name;
+        Beside beside;
+        bool holdArchive;   // another program holds the archive without delete sharing
+    };
+    for (const Case& c : {Case{L"stale.7z", ReadOnlyFile, false}, Case{L"folder.7z", Folder, false},
+                          Case{L"held.7z", Nothing, true}}) {
+        SCOPED_TRACE(Utf8(c.name));
+        const std::wstring path = Out(c.name);
+        auto archive = Make(path);
+        const std::string before = ReadFileBytes(path);
+        const size_t count = ItemCount(*archive);
+        const std::wstring leftOver = c.beside == Folder ? path + L".~rvtmp\\left over.txt" : path + L".~rvtmp";
+        if (c.beside != Nothing) ASSERT_TRUE(WriteFileBytes(leftOver, "left over"));
+        if (c.beside == ReadOnlyFile)
+            ASSERT_TRUE(SetFileAttributesW(leftOver.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+        CompressorProperties settings = Normal(L"7z");
+        settings.volumeSize = 1ull << 30;
+        ASSERT_TRUE(archive->SetCompressionSettings(settings));
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        if (c.holdArchive)
+            callback->onStart = [&]() {
+                holder = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            };
+        const bool ok = archive->Update(files, std::vector<uint32_t>(), callback);
+        if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+
+        EXPECT_FALSE(Exists(path + L".~rvtmp.001")) << "no volume stays";
+        EXPECT_FALSE(archive->IsNested());
+        if (c.holdArchive) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(callback->Trace() == L"Start ReportError:11 Finish:0" ||
+                        callback->Trace() == L"Start ReportError:10 Finish:0") << Utf8(callback->Trace());
+            EXPECT_EQ(path, callback->errors.at(0).first);
+            EXPECT_TRUE(before == ReadFileBytes(path));
+            EXPECT_EQ(count, ItemCount(*archive)) << "the old archive is open again";
+        } else {
+            EXPECT_TRUE(ok) << Utf8(callback->Trace());
+            EXPECT_EQ(L"Start Finish:1", callback->Trace());
+            EXPECT_EQ(count + 1, ItemCount(*archive));
+            EXPECT_EQ(0, Run7zz("t " + Q(path)).exitCode);
+            EXPECT_TRUE(ListSlt(path).count("extra.txt"));
+            EXPECT_EQ("left over", ReadFileBytes(leftOver)) << "what is not the engine's stays";
+            SetFileAttributesW(leftOver.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+    }
+}
+
 TEST_F(EngineWrite, MaskedAttributesAreNotStored) {
     ASSERT_TRUE(WriteFileBytes(Out(L"src\\marked.txt"), "marked"));
     ASSERT_TRUE(SetFileAttributesW(Out(L"src\\marked.txt").c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN));

@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "ArchiveModel.h"
+#include "FileContainer.h"
 #include "IOperationModel.h"
 #include "ModelTestSupport.h"
 #include "ModifyProgressLogics.h"
@@ -68,9 +69,10 @@ protected:
     }
 
     // The callback the program would hand to the engine for an add operation.
+    template <class Logic = AddProgressLogic>
     boost::shared_ptr<IClientCallback> AddCallback()
     {
-        auto* logic = new AddProgressLogic(nullptr, MakeOperationModel(&model_), [this](bool success) {
+        auto* logic = new Logic(nullptr, MakeOperationModel(&model_), [this](bool success) {
             ++completions_;
             succeeded_ = success;
         });
@@ -138,4 +140,93 @@ TEST_F(MovingSources, FreshenAndMoveDeletesTheSkippedSourceOnDiskNeverAFileNamed
     EXPECT_EQ(0, Run7zz("t " + ShellQuote(UnixPath(archivePath))).exitCode);
 }
 
+TEST_F(MovingSources, ANewArchiveOfAFolderWithLinksHoldsNothingFromBehindThemAndMovingDeletesNothingThere)
+{
+    // src holds a file of its own, links to folders outside it (one full, one empty) and a link
+    // back up. The system offers no call that makes a link here; a Unix link shows as one.
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"src\\own.txt", "own"));
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"outside\\foreign.txt", "foreign"));
+    ASSERT_TRUE(MakeDirs(dir_ / L"outside\\empty"));
+    RunResult linked = RunUnix("ln -s ../outside away && ln -s ../outside/empty hollow && ln -s .. up",
+                               UnixPath(dir_ / L"src"));
+    ASSERT_EQ(0, linked.exitCode) << linked.output;
+
+    struct Case {
+        int addMode;
+        const wchar_t* archive;
+    } cases[] = {{0, L"copied.7z"}, {1, L"moved.7z"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.addMode);
+        GetSettingManager()->GetArchiver().addMode.Set(static_cast<Settings::Archiver::AddMode>(c.addMode));
+        completions_ = 0;
+        FileContainer files;
+        CreateFileContainer(dir_ / L"src", files, true, boost::shared_ptr<IClientCallback>());
+        ASSERT_LT(files.size(), 10u) << "the link back up does not repeat the tree";
+
+        CompressorProperties settings;
+        settings.formatName = L"7z";
+        const std::wstring archivePath = dir_ / c.archive;
+        ASSERT_TRUE(model_.CreateArchive(archivePath, files, settings, AddCallback<CreateProgressLogic>()));
+        ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+        EXPECT_TRUE(succeeded_);
+
+        RunResult listing = Run7zz("l -ba -slt " + ShellQuote(UnixPath(archivePath)));
+        ASSERT_EQ(0, listing.exitCode) << listing.output;
+        EXPECT_NE(std::string::npos, listing.output.find("Path = src/own.txt")) << listing.output;
+        EXPECT_EQ(std::string::npos, listing.output.find("foreign")) << listing.output;
+        EXPECT_EQ(std::string::npos, listing.output.find("src/up/")) << listing.output;
+        EXPECT_EQ("own", ReadWith7zz(archivePath, "src/own.txt"));
+
+        EXPECT_EQ("foreign", ReadFileBytes(dir_ / L"outside\\foreign.txt"));
+        EXPECT_TRUE(Exists(dir_ / L"outside\\empty")) << "an empty folder behind a link stays too";
+        EXPECT_EQ(c.addMode == 1, !Exists(dir_ / L"src\\own.txt")) << "only a move takes the source's own file";
+    }
+}
+
+TEST_F(MovingSources, ACreationWhoseFilesAreAllGoneLeavesTheOpenArchiveOpen)
+{
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"stage\\kept.txt", "kept"));
+    RunResult made = Run7zz("a -t7z ../open.7z kept.txt", UnixPath(dir_ / L"stage"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    const boost::shared_ptr<Archive> open = model_.OpenArchive(dir_ / L"open.7z", nullptr, false);
+    ASSERT_TRUE(open);
+
+    CompressorProperties settings;
+    settings.formatName = L"7z";
+    EXPECT_EQ(open, model_.CreateArchive(dir_ / L"new.7z", {{dir_ / L"gone.txt", L"gone.txt"}}, settings,
+                                         AddCallback<CreateProgressLogic>()));
+    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+    EXPECT_EQ(1, completions_);
+    EXPECT_FALSE(succeeded_);
+    EXPECT_EQ(open, model_.GetArchive()) << "nothing was written, so the archive open before stays";
+    EXPECT_FALSE(Exists(dir_ / L"new.7z"));
+}
+
+TEST_F(MovingSources, MovingAFolderIntoAnArchiveInsideItKeepsTheArchive)
+{
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"src\\a.txt", "alpha"));
+    ASSERT_TRUE(WriteFileBytes(dir_ / L"stage\\old.txt", "old"));
+    RunResult made = Run7zz("a -t7z ../src/inside.7z old.txt", UnixPath(dir_ / L"stage"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    const std::wstring archivePath = dir_ / L"src\\inside.7z";
+
+    GetSettingManager()->GetArchiver().addMode.Set(static_cast<Settings::Archiver::AddMode>(1));
+    auto archive = model_.OpenArchive(archivePath, nullptr, false);
+    ASSERT_TRUE(archive);
+    FileContainer files;
+    CreateFileContainer(dir_ / L"src", files, true, boost::shared_ptr<IClientCallback>());
+    CompressorProperties settings;
+    settings.formatName = L"7z";
+    archive->AddFiles(files, true, settings, AddCallback(), true, false);
+    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+
+    EXPECT_TRUE(succeeded_);
+    ASSERT_TRUE(Exists(archivePath)) << "the archive is no source of its own";
+    EXPECT_EQ("alpha", ReadWith7zz(archivePath, "src/a.txt"));
+    EXPECT_EQ("old", ReadWith7zz(archivePath, "old.txt"));
+    EXPECT_EQ(std::string::npos, Run7zz("l -ba " + ShellQuote(UnixPath(archivePath))).output.find("inside.7z"));
+    EXPECT_FALSE(Exists(dir_ / L"src\\a.txt")) << "the file it took moved";
+}
+
 } // namespace
+

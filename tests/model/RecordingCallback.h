@@ -65,7 +65,7 @@ public:
         return NextAnswer(ResultContinue);
     }
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer, boost::shared_ptr<std::wstring>&,
-                                 uint64_t size, const FILETIME&) override
+                                 uint64_t size, FILETIME) override
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Question question;

@@ -27,7 +27,7 @@ public:
     ECallbackResult SetCurrentItem(const std::wstring&) override { return ResultContinue; }
     ECallbackResult ReportError(const std::wstring&, EArchiveError) override { return ResultContinue; }
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&, uint64_t,
-                                 const FILETIME&) override
+                                 FILETIME) override
     {
         return ResultContinue;
     }
@@ -116,4 +116,27 @@ TEST(FileContainer, AStopEndsTheWalkWithWhatWasFound)
     CreateFileContainer(dir / L"data", list, true, callback);
     EXPECT_EQ(2u, list.size()) << "the folder's own entry and the item whose poll stopped";
     EXPECT_EQ(1, callback->polls);
+}
+
+TEST(FileContainer, ALinkedFolderIsAnEntryOfItsOwnAndIsNeverEntered)
+{
+    testsupport::TempDir dir;
+    const std::wstring data = dir / L"data";
+    ASSERT_TRUE(testsupport::WriteFileBytes(data + L"\\x.txt", "x"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"outside\\foreign.txt", "foreign"));
+    // The system offers no call that makes a link here; a Unix link shows as a linked folder.
+    auto made = testsupport::RunUnix("cd " + testsupport::ShellQuote(testsupport::UnixPath(data)) +
+                                     " && ln -s ../outside away && ln -s .. up");
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    ASSERT_TRUE(::GetFileAttributesW((data + L"\\away").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+
+    FileContainer list;
+    CreateFileContainer(data, list, true, boost::shared_ptr<IClientCallback>());
+    std::sort(list.begin() + 1, list.end());
+    EXPECT_EQ((FileContainer{{Slashes(data), L"data"},
+                             {data + L"\\away", L"data/away"},
+                             {data + L"\\up", L"data/up"},
+                             {data + L"\\x.txt", L"data/x.txt"}}),
+              list)
+        << "nothing from behind a link, and a link back up does not repeat the tree";
 }

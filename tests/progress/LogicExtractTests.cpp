@@ -255,3 +255,43 @@ TEST_F(ExtractLogicTest, ATestCollectsEveryOutcomeAndShowsThemAtTheEnd)
     EXPECT_EQ(std::vector<bool>{false}, completion.calls) << "the engine ran to its end, but an item is damaged";
     EXPECT_EQ(0, model->refreshes);
 }
+
+TEST_F(ExtractLogicTest, ATestThatDidNotRunToItsEndNeverReportsNoErrors)
+{
+    struct Case {
+        const char* what;
+        bool engineSuccess;
+        bool userStops;
+        int dialogs;       // results dialogs shown
+        bool noError;
+        unsigned errors;
+        bool completion;
+    } cases[] = {
+        {"ran to its end", true, false, 1, true, 0, true},
+        {"failed as a whole", false, false, 1, false, 1, false},
+        {"stopped by the user", true, true, 0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        operationDialogs.testResultsShown = 0;
+        operationDialogs.noError = false;
+        operationDialogs.errorCount = 0;
+        completion.calls.clear();
+        auto logic = Make<TestProgressLogic>();
+        logic->Start();
+        logic->ItemDone(L"good.txt");
+        if (c.userStops) {
+            logic->RequestCancel();
+            boxes.Answer(IDYES);
+            EXPECT_EQ(ResultAbort, logic->SetCompleted(1));
+        }
+        logic->Finish(c.engineSuccess);
+        EXPECT_EQ(c.dialogs, operationDialogs.testResultsShown);
+        if (c.dialogs) {
+            EXPECT_EQ(c.noError, operationDialogs.noError);
+            EXPECT_EQ(c.errors, operationDialogs.errorCount);
+        }
+        EXPECT_EQ(std::vector<bool>{c.completion}, completion.calls);
+        EXPECT_EQ(0, main.LockCount());
+    }
+}

@@ -60,7 +60,7 @@ public:
         return Note("ReportError", code == ErrorFileLocked ? ResultRetry : ResultContinue);
     }
     ECallbackResult AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>& newName, uint64_t,
-                                 const FILETIME&) override
+                                 FILETIME) override
     {
         newName.reset(new std::wstring(L"renamed"));
         return Note("AskOverwrite", ResultRename);

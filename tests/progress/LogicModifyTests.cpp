@@ -118,6 +118,26 @@ TEST_F(ModifyLogicTest, MoveDeletesTheAddedFilesFirstThenTheirFoldersAndOnlyAfte
     EXPECT_TRUE(Exists(dir)) << "dir was still holding dir\\sub when its turn came";
 }
 
+TEST_F(ModifyLogicTest, AMoveNeverDeletesThroughALink)
+{
+    // A link to an empty folder elsewhere, reported done: removing it by its path would take
+    // the folder it points to (the system resolves the Unix link it shows as a linked folder).
+    ASSERT_TRUE(testsupport::MakeDirs(folder / L"elsewhere\\empty"));
+    ASSERT_TRUE(testsupport::MakeDirs(folder / L"src"));
+    auto linked = testsupport::RunUnix("ln -s ../elsewhere/empty link", testsupport::UnixPath(folder / L"src"));
+    ASSERT_EQ(0, linked.exitCode) << linked.output;
+    const std::wstring link = folder / L"src\\link";
+    ASSERT_TRUE(::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    SetAddMode(1);
+
+    auto logic = Make<AddProgressLogic>();
+    logic->Start();
+    logic->ItemDone(link);
+    logic->Finish(true);
+    EXPECT_TRUE(Exists(folder / L"elsewhere\\empty"));
+    EXPECT_TRUE(Exists(link)) << "the link itself stays too";
+}
+
 TEST_F(ModifyLogicTest, AnAddStartedTwiceKeepsItsDialogAndItsLock)
 {
     auto logic = Make<AddProgressLogic>();
@@ -165,16 +185,68 @@ TEST_F(ModifyLogicTest, AnUpdateOverwritesEvenAfterACancelRequest)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(ModifyLogicTest, ADeleteThatMeetsAnUnsupportedMethodRefreshesTheArchive)
+TEST_F(ModifyLogicTest, ADeleteThatMeetsAnUnsupportedMethodRefreshesTheArchiveAndTellsAFailure)
 {
-    auto logic = Make<DeleteProgressLogic>();
+    for (bool engineSaysSuccess : {false, true}) {
+        SCOPED_TRACE(engineSaysSuccess);
+        boxes.shown.clear();
+        completion.calls.clear();
+        model->refreshes = 0;
+        auto logic = Make<DeleteProgressLogic>();
+        logic->Start();
+        EXPECT_EQ(ResultAbort, logic->ReportError(L"a.txt", ErrorUnsupportedMethod));
+        ASSERT_EQ(1u, boxes.shown.size());
+        EXPECT_EQ(LoadResourceString(116), boxes.shown[0].text);
+        EXPECT_EQ(LoadResourceString(117), boxes.shown[0].caption);
+        logic->Finish(engineSaysSuccess);
+        EXPECT_EQ(1, model->refreshes) << "the archive on disk is as it was";
+        EXPECT_EQ(0, model->closes);
+        EXPECT_TRUE(model->hasArchive);
+        EXPECT_EQ(std::vector<bool>{false}, completion.calls) << "nothing was deleted";
+        EXPECT_EQ(0, main.LockCount());
+    }
+}
+
+TEST_F(ModifyLogicTest, ACreationThatWroteNothingKeepsTheOpenArchive)
+{
+    // Every file was refused without a stop (all missing, or a long path answered skip): the
+    // creation starts and fails before the model takes the new archive.
+    for (bool hadArchive : {true, false}) {
+        SCOPED_TRACE(hadArchive);
+        model->hasArchive = hadArchive;
+        completion.calls.clear();
+        auto logic = Make<CreateProgressLogic>();
+        logic->Start();
+        logic->Finish(false);
+        EXPECT_EQ(0, model->closes);
+        EXPECT_EQ(0, model->refreshes + model->notifications);
+        EXPECT_EQ(hadArchive, model->hasArchive);
+        EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+        EXPECT_EQ(0, main.LockCount());
+    }
+}
+
+TEST_F(ModifyLogicTest, ACreationThatFailedAfterTheModelTookItDropsOnlyTheNewArchive)
+{
+    auto logic = Make<CreateProgressLogic>();
+    model->ReplaceArchive();
     logic->Start();
-    EXPECT_EQ(ResultAbort, logic->ReportError(L"a.txt", ErrorUnsupportedMethod));
-    ASSERT_EQ(1u, boxes.shown.size());
     logic->Finish(false);
-    EXPECT_EQ(1, model->refreshes);
-    EXPECT_EQ(0, model->closes);
-    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    EXPECT_EQ(1, model->closes) << "the half-made archive goes";
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+
+    // A new archive object at the address the old one had is still a new one.
+    completion.calls.clear();
+    model->hasArchive = true;
+    auto stopped = Make<CreateProgressLogic>();
+    model->ReplaceArchiveAtTheSameAddress();
+    stopped->Start();
+    stopped->RequestCancel();
+    boxes.Answer(IDYES);
+    EXPECT_EQ(ResultAbort, stopped->SetCompleted(1));
+    stopped->Finish(false);
+    EXPECT_EQ(2, model->closes);
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
 }
 
 TEST_F(ModifyLogicTest, SplitAndMergeLeaveTheModelAlone)
@@ -204,6 +276,7 @@ TEST_F(ModifyLogicTest, OpeningAsksForThePasswordAndKeepsIt)
     ASSERT_EQ(2u, operationDialogs.passwordRequests.size());
     EXPECT_FALSE(operationDialogs.passwordRequests[0].showName);
     EXPECT_TRUE(operationDialogs.passwordRequests[1].showName) << "the second dialog says the first was wrong";
+    model->ReplaceArchive();   // the model holds the archive being opened
     logic.Finish(true);
     EXPECT_EQ(1, model->refreshes);
     EXPECT_EQ(std::vector<bool>{true}, completion.calls);
@@ -217,6 +290,7 @@ TEST_F(ModifyLogicTest, ACancelledOpenDropsTheArchiveAndTellsTheCompletion)
     boost::shared_ptr<std::wstring> password;
     operationDialogs.AnswerPassword(IDCANCEL);
     EXPECT_EQ(ResultAbort, logic.GetPassword(L"C:\\a.7z", password));
+    model->ReplaceArchive();   // the model holds the archive being opened
     logic.Finish(false);
     EXPECT_EQ(1, model->closes);
     EXPECT_EQ(1, model->notifications) << "besides the one of the model's own close";
@@ -226,6 +300,34 @@ TEST_F(ModifyLogicTest, ACancelledOpenDropsTheArchiveAndTellsTheCompletion)
     OpenProgressLogic lone(model, completion.Function());
     lone.Finish(false);
     EXPECT_EQ(0, main.UnmatchedUnlocks()) << "an open refused before its start unlocks nothing";
+}
+
+TEST_F(ModifyLogicTest, OpensOfArchivesTheModelDoesNotHoldEachEndOnceAndLeaveTheModelAlone)
+{
+    // One open logic serving a batch: the model keeps the archive the user has open.
+    {
+        OpenProgressLogic logic(model, completion.Function());
+        for (bool success : {true, false, true}) {
+            logic.Start();
+            EXPECT_EQ(1, main.LockCount());
+            logic.Finish(success);
+            EXPECT_EQ(0, main.LockCount());
+        }
+        EXPECT_EQ((std::vector<bool>{true, false, true}), completion.calls) << "one end per open";
+        logic.EndAbandoned();
+    }
+    EXPECT_EQ((std::vector<bool>{true, false, true}), completion.calls) << "nothing more at its release";
+    EXPECT_EQ(0, model->closes + model->refreshes + model->notifications);
+    EXPECT_TRUE(model->hasArchive);
+    EXPECT_EQ(0, main.UnmatchedUnlocks());
+
+    // Released while an open was still running: that open ends as a failure.
+    completion.calls.clear();
+    OpenProgressLogic running(model, completion.Function());
+    running.Start();
+    running.EndAbandoned();
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+    EXPECT_EQ(0, main.LockCount());
 }
 
 TEST_F(ModifyLogicTest, AnArchiveThatCannotBeOpenedIsExplainedByTheReason)

@@ -134,12 +134,21 @@ public:
     void NotifyObservers() override { ++notifications; }
     void MarkArchiveAsVolumeSet() override { ++volumeMarks; }
     std::wstring GetArchiveFileName() override { return hasArchive ? fileName : std::wstring(); }
-    const void* GetArchiveIdentity() override { return hasArchive ? &archives[archiveIndex % 2] : nullptr; }
+    boost::weak_ptr<const void> GetArchiveIdentity() override
+    {
+        return hasArchive ? boost::weak_ptr<const void>(archive) : boost::weak_ptr<const void>();
+    }
     // The model took another archive object.
     void ReplaceArchive()
     {
         hasArchive = true;
-        ++archiveIndex;
+        archive.reset(new int(0));
+    }
+    // Another archive object where the last one was: the address alone cannot tell them apart.
+    void ReplaceArchiveAtTheSameAddress()
+    {
+        hasArchive = true;
+        archive = boost::shared_ptr<int>(boost::shared_ptr<int>(new int(0)), archive.get());
     }
 
     bool hasArchive = true;
@@ -148,8 +157,7 @@ public:
     int closes = 0;
     int notifications = 0;
     int volumeMarks = 0;
-    char archives[2] = {};
-    int archiveIndex = 0;
+    boost::shared_ptr<int> archive{new int(0)};
 };
 
 // Collects the completion's calls.

@@ -1,6 +1,7 @@
 // Several archives in one run with the real engine: every archive of a batch ends once on the
 // extract callback, also one that cannot be opened, so the batch's dialog closes and the main
 // window is free again.
+#include "ArchiveModel.h"
 #include "CallbackFactory.h"
 #include "ProgressTestSupport.h"
 #include "SettingManager.h"
@@ -37,10 +38,11 @@ protected:
     }
 
     boost::shared_ptr<IClientCallback> Callback(ArchiveOperation operation, const std::vector<std::wstring>& names,
-                                                CompletionLog& log)
+                                                CompletionLog& log, ArchiveModel* model = nullptr)
     {
         ArchiveOperationInitializer init;
         init.ownerWindow = main.GetMainWindow();
+        init.model = model;
         init.completion = log.Function();
         init.archiveNames = names;
         return GetCallbackFactory()->Create(operation, init);
@@ -90,6 +92,33 @@ TEST_F(SeveralArchivesTest, ABatchWithAnArchiveThatCannotBeOpenedStillEndsOnce)
         EXPECT_EQ("beta", testsupport::ReadFileBytes(folder / (std::wstring(out) + L"\\sub\\b.txt"))) << out;
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((folder / L"out2").c_str())) << "nothing for the missing one";
+}
+
+TEST_F(SeveralArchivesTest, ABatchLeavesTheArchiveOpenInTheProgramAloneAndEveryOpenEndsOnce)
+{
+    // The program's callbacks know its model, which holds the archive the user has open.
+    ArchiveModel model;
+    const boost::shared_ptr<Archive> userArchive = model.OpenArchive(folder / L"one.7z", nullptr, false);
+    ASSERT_TRUE(userArchive);
+    std::vector<std::wstring> archives{folder / L"three.zip", folder / L"missing.7z", folder / L"gone.zip",
+                                       folder / L"one.7z"};
+    std::vector<std::wstring> destinations{folder / L"out1", folder / L"out2", folder / L"out3", folder / L"out4"};
+    CompletionLog openLog, extractLog;
+    auto open = Callback(OpOpen, {}, openLog, &model);
+    auto extract = Callback(OpBatchExtract, archives, extractLog, &model);
+    OnWorker([&] { ExtractArchives(destinations, archives, open, extract, true); });
+    // The callbacks are still held: the batch ends by its own count, not by their release.
+    EXPECT_TRUE(PumpUntil([&] { return !extractLog.calls.empty() && openLog.calls.size() == archives.size(); }));
+    EXPECT_EQ(std::vector<bool>{false}, extractLog.calls);
+    EXPECT_EQ((std::vector<bool>{true, false, false, true}), openLog.calls);
+    EXPECT_EQ(userArchive, model.GetArchive()) << "no open of the batch closes or replaces it";
+    EXPECT_EQ(0, main.LockCount());
+    EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
+    EXPECT_EQ("alpha", testsupport::ReadFileBytes(folder / L"out4\\a.txt"));
+    open.reset();   // the last holders: the logics go here and now
+    extract.reset();
+    EXPECT_EQ(1u, extractLog.calls.size()) << "nothing more at their release";
+    EXPECT_EQ(archives.size(), openLog.calls.size());
 }
 
 TEST_F(SeveralArchivesTest, SelectingNothingIsExplainedAndFinishesTheExtractionOnce)

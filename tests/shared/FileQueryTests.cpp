@@ -150,4 +150,19 @@ TEST(GetFullPath, ResolvesAgainstTheCurrentFolder) {
     EXPECT_EQ(L"", empty);
 }
 
+TEST(FileQueries, TheSameFileHoweverItsPathIsSpelt) {
+    TempDir dir;
+    ASSERT_TRUE(CreateDirectoryTree(dir / L"Data"));
+    ASSERT_TRUE(MakeFile(dir / L"Data\\a.7z"));
+    ASSERT_TRUE(MakeFile(dir / L"Data\\b.7z"));
+    std::wstring slashed = dir / L"data/A.7Z";
+    EXPECT_TRUE(IsSameFileOnDisk(dir / L"Data\\a.7z", slashed));
+    EXPECT_TRUE(IsSameFileOnDisk(dir / L"Data\\a.7z", ToLongPath(dir / L"Data\\a.7z")));
+    EXPECT_TRUE(IsSameFileOnDisk(dir / L"Data", dir / L"Data\\"));
+    EXPECT_FALSE(IsSameFileOnDisk(dir / L"Data\\a.7z", dir / L"Data\\b.7z"));
+    EXPECT_FALSE(IsSameFileOnDisk(dir / L"Data\\a.7z", dir / L"Data\\missing.7z"));
+    EXPECT_FALSE(IsSameFileOnDisk(dir / L"missing", dir / L"missing"));
+}
+
 } // namespace
+
