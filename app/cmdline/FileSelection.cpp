@@ -76,17 +76,6 @@ std::wstring NormalizeBelowRoot(const std::wstring& rootName, const std::wstring
     return result;
 }
 
-std::wstring ComparablePath(const std::wstring& path)
-{
-    std::wstring full = path;
-    if (!GetFullPath(full)) full = path;
-    for (wchar_t& ch : full)
-        if (ch == L'/') ch = L'\\';
-    const size_t root = RootNameLength(full);
-    while (full.size() > root + 1 && full.back() == L'\\') full.pop_back();
-    return LowerCase(full);
-}
-
 bool IsLeapYear(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // A day of the calendar that a file time can hold.
@@ -193,9 +182,4 @@ std::wstring GetStartFolder()
         folder = current;
     });
     return folder;
-}
-
-bool IsSamePathIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    return ComparablePath(a) == ComparablePath(b);
 }

@@ -42,7 +42,3 @@ std::wstring MakeAbsolute(const std::wstring& path, const std::wstring& startFol
 
 // The folder that was current when the process first asked, with "\" separators.
 std::wstring GetStartFolder();
-
-// Equal as the file system compares paths: full forms, both separators alike, letters in any
-// case.
-bool IsSamePathIgnoringCase(const std::wstring& a, const std::wstring& b);

@@ -1,7 +1,8 @@
 #include "FilesToAdd.h"
 
 #include "AddItemNames.h"
-#include "WalkFolderTree.h"
+#include "FolderWalk.h"
+#include "PathUtils.h"
 
 namespace {
 
@@ -57,9 +58,11 @@ bool MakeFileEntry(const std::wstring& path, const std::wstring& root, bool stor
     if (filter.archiveBitOnly && !(data.dwFileAttributes & FILE_ATTRIBUTE_ARCHIVE)) keep = false;
     if (filter.newerThanGiven && Ticks(data.ftLastWriteTime) <= Ticks(filter.newerThan)) keep = false;
     if (filter.notNewerThanGiven && Ticks(data.ftLastWriteTime) > Ticks(filter.notNewerThan)) keep = false;
-    // The walk's paths keep the case of the typed folder, the archive's path its own: compared
-    // as the file system does, so the archive never goes into itself.
-    if (!filter.archivePath.empty() && IsSamePathIgnoringCase(path, filter.archivePath)) keep = false;
+    // The walk's paths keep the case of the typed folder, the archive's path its own: the
+    // archive is recognised as the file it is, so it never goes into itself.
+    if (!filter.archivePath.empty() && CompareNoCase(addnames::LastElement(path), addnames::LastElement(filter.archivePath)) == 0 &&
+        IsSameFileOnDisk(path, filter.archivePath))
+        keep = false;
 
     entry = FileEntry(path, name);
     return keep;
@@ -70,9 +73,9 @@ std::vector<FileEntry> CollectFiles(const FileSearch& search, const std::wstring
     std::vector<FileEntry> entries;
     const std::wstring base = BaseFolderOf(search.firstPattern, startFolder);
     const std::wstring root = search.storeBaseFolderName ? addnames::NativeParent(base) : base;
-    WalkFolderTree(
+    ScanFolder(
         base,
-        [&](const std::wstring& path) {
+        [&](const std::wstring& path, DWORD) {
             if (path == root) return;
             FileEntry entry;
             if (MatchesPatterns(search.patterns, path) &&

@@ -206,14 +206,6 @@ TEST(Paths, MakeAbsoluteFromTheStartFolder)
     for (const Case& c : cases) EXPECT_EQ(c.absolute, MakeAbsolute(c.path, c.start)) << Utf8(c.path);
 }
 
-TEST(Paths, SamePathAsTheFileSystemCompares)
-{
-    EXPECT_TRUE(IsSamePathIgnoringCase(L"C:\\Work\\X.zip", L"c:/work/x.ZIP"));
-    EXPECT_TRUE(IsSamePathIgnoringCase(L"C:\\Work\\sub\\..\\x.zip", L"C:\\work\\x.zip"));
-    EXPECT_TRUE(IsSamePathIgnoringCase(L"C:\\Work\\", L"C:\\work"));
-    EXPECT_FALSE(IsSamePathIgnoringCase(L"C:\\Work\\x.zip", L"C:\\Work\\x.zip.bak"));
-}
-
 TEST(Letters, EachLetterSetsItsPartOfTheRecord)
 {
     ShortOptions e = Letters({{L"e", L"d"}});
