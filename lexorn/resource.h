@@ -437,9 +437,6 @@
 #define IDB_PANE_CLOSE                       263
 #define IDB_WATERMARK                        204
 
-// A command whose window is not built yet says so.
-#define IDS_NOT_AVAILABLE_YET                390
-
 // --- Command ids of menus and tool bar -------------------------------------------------------
 // Each command's string (same id) is "help text\nlabel".
 
@@ -520,7 +517,6 @@
 // --- Application: commands and start-up ------------------------------------------------------
 
 #define IDS_NOT_AVAILABLE_YET                380   // a command whose dialog or service is not there yet
-
 
 // --- Dialogs of the operations ---------------------------------------------------------------
 

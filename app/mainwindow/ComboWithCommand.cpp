@@ -77,9 +77,20 @@ void ComboWithCommandImpl::PlaceToolBar(int reducedWidth)
     if (!toolBar_) return;
     RECT combo{};
     ::GetWindowRect(innerCombo_, &combo);
-    int y = ((combo.bottom - combo.top) - toolBarHeight_) / 2;
+    int y = std::max(0, (static_cast<int>(combo.bottom - combo.top) - toolBarHeight_) / 2);
     ::SetWindowPos(toolBar_->GetHwnd(), nullptr, reducedWidth + 2, y, toolBarWidth_, toolBarHeight_,
                    SWP_NOOWNERZORDER | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+LRESULT ComboWithCommandImpl::OnWindowPosChanging(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    // The extended combo box keeps its window to the height of its combo box; buttons taller
+    // than that make the address bar as tall as they are.
+    LRESULT result = DefWindowProc(msg, wParam, lParam);
+    auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (toolBar_ && position && !(position->flags & SWP_NOSIZE) && position->cy < toolBarHeight_)
+        position->cy = toolBarHeight_;
+    return result;
 }
 
 LRESULT ComboWithCommandImpl::OnWindowPosChanged(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)

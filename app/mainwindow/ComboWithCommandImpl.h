@@ -46,6 +46,7 @@ public:
     FW_BEGIN_MSG_MAP(ComboWithCommandImpl)
         FW_MESSAGE_HANDLER(WM_CREATE, OnCreate)
         FW_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
+        FW_MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
         FW_MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
         FW_MESSAGE_HANDLER(WM_SIZE, OnSize)
         FW_COMMAND_CODE_HANDLER(CBN_SELCHANGE, OnSelectionChange)
@@ -54,6 +55,7 @@ public:
 private:
     LRESULT OnCreate(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnEraseBackground(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnWindowPosChanging(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnWindowPosChanged(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSize(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSelectionChange(WORD notifyCode, WORD id, HWND control, BOOL& handled);

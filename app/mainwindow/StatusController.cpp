@@ -45,8 +45,7 @@ std::wstring FormatSize(uint64_t bytes)
 
 std::wstring StatusController::ArchiveText(uint32_t files, uint64_t bytes)
 {
-    // The count goes in as its decimal text, the size as the formatted text.
-    return (MessageFormat(IDS_STATUS_FILES_SIZE) % std::to_wstring(files) % FormatSize(bytes)).str();
+    return (MessageFormat(IDS_STATUS_FILES_SIZE) % MessageFormat::Number(files) % FormatSize(bytes)).str();
 }
 
 std::wstring StatusController::NoArchiveText()

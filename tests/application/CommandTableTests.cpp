@@ -157,8 +157,11 @@ TEST_F(CommandTableTest, CheckMarksFollowTheViewSettingsAsTheyAreNow)
         AssignWithoutSaving(View().toolbarView, static_cast<Settings::View::ToolbarView>(entry.first));
         const std::set<unsigned> checked = CheckedItems(MainMenuRows());
         EXPECT_EQ(1u, checked.count(entry.second));
-        for (const auto& other : toolbar)
-            if (other.first != entry.first) EXPECT_EQ(0u, checked.count(other.second));
+        for (const auto& other : toolbar) {
+            if (other.first != entry.first) {
+                EXPECT_EQ(0u, checked.count(other.second));
+            }
+        }
     }
 
     // Small icons have no item: none of the four list modes is checked.

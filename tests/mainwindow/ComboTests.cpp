@@ -194,3 +194,25 @@ TEST(HintCombo, ShowsItsHintOnlyInAnEmptyEditWithoutTheFocus)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AddressBarHeight, AButtonTallerThanTheAddressBarMakesItAsTall)
+{
+    TestParent parent;
+    RECT rect{10, 10, 410, 110};
+    ComboWithCommand bar(parent, rect, IDR_TOOLBAR_LARGE, IDB_TOOLBAR_LARGE_DISABLED);
+    RECT before{};
+    ::GetWindowRect(bar.GetHwnd(), &before);
+    bar.AddButton(ID_ARCHIVE_NEW, [] {}, {}, {});
+    RECT button{};
+    ::SendMessageW(ToolBarOf(bar.GetHwnd()), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+    ASSERT_GT(button.bottom - button.top, before.bottom - before.top);
+    RECT after{};
+    ::GetWindowRect(bar.GetHwnd(), &after);
+    EXPECT_EQ(button.bottom - button.top, after.bottom - after.top);
+    EXPECT_EQ(before.right - before.left, after.right - after.left);
+    EXPECT_EQ(before.left, after.left);
+}
+
+} // namespace

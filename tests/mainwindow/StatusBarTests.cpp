@@ -69,12 +69,14 @@ TEST_F(StatusBarWindow, ShowsTheFixedTextWithoutArchiveAndTheFilesOfAnOpenOne)
     ScriptedArchive opened = OpenScripted({Record(L"a.txt", false, 1000), Record(L"docs", true),
                                            Record(L"docs\\b.txt", false, 1500), Record(L"docs\\old\\c.txt", false, 148)});
     controller_->UpdateStatus(opened.archive);
-    std::wstring expected = (MessageFormat(IDS_STATUS_FILES_SIZE) % std::wstring(L"3") % (L"3" + Unit(IDS_SIZE_UNIT_KB))).str();
+    std::wstring expected =
+        (MessageFormat(IDS_STATUS_FILES_SIZE) % MessageFormat::Number(3) % (L"3" + Unit(IDS_SIZE_UNIT_KB))).str();
+    EXPECT_EQ(L"3 file(s), 3" + Unit(IDS_SIZE_UNIT_KB), expected);
     EXPECT_EQ(expected, Text());
 
     ScriptedArchive folders = OpenScripted({Record(L"empty", true), Record(L"empty\\deeper", true)});
     controller_->UpdateStatus(folders.archive);
-    EXPECT_EQ((MessageFormat(IDS_STATUS_FILES_SIZE) % std::wstring(L"0") % (L"0" + Unit(IDS_SIZE_UNIT_BYTES))).str(), Text());
+    EXPECT_EQ(L"0 file(s), 0" + Unit(IDS_SIZE_UNIT_BYTES), Text());
 }
 
 TEST_F(StatusBarWindow, AStatusBarThatIsGoneGetsNothing)

@@ -4,6 +4,10 @@
 
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
+#include "CommandManager.h"
+#include "CommandParams.h"
+#include "MessageBoxPresenter.h"
+#include "PaneContainer.h"
 #include "ListViewCtrl.h"
 #include "Module.h"
 #include "ModelTestSupport.h"
@@ -30,6 +34,52 @@ using namespace testsupport;
 using viewtest::ReflectingHost;
 
 namespace {
+
+// Message boxes answered at once and remembered.
+class RecordingBoxes : public IMessageBoxPresenter {
+public:
+    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring&, unsigned) override
+    {
+        texts.push_back(text);
+        return IDOK;
+    }
+    int ShowCustomBox(HWND, const std::wstring&, const ControlList&, const CancelHook&) override { return -1; }
+    std::vector<std::wstring> texts;
+};
+
+// What the view asked the command table to run.
+struct RanCommands {
+    std::vector<std::wstring> log;
+    std::vector<ItemList> extracted;
+};
+
+RanCommands& Ran()
+{
+    static RanCommands ran;
+    return ran;
+}
+
+// The commands the view runs, recorded instead of carried out (registered once per process:
+// the first registration of a parameterised command stays).
+void RecordViewCommands()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    CommandManager* table = CommandManager::Instance();
+    table->SetParamCommand<void, const bool&>(ECommand::ViewFile, [](const bool& view) {
+        Ran().log.push_back(view ? L"view file" : L"open with");
+    });
+    table->SetParamCommand<void, const StdExtarctArchiveParam&>(
+        ECommand::ExtractFromArchive, [](const StdExtarctArchiveParam& record) {
+            Ran().log.push_back(L"extract to '" + record.GetDestination() + L"'");
+            Ran().extracted.push_back(record.GetItems());
+        });
+    table->SetParamCommand<void, const DeleteFromArchiveParam&>(
+        ECommand::DeleteFromArchive, [](const DeleteFromArchiveParam&) { Ran().log.push_back(L"delete"); });
+    table->SetCommand(ECommand::ViewStyle0Alt, [] { Ran().log.push_back(L"style 0 from the pane"); });
+    table->SetCommand(ECommand::SelectAll, [] { Ran().log.push_back(L"select all"); });
+}
 
 class ArchiveViewTest : public ::testing::Test {
 protected:
@@ -67,6 +117,10 @@ protected:
 
     void SetUp() override
     {
+        RecordViewCommands();
+        Ran().log.clear();
+        Ran().extracted.clear();
+        previousBoxes = SetMessageBoxPresenter(&boxes);
         Settings::View& settings = GetSettingManager()->GetView();
         settings.ResetToDefaults();
         settings.styleView.Set(Settings::View::TreeAndList);
@@ -85,6 +139,7 @@ protected:
 
     void TearDown() override
     {
+        SetMessageBoxPresenter(previousBoxes);
         model.CloseArchive();
         viewtest::PumpPending();
         host.DestroyWindow();
@@ -201,6 +256,8 @@ protected:
     static bool menuRead_;
 
     static TempDir* dir_;
+    RecordingBoxes boxes;
+    IMessageBoxPresenter* previousBoxes = nullptr;
     ReflectingHost host;
     ArchiveModel model;
     boost::shared_ptr<ArchiveView> view;
@@ -496,6 +553,75 @@ TEST_F(ArchiveViewTest, ContextMenusOfTheListHeaderAndTree)
     std::vector<std::wstring> tree = ReadMenu([&] { view->OnTreeContextMenu(0, 10, 10); });
     EXPECT_TRUE(Contains(tree, Id(ID_ACTION_DELETE)));
     EXPECT_TRUE(Contains(tree, Id(ID_ITEM_OPEN) + L"(d)")) << "no folder under the menu";
+}
+
+TEST_F(ArchiveViewTest, AFileOpensThroughTheViewCommandAndMenusRunTheirCommands)
+{
+    Open(Make(L"tree.7z"));
+    Activate(L"data");
+    Activate(L"a.txt");
+    EXPECT_EQ(std::vector<std::wstring>{L"view file"}, Ran().log) << "a file runs command 16 with true";
+
+    // The tree's menu over "docs": extract asks for the destination (an empty one) for it.
+    fw::CTreeViewCtrl tree(view->GetTreeWindow());
+    unsigned docs = 0;
+    for (unsigned id = 1; id <= TreeCount(); ++id)
+        if (tree.GetItemText(view->GetTreeControl().GetItemHandle(id)) == L"docs") docs = id;
+    ASSERT_NE(0u, docs);
+    ReadMenu([&] { view->OnTreeContextMenu(docs, 10, 10); });
+    Ran().log.clear();
+    view->ExtractTreeMenuItems();
+    ASSERT_EQ(std::vector<std::wstring>{L"extract to ''"}, Ran().log);
+    ASSERT_EQ(1u, Ran().extracted.front().size());
+    EXPECT_EQ(L"docs", Ran().extracted.front().front()->GetName());
+
+    // Delete asks in its dialog first; until that is there it deletes nothing.
+    view->DeleteTreeMenuItems();
+    EXPECT_EQ(std::vector<std::wstring>{L"extract to ''"}, Ran().log);
+    EXPECT_EQ(1u, boxes.texts.size()) << "the user hears why";
+
+    // A right click beside the tree's items remembers no folder: the selection counts.
+    ReadMenu([&] { view->OnTreeContextMenu(0, 10, 10); });
+    Ran().log.clear();
+    Ran().extracted.clear();
+    ::SetFocus(view->GetTreeWindow());
+    view->ExtractTreeMenuItems();
+    ASSERT_EQ(1u, Ran().extracted.size());
+    EXPECT_EQ(L"data", Ran().extracted.front().front()->GetName()) << "the current folder";
+}
+
+TEST_F(ArchiveViewTest, AMaskThatMatchesNothingSaysSoAndKeepsTheSelection)
+{
+    Open(Make(L"tree.7z"));
+    Activate(L"data");
+    view->SelectByMask(L"*.bin");
+    ASSERT_EQ(1u, view->GetSelectedItems().size());
+    EXPECT_TRUE(boxes.texts.empty());
+    view->SelectByMask(L"*.none");
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ(LoadResourceString(IDS_NO_ITEM_MATCHES_MASK), boxes.texts[0]);
+    ASSERT_EQ(1u, view->GetSelectedItems().size()) << "the selection stays";
+    EXPECT_EQ(L"top.bin", view->GetSelectedItems()[0]->GetName());
+}
+
+TEST_F(ArchiveViewTest, ThePanesCloseButtonShowsTheListAlone)
+{
+    HWND pane = view->GetPaneContainerWindow();
+    ASSERT_TRUE(::IsWindow(pane));
+    HWND button = nullptr;
+    for (HWND child = ::FindWindowExW(pane, nullptr, nullptr, nullptr); child; child = ::FindWindowExW(pane, child, nullptr, nullptr)) {
+        HWND inner = ::FindWindowExW(child, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        if (inner) button = inner;
+    }
+    ASSERT_TRUE(button) << "the close button sits in the caption band";
+    EXPECT_EQ(::GetParent(view->GetTreeWindow()), ::GetParent(button)) << "the tree lies in the caption rebar";
+    RECT rect{};
+    ::SendMessageW(button, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    LPARAM middle = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    ::SendMessageW(button, WM_LBUTTONUP, 0, middle);
+    viewtest::PumpPending();
+    EXPECT_EQ(std::vector<std::wstring>{L"style 0 from the pane"}, Ran().log);
 }
 
 TEST_F(ArchiveViewTest, TextsOfRowsWithoutItemsAndTheAttributesTip)

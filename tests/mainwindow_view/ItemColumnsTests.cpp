@@ -6,6 +6,8 @@
 #include "SettingManager.h"
 #include "ViewTestTrees.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,91 @@ TEST(ItemColumns, AnItemIsLikeItself)
         EXPECT_EQ(-1, CompareArchiveItems(state, *tree.root, *sub)) << column;
         EXPECT_EQ(1, CompareArchiveItems(state, *sub, *tree.root)) << column;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Many entries with repeated keys: the list's own sort must agree with CompareArchiveItems for
+// every column and direction, and so must the flip to the other direction.
+TEST(ItemColumns, TheListSortsInTheOrderOfTheComparison)
+{
+    Tree tree;
+    auto top = tree.Folder(tree.root, L"top");
+    std::vector<boost::shared_ptr<ArchiveFolder>> folders{top};
+    unsigned state = 12345;
+    auto next = [&state](unsigned range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    const wchar_t* names[] = {L"a", L"B", L"b", L"_x", L"Zeta", L"z", L"\u00e9t\u00e9", L"10", L"9"};
+    const wchar_t* extensions[] = {L".txt", L".TXT", L".bin", L"", L".doc"};
+    for (int i = 0; i < 300; ++i) {
+        auto parent = folders[next(static_cast<unsigned>(folders.size()))];
+        std::wstring name = names[next(9)] + std::wstring(extensions[next(5)]);
+        if (next(6) == 0) {
+            folders.push_back(tree.Folder(parent, name, -1, next(4)));
+        } else {
+            FileFacts facts;
+            facts.size = next(5) * 100;
+            facts.packed = next(4) * 40;
+            facts.crc = next(3);
+            facts.attributes = next(2) ? FILE_ATTRIBUTE_ARCHIVE : FILE_ATTRIBUTE_READONLY;
+            facts.modified = next(4);
+            auto file = tree.File(parent, name, facts);
+            if (next(3) == 0) file->SetTypeName(next(2) ? L"Kept" : L"kept");
+        }
+    }
+    ArchiveItemList::Items all;
+    all.push_back(top);   // stands as the parent entry
+    for (const auto& folder : folders)
+        for (const auto& child : folder->GetChildren()) all.push_back(child);
+
+    for (int column = 0; column < Settings::View::ColumnCount; ++column)
+        for (bool ascending : {true, false}) {
+            ItemSortState sortState;
+            sortState.directions.assign(Settings::View::ColumnCount, true);
+            sortState.directions[column] = ascending;
+            sortState.sortColumn = column;
+            sortState.parentEntry = top;
+            ArchiveItemList::Items items = all;
+            std::reverse(items.begin(), items.end());
+            SortShown(sortState, items);
+            ASSERT_EQ(all.size(), items.size());
+            EXPECT_EQ(top, items.front()) << column;
+            for (size_t i = 1; i < items.size(); ++i)
+                ASSERT_LE(CompareArchiveItems(sortState, *items[i - 1], *items[i]), 0)
+                    << "column " << column << (ascending ? " up" : " down") << " at " << i;
+            std::set<ArchiveItem*> distinct;
+            for (const auto& item : items) distinct.insert(item.get());
+            EXPECT_EQ(all.size(), distinct.size());
+        }
+
+    // The item list over the same folder, sorted by a column and then flipped.
+    ArchiveItemList list;
+    list.GetSortState().directions.assign(Settings::View::ColumnCount, true);
+    list.AddFolder(1, tree.root);
+    list.AddFolder(2, top);
+    ASSERT_TRUE(list.SetCurrentFolder(2));
+    for (int column = 0; column < Settings::View::ColumnCount; ++column) {
+        list.SortBy(column);
+        list.SortBy(column);   // the other direction
+        const ItemSortState& sortState = list.GetSortState();
+        const auto& shown = list.GetShownItems();
+        EXPECT_EQ(tree.root, shown.front());
+        for (size_t i = 1; i < shown.size(); ++i)
+            ASSERT_LE(CompareArchiveItems(sortState, *shown[i - 1], *shown[i]), 0) << "flipped column " << column;
+    }
+}
+
+TEST(ItemColumns, TextsCompareFoldingOnlyTheLettersAToZ)
+{
+    EXPECT_EQ(0, CompareTextsFoldingAsciiCase(L"ReadMe.TXT", L"readme.txt"));
+    EXPECT_EQ(-1, CompareTextsFoldingAsciiCase(L"_a", L"A")) << "'_' comes after 'A' but before 'a'";
+    EXPECT_EQ(-1, CompareTextsFoldingAsciiCase(L"\u00c9", L"\u00e9")) << "other letters keep their case";
+    EXPECT_EQ(-1, CompareTextsFoldingAsciiCase(L"ab", L"abc"));
+    EXPECT_EQ(1, CompareTextsFoldingAsciiCase(L"b", L"Abc"));
 }
 
 } // namespace

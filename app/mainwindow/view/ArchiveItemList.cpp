@@ -6,7 +6,9 @@
 #include "SettingManager.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
+#include <utility>
 
 ArchiveItemList::ArchiveItemList() = default;
 
@@ -66,12 +68,33 @@ void ArchiveItemList::ReloadCurrentFolder()
     SetCurrentFolder(currentFolderId_);
 }
 
+namespace {
+
+// Every file below a folder, in the order of the walk.
+class FileCollector : public ArchiveVisitor {
+public:
+    explicit FileCollector(ArchiveItemList::Items& files) : files_(files) {}
+    bool VisitFolder(ArchiveFolder& folder) override { return folder.VisitChildren(*this); }
+    bool VisitFile(ArchiveFile& file) override
+    {
+        files_.push_back(file.shared_from_this());
+        return true;
+    }
+
+private:
+    ArchiveItemList::Items& files_;
+};
+
+} // namespace
+
 void ArchiveItemList::ShowAllFiles(const boost::shared_ptr<Archive>& archive)
 {
     shown_.clear();
-    if (archive) {
-        ArchiveItemSet files = archive->GetAllFiles();
-        shown_.assign(files.begin(), files.end());
+    // The archive's files, as the archive's own set of them holds them; collected by a walk,
+    // which spares the set's nodes: the order comes from the sort anyway.
+    if (archive && archive->GetRootFolder()) {
+        FileCollector collector(shown_);
+        archive->GetRootFolder()->Accept(collector);
     }
     ShownChanged();
     Sort();
@@ -130,38 +153,160 @@ void ArchiveItemList::SetSort(int column, bool ascending)
 void ArchiveItemList::Sort()
 {
     sortState_.parentEntry = GetParentFolder();
-    const ItemSortState state = sortState_;
-    if (state.sortColumn == Settings::View::Type) {
-        SortByType(state);
+    const int column = sortState_.sortColumn;
+    const bool ascending = sortState_.IsAscending(column);
+    if (column == orderedBy_ && ascending != orderedAscending_ && column >= 0 &&
+        column < Settings::View::ColumnCount) {
+        // The other direction of the order they are in: the same entries backwards, the
+        // parent entry staying first.
+        auto first = shown_.begin();
+        if (first != shown_.end() && *first == sortState_.parentEntry && sortState_.parentEntry) ++first;
+        std::reverse(first, shown_.end());
+        byAddress_.clear();
     } else {
-        std::sort(shown_.begin(), shown_.end(),
-                  [&state](const boost::shared_ptr<ArchiveItem>& a, const boost::shared_ptr<ArchiveItem>& b) {
-                      return CompareArchiveItems(state, *a, *b) < 0;
-                  });
+        SortShown(sortState_, shown_);
+        ShownChanged();
     }
-    ShownChanged();
+    orderedBy_ = column;
+    orderedAscending_ = ascending;
 }
 
-// The same order as CompareArchiveItems, with each entry's description fetched once rather
-// than at every comparison.
-void ArchiveItemList::SortByType(const ItemSortState& state)
+namespace {
+
+// One entry's sort key: entries compare by group, then by text or number.
+struct SortKey {
+    uint32_t group;
+    uint64_t number;
+    const std::wstring* text;
+    uint32_t row;
+};
+
+// The rank of each entry's type description among the distinct descriptions. A description is
+// fetched once per kind of name (the shell answers by the extension alone) and is not stored
+// in entries that do not hold one yet.
+std::vector<uint32_t> TypeRanks(const ArchiveItemList::Items& items)
 {
-    const size_t count = shown_.size();
-    std::vector<std::wstring> types(count);
-    for (size_t i = 0; i < count; ++i) types[i] = FormatItemType(*shown_[i]);
-    const ArchiveItem* parent = state.parentEntry.get();
-    const bool ascending = state.IsAscending(state.sortColumn);
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        if (a == b) return false;
-        if (shown_[a].get() == parent) return true;
-        if (shown_[b].get() == parent) return false;
-        int result = CompareNoCase(types[a], types[b]);
+    std::map<std::wstring, uint32_t> typeIndex;   // description -> index into types
+    std::vector<std::wstring> types;
+    std::map<std::pair<bool, std::wstring>, uint32_t> byExtension;
+    std::vector<uint32_t> typeOf(items.size());
+    auto indexOf = [&](const std::wstring& type) {
+        auto added = typeIndex.emplace(type, static_cast<uint32_t>(types.size()));
+        if (added.second) types.push_back(type);
+        return added.first->second;
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        ArchiveItem& item = *items[i];
+        const std::wstring& kept = item.GetTypeName();
+        if (!kept.empty()) {
+            typeOf[i] = indexOf(kept);
+            continue;
+        }
+        std::wstring extension = GetExtensionPart(item.GetName());
+        for (wchar_t& c : extension)
+            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + (L'a' - L'A'));
+        std::pair<bool, std::wstring> key(item.IsFolder(), extension);
+        auto known = byExtension.find(key);
+        if (known == byExtension.end()) known = byExtension.emplace(key, indexOf(GetShellTypeName(item))).first;
+        typeOf[i] = known->second;
+    }
+    // Texts that differ only in the case of A to Z share a rank.
+    std::vector<uint32_t> byText(types.size());
+    std::iota(byText.begin(), byText.end(), 0u);
+    std::sort(byText.begin(), byText.end(),
+              [&](uint32_t a, uint32_t b) { return CompareTextsFoldingAsciiCase(types[a], types[b]) < 0; });
+    std::vector<uint32_t> rank(types.size());
+    for (size_t i = 0; i < byText.size(); ++i) {
+        bool same = i > 0 && CompareTextsFoldingAsciiCase(types[byText[i - 1]], types[byText[i]]) == 0;
+        rank[byText[i]] = same ? rank[byText[i - 1]] : static_cast<uint32_t>(i);
+    }
+    for (uint32_t& type : typeOf) type = rank[type];
+    return typeOf;
+}
+
+uint64_t FileTimeValue(const FILETIME* time)
+{
+    return (static_cast<uint64_t>(time->dwHighDateTime) << 32) | time->dwLowDateTime;
+}
+
+} // namespace
+
+// The order of CompareArchiveItems, with each entry's key read once before the sort rather than
+// at every comparison: the parent entry first, then by the column in its direction.
+void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
+{
+    const int column = state.sortColumn;
+    if (column < 0 || column >= Settings::View::ColumnCount) {
+        // No sort column: every entry is like every other, but the parent entry goes first.
+        auto parent = std::find(items.begin(), items.end(), state.parentEntry);
+        if (state.parentEntry && parent != items.end()) std::rotate(items.begin(), parent, parent + 1);
+        return;
+    }
+    std::vector<uint32_t> typeRanks;
+    if (column == Settings::View::Type) typeRanks = TypeRanks(items);
+
+    const ArchiveItem* parentEntry = state.parentEntry.get();
+    boost::shared_ptr<ArchiveItem> parent;
+    std::vector<SortKey> keys;
+    keys.reserve(items.size());
+    for (size_t row = 0; row < items.size(); ++row) {
+        ArchiveItem& item = *items[row];
+        if (&item == parentEntry) {
+            parent = items[row];
+            continue;
+        }
+        SortKey key{0, 0, nullptr, static_cast<uint32_t>(row)};
+        const ArchiveFile* file = item.IsFolder() ? nullptr : static_cast<const ArchiveFile*>(&item);
+        switch (column) {
+        case Settings::View::Name:
+            key.group = file ? 1 : 0;   // folders first
+            key.text = &item.GetName();
+            break;
+        case Settings::View::Type:
+            key.number = typeRanks[row];
+            break;
+        case Settings::View::Modified:
+            key.number = FileTimeValue(item.GetModifiedTime());
+            break;
+        case Settings::View::Size:
+            key.number = item.GetSize();
+            break;
+        case Settings::View::Path:
+            key.text = &item.GetFolderPath();
+            break;
+        default:   // ratio, packed size, CRC, attributes: files first, folders all alike
+            if (!file) {
+                key.group = 1;
+            } else if (column == Settings::View::Ratio) {
+                key.number = static_cast<uint64_t>(static_cast<int64_t>(file->GetCompressionRatio()) + 0x80000000ll);
+            } else if (column == Settings::View::Packed) {
+                key.number = file->GetPackedSize();
+            } else if (column == Settings::View::Crc) {
+                key.number = file->GetCRC();
+            } else {
+                key.number = file->GetAttributes();
+            }
+            break;
+        }
+        keys.push_back(key);
+    }
+
+    const bool ascending = state.IsAscending(column);
+    std::sort(keys.begin(), keys.end(), [ascending](const SortKey& a, const SortKey& b) {
+        int result;
+        if (a.group != b.group) {
+            result = a.group < b.group ? -1 : 1;
+        } else if (a.text) {
+            result = a.text == b.text ? 0 : CompareTextsFoldingAsciiCase(*a.text, *b.text);
+        } else {
+            result = a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+        }
         return ascending ? result < 0 : result > 0;
     });
-    Items sorted;
-    sorted.reserve(count);
-    for (uint32_t row : order) sorted.push_back(shown_[row]);
-    shown_.swap(sorted);
+
+    ArchiveItemList::Items sorted;
+    sorted.reserve(items.size());
+    if (parent) sorted.push_back(parent);
+    for (const SortKey& key : keys) sorted.push_back(std::move(items[key.row]));
+    items.swap(sorted);
 }

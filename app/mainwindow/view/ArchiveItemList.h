@@ -80,8 +80,11 @@ private:
         Folders;
 
     void Sort();
-    void SortByType(const ItemSortState& state);
-    void ShownChanged() { byAddress_.clear(); }
+    void ShownChanged()
+    {
+        byAddress_.clear();
+        orderedBy_ = -1;
+    }
 
     Folders folders_;
     boost::shared_ptr<ArchiveItem> currentFolder_;
@@ -90,4 +93,12 @@ private:
     ItemSortState sortState_;
     // Rows of the shown entries ordered by address, made when first asked after a change.
     mutable std::vector<uint32_t> byAddress_;
+    // The column and direction the shown entries are in order of; a column of -1 when they
+    // changed since.
+    int orderedBy_ = -1;
+    bool orderedAscending_ = true;
 };
+
+// Puts the items into the order of CompareArchiveItems under the state (not stable: items
+// that compare equal end in any order).
+void SortShown(const ItemSortState& state, ArchiveItemList::Items& items);

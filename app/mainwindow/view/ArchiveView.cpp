@@ -13,7 +13,8 @@
 #include "SettingManager.h"
 #include "Splitter.h"
 #include "TreeViewFiller.h"
-#include "ViewCommands.h"
+#include "CommandManager.h"
+#include "PendingFeatures.h"
 #include "resource.h"
 
 #include <boost/format.hpp>
@@ -344,7 +345,7 @@ void ArchiveView::ActivateItem(const ArchiveItem* item)
     if (!entry) return;
     unsigned id = itemList_->GetFolderId(entry);
     if (id != 0) tree_->SelectItem(id);
-    else RunViewCommand(kCommandViewFile, boost::any(true));
+    else CommandManager::Instance()->GetParamCommand(ECommand::ViewFile)(boost::any(true));
 }
 
 void ArchiveView::ActivateFocusedItem()

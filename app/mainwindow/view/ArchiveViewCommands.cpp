@@ -12,7 +12,9 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "Splitter.h"
-#include "ViewCommands.h"
+#include "CommandManager.h"
+#include "CommandParams.h"
+#include "PendingFeatures.h"
 #include "resource.h"
 
 #include <boost/bind/bind.hpp>
@@ -22,6 +24,14 @@
 namespace {
 
 Settings::View& ViewSettings() { return GetSettingManager()->GetView(); }
+
+// Stores a value that differs from the stored one; every store of an auto-saving value writes
+// the whole settings file, and a store of the same value would write the same file again.
+template <class Property, class Value>
+void Store(Property& property, const Value& value)
+{
+    if (!(property.Get() == value)) property.Set(value);
+}
 
 const UINT kContextMenuFlags = TPM_RIGHTBUTTON | TPM_VERTICAL;
 
@@ -37,9 +47,10 @@ DWORD ListViewViewOf(int mode)
     }
 }
 
+// Runs the numbered command that the table holds when the item is chosen.
 boost::function<void()> Command(unsigned number)
 {
-    return [number]() { RunViewCommand(number); };
+    return [number]() { CommandManager::Instance()->GetCommand(number)(); };
 }
 
 bool Never() { return false; }
@@ -84,10 +95,10 @@ void ArchiveView::SetupMenus()
         UINT item;
         unsigned command;
         int mode;
-    } modes[] = {{ID_VIEW_DETAILS, kCommandListModeDetails, Settings::View::Details},
-                 {ID_VIEW_ICONS, kCommandListModeIcons, Settings::View::Icons},
-                 {ID_VIEW_LIST, kCommandListModeList, Settings::View::List},
-                 {ID_VIEW_TILES, kCommandListModeTiles, Settings::View::Tiles}};
+    } modes[] = {{ID_VIEW_DETAILS, ECommand::ListModeDetails, Settings::View::Details},
+                 {ID_VIEW_ICONS, ECommand::ListModeIcons, Settings::View::Icons},
+                 {ID_VIEW_LIST, ECommand::ListModeList, Settings::View::List},
+                 {ID_VIEW_TILES, ECommand::ListModeTiles, Settings::View::Tiles}};
     for (const auto& mode : modes) {
         int value = mode.mode;
         listModeMenu_->AddItem(mode.item, Command(mode.command),
@@ -117,29 +128,29 @@ void ArchiveView::SetupMenus()
 
     folderMenu_.reset(new CommandMenu(list_->GetHwnd(), IDR_MENU_FOLDER_ENTRY));
     folderMenu_->AddItem(ID_ITEM_OPEN_FOLDER, [self]() { self->ActivateFocusedItem(); }, none, none);
-    folderMenu_->AddItem(ID_ACTION_DELETE, Command(kCommandDelete), none, none);
-    folderMenu_->AddItem(ID_ACTION_EXTRACT, Command(kCommandExtract), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(kCommandSelectAll), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(kCommandDeselectAll), none, none);
-    folderMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(kCommandInvertSelection), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(kCommandSelectByMask), none, none);
+    folderMenu_->AddItem(ID_ACTION_DELETE, Command(ECommand::DeleteFromArchive), none, none);
+    folderMenu_->AddItem(ID_ACTION_EXTRACT, Command(ECommand::ExtractFromArchive), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(ECommand::SelectAll), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(ECommand::DeselectAll), none, none);
+    folderMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(ECommand::InvertSelection), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(ECommand::SelectByMask), none, none);
     folderMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
     folderMenu_->AddItem(ID_ITEM_GO_UP, [self]() { self->GoUp(); }, none, none);
     folderMenu_->AddItem(ID_ITEM_FOLDER_PROPERTIES, [self]() { self->ShowItemProperties(); }, none, none);
-    folderMenu_->AddItem(ID_EDIT_COPY, Command(kCommandCopy), none, none);
-    folderMenu_->AddItem(ID_EDIT_PASTE, Command(kCommandPaste), none, canPaste);
+    folderMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, none);
+    folderMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
 
     fileMenu_.reset(new CommandMenu(list_->GetHwnd(), IDR_MENU_FILE_ENTRIES));
-    fileMenu_->AddItem(ID_ACTION_DELETE, Command(kCommandDelete), none, isOpen);
-    fileMenu_->AddItem(ID_ACTION_EXTRACT, Command(kCommandExtract), none, hasItems);
+    fileMenu_->AddItem(ID_ACTION_DELETE, Command(ECommand::DeleteFromArchive), none, isOpen);
+    fileMenu_->AddItem(ID_ACTION_EXTRACT, Command(ECommand::ExtractFromArchive), none, hasItems);
     fileMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
-    fileMenu_->AddItem(ID_ACTION_VIEW, Command(kCommandViewFile), none, anySelected);
-    fileMenu_->AddItem(ID_EDIT_COPY, Command(kCommandCopy), none, anySelected);
-    fileMenu_->AddItem(ID_EDIT_PASTE, Command(kCommandPaste), none, canPaste);
-    fileMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(kCommandSelectAll), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(kCommandDeselectAll), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(kCommandInvertSelection), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(kCommandSelectByMask), none, hasEntries);
+    fileMenu_->AddItem(ID_ACTION_VIEW, Command(ECommand::ViewFile), none, anySelected);
+    fileMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, anySelected);
+    fileMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
+    fileMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(ECommand::SelectAll), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(ECommand::DeselectAll), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(ECommand::InvertSelection), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(ECommand::SelectByMask), none, hasEntries);
     fileMenu_->AddItem(ID_ITEM_FILE_PROPERTIES, [self]() { self->ShowItemProperties(); }, none, oneSelected);
 
     treeMenu_.reset(new CommandMenu(tree_->GetHwnd(), IDR_MENU_TREE));
@@ -150,8 +161,8 @@ void ArchiveView::SetupMenus()
     treeMenu_->AddItem(ID_ITEM_GO_UP, [self]() { self->GoUp(); }, none,
                        [self]() { return self->CanGoUpFromTreeMenu(); });
     treeMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
-    treeMenu_->AddItem(ID_EDIT_COPY, Command(kCommandCopy), none, anySelected);
-    treeMenu_->AddItem(ID_EDIT_PASTE, Command(kCommandPaste), none, canPaste);
+    treeMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, anySelected);
+    treeMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
 }
 
 void ArchiveView::ShowContextMenu(const boost::shared_ptr<CommandMenu>& menu, int x, int y)
@@ -224,7 +235,7 @@ void ArchiveView::ExtractTreeMenuItems()
 {
     Items items = TreeMenuItems();
     if (items.empty()) return;
-    RunExtractCommand(items);
+    RunParamCommand(ECommand::ExtractFromArchive, StdExtarctArchiveParam(std::wstring(), items, CommandCompletion()));
 }
 
 // Selection ---------------------------------------------------------------------------------
@@ -277,7 +288,7 @@ void ArchiveView::SelectByMask(const std::wstring& mask)
 
 void ArchiveView::SetStyleView(Settings::View::StyleView style)
 {
-    ViewSettings().styleView.Set(style);
+    Store(ViewSettings().styleView, style);
     ApplyStyle();
 }
 
@@ -301,7 +312,7 @@ void ArchiveView::ApplyStyle()
     Settings::View& view = ViewSettings();
     std::vector<int> order;
     list_->GetColumnOrder(order);
-    view.orderArray.Set(ToStoredOrder(order));
+    Store(view.orderArray, ToStoredOrder(order));
     Refresh();
     std::vector<Settings::View::ColumnIndex> stored = view.orderArray.Get();
     list_->SetColumnOrder(std::vector<int>(stored.begin(), stored.end()));
@@ -329,7 +340,7 @@ void ArchiveView::ApplyViewSettings()
 
 void ArchiveView::SetListMode(int mode)
 {
-    ViewSettings().listViewMode.Set(static_cast<Settings::View::ListMode>(mode));
+    Store(ViewSettings().listViewMode, static_cast<Settings::View::ListMode>(mode));
     list_->SetView(ListViewViewOf(mode));
 }
 
@@ -338,7 +349,7 @@ void ArchiveView::SetListMode(int mode)
 void ArchiveView::SetShowAlternateRows(bool on)
 {
     list_->SetAlternateRows(on);
-    ViewSettings().showAlternateRows.Set(on);
+    Store(ViewSettings().showAlternateRows, on);
     ::InvalidateRect(list_->GetHwnd(), nullptr, FALSE);
 }
 
@@ -346,12 +357,12 @@ void ArchiveView::SetShowWatermark(bool on)
 {
     DWORD major = 0, minor = 0;
     if (!fw::GetCommCtrlVersion(major, minor) || major <= 5) return;
-    if (list_->SetWatermark(IDB_WATERMARK, on)) ViewSettings().showWatermark.Set(on);
+    if (list_->SetWatermark(IDB_WATERMARK, on)) Store(ViewSettings().showWatermark, on);
 }
 
 void ArchiveView::SetFullRowSelect(bool on)
 {
-    if (list_->SetFullRowSelect(on)) ViewSettings().fullRowSelect.Set(on);
+    if (list_->SetFullRowSelect(on)) Store(ViewSettings().fullRowSelect, on);
 }
 
 void ArchiveView::ToggleShowAlternateRows() { SetShowAlternateRows(!ViewSettings().showAlternateRows.Get()); }
@@ -378,7 +389,7 @@ void ArchiveView::ToggleColumnVisibility(int column)
         std::vector<bool> visibility = view.columnsVisibility.Get();
         visibility.resize(Settings::View::ColumnCount, true);
         visibility[column] = visible;
-        view.columnsVisibility.Set(visibility);
+        Store(view.columnsVisibility, visibility);
     }
     list_->SetColumnVisible(column, visible);
 }
@@ -393,8 +404,8 @@ bool ArchiveView::IsPathColumnVisible() const
 void ArchiveView::SetPathColumnVisible(bool visible)
 {
     Settings::View& view = ViewSettings();
-    if (view.styleView.Get() == Settings::View::FlatList) view.simpleViewPathVisibility.Set(visible);
-    else view.folderViewPathVisibility.Set(visible);
+    if (view.styleView.Get() == Settings::View::FlatList) Store(view.simpleViewPathVisibility, visible);
+    else Store(view.folderViewPathVisibility, visible);
 }
 
 void ArchiveView::OnColumnsChanged(int)
@@ -402,10 +413,10 @@ void ArchiveView::OnColumnsChanged(int)
     Settings::View& view = ViewSettings();
     std::map<Settings::View::ColumnIndex, unsigned> widths;
     list_->GetColumnWidths(widths);
-    if (widths != view.columnSizes.Get()) view.columnSizes.Set(widths);
+    Store(view.columnSizes, widths);
     std::vector<int> order;
     list_->GetColumnOrder(order);
-    view.orderArray.Set(ToStoredOrder(order));
+    Store(view.orderArray, ToStoredOrder(order));
     list_->EndUpdate();
 }
 
@@ -420,7 +431,7 @@ void ArchiveView::SortByColumn(int column)
 void ArchiveView::OnColumnClick(int column)
 {
     SortByColumn(column);
-    ViewSettings().columnsSortOrders.Set(itemList_->GetSortState().directions);
+    Store(ViewSettings().columnsSortOrders, itemList_->GetSortState().directions);
 }
 
 void ArchiveView::ApplySort(int column)
@@ -434,8 +445,8 @@ void ArchiveView::ApplySort(int column)
     const bool ascending = itemList_->IsAscending(column);
     list_->SetSortColumn(column, ascending);
     Settings::View& view = ViewSettings();
-    view.sortedBy.Set(static_cast<Settings::View::ColumnIndex>(column));
-    view.sortAscending.Set(ascending);
+    Store(view.sortedBy, static_cast<Settings::View::ColumnIndex>(column));
+    Store(view.sortAscending, ascending);
 }
 
 bool ArchiveView::IsSortChanged() const
@@ -458,10 +469,10 @@ void ArchiveView::SaveSortState()
         // asked not to be asked again, the remembered answer decides.
         bool save = view.isSaveSort.Get();
         if (save) {
-            view.savedSort.Set(view.sortedBy.Get());
+            Store(view.savedSort, view.sortedBy.Get());
             return;
         }
     }
-    view.sortAscending.Set(startAscending_);
-    view.orderArray.Set(ToStoredOrder(startColumnOrder_));
+    Store(view.sortAscending, startAscending_);
+    Store(view.orderArray, ToStoredOrder(startColumnOrder_));
 }

@@ -8,6 +8,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <map>
 #include <mutex>
@@ -41,8 +42,6 @@ bool CompareFolders(const ArchiveItem& a, const ArchiveItem& b, int& result)
     result = aFolder == bFolder ? 0 : (aFolder ? 1 : -1);
     return true;
 }
-
-int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 // The shell's answers by (folder flag, lower-case extension): it is asked about a name alone,
 // so its answer depends on nothing else.
@@ -83,6 +82,21 @@ std::wstring AskShellTypeName(const std::wstring& name, bool folder)
 }
 
 } // namespace
+
+int CompareTextsFoldingAsciiCase(const std::wstring& a, const std::wstring& b)
+{
+    const size_t length = std::min(a.size(), b.size());
+    const wchar_t* x = a.data();
+    const wchar_t* y = b.data();
+    for (size_t i = 0; i < length; ++i) {
+        wchar_t cx = x[i], cy = y[i];
+        if (cx == cy) continue;
+        if (cx >= L'A' && cx <= L'Z') cx = static_cast<wchar_t>(cx + (L'a' - L'A'));
+        if (cy >= L'A' && cy <= L'Z') cy = static_cast<wchar_t>(cy + (L'a' - L'A'));
+        if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 const ColumnDescription& DescribeColumn(int column)
 {
@@ -146,13 +160,11 @@ std::wstring GetShellTypeName(const ArchiveItem& item)
 {
     std::wstring extension = GetExtensionPart(item.GetName());
     for (wchar_t& c : extension) c = static_cast<wchar_t>(std::towlower(c));
-    // A name without extension may still mean something to the shell (a folder, "desktop.ini"
-    // has one): those are asked every time.
     const std::pair<bool, std::wstring> key(item.IsFolder(), extension);
     std::wstring name;
-    if (!extension.empty() && TypeNames().Find(key, name)) return name;
+    if (TypeNames().Find(key, name)) return name;
     name = AskShellTypeName(item.GetName(), item.IsFolder());
-    if (!extension.empty()) TypeNames().Remember(key, name);
+    TypeNames().Remember(key, name);
     return name;
 }
 
@@ -196,10 +208,10 @@ int CompareArchiveItems(const ItemSortState& state, ArchiveItem& a, ArchiveItem&
     switch (state.sortColumn) {
     case Settings::View::Name:
         if (a.IsFolder() != b.IsFolder()) result = a.IsFolder() ? -1 : 1;
-        else result = Sign(CompareNoCase(a.GetName(), b.GetName()));
+        else result = CompareTextsFoldingAsciiCase(a.GetName(), b.GetName());
         break;
     case Settings::View::Type:
-        result = Sign(CompareNoCase(FormatItemType(a), FormatItemType(b)));
+        result = CompareTextsFoldingAsciiCase(FormatItemType(a), FormatItemType(b));
         break;
     case Settings::View::Modified:
         result = ::CompareFileTime(a.GetModifiedTime(), b.GetModifiedTime());
@@ -225,7 +237,9 @@ int CompareArchiveItems(const ItemSortState& state, ArchiveItem& a, ArchiveItem&
         break;
     }
     case Settings::View::Path:
-        result = Sign(CompareNoCase(a.GetFolderPath(), b.GetFolderPath()));
+        // Files of one folder share one path text.
+        if (a.GetSharedFolderPath() == b.GetSharedFolderPath()) result = 0;
+        else result = CompareTextsFoldingAsciiCase(a.GetFolderPath(), b.GetFolderPath());
         break;
     default:
         return 0;

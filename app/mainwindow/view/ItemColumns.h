@@ -36,8 +36,8 @@ std::wstring FormatItemRatio(const ArchiveItem& item);
 std::wstring FormatItemCRC(const ArchiveItem& item);
 std::wstring FormatItemAttributes(const ArchiveItem& item);
 // The shell's description of the item's kind, judged by its name alone; empty when the shell
-// has none. Descriptions are remembered by extension, since the shell is asked about the name
-// and not about a file on disk.
+// has none. Descriptions are remembered by extension (and folder or file), since the shell is
+// asked about the name and not about a file on disk.
 std::wstring GetShellTypeName(const ArchiveItem& item);
 // The item's remembered description; asks the shell and remembers the answer when there is
 // none yet (an empty answer is asked again next time).
@@ -45,6 +45,10 @@ std::wstring FormatItemType(ArchiveItem& item);
 std::wstring FormatItemPath(const Archive& archive, const ArchiveItem& item);
 std::wstring FormatFolderFilesCount(const Archive& archive, ArchiveItem& item);
 std::wstring FormatFolderFilesSize(const Archive& archive, ArchiveItem& item);
+
+// Texts compared as the C run time's case-insensitive comparison does: only the letters A to Z
+// are folded (to lower case), everything else compares by its code. -1, 0 or 1.
+int CompareTextsFoldingAsciiCase(const std::wstring& a, const std::wstring& b);
 
 // The name column's text: the name, with "*" after an encrypted file's.
 std::wstring FormatItemName(const ArchiveItem& item);

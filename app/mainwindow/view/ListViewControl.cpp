@@ -301,8 +301,9 @@ public:
     {
         SetItemCountEx(static_cast<int>(rows_.size()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
         RedrawOn();
+        // Painted when the thread's queue is empty: fills that follow one another (a model
+        // update selects a folder, then refreshes) are drawn once.
         Invalidate(false);
-        UpdateWindow();
     }
 
     void SortItems(ListViewControl::CompareFunction compare, LPARAM sortParameter)
@@ -313,32 +314,47 @@ public:
         ReorderItems(sorted);
     }
 
+    // Touches only the rows whose state changes: a list view walks all its rows for a state
+    // set on every row, which costs more than the new order itself.
     void ReorderItems(const std::vector<LPARAM>& parameters)
     {
+        const int selectedCount = static_cast<int>(GetSelectedCount());
+        const bool allSelected = !rows_.empty() && selectedCount == static_cast<int>(rows_.size()) &&
+                                 parameters.size() == rows_.size();
+        std::vector<int> selectedRows;
+        if (selectedCount > 0 && !allSelected) GetSelectedIndexes(selectedRows);
         std::vector<LPARAM> selected;
-        GetSelectedItemParams(selected);
-        LPARAM focused = GetFocusedItemParam();
-        bool allSelected = !rows_.empty() && selected.size() == rows_.size();
+        for (int row : selectedRows) selected.push_back(ParameterOf(row));
+        const int focusedRow = GetNextItem(-1, LVNI_FOCUSED);
+        const LPARAM focused = ParameterOf(focusedRow);
 
+        const bool sameCount = parameters.size() == rows_.size();
         rows_ = parameters;
-        SetItemCountEx(static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
-        SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        if (allSelected) {
-            SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
-        } else if (!selected.empty()) {
-            std::unordered_map<LPARAM, int> rowOf;
-            for (LPARAM parameter : selected) rowOf.emplace(parameter, -1);
-            for (size_t row = 0; row < rows_.size(); ++row) {
-                auto found = rowOf.find(rows_[row]);
-                if (found != rowOf.end()) SetItemState(static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
-            }
+        if (!sameCount) {
+            SetItemCountEx(static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
+            SetItemState(-1, 0, LVIS_SELECTED);
         }
-        if (focused) {
-            auto found = std::find(rows_.begin(), rows_.end(), focused);
+        if (!allSelected && !selected.empty()) {
+            if (sameCount)
+                for (int row : selectedRows) SetItemState(row, 0, LVIS_SELECTED);
+            std::unordered_map<LPARAM, bool> wanted;
+            for (LPARAM parameter : selected) wanted.emplace(parameter, true);
+            for (size_t row = 0; row < rows_.size(); ++row)
+                if (wanted.count(rows_[row])) SetItemState(static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+        }
+        // The focus follows a selected row; on a row that is not selected it stays where it
+        // is (moving it makes the list view scroll and recompute, which costs more than the
+        // new order).
+        const bool focusSelected = focusedRow >= 0 && (allSelected || std::find(selectedRows.begin(), selectedRows.end(),
+                                                                               focusedRow) != selectedRows.end());
+        if (focusSelected) {
+            auto found = focused ? std::find(rows_.begin(), rows_.end(), focused) : rows_.end();
             if (found != rows_.end()) {
                 int row = static_cast<int>(found - rows_.begin());
                 SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
                 EnsureVisible(row, false);
+            } else {
+                SetItemState(focusedRow, 0, LVIS_FOCUSED);
             }
         }
         Invalidate(false);

@@ -3,7 +3,7 @@
 #include "Reflection.h"
 #include "Module.h"
 #include "ResourceStrings.h"
-#include "ViewCommands.h"
+#include "CommandManager.h"
 #include "WindowImpl.h"
 #include "resource.h"
 
@@ -183,4 +183,4 @@ void PaneContainer::SetClient(HWND client) { impl_->SetClient(client); }
 
 HWND PaneContainer::GetCloseButton() const { return impl_->CloseButton(); }
 
-void PaneContainer::OnClose() { RunViewCommand(kCommandFolderListView2); }
+void PaneContainer::OnClose() { CommandManager::Instance()->GetCommand(ECommand::ViewStyle0Alt)(); }
