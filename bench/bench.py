@@ -250,6 +250,69 @@ def chain_benchmarks():
               f" ({'met' if gap <= 100 else 'MISSED'}: goal 100 ms)", flush=True)
 
 
+def command_line_benchmarks():
+    """Ravo.exe started with a one-letter command line, as a whole process (start-up, the hidden
+    window, the progress chain, the exit), beside 7z.exe with the same settings: "-ed" extraction
+    of the mixed zip into an empty folder, and "-r -p -a" creation of a zip of the mixed tree with
+    Deflate at the normal level ("-ld3"). Goal: at most 1.05 times the console program's time.
+    The program's exit code is always 1; a run that does not end in time is stopped and reported."""
+    import shutil
+    tree = os.path.join(WORK, "mixed")
+    make_mixed_tree(tree)
+    ravo = os.path.join(BIN, "Ravo.exe")
+    archive = os.path.join(WORK, "mixed.zip")
+    make_archive(archive, tree, ["-tzip", "-mm=Deflate", "-mx=5"])
+    out = os.path.join(WORK, "extracted-cmdline")
+    created = os.path.join(WORK, "created-cmdline.zip")
+
+    def windows_path(path):
+        return "Z:" + path.replace("/", "\\")
+
+    def run_program(argv, cwd, limit):
+        """Seconds of one run of Ravo.exe, or None when it did not end within limit seconds."""
+        with open(os.path.join(WORK, "last-output.txt"), "wb") as output:
+            start = time.perf_counter()
+            proc = subprocess.Popen(argv, cwd=cwd, stdout=output, stderr=output)
+            try:
+                proc.wait(timeout=limit)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+                return None
+            return time.perf_counter() - start
+
+    def compare(name, ours_argv, ours_cwd, reference_argv, reference_cwd, prepare):
+        ours, reference = [], []
+        for _ in range(min(RUNS, 3)):
+            prepare()
+            reference.append(run_measured(reference_argv, reference_cwd)[0])
+            prepare()
+            seconds = run_program(ours_argv, ours_cwd, max(60.0, 20 * reference[-1]))
+            if seconds is None:
+                print(f"{name:<34} Ravo.exe did not end in time: not measured", flush=True)
+                return
+            ours.append(seconds)
+        t1, t2 = statistics.median(ours), statistics.median(reference)
+        print(f"{name:<34} ours {t1:8.3f} s | 7z.exe {t2:8.3f} s | ratio {t1 / t2:5.2f}"
+              f" ({'met' if t1 / t2 <= 1.05 else 'MISSED'}: goal 1.05)", flush=True)
+
+    def empty_out():
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+
+    def no_archive():
+        if os.path.exists(created):
+            os.remove(created)
+
+    compare("command line -ed zip (200 MB mixed)", [WINE, ravo, "-ed", windows_path(archive), windows_path(out)], BIN,
+            [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE), empty_out)
+    shutil.rmtree(out, ignore_errors=True)
+    compare("command line -a zip (200 MB mixed)",
+            [WINE, ravo, "-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)], BIN,
+            [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree, no_archive)
+    no_archive()
+
+
 def main():
     os.makedirs(WORK, exist_ok=True)
     print(f"medians of {RUNS} runs; ratio = ours / 7z.exe")
@@ -259,6 +322,7 @@ def main():
     creation_benchmarks()
     extraction_benchmarks()
     chain_benchmarks()
+    command_line_benchmarks()
 
 
 if __name__ == "__main__":
