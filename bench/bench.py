@@ -250,6 +250,65 @@ def chain_benchmarks():
               f" ({'met' if gap <= 100 else 'MISSED'}: goal 100 ms)", flush=True)
 
 
+def program_benchmarks():
+    """Ravo.exe as its user starts it: the listing benchmark's archives given on its command line,
+    timed until its list shows the root items, beside 7z.exe listing the same archive; its start-up
+    beside the least windowed program; the memory it keeps per item. The program's settings files
+    are put back afterwards."""
+    program = os.path.join(BIN, "Ravo.exe")
+    bench = os.path.join(BUILD, "bench", "bench_program.exe")
+    minimal = os.path.join(BUILD, "bench", "bench_window.exe")
+    if not os.path.exists(program) or not os.path.exists(bench):
+        print("program: Ravo.exe is not built", flush=True)
+        return
+
+    def figures(*args):
+        run_measured([WINE, bench, *args], cwd=BIN)
+        with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as output:
+            words = output.read().split()
+        return {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
+
+    settings = os.path.join(os.environ.get("WINEPREFIX", os.path.join(BUILD, "wineprefix")),
+                            "drive_c", "users", os.environ.get("USER", "root"), "AppData", "Local", "Ravo")
+    kept = {}
+    for name in ("Settings.xml", "Recents.xml"):
+        path = os.path.join(settings, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                kept[path] = f.read()
+    try:
+        starts = [figures("start", program) for _ in range(RUNS)]
+        minimal_starts = [figures("start", minimal) for _ in range(RUNS)]
+        t_ours = statistics.median(s["painted-ms"] for s in starts)
+        t_minimal = statistics.median(s["painted-ms"] for s in minimal_starts)
+        idle = statistics.median(s["private-bytes"] for s in starts)
+        ratio = t_ours / t_minimal
+        print(f"program start-up to a painted window  ours {t_ours:8.1f} ms | least window {t_minimal:8.1f} ms"
+              f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
+        for name in ("100000 files.7z", "100000 files.zip"):
+            archive = os.path.join(WORK, name.replace(" ", "-"))
+            make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+            windows_archive = "Z:" + archive.replace("/", "\\")
+            runs = sorted((figures("open", program, windows_archive, os.path.basename(archive)) for _ in range(RUNS)),
+                          key=lambda r: r["total-ms"])
+            run = runs[len(runs) // 2]
+            reference = measure([WINE, REFERENCE, "l", archive], cwd=os.path.dirname(REFERENCE))[0] * 1000
+            engine = figures("engine", windows_archive)
+            per_item = (run["private-bytes"] - idle - engine["engine-bytes"]) / engine["items"]
+            ratio = run["total-ms"] / reference
+            gui = max(r["gui-answer-ms"] for r in runs)
+            print(f"program open {name:<18} {run['total-ms']:8.1f} ms (start {run['start-ms']:.1f}, open"
+                  f" {run['open-ms']:.1f}, tree {run['tree-ms']:.1f}, list {run['list-ms']:.1f}) | 7z.exe l"
+                  f" {reference:8.1f} ms | ratio {ratio:5.2f} ({'met' if ratio <= 1.0 else 'MISSED'}: goal 1.0)"
+                  f" | longest GUI answer {gui:6.1f} ms ({'met' if gui <= 100 else 'MISSED'}: goal 100 ms)"
+                  f" | {per_item:6.1f} bytes per item beyond the engine's records"
+                  f" ({'met' if per_item <= 300 else 'MISSED'}: goal 300)", flush=True)
+    finally:
+        for path, content in kept.items():
+            with open(path, "wb") as f:
+                f.write(content)
+
+
 def command_line_benchmarks():
     """Ravo.exe started with a one-letter command line, as a whole process (start-up, the hidden
     window, the progress chain, the exit), beside 7z.exe with the same settings: "-ed" extraction
@@ -304,13 +363,29 @@ def command_line_benchmarks():
         if os.path.exists(created):
             os.remove(created)
 
-    compare("command line -ed zip (200 MB mixed)", [WINE, ravo, "-ed", windows_path(archive), windows_path(out)], BIN,
-            [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE), empty_out)
-    shutil.rmtree(out, ignore_errors=True)
-    compare("command line -a zip (200 MB mixed)",
-            [WINE, ravo, "-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)], BIN,
-            [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree, no_archive)
-    no_archive()
+    # The program's settings files are put back afterwards.
+    settings = os.path.join(os.environ.get("WINEPREFIX", os.path.join(BUILD, "wineprefix")),
+                            "drive_c", "users", os.environ.get("USER", "root"), "AppData", "Local", "Ravo")
+    kept = {}
+    for name in ("Settings.xml", "Recents.xml"):
+        path = os.path.join(settings, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                kept[path] = f.read()
+    try:
+        compare("command line -ed zip (200 MB mixed)", [WINE, ravo, "-ed", windows_path(archive), windows_path(out)],
+                BIN, [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE),
+                empty_out)
+        shutil.rmtree(out, ignore_errors=True)
+        compare("command line -a zip (200 MB mixed)",
+                [WINE, ravo, "-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)], BIN,
+                [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree,
+                no_archive)
+        no_archive()
+    finally:
+        for path, content in kept.items():
+            with open(path, "wb") as f:
+                f.write(content)
 
 
 def main():
@@ -322,6 +397,7 @@ def main():
     creation_benchmarks()
     extraction_benchmarks()
     chain_benchmarks()
+    program_benchmarks()
     command_line_benchmarks()
 
 

@@ -12,11 +12,9 @@
 
 #include <sstream>
 
-// The serialisation library orders the types it knows by their type names; the names of types in
-// an anonymous namespace are compared by address instead, which leaves its registry unable to
-// find them again when the program ends. The types it handles therefore live in a named
-// namespace.
-namespace hand_over {
+// Not an anonymous namespace: the serialisation library keeps its types in process-wide
+// registries that are torn down at exit, which types without a linkage name upset.
+namespace handover_list {
 
 // The list as a vector's serialisation lays it out (count, item version, items), read item by
 // item into a list that keeps what was read when the document breaks off.
@@ -64,14 +62,13 @@ struct HandOverWriter {
     }
 };
 
-} // namespace hand_over
+} // namespace handover_list
 
-using hand_over::PathListReader;
-using hand_over::HandOverReader;
-using hand_over::HandOverWriter;
+using handover_list::HandOverReader;
+using handover_list::HandOverWriter;
 
 // A vector is written without class information; the reader of its content reads it the same way.
-BOOST_CLASS_IMPLEMENTATION(hand_over::PathListReader, boost::serialization::object_serializable)
+BOOST_CLASS_IMPLEMENTATION(handover_list::PathListReader, boost::serialization::object_serializable)
 
 std::vector<std::wstring> ReadHandOverList(const std::wstring& document)
 {
