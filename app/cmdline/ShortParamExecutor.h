@@ -36,8 +36,6 @@ public:
     // not exist).
     bool Execute(const std::vector<std::wstring>& arguments);
 
-    const ShortOptions& Options() const { return options_; }
-
 private:
     bool ExtractFiles();
     bool TestArchive();
