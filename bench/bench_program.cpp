@@ -45,7 +45,8 @@ size_t PrivateBytes(HANDLE process)
     counters.cb = sizeof(counters);
     if (!::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters)))
         return 0;
-    return counters.PrivateUsage;
+    // Wine leaves the private usage empty; the commit charge is the same figure there.
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 struct Started {
