@@ -398,6 +398,7 @@ SECTIONS = {
     "bare": lambda: bare_benchmarks(),
     "chain": lambda: chain_benchmarks(),
     "program": lambda: program_benchmarks(),
+    "cmdline": lambda: command_line_benchmarks(),
 }
 
 
@@ -454,6 +455,85 @@ def program_benchmarks():
                   f" | longest GUI answer {gui:6.1f} ms ({'met' if gui <= 100 else 'MISSED'}: goal 100 ms)"
                   f" | {per_item:6.1f} bytes per item beyond the engine's records"
                   f" ({'met' if per_item <= 300 else 'MISSED'}: goal 300)", flush=True)
+    finally:
+        for path, content in kept.items():
+            with open(path, "wb") as f:
+                f.write(content)
+
+
+def command_line_benchmarks():
+    """Ravo.exe started with a one-letter command line, as a whole process (start-up, the hidden
+    window, the progress chain, the exit), beside 7z.exe with the same settings: "-ed" extraction
+    of the mixed zip into an empty folder, and "-r -p -a" creation of a zip of the mixed tree with
+    Deflate at the normal level ("-ld3"). Goal: at most 1.05 times the console program's time.
+    The program's exit code is always 1; a run that does not end in time is stopped and reported."""
+    import shutil
+    tree = os.path.join(WORK, "mixed")
+    make_mixed_tree(tree)
+    ravo = os.path.join(BIN, "Ravo.exe")
+    archive = os.path.join(WORK, "mixed.zip")
+    make_archive(archive, tree, ["-tzip", "-mm=Deflate", "-mx=5"])
+    out = os.path.join(WORK, "extracted-cmdline")
+    created = os.path.join(WORK, "created-cmdline.zip")
+
+    def windows_path(path):
+        return "Z:" + path.replace("/", "\\")
+
+    def run_program(argv, cwd, limit):
+        """Seconds of one run of Ravo.exe, or None when it did not end within limit seconds."""
+        with open(os.path.join(WORK, "last-output.txt"), "wb") as output:
+            start = time.perf_counter()
+            proc = subprocess.Popen(argv, cwd=cwd, stdout=output, stderr=output)
+            try:
+                proc.wait(timeout=limit)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+                return None
+            return time.perf_counter() - start
+
+    def compare(name, ours_argv, ours_cwd, reference_argv, reference_cwd, prepare):
+        ours, reference = [], []
+        for _ in range(min(RUNS, 3)):
+            prepare()
+            reference.append(run_measured(reference_argv, reference_cwd)[0])
+            prepare()
+            seconds = run_program(ours_argv, ours_cwd, max(60.0, 20 * reference[-1]))
+            if seconds is None:
+                print(f"{name:<34} Ravo.exe did not end in time: not measured", flush=True)
+                return
+            ours.append(seconds)
+        t1, t2 = statistics.median(ours), statistics.median(reference)
+        print(f"{name:<34} ours {t1:8.3f} s | 7z.exe {t2:8.3f} s | ratio {t1 / t2:5.2f}"
+              f" ({'met' if t1 / t2 <= 1.05 else 'MISSED'}: goal 1.05)", flush=True)
+
+    def empty_out():
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+
+    def no_archive():
+        if os.path.exists(created):
+            os.remove(created)
+
+    # The program's settings files are put back afterwards.
+    settings = os.path.join(os.environ.get("WINEPREFIX", os.path.join(BUILD, "wineprefix")),
+                            "drive_c", "users", os.environ.get("USER", "root"), "AppData", "Local", "Ravo")
+    kept = {}
+    for name in ("Settings.xml", "Recents.xml"):
+        path = os.path.join(settings, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                kept[path] = f.read()
+    try:
+        compare("command line -ed zip (200 MB mixed)", [WINE, ravo, "-ed", windows_path(archive), windows_path(out)],
+                BIN, [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE),
+                empty_out)
+        shutil.rmtree(out, ignore_errors=True)
+        compare("command line -a zip (200 MB mixed)",
+                [WINE, ravo, "-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)], BIN,
+                [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree,
+                no_archive)
+        no_archive()
     finally:
         for path, content in kept.items():
             with open(path, "wb") as f:
