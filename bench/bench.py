@@ -397,7 +397,147 @@ SECTIONS = {
     "extract": lambda: extraction_benchmarks(),
     "bare": lambda: bare_benchmarks(),
     "chain": lambda: chain_benchmarks(),
+    "program": lambda: program_benchmarks(),
+    "cmdline": lambda: command_line_benchmarks(),
 }
+
+
+def program_benchmarks():
+    """Ravo.exe as its user starts it: the listing benchmark's archives given on its command line,
+    timed until its list shows the root items, beside 7z.exe listing the same archive; its start-up
+    beside the least windowed program; the memory it keeps per item. The program's settings files
+    are put back afterwards."""
+    program = os.path.join(BIN, "Ravo.exe")
+    bench = os.path.join(BUILD, "bench", "bench_program.exe")
+    minimal = os.path.join(BUILD, "bench", "bench_window.exe")
+    if not os.path.exists(program) or not os.path.exists(bench):
+        print("program: Ravo.exe is not built", flush=True)
+        return
+
+    def figures(*args):
+        run_measured([WINE, bench, *args], cwd=BIN)
+        with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as output:
+            words = output.read().split()
+        return {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
+
+    settings = os.path.join(os.environ.get("WINEPREFIX", os.path.join(BUILD, "wineprefix")),
+                            "drive_c", "users", os.environ.get("USER", "root"), "AppData", "Local", "Ravo")
+    kept = {}
+    for name in ("Settings.xml", "Recents.xml"):
+        path = os.path.join(settings, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                kept[path] = f.read()
+    try:
+        starts = [figures("start", program) for _ in range(RUNS)]
+        minimal_starts = [figures("start", minimal) for _ in range(RUNS)]
+        t_ours = statistics.median(s["painted-ms"] for s in starts)
+        t_minimal = statistics.median(s["painted-ms"] for s in minimal_starts)
+        idle = statistics.median(s["private-bytes"] for s in starts)
+        ratio = t_ours / t_minimal
+        print(f"program start-up to a painted window  ours {t_ours:8.1f} ms | least window {t_minimal:8.1f} ms"
+              f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
+        for name in ("100000 files.7z", "100000 files.zip"):
+            archive = os.path.join(WORK, name.replace(" ", "-"))
+            make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+            windows_archive = "Z:" + archive.replace("/", "\\")
+            runs = sorted((figures("open", program, windows_archive, os.path.basename(archive)) for _ in range(RUNS)),
+                          key=lambda r: r["total-ms"])
+            run = runs[len(runs) // 2]
+            reference = measure([WINE, REFERENCE, "l", archive], cwd=os.path.dirname(REFERENCE))[0] * 1000
+            engine = figures("engine", windows_archive)
+            per_item = (run["private-bytes"] - idle - engine["engine-bytes"]) / engine["items"]
+            ratio = run["total-ms"] / reference
+            gui = max(r["gui-answer-ms"] for r in runs)
+            print(f"program open {name:<18} {run['total-ms']:8.1f} ms (start {run['start-ms']:.1f}, open"
+                  f" {run['open-ms']:.1f}, tree {run['tree-ms']:.1f}, list {run['list-ms']:.1f}) | 7z.exe l"
+                  f" {reference:8.1f} ms | ratio {ratio:5.2f} ({'met' if ratio <= 1.0 else 'MISSED'}: goal 1.0)"
+                  f" | longest GUI answer {gui:6.1f} ms ({'met' if gui <= 100 else 'MISSED'}: goal 100 ms)"
+                  f" | {per_item:6.1f} bytes per item beyond the engine's records"
+                  f" ({'met' if per_item <= 300 else 'MISSED'}: goal 300)", flush=True)
+    finally:
+        for path, content in kept.items():
+            with open(path, "wb") as f:
+                f.write(content)
+
+
+def command_line_benchmarks():
+    """Ravo.exe started with a one-letter command line, as a whole process (start-up, the hidden
+    window, the progress chain, the exit), beside 7z.exe with the same settings: "-ed" extraction
+    of the mixed zip into an empty folder, and "-r -p -a" creation of a zip of the mixed tree with
+    Deflate at the normal level ("-ld3"). Goal: at most 1.05 times the console program's time.
+    The program's exit code is always 1; a run that does not end in time is stopped and reported."""
+    import shutil
+    tree = os.path.join(WORK, "mixed")
+    make_mixed_tree(tree)
+    ravo = os.path.join(BIN, "Ravo.exe")
+    archive = os.path.join(WORK, "mixed.zip")
+    make_archive(archive, tree, ["-tzip", "-mm=Deflate", "-mx=5"])
+    out = os.path.join(WORK, "extracted-cmdline")
+    created = os.path.join(WORK, "created-cmdline.zip")
+
+    def windows_path(path):
+        return "Z:" + path.replace("/", "\\")
+
+    def run_program(argv, cwd, limit):
+        """Seconds of one run of Ravo.exe, or None when it did not end within limit seconds."""
+        with open(os.path.join(WORK, "last-output.txt"), "wb") as output:
+            start = time.perf_counter()
+            proc = subprocess.Popen(argv, cwd=cwd, stdout=output, stderr=output)
+            try:
+                proc.wait(timeout=limit)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+                return None
+            return time.perf_counter() - start
+
+    def compare(name, ours_argv, ours_cwd, reference_argv, reference_cwd, prepare):
+        ours, reference = [], []
+        for _ in range(min(RUNS, 3)):
+            prepare()
+            reference.append(run_measured(reference_argv, reference_cwd)[0])
+            prepare()
+            seconds = run_program(ours_argv, ours_cwd, max(60.0, 20 * reference[-1]))
+            if seconds is None:
+                print(f"{name:<34} Ravo.exe did not end in time: not measured", flush=True)
+                return
+            ours.append(seconds)
+        t1, t2 = statistics.median(ours), statistics.median(reference)
+        print(f"{name:<34} ours {t1:8.3f} s | 7z.exe {t2:8.3f} s | ratio {t1 / t2:5.2f}"
+              f" ({'met' if t1 / t2 <= 1.05 else 'MISSED'}: goal 1.05)", flush=True)
+
+    def empty_out():
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+
+    def no_archive():
+        if os.path.exists(created):
+            os.remove(created)
+
+    # The program's settings files are put back afterwards.
+    settings = os.path.join(os.environ.get("WINEPREFIX", os.path.join(BUILD, "wineprefix")),
+                            "drive_c", "users", os.environ.get("USER", "root"), "AppData", "Local", "Ravo")
+    kept = {}
+    for name in ("Settings.xml", "Recents.xml"):
+        path = os.path.join(settings, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                kept[path] = f.read()
+    try:
+        compare("command line -ed zip (200 MB mixed)", [WINE, ravo, "-ed", windows_path(archive), windows_path(out)],
+                BIN, [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE),
+                empty_out)
+        shutil.rmtree(out, ignore_errors=True)
+        compare("command line -a zip (200 MB mixed)",
+                [WINE, ravo, "-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)], BIN,
+                [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree,
+                no_archive)
+        no_archive()
+    finally:
+        for path, content in kept.items():
+            with open(path, "wb") as f:
+                f.write(content)
 
 
 def main():
