@@ -47,6 +47,7 @@ public:
     ItemList GetSelectedItems() override { return selection; }
     bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation) override
     {
+        if (allowEveryOperation) return true;
         return CheckArchiveOperation(archive, static_cast<unsigned>(operation), false);
     }
     bool AskWhatToDelete(bool hasSelectedItems, int& choice) override
@@ -64,6 +65,7 @@ public:
 
     ItemList selection;
     bool realDialog = false;
+    bool allowEveryOperation = false;   // lets the engine itself answer a request the check refuses
     bool answerOk = true;
     int answerChoice = DeleteDlg::SelectedItems;
     std::vector<bool> dialogAskedWithItems;
@@ -129,14 +131,28 @@ protected:
         return model_.GetArchive()->FindItem(path, false);
     }
 
-    // The end of an operation started without a completion: its progress dialog closed and
-    // the main window unlocked.
+    // The engine takes the self-extractor module from the running program's folder: it is put
+    // beside this test program just before each use, as other test programs remove their copy.
+    static void ProvideSfxModule()
+    {
+        wchar_t program[MAX_PATH];
+        ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+        std::wstring folder(program);
+        folder.erase(folder.find_last_of(L"\\/"));
+        const std::wstring module = testsupport::BinDir() + L"\\Ravo.sfx";
+        ASSERT_TRUE(::CopyFileW(module.c_str(), (folder + L"\\Ravo.sfx").c_str(), FALSE));
+    }
+
+    // Marks where the next operation's progress dialog will be recorded.
+    void ExpectOperation() { recordsBefore_ = RecordedDialogs::Records().size(); }
+    // The end of the operation started since ExpectOperation, which has no completion: its own
+    // progress dialog closed and the main window unlocked.
     bool WaitForOperationEnd()
     {
         return PumpUntil(
             [&] {
                 auto& records = RecordedDialogs::Records();
-                return !records.empty() && records.back()->closes > 0 && window_.LockCount() == 0;
+                return records.size() > recordsBefore_ && records.back()->closes > 0 && window_.LockCount() == 0;
             },
             120000);
     }
@@ -155,6 +171,7 @@ protected:
     ScriptedHost host_{window_, model_};
     DeleteTestSfxCommands commands_{model_, host_};
     CompletionLog log_;
+    size_t recordsBefore_ = 0;
 };
 
 TEST(SelfExtractorPath, TheLastExtensionBecomesExe)
@@ -193,6 +210,7 @@ TEST_F(CommandsTest, FromTheMenuWithNothingSelectedTheWholeContentGoesAfterTheQu
     ASSERT_TRUE(Open(archive));
     host_.answerChoice = DeleteDlg::WholeContent;
     boxes_.Answer(IDYES);
+    ExpectOperation();
     commands_.OnDelete();
     ASSERT_TRUE(WaitForOperationEnd());
     EXPECT_EQ(std::vector<bool>{false}, host_.dialogAskedWithItems) << "told that nothing is selected";
@@ -283,6 +301,45 @@ TEST_F(CommandsTest, NoArchiveAnEmptyOneAndARefusedFormatEndBeforeAnyOperation)
     EXPECT_TRUE(host_.operations.empty());
 }
 
+TEST_F(CommandsTest, ARecordWithoutItemsEndsAtOnceWithSuccess)
+{
+    const std::wstring archive = Make(L"data.zip");
+    const std::string before = testsupport::ReadFileBytes(archive);
+    ASSERT_TRUE(Open(archive));
+    commands_.DeleteFromArchive(DeleteFromArchiveParam({}, false, log_.Function()));
+    ASSERT_TRUE(WaitForCompletion());
+    EXPECT_EQ(std::vector<bool>{true}, log_.calls);
+    EXPECT_TRUE(host_.dialogAskedWithItems.empty());
+    EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_EQ(before, testsupport::ReadFileBytes(archive)) << "nothing written";
+    EXPECT_TRUE(model_.GetArchive() && Item(L"a.txt"));
+}
+
+TEST_F(CommandsTest, AFormatThatRefusesTheDeleteReportsAFailureAndKeepsTheArchive)
+{
+    // A gzip stream cannot be left without its one item: past the program's own check, the
+    // engine refuses, and the refusal is told to the user and to the completion.
+    auto gz = testsupport::Run7zz("a -bso0 -tgzip " + ShellQuote(UnixPath(dir_ / L"one.gz")) + " a.txt",
+                                  UnixPath(dir_ / L"src"));
+    ASSERT_EQ(0, gz.exitCode) << gz.output;
+    const std::wstring archive = dir_ / L"one.gz";
+    const std::string before = testsupport::ReadFileBytes(archive);
+    ASSERT_TRUE(Open(archive));
+    host_.allowEveryOperation = true;
+    commands_.DeleteFromArchive(
+        DeleteFromArchiveParam({model_.GetArchive()->GetRootFolder()}, false, log_.Function()));
+    ASSERT_TRUE(WaitForCompletion());
+    EXPECT_EQ(std::vector<bool>{false}, log_.calls);
+    ASSERT_EQ(1u, boxes_.shown.size());
+    EXPECT_EQ(Text(IDS_TYPE_CANNOT_DELETE), boxes_.shown[0].text);
+    EXPECT_EQ(Text(IDS_CANNOT_DELETE_CAPTION), boxes_.shown[0].caption);
+    EXPECT_EQ(before, testsupport::ReadFileBytes(archive));
+    auto tested = testsupport::Run7zz("t " + ShellQuote(UnixPath(archive)));
+    EXPECT_EQ(0, tested.exitCode) << tested.output;
+    EXPECT_TRUE(PumpUntil([&] { return model_.GetArchive() && !model_.GetArchive()->IsEmpty(); }))
+        << "the archive stays open";
+}
+
 TEST_F(CommandsTest, TheRealDeleteDialogChoosesWhatGoes)
 {
     const std::wstring archive = Make(L"data.7z");
@@ -314,7 +371,7 @@ TEST_F(CommandsTest, ATestReportsEveryItemAndADamagedArchiveHasErrors)
     EXPECT_EQ(1, dialogs.testResultsShown);
     EXPECT_TRUE(dialogs.noError);
     EXPECT_EQ(0u, dialogs.errorCount);
-    EXPECT_EQ(good, dialogs.archivePath);
+    EXPECT_EQ(L"good.7z", dialogs.archivePath) << "the archive's file name";
     EXPECT_EQ(host_.operations.back(), OpTest);
 
     // Stored without compression, so that a changed byte lands in a file's data.
@@ -325,6 +382,7 @@ TEST_F(CommandsTest, ATestReportsEveryItemAndADamagedArchiveHasErrors)
     bytes[at + 50] = 'X';
     ASSERT_TRUE(testsupport::WriteFileBytes(damaged, bytes));
     ASSERT_TRUE(Open(damaged));
+    ExpectOperation();
     commands_.OnTestArchive();
     ASSERT_TRUE(WaitForOperationEnd());
     EXPECT_EQ(2, dialogs.testResultsShown);
@@ -377,6 +435,8 @@ TEST_F(CommandsTest, TheSelfExtractorGoesBesideTheArchiveAndReproducesItsFiles)
     ASSERT_TRUE(::DeleteFileW((dir_ / L"data.tar").c_str()));
     ASSERT_TRUE(Open(dir_ / L"data.tar.gz"));
 
+    ExpectOperation();
+    ProvideSfxModule();
     commands_.OnMakeSfx();
     ASSERT_TRUE(WaitForOperationEnd());
     EXPECT_EQ(OpAdd, host_.operations.back());
@@ -417,6 +477,8 @@ TEST_F(CommandsTest, AnExistingSelfExtractorIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ("an earlier program", testsupport::ReadFileBytes(exe));
 
     boxes_.Answer(IDYES);
+    ExpectOperation();
+    ProvideSfxModule();
     commands_.OnMakeSfx();
     ASSERT_TRUE(WaitForOperationEnd());
     EXPECT_EQ(2u, boxes_.shown.size());

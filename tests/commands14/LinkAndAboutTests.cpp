@@ -204,10 +204,14 @@ TEST(AboutDlg, TheShellOpensWhatTheLinkNames)
     const std::wstring marker = dir / L"opened.txt";
     const std::wstring script = dir / L"open me.cmd";
     ASSERT_TRUE(testsupport::WriteFileBytes(script, "@echo opened> \"" + testsupport::Utf8(marker) + "\"\r\n"));
+    // Each change of the folder's names wakes the wait; the file's appearance ends it.
+    HANDLE changes = ::FindFirstChangeNotificationW(dir.Path().c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    ASSERT_NE(INVALID_HANDLE_VALUE, changes);
     OpenWithShell(script);
-    const DWORD start = ::GetTickCount();
-    while (::GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount() - start < 60000)
-        ::Sleep(50);
+    while (::GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           ::WaitForSingleObject(changes, 60000) == WAIT_OBJECT_0)
+        ::FindNextChangeNotification(changes);
+    ::FindCloseChangeNotification(changes);
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(marker.c_str())) << "the shell did not run the script";
 }
 

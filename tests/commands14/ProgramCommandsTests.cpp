@@ -101,6 +101,32 @@ HWND MessageBoxWith(const RunningProgram& program, const std::wstring& text)
     return search.found;
 }
 
+// The program's visible top-level windows with their texts, for the message of a failed wait.
+std::string ShownWindows(const RunningProgram& program)
+{
+    HWND frame = program.MainWindow();
+    if (!frame) return "no main window";
+    struct Search {
+        DWORD process;
+        std::wstring shown;
+    } search{0, std::wstring()};
+    ::GetWindowThreadProcessId(frame, &search.process);
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            if (process != s->process || !::IsWindowVisible(window)) return TRUE;
+            s->shown += L"[" + RunningProgram::ClassName(window) + L" \"" + RunningProgram::Text(window) + L"\"";
+            for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (RunningProgram::ClassName(child) == L"Static") s->shown += L" '" + RunningProgram::Text(child) + L"'";
+            s->shown += L"] ";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return testsupport::Utf8(search.shown);
+}
+
 class ProgramCommandsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -149,13 +175,15 @@ TEST_F(ProgramCommandsTest, TheMenusDeleteEmptiesTheArchiveAfterTheDialogAndTheQ
     Start(program, 2);
     Command(program, ID_ACTION_DELETE);
     HWND dialog = nullptr;
-    ASSERT_TRUE(program.WaitUntil([&] { return (dialog = DialogWith(program, IDC_DELETE_WHOLE_CONTENT)) != nullptr; }));
+    ASSERT_TRUE(program.WaitUntil([&] { return (dialog = DialogWith(program, IDC_DELETE_WHOLE_CONTENT)) != nullptr; }))
+        << ShownWindows(program);
     ::SendMessageW(::GetDlgItem(dialog, IDC_DELETE_WHOLE_CONTENT), BM_CLICK, 0, 0);
     ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 
     const std::wstring question = LoadResourceString(IDS_ASK_DELETE_ALL_CONTENT);
     HWND box = nullptr;
-    ASSERT_TRUE(program.WaitUntil([&] { return (box = MessageBoxWith(program, question)) != nullptr; }));
+    ASSERT_TRUE(program.WaitUntil([&] { return (box = MessageBoxWith(program, question)) != nullptr; }))
+        << ShownWindows(program);
     ::PostMessageW(box, WM_COMMAND, IDYES, 0);
 
     HWND list = program.ListView();
@@ -172,7 +200,8 @@ TEST_F(ProgramCommandsTest, TheTestShowsItsResultAndTheAboutBoxItsVersionAndLink
     Start(program, 2);
     Command(program, ID_ACTION_TEST);
     HWND results = nullptr;
-    ASSERT_TRUE(program.WaitUntil([&] { return (results = DialogWith(program, IDC_TEST_RESULTS_TEXT)) != nullptr; }));
+    ASSERT_TRUE(program.WaitUntil([&] { return (results = DialogWith(program, IDC_TEST_RESULTS_TEXT)) != nullptr; }))
+        << ShownWindows(program);
     const std::wstring shown = RunningProgram::Text(::GetDlgItem(results, IDC_TEST_RESULTS_TEXT));
     EXPECT_NE(std::wstring::npos, shown.find(L"a.txt")) << testsupport::Utf8(shown);
     EXPECT_FALSE(::IsWindowEnabled(program.MainWindow())) << "the main window waits for the result";
@@ -181,7 +210,8 @@ TEST_F(ProgramCommandsTest, TheTestShowsItsResultAndTheAboutBoxItsVersionAndLink
 
     Command(program, ID_HELP_ABOUT);
     HWND about = nullptr;
-    ASSERT_TRUE(program.WaitUntil([&] { return (about = DialogWith(program, IDC_ABOUT_VERSION)) != nullptr; }));
+    ASSERT_TRUE(program.WaitUntil([&] { return (about = DialogWith(program, IDC_ABOUT_VERSION)) != nullptr; }))
+        << ShownWindows(program);
     EXPECT_EQ((MessageFormat(IDS_ABOUT_VERSION) % L"1.2.0.43875").str(),
               RunningProgram::Text(::GetDlgItem(about, IDC_ABOUT_VERSION)));
     HWND link = ::FindWindowExW(about, nullptr, kLinkClass, nullptr);
