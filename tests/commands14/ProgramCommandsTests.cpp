@@ -159,9 +159,11 @@ protected:
         }));
     }
 
+    // The command as its keyboard accelerator gives it to the main window, which hands it on to
+    // the menu bar that owns the menu's commands.
     static void Command(const RunningProgram& program, int id)
     {
-        ::PostMessageW(program.MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        ::PostMessageW(program.MainWindow(), WM_COMMAND, MAKEWPARAM(id, 1), 0);
     }
 
     KeptSettingsFiles kept_;
@@ -202,7 +204,11 @@ TEST_F(ProgramCommandsTest, TheTestShowsItsResultAndTheAboutBoxItsVersionAndLink
     HWND results = nullptr;
     ASSERT_TRUE(program.WaitUntil([&] { return (results = DialogWith(program, IDC_TEST_RESULTS_TEXT)) != nullptr; }))
         << ShownWindows(program);
-    const std::wstring shown = RunningProgram::Text(::GetDlgItem(results, IDC_TEST_RESULTS_TEXT));
+    // The control's text asked of the control itself (the window title of another process's
+    // control is only the text it was created with).
+    std::wstring shown(4096, L'\0');
+    shown.resize(static_cast<size_t>(::SendMessageW(::GetDlgItem(results, IDC_TEST_RESULTS_TEXT), WM_GETTEXT,
+                                                    shown.size(), reinterpret_cast<LPARAM>(&shown[0]))));
     EXPECT_NE(std::wstring::npos, shown.find(L"a.txt")) << testsupport::Utf8(shown);
     EXPECT_FALSE(::IsWindowEnabled(program.MainWindow())) << "the main window waits for the result";
     ::PostMessageW(results, WM_COMMAND, IDOK, 0);
