@@ -68,6 +68,14 @@ def make_archive(path, source, switches):
         subprocess.run(["7zz", "a", "-bso0", "-bsp0", *switches, path, "."], cwd=source, check=True)
 
 
+def make_listing_archive(path):
+    """The listing benchmark's archive of 100,000 small files, in the format its name ends with;
+    every section that opens it makes it when it is missing."""
+    tree = os.path.join(WORK, "small")
+    make_small_files_tree(tree, 100_000)
+    make_archive(path, tree, ["-t7z" if path.endswith(".7z") else "-tzip"])
+
+
 def listing_benchmarks():
     tree = os.path.join(WORK, "small")
     make_small_files_tree(tree, 100_000)
@@ -86,7 +94,7 @@ def model_benchmarks():
     program = os.path.join(BUILD, "bench", "bench_model.exe")
     for name in ("100000 files.7z", "100000 files.zip"):
         archive = os.path.join(WORK, name.replace(" ", "-"))
-        make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+        make_listing_archive(archive)
         runs = []
         for _ in range(RUNS):
             run_measured([WINE, program, archive], cwd=BIN)
@@ -106,7 +114,7 @@ def view_benchmarks():
         return
     for name in ("100000 files.7z", "100000 files.zip"):
         archive = os.path.join(WORK, name.replace(" ", "-"))
-        make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+        make_listing_archive(archive)
         runs = []
         for _ in range(RUNS):
             run_measured([WINE, program, archive], cwd=BIN)
@@ -439,7 +447,7 @@ def program_benchmarks():
               f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
         for name in ("100000 files.7z", "100000 files.zip"):
             archive = os.path.join(WORK, name.replace(" ", "-"))
-            make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+            make_listing_archive(archive)
             windows_archive = "Z:" + archive.replace("/", "\\")
             runs = sorted((figures("open", program, windows_archive, os.path.basename(archive)) for _ in range(RUNS)),
                           key=lambda r: r["total-ms"])
