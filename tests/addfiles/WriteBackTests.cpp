@@ -133,7 +133,7 @@ protected:
         ArchiveOperationInitializer init;
         init.model = &model;
         init.completion = [&ended](bool) { ended = true; };
-        archive->ExtractSelection(folder, ArchiveItemList{item}, GetCallbackFactory()->Create(OpExtract, init), true);
+        archive->ExtractSelection(folder, ArchiveItemVector{item}, GetCallbackFactory()->Create(OpExtract, init), true);
         for (int waited = 0; !ended && waited < 20000; waited += 50) DispatchFor(50);
         EXPECT_TRUE(ended);
         DispatchFor(100);
