@@ -10,6 +10,7 @@
 
 #include "ArchiveOperation.h"
 #include "CommandParams.h"
+#include "ExtractDlgLogic.h"
 #include "ProgressLogic.h"
 
 #include <boost/shared_ptr.hpp>
@@ -21,7 +22,6 @@
 
 class ArchiveModel;
 class IClientCallback;
-class IExtractSource;
 
 // What the extract commands need from the application around them.
 class IExtractCommandsHost {

@@ -74,7 +74,8 @@ void AnswerDialog(Watcher& w, const std::wstring& destination, std::initializer_
 {
     HWND dialog = w.WaitForDialogWithControl(IDC_EXTRACT_TREE_PLACE);
     if (!dialog) return;
-    ::SendMessageW(FindEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(destination.c_str()));
+    ::SendMessageW(FindEdit(dialog), EM_SETSEL, 0, -1);
+    ::SendMessageW(FindEdit(dialog), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(destination.c_str()));
     for (int box : boxes) ::SendMessageW(::GetDlgItem(dialog, box), BM_CLICK, 0, 0);
     w.Click(dialog, IDOK);
 }

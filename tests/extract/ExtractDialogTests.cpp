@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <ole2.h>
 #include <shlobj.h>
 
 #include <functional>
@@ -57,15 +58,23 @@ HWND Tree(HWND dialog)
 
 HWND PlacesBar(HWND dialog)
 {
-    return FindDescendant(::GetDlgItem(dialog, IDC_EXTRACT_PLACES_PLACE), TOOLBARCLASSNAMEW);
+    return ::GetWindow(::GetDlgItem(dialog, IDC_EXTRACT_PLACES_PLACE), GW_CHILD);
 }
 
 std::wstring Destination(HWND dialog) { return WindowText(::GetDlgItem(dialog, IDC_EXTRACT_DESTINATION)); }
 
+// As the user types: the edit's whole text replaced, which the combo box reports.
 void TypeDestination(HWND dialog, const std::wstring& text)
 {
     HWND edit = ::FindWindowExW(::GetDlgItem(dialog, IDC_EXTRACT_DESTINATION), nullptr, L"Edit", nullptr);
-    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::wstring WithoutTrailingSeparator(std::wstring path)
+{
+    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    return path;
 }
 
 bool Checked(HWND dialog, int id) { return ::SendMessageW(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -91,12 +100,16 @@ class ExtractDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // As on the program's GUI thread: the folder browser needs OLE.
+        ::OleInitialize(nullptr);
         ISettingManager* settings = GetSettingManager();
         settings->GetAppState().lastDirs.Set({dir_.Path()});
         settings->GetAppState().posExtractDlg.Set({});
         AssignWithoutSaving(settings->GetView().styleView, Settings::View::FolderList);
         AssignWithoutSaving(settings->GetView().useDirFromRootNames, true);
     }
+
+    void TearDown() override { ::OleUninitialize(); }
 
     std::vector<std::wstring> LastDirs() { return GetSettingManager()->GetAppState().lastDirs.Get(); }
 
@@ -123,7 +136,10 @@ TEST_F(ExtractDialog, TheTreeFillsItsPlaceAndOkTakesTheTypedDestination)
         HWND browse = ::GetWindow(place, GW_CHILD);
         for (HWND child = ::GetWindow(browse, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
             if (child != tree && ::IsWindowVisible(child)) othersHidden = false;
-        if (Destination(dialog) != dir_.Path()) w.Fail("the tree's start is not the newest recent folder");
+        // The tree may stop above a folder it does not show (a hidden one): the destination
+        // stays the recent folder all the same.
+        if (!WaitFor(w, [&] { return Destination(dialog) == dir_.Path(); }, "the newest recent folder as destination"))
+            w.Fail("shown: " + testsupport::Utf8(Destination(dialog)));
         if (!Checked(dialog, IDC_EXTRACT_ALL)) w.Fail("not on the whole archive");
         if (Enabled(dialog, IDC_EXTRACT_SELECTED)) w.Fail("selected items offered without a selection");
         if (!Enabled(dialog, IDC_EXTRACT_FOLDER_CONTENTS)) w.Fail("folder contents refused");
@@ -211,8 +227,9 @@ TEST_F(ExtractDialog, PlacesSelectTheirFolderAndATypedPathWinsOverAVirtualFolder
         if (!bar) return w.Fail("no places bar");
         if (::SendMessageW(bar, TB_BUTTONCOUNT, 0, 0) != 4) w.Fail("not four places");
         ClickPlace(bar, CSIDL_PERSONAL);
-        WaitFor(w, [&] { return Destination(dialog) == documents && PlaceChecked(bar, CSIDL_PERSONAL); },
-                "the documents folder");
+        WaitFor(w, [&] {
+            return WithoutTrailingSeparator(Destination(dialog)) == documents && PlaceChecked(bar, CSIDL_PERSONAL);
+        }, "the documents folder");
         ClickPlace(bar, CSIDL_DRIVES);
         WaitFor(w, [&] { return Destination(dialog).empty() && PlaceChecked(bar, CSIDL_DRIVES); }, "the computer");
         if (Enabled(dialog, IDOK)) w.Fail("OK enabled on a folder outside the file system");
@@ -273,7 +290,11 @@ TEST_F(ExtractDialog, GoingToAMissingFolderExplainsAndKeepsTheDialogOpen)
 
 TEST_F(ExtractDialog, ANewFolderNamedInTheTreeBecomesTheDestination)
 {
-    const std::wstring fresh = dir_ / L"Fresh";
+    // A folder that the tree shows (the temporary folder is hidden from it).
+    const std::wstring base = L"C:\\ravo-new-folder-" + std::to_wstring(::GetCurrentProcessId());
+    ASSERT_TRUE(testsupport::MakeDirs(base));
+    GetSettingManager()->GetAppState().lastDirs.Set({base});
+    const std::wstring fresh = base + L"\\Fresh";
     Watcher watcher([&](Watcher& w) {
         HWND dialog = w.WaitForDialogWithControl(IDC_EXTRACT_TREE_PLACE);
         if (!dialog) return;
@@ -294,4 +315,5 @@ TEST_F(ExtractDialog, ANewFolderNamedInTheTreeBecomesTheDestination)
     EXPECT_EQ(watcher.Finish(), "");
     EXPECT_TRUE(FileExists(fresh));
     EXPECT_EQ(fresh, dialog.GetDestinationFolder());
+    DeleteDirectoryTree(base);
 }

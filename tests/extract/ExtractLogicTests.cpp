@@ -103,6 +103,13 @@ TEST(ExtractDialogRules, RecentFoldersKeepOneEntryPerFolderWhateverItsCaseWithTh
     EXPECT_EQ(40u, many.size());   // never capped
     EXPECT_EQ(L"C:\\f39", many.front());
 
+    EXPECT_TRUE(extractdlg::IsFolderOrParentOf(L"C:\\Users", L"c:\\users\\me\\Temp"));
+    EXPECT_TRUE(extractdlg::IsFolderOrParentOf(L"C:\\", L"C:\\a"));
+    EXPECT_TRUE(extractdlg::IsFolderOrParentOf(L"D:\\Out", L"d:\\out"));
+    EXPECT_FALSE(extractdlg::IsFolderOrParentOf(L"C:\\Use", L"C:\\Users"));
+    EXPECT_FALSE(extractdlg::IsFolderOrParentOf(L"", L"C:\\a"));
+    EXPECT_FALSE(extractdlg::IsFolderOrParentOf(L"C:\\a\\b", L"C:\\a"));
+
     EXPECT_EQ(List{L"C:\\Docs"}, extractdlg::RecentFoldersOrDefault({}, L"C:\\Docs"));
     EXPECT_EQ(List{L""}, extractdlg::RecentFoldersOrDefault({}, L""));
     EXPECT_EQ((List{L"X:\\1", L"X:\\2"}), extractdlg::RecentFoldersOrDefault({L"X:\\1", L"X:\\2"}, L"C:\\Docs"));
@@ -251,7 +258,7 @@ TEST_F(ScopeItems, MasksMatchAnywhereInTheNameIgnoringCaseAndAStarNeedsACharacte
         List names;
     };
     const Case cases[] = {
-        {L"a*", {L"a.txt", L"a.txt.bak", L"ab", L"mytxtfile.doc"}},   // "a" alone is not matched
+        {L"a*", {L"a.txt", L"a.txt.bak", L"ab"}},   // "a" alone is not matched
         {L"txt", {L"a.txt", L"a.txt.bak", L"mytxtfile.doc", L"x.txt", L"y.TXT"}},
         {L"*.TXT", {L"a.txt", L"a.txt.bak", L"x.txt", L"y.TXT"}},
         {L"?z", {L"zz.bin"}},

@@ -23,6 +23,7 @@ private:
             handled = FALSE;
             return 0;
         }
+        if (header->code == NM_CLICK || header->code == TVN_KEYDOWN) owner_.NoteUserInput();
         const NMTVDISPINFOW& info = *reinterpret_cast<const NMTVDISPINFOW*>(lParam);
         if (header->code == TVN_BEGINLABELEDITW) {
             owner_.OnBeginLabelEdit(info);
@@ -91,6 +92,8 @@ void ChildFolderDialogImpl::OnInitialized(HWND browseWindow)
     }
     ::SetWindowPos(browseWindow, nullptr, layout_.left, layout_.top, layout_.right - layout_.left,
                    layout_.bottom - layout_.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_FRAMECHANGED);
+    // The size may have been reached before the tree was known: place the tree now.
+    StretchChildren(browseWindow, layout_.right - layout_.left, layout_.bottom - layout_.top);
     handler_.OnChildInitialized();
 }
 
@@ -121,7 +124,8 @@ bool ChildFolderDialogImpl::StripToTree(HWND parent)
 void ChildFolderDialogImpl::StretchChildren(HWND parent, int width, int height)
 {
     for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(child)) continue;
+        // Shown by style: while the browse dialog is not on screen yet nothing is "visible".
+        if (!(::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
         ::MoveWindow(child, 0, 0, width, height, TRUE);
         // The tree's own children (its name edit) are the tree's to place.
         if (child != tree_) StretchChildren(child, width, height);
@@ -152,17 +156,19 @@ void ChildFolderDialogImpl::PressNewFolderButton()
                    reinterpret_cast<LPARAM>(newFolderButton_));
 }
 
+// The focus goes to the tree after the selection: a tree that gets the focus first selects an
+// item of its own, and the browse dialog then no longer finds the requested folder.
 void ChildFolderDialogImpl::SelectFolderPath(const std::wstring& path)
 {
-    if (tree_) ::SetFocus(tree_);
     SetSelection(path);
+    if (tree_) ::SetFocus(tree_);
     ExpandSelected();
 }
 
 void ChildFolderDialogImpl::SelectFolderPidl(PCIDLIST_ABSOLUTE list)
 {
-    if (tree_) ::SetFocus(tree_);
     SetSelection(list);
+    if (tree_) ::SetFocus(tree_);
     ExpandSelected();
 }
 

@@ -79,6 +79,14 @@ public:
     void SelectFolderPidl(PCIDLIST_ABSOLUTE list);
     // Selects and expands the tree's first root item (nothing without one).
     void SelectRoot();
+    // Whether the user clicked or typed in the tree since the last call.
+    bool TakeUserInput()
+    {
+        const bool input = userInput_;
+        userInput_ = false;
+        return input;
+    }
+    void NoteUserInput() { userInput_ = true; }
     // The browse dialog's window, while it runs.
     HWND GetBrowseWindow() const { return browseWindow_; }
 
@@ -110,4 +118,5 @@ private:
 
     std::unique_ptr<CTreeNotifyHandler> treeNotify_;
     bool editingSelected_ = false;
+    bool userInput_ = false;
 };

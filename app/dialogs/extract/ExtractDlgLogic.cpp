@@ -75,6 +75,16 @@ std::vector<std::wstring> AddRecentFolder(const std::vector<std::wstring>& folde
     return result;
 }
 
+bool IsFolderOrParentOf(const std::wstring& folder, const std::wstring& path)
+{
+    std::wstring above = LowerCase(folder);
+    const std::wstring below = LowerCase(path);
+    if (above.empty()) return false;
+    if (above == below) return true;
+    if (above.back() != L'\\') above += L'\\';
+    return below.compare(0, above.size(), above) == 0;
+}
+
 bool IsUseDirFromRootNames(bool flatView, bool useDirFromRootNamesSetting)
 {
     return !flatView || useDirFromRootNamesSetting;

@@ -73,6 +73,9 @@ std::vector<std::wstring> RecentFoldersOrDefault(const std::vector<std::wstring>
 // case is ignored is dropped. The list is not capped.
 std::vector<std::wstring> AddRecentFolder(const std::vector<std::wstring>& folders, const std::wstring& destination);
 
+// Whether folder is path itself or a folder above it (case ignored); false for an empty folder.
+bool IsFolderOrParentOf(const std::wstring& folder, const std::wstring& path);
+
 // Whether the view's folder names are kept: always outside the flat view.
 bool IsUseDirFromRootNames(bool flatView, bool useDirFromRootNamesSetting);
 

@@ -114,6 +114,8 @@ private:
     void LimitHeightForPlaces();
     void FillRecentFolders();
     void PlaceWindow();
+    void SelectDestination(std::wstring folder);   // a copy: the tree's reports change the members
+    void SetDestinationText(const std::wstring& text);
     void SelectPlace(int csidl);
     void EnableOk(bool enable) { GetDlgItem(IDOK).EnableWindow(enable); }
     RECT PlaceholderRect(HWND placeholder) const;
@@ -141,6 +143,7 @@ private:
     ExtractDialogAnswers answers_;
     std::wstring destinationText_;
     std::wstring treePath_;
+    std::wstring requestedFolder_;   // asked of the tree by path, until the user chooses
     extractdlg::OverwriteBoxes overwrite_;
     std::unique_ptr<ChildFolderDialogImpl> tree_;
     std::unique_ptr<PlacesToolbarCtrl> places_;
@@ -152,6 +155,7 @@ private:
     HWND placesPlace_ = nullptr;
     HWND toolBar_ = nullptr;
     bool treeStarted_ = false;
+    bool settingText_ = false;
 };
 
 // Data exchange -------------------------------------------------------------------------------
@@ -297,12 +301,30 @@ void ExtractFromArchiveDlgImpl::OnChildInitialized()
     std::vector<std::wstring> folders;
     handler_.GetRecentFolders(folders);
     treePath_ = folders.empty() ? std::wstring() : folders.front();
-    destinationText_ = treePath_;
-    ::SetWindowTextW(combo_, treePath_.c_str());
-    EnableOk(!destinationText_.empty());
-    tree_->SelectFolderPath(treePath_);
     PlaceWindow();
     ShowWindow(SW_SHOW);
+    SelectDestination(treePath_);
+}
+
+// The tree shows the folder, or as far towards it as it can (a hidden folder is not in the
+// tree): the destination stays the requested folder, never one of its parents.
+void ExtractFromArchiveDlgImpl::SelectDestination(std::wstring folder)
+{
+    requestedFolder_ = folder;
+    tree_->SelectFolderPath(folder);
+    if (destinationText_ != folder) SetDestinationText(folder);
+    EnableOk(!destinationText_.empty());
+}
+
+// The text goes into the combo box's edit, as typing would put it: the combo box then reports
+// the user's next change as usual.
+void ExtractFromArchiveDlgImpl::SetDestinationText(const std::wstring& text)
+{
+    destinationText_ = text;
+    HWND edit = ::FindWindowExW(combo_, nullptr, L"Edit", nullptr);
+    settingText_ = true;
+    ::SetWindowTextW(edit ? edit : combo_, text.c_str());
+    settingText_ = false;
 }
 
 void ExtractFromArchiveDlgImpl::PlaceWindow()
@@ -342,13 +364,22 @@ void ExtractFromArchiveDlgImpl::OnChildSelChanged(PCIDLIST_ABSOLUTE list)
     default: places_->UncheckAll(); break;
     }
     treePath_ = PathOfItem(list);
+    // The tree reports its way towards a requested folder (or stops above a hidden one): the
+    // requested folder stays the destination until the user chooses in the tree.
+    if (tree_->TakeUserInput()) requestedFolder_.clear();
+    if (!requestedFolder_.empty() && extractdlg::IsFolderOrParentOf(treePath_, requestedFolder_)) {
+        SetDestinationText(requestedFolder_);
+        EnableOk(true);
+        return;
+    }
+    requestedFolder_.clear();
+    SetDestinationText(treePath_);
     EnableOk(!treePath_.empty());
-    destinationText_ = treePath_;
-    ::SetWindowTextW(combo_, treePath_.c_str());
 }
 
 void ExtractFromArchiveDlgImpl::SelectPlace(int csidl)
 {
+    requestedFolder_.clear();
     SpecialFolderItem item(m_hWnd, csidl);
     if (item.Get()) tree_->SelectFolderPidl(item.Get());
 }
@@ -394,7 +425,7 @@ LRESULT ExtractFromArchiveDlgImpl::OnGo(WORD, WORD, HWND, BOOL&)
 {
     dialogs::ExchangeText(m_hWnd, IDC_EXTRACT_DESTINATION, destinationText_, dialogs::EExchange::FromControls);
     if (FileExists(destinationText_)) {
-        tree_->SelectFolderPath(destinationText_);
+        SelectDestination(destinationText_);
         return 0;
     }
     const std::wstring text = (boost::wformat(dialogs::LoadText(IDS_FOLDER_DOES_NOT_EXIST)) % destinationText_).str();
@@ -454,6 +485,8 @@ LRESULT ExtractFromArchiveDlgImpl::OnNewerOnlyClicked(WORD, WORD, HWND, BOOL&)
 
 LRESULT ExtractFromArchiveDlgImpl::OnDestinationTyped(WORD, WORD, HWND, BOOL&)
 {
+    if (settingText_) return 0;   // the dialog's own change, not the user's
+    requestedFolder_.clear();
     dialogs::ExchangeText(m_hWnd, IDC_EXTRACT_DESTINATION, destinationText_, dialogs::EExchange::FromControls);
     EnableOk(!destinationText_.empty());
     return 0;
