@@ -12,7 +12,9 @@
 
 #include <sstream>
 
-namespace {
+// Not an anonymous namespace: the serialisation library keeps its types in process-wide
+// registries that are torn down at exit, which types without a linkage name upset.
+namespace handover_list {
 
 // The list as a vector's serialisation lays it out (count, item version, items), read item by
 // item into a list that keeps what was read when the document breaks off.
@@ -60,10 +62,13 @@ struct HandOverWriter {
     }
 };
 
-} // namespace
+} // namespace handover_list
+
+using handover_list::HandOverReader;
+using handover_list::HandOverWriter;
 
 // A vector is written without class information; the reader of its content reads it the same way.
-BOOST_CLASS_IMPLEMENTATION(PathListReader, boost::serialization::object_serializable)
+BOOST_CLASS_IMPLEMENTATION(handover_list::PathListReader, boost::serialization::object_serializable)
 
 std::vector<std::wstring> ReadHandOverList(const std::wstring& document)
 {

@@ -108,6 +108,7 @@ public:
         FW_REFLECT_NOTIFY_CODE(LVN_BEGINDRAG)
         FW_REFLECT_NOTIFY_CODE(LVN_ITEMACTIVATE)
         FW_REFLECT_NOTIFY_CODE(NM_CUSTOMDRAW)
+        FW_REFLECT_NOTIFY_CODE(LVN_ODFINDITEMW)   // typing in the item list, which keeps no texts
     FW_END_MSG_MAP()
 
 private:

@@ -26,6 +26,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <set>
 
 #include <string>
 #include <vector>
@@ -310,6 +311,21 @@ TEST_F(ArchiveViewTest, EnterGoesIntoFoldersAndBackspaceGoesUp)
     EXPECT_EQ(L"tree.7z", SelectedTreeLabel());
     ::SendMessageW(list, WM_KEYDOWN, VK_BACK, 0);
     EXPECT_EQ(L"tree.7z", SelectedTreeLabel()) << "Backspace at the root does nothing";
+}
+
+TEST_F(ArchiveViewTest, AReloadedArchiveKeepsTheCurrentFolder)
+{
+    Open(Make(L"tree.7z"));
+    Activate(L"data");
+    Activate(L"docs");
+    auto before = view->GetListItems();
+    ASSERT_TRUE(model.GetArchive()->Refresh());
+    model.NotifyAll();
+    ASSERT_TRUE(viewtest::PumpUntil([&] { return view->GetListItems().size() == before.size() &&
+                                                 view->GetListItems().back() != before.back(); }));
+    EXPECT_EQ(L"docs", SelectedTreeLabel()) << "the same folder, in the new tree";
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"old", L"readme.txt"}), ListColumn());
+    EXPECT_EQ(L"data\\docs", view->GetCurrentFolderPath());
 }
 
 TEST_F(ArchiveViewTest, SortingByAColumnReordersTheRowsAndMarksTheHeader)
@@ -622,6 +638,15 @@ TEST_F(ArchiveViewTest, ThePanesCloseButtonShowsTheListAlone)
     ::SendMessageW(button, WM_LBUTTONUP, 0, middle);
     viewtest::PumpPending();
     EXPECT_EQ(std::vector<std::wstring>{L"style 0 from the pane"}, Ran().log);
+}
+
+TEST_F(ArchiveViewTest, IconsAreIndexesIntoTheSystemLists)
+{
+    std::set<int> indexes;
+    for (int i = 0; i < 300; ++i) indexes.insert(view->GetIconIndex(L"file.x" + std::to_wstring(i), false, false));
+    EXPECT_EQ(0u, indexes.count(-1));
+    EXPECT_NE(view->GetIconIndex(L"\\", true, false), -1) << "the archive itself: the program's icon";
+    EXPECT_EQ(view->GetIconIndex(L"..", true, false), view->GetIconIndex(L"..", true, true)) << "\"..\" is open";
 }
 
 TEST_F(ArchiveViewTest, TextsOfRowsWithoutItemsAndTheAttributesTip)

@@ -7,7 +7,10 @@
 #include "Reflection.h"
 #include "SettingManager.h"
 #include "Splitter.h"
+#include "ArchiveItemList.h"
 #include "TreeViewControl.h"
+#include "TreeViewFiller.h"
+#include "ViewTestTrees.h"
 #include "TreeViewCtrl.h"
 #include "ViewTestWindows.h"
 
@@ -221,6 +224,14 @@ TEST_F(ListWindow, KeysGoToTheControllerFirst)
     EXPECT_EQ(L"activate 1 0 one", controller.log[2]) << "Enter activates the focused row";
 }
 
+TEST_F(ListWindow, TypingFindsTheNextRowByItsName)
+{
+    ::SetFocus(list->GetHwnd());
+    list->FocusItem(0);
+    ::SendMessageW(list->GetHwnd(), WM_CHAR, L'T', 1);
+    EXPECT_EQ(Param(2), list->GetFocusedItemParam()) << "\"two\" is the first name with a t after the focus";
+}
+
 TEST_F(ListWindow, ColumnClicksAndHeaderDragsReportColumnIds)
 {
     NMLISTVIEW click{};
@@ -393,6 +404,35 @@ TEST_F(TreeWindow, ARightClickOpensOneMenu)
     EXPECT_EQ(1u, menus);
 }
 
+TEST_F(TreeWindow, TheFillerGivesEveryFolderAnItemUnderItsParent)
+{
+    viewtest::Tree model;
+    auto b = model.Folder(model.root, L"b");
+    auto x = model.Folder(b, L"x");
+    auto a = model.Folder(model.root, L"a");
+    model.File(model.root, L"top.txt");
+    model.File(x, L"deep.txt");
+    ArchiveItemList list;
+    unsigned root = tree->AddItem(L"archive.zip").GetId();
+    TreeViewFiller filler(&list, tree.get(), root);
+    EXPECT_TRUE(model.root->Accept(filler));
+
+    fw::CTreeViewCtrl view(tree->GetHwnd());
+    EXPECT_EQ(4u, view.GetCount()) << "the archive and its three folders; files get no items";
+    EXPECT_EQ(1u, list.GetFolderId(model.root));
+    for (const auto& folder : {b, x, a}) {
+        unsigned id = list.GetFolderId(folder);
+        ASSERT_GE(id, 2u);
+        EXPECT_EQ(folder->GetName(), Text(tree->GetItemHandle(id)));
+        EXPECT_EQ(folder, list.GetFolder(id));
+    }
+    EXPECT_EQ(tree->GetItemHandle(list.GetFolderId(b)), view.GetParentItem(tree->GetItemHandle(list.GetFolderId(x))));
+    HTREEITEM first = view.GetChildItem(tree->GetItemHandle(1));
+    EXPECT_EQ(L"a", Text(first)) << "siblings sorted by name";
+    EXPECT_EQ(L"b", Text(view.GetNextSiblingItem(first)));
+    EXPECT_LT(list.GetFolderId(b), list.GetFolderId(x)) << "a folder's item comes before its sub-folders'";
+}
+
 // The splitter -------------------------------------------------------------------------------
 
 TEST(SplitterControl, StoresWhereTheBarWasReleasedAndRemembersTheActivePane)
@@ -425,6 +465,30 @@ TEST(SplitterControl, StoresWhereTheBarWasReleasedAndRemembersTheActivePane)
     EXPECT_EQ(1, splitter.GetActivePane());
     ::SetFocus(host);
     EXPECT_EQ(1, splitter.GetActivePane()) << "neither pane has the focus: the last one";
+
+    // Dragging the bar: it follows the mouse, stops 100 pixels from either edge, and the
+    // release stores where it stands.
+    const int bar = ::GetSystemMetrics(SM_CXSIZEFRAME);
+    auto drag = [&](int from, int to) {
+        ::SendMessageW(splitter.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 10));
+        ::SendMessageW(splitter.GetHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 10));
+        ::SendMessageW(splitter.GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, 10));
+    };
+    splitter.SetSplitterPos(200);
+    drag(201, 301);
+    EXPECT_EQ(300, splitter.GetSplitterPos());
+    EXPECT_EQ(300, view.splitterPos.Get());
+    RECT leftRect{};
+    ::GetWindowRect(left, &leftRect);
+    EXPECT_EQ(300, leftRect.right - leftRect.left) << "the panes follow";
+    drag(301, 5);
+    EXPECT_EQ(100, splitter.GetSplitterPos());
+    RECT area{};
+    ::GetClientRect(splitter.GetHwnd(), &area);
+    drag(101, area.right - 5);
+    EXPECT_EQ(area.right - bar - 100, splitter.GetSplitterPos());
+    drag(20, 400);
+    EXPECT_EQ(area.right - bar - 100, splitter.GetSplitterPos()) << "a press beside the bar moves nothing";
 
     splitter.SetSinglePane(false);
     splitter.SetActivePane(0);

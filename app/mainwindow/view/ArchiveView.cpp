@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "ArchiveModel.h"
+#include "CallbackFactory.h"
 #include "ComboWithCommand.h"
 #include "CommandMenu.h"
 #include "CommCtrlVersion.h"
@@ -479,11 +480,30 @@ void ArchiveView::OpenSelectedItems(bool)
 
 void ArchiveView::OpenWithSystemDialog() { ReportNotAvailableYet(); }
 
+bool ArchiveView::AskNewFolderName(const std::wstring&, std::wstring&)
+{
+    // The name is asked in the new-folder dialog.
+    ReportNotAvailableYet();
+    return false;
+}
+
 void ArchiveView::OnNewFolder()
 {
-    if (!IsArchiveOpen()) return;
-    // The name of the new folder is asked in the new-folder dialog.
-    ReportNotAvailableYet();
+    boost::shared_ptr<Archive> archive = OpenArchive();
+    if (!archive) return;
+    std::wstring name;
+    if (!AskNewFolderName(GetCurrentFolderPath(), name)) return;
+
+    boost::weak_ptr<ArchiveView> self = weak_from_this();
+    ArchiveOperationInitializer initializer;
+    initializer.ownerWindow = ::GetActiveWindow();
+    initializer.model = model_;
+    initializer.completion = [self, name](bool success) {
+        if (boost::shared_ptr<ArchiveView> view = self.lock()) view->OnFolderCreated(name, success);
+    };
+    boost::shared_ptr<IClientCallback> callback = GetCallbackFactory()->Create(OpNewFolder, initializer);
+    // The folder goes below the current folder: its path inside the archive, empty at the root.
+    archive->CreateFolder(archive->GetCurrentFolder()->GetFolderPath(), name, callback);
 }
 
 void ArchiveView::OnFolderCreated(const std::wstring& name, bool success)

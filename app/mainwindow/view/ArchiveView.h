@@ -168,6 +168,8 @@ private:
     void SetupColumns();
     void SetupMenus();
     void SetStyleView(Settings::View::StyleView style);
+    // The name of a new folder in the folder at the path; false when none is to be made.
+    bool AskNewFolderName(const std::wstring& folderPath, std::wstring& name);
     void OnFolderCreated(const std::wstring& name, bool success);
     // The items of the tree's context menu: the folder under it, else the selection.
     Items TreeMenuItems();
