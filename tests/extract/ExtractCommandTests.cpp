@@ -280,3 +280,43 @@ TEST_F(ExtractCommandsTest, SelectiveExtractionThatMatchesNothingExplainsAndShow
     EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), boxes_.shown[0].caption);
     EXPECT_FALSE(FileExists(dir_ / L"none"));
 }
+
+TEST_F(ExtractCommandsTest, ReadyIndexListsAreWrittenUnderTheirGivenNamesAndOverwritesAreAskedAbout)
+{
+    OpenOne();
+    AssignWithoutSaving(GetSettingManager()->GetView().overwriteWithoutAsking, true);
+    AssignWithoutSaving(GetSettingManager()->GetView().askBeforeOverwrite, false);
+    std::map<unsigned, std::wstring> selection;
+    for (const auto& file : model_.GetArchive()->GetAllFiles()) {
+        if (file->GetName() == L"a.txt") selection[file->GetIndex()] = L"first.txt";
+        if (file->GetName() == L"b.txt") selection[file->GetIndex()] = L"deeper\\second.txt";
+    }
+    ASSERT_EQ(2u, selection.size());
+    const std::wstring out = dir_ / L"temp";
+    CompletionLog log;
+    commands_.TempExtract(TempExtarctArchiveParam(out, selection, log.Function()));
+    ASSERT_TRUE(WaitForEnd([&] { return !log.calls.empty(); }));
+    EXPECT_EQ(std::vector<bool>{true}, log.calls);
+    EXPECT_EQ("alpha", ReadFileBytes(out + L"\\first.txt"));
+    EXPECT_EQ("beta", ReadFileBytes(out + L"\\deeper\\second.txt"));
+    EXPECT_FALSE(FileExists(out + L"\\a.txt"));
+    EXPECT_FALSE(FileExists(out + L"\\sub"));
+    Settings::View& view = GetSettingManager()->GetView();
+    EXPECT_TRUE(view.askBeforeOverwrite.Get());
+    EXPECT_FALSE(view.overwriteWithoutAsking.Get());
+}
+
+TEST_F(ExtractCommandsTest, WithoutAnArchiveOrAFolderNothingStarts)
+{
+    CompletionLog log;
+    const std::map<unsigned, std::wstring> selection{{0u, L"x"}};
+    commands_.TempExtract(TempExtarctArchiveParam(dir_ / L"t", selection, log.Function()));
+    commands_.StdExtractFromArchive(StdExtarctArchiveParam(dir_ / L"s", ExtractItems(), log.Function()));
+    commands_.OnStdExtract();   // no archive: no dialog either
+    OpenOne();
+    commands_.TempExtract(TempExtarctArchiveParam(L"", selection, log.Function()));
+    EXPECT_EQ(0, host_.callbacks.load());
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_FALSE(FileExists(dir_ / L"t"));
+    EXPECT_FALSE(FileExists(dir_ / L"s"));
+}

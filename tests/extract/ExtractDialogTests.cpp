@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "ExtractFromArchiveDlg.h"
 #include "PathUtils.h"
+#include "PlacesToolbar.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
 #include "resource.h"
@@ -316,4 +317,118 @@ TEST_F(ExtractDialog, ANewFolderNamedInTheTreeBecomesTheDestination)
     EXPECT_TRUE(FileExists(fresh));
     EXPECT_EQ(fresh, dialog.GetDestinationFolder());
     DeleteDirectoryTree(base);
+}
+
+TEST_F(ExtractDialog, TheTreeFollowsTheDialogsSizeAndAMoveItDidNotStartIsUndone)
+{
+    RECT placeRect{}, treeRect{}, browseRect{};
+    RECT placeBefore{};
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialogWithControl(IDC_EXTRACT_TREE_PLACE);
+        if (!dialog) return;
+        HWND place = ::GetDlgItem(dialog, IDC_EXTRACT_TREE_PLACE);
+        HWND browse = ::GetWindow(place, GW_CHILD);
+        HWND tree = Tree(dialog);
+        if (!browse || !tree) return w.Fail("no folder tree");
+        ::GetWindowRect(place, &placeBefore);
+        RECT dialogRect{};
+        ::GetWindowRect(dialog, &dialogRect);
+        ::SetWindowPos(dialog, nullptr, 0, 0, dialogRect.right - dialogRect.left + 120,
+                       dialogRect.bottom - dialogRect.top + 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // Someone else moves and sizes the browse dialog inside its place: it goes back.
+        ::SetWindowPos(browse, nullptr, 25, 30, 40, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+        w.Settle(dialog);
+        ::GetWindowRect(place, &placeRect);
+        ::GetWindowRect(tree, &treeRect);
+        ::GetWindowRect(browse, &browseRect);
+        w.Click(dialog, IDCANCEL);
+    });
+    ExtractFromArchiveDlg dialog(view_);
+    EXPECT_FALSE(dialog.DoModal());
+    EXPECT_EQ(watcher.Finish(), "");
+    EXPECT_EQ(placeBefore.right - placeBefore.left + 120, placeRect.right - placeRect.left);
+    EXPECT_EQ(placeBefore.bottom - placeBefore.top + 90, placeRect.bottom - placeRect.top);
+    for (const RECT* shown : {&treeRect, &browseRect}) {
+        EXPECT_EQ(placeRect.left, shown->left);
+        EXPECT_EQ(placeRect.top, shown->top);
+        EXPECT_EQ(placeRect.right, shown->right);
+        EXPECT_EQ(placeRect.bottom, shown->bottom);
+    }
+}
+
+namespace {
+
+class PlaceClicks : public IPlacesToolbarHandler {
+public:
+    void OnDesktop() override { clicks.push_back(CSIDL_DESKTOP); }
+    void OnMyDocuments() override { clicks.push_back(CSIDL_PERSONAL); }
+    void OnMyComputer() override { clicks.push_back(CSIDL_DRIVES); }
+    void OnNetwork() override { clicks.push_back(CSIDL_NETWORK); }
+    std::vector<int> clicks;
+};
+
+// Dispatches this thread's messages until the condition holds (false after the deadline).
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > 30000) return false;
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (!done()) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(PlacesBar, FourPlacesOneCheckedAtATimeAndAClickOnTheCheckedOneCountsAgain)
+{
+    HWND parent = ::CreateWindowExW(0, L"STATIC", L"places", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 500,
+                                    nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(parent);
+    PlaceClicks handler;
+    {
+        PlacesToolbarCtrl places(&handler, parent, RECT{0, 0, 120, 400});
+        HWND bar = places.GetHwnd();
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(4, ::SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+        const int order[] = {CSIDL_DESKTOP, CSIDL_PERSONAL, CSIDL_DRIVES, CSIDL_NETWORK};
+        for (int i = 0; i < 4; ++i) {
+            TBBUTTON button{};
+            ::SendMessageW(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+            EXPECT_EQ(order[i], button.idCommand);
+            EXPECT_TRUE(button.fsStyle & BTNS_CHECKGROUP);
+        }
+        // Every button spans the bar.
+        RECT client{}, button{};
+        ::GetClientRect(bar, &client);
+        ::SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+        EXPECT_EQ(client.right - client.left, button.right - button.left);
+
+        places.CheckMyComputer();
+        EXPECT_TRUE(PlaceChecked(bar, CSIDL_DRIVES));
+        places.CheckNetwork();
+        EXPECT_TRUE(PlaceChecked(bar, CSIDL_NETWORK));
+        EXPECT_FALSE(PlaceChecked(bar, CSIDL_DRIVES));
+        places.UncheckAll();
+        for (int place : order) EXPECT_FALSE(PlaceChecked(bar, place));
+
+        ClickPlace(bar, CSIDL_PERSONAL);
+        EXPECT_TRUE(PumpUntil([&] { return handler.clicks.size() == 1; }));
+        EXPECT_TRUE(PlaceChecked(bar, CSIDL_PERSONAL));
+        ClickPlace(bar, CSIDL_PERSONAL);
+        EXPECT_TRUE(PumpUntil([&] { return handler.clicks.size() == 2; }));
+        ClickPlace(bar, CSIDL_NETWORK);
+        EXPECT_TRUE(PumpUntil([&] { return handler.clicks.size() == 3; }));
+        EXPECT_EQ((std::vector<int>{CSIDL_PERSONAL, CSIDL_PERSONAL, CSIDL_NETWORK}), handler.clicks);
+        EXPECT_TRUE(PlaceChecked(bar, CSIDL_NETWORK));
+        EXPECT_FALSE(PlaceChecked(bar, CSIDL_PERSONAL));
+
+        for (int place : order) EXPECT_LE(GetPlaceInfoTip(place).size(), 79u);
+    }
+    ::DestroyWindow(parent);
 }
