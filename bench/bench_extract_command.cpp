@@ -1,7 +1,9 @@
 // Extracts a whole archive the way the user does from the main window: the archive open in the
 // model, the extract command run without a destination, its dialog answered at once by a second
 // thread (the folder typed, OK pressed), then the extraction with its progress dialog while the
-// GUI thread pumps its messages. The driver times the whole process beside the console "x".
+// GUI thread pumps its messages. The driver times the whole process beside the console "x"; the
+// program prints its phases as "name seconds" pairs: the archive opened in the model, the command
+// until its dialog was answered and the extraction posted, and the extraction to its end.
 //
 //   bench_extract_command <archive> <folder>
 #include <windows.h>
@@ -26,6 +28,7 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "Tarnel.h"
+#include "Timing.h"
 #include "resource.h"
 
 namespace {
@@ -147,10 +150,12 @@ int wmain(int argc, wchar_t** argv)
     {
         MainWindow main;
         ArchiveModel model;
+        const double start = Now();
         if (!model.OpenArchive(argv[1], nullptr, false)) {
             fwprintf(stderr, L"cannot open %ls\n", argv[1]);
             return 1;
         }
+        const double opened = Now();
         Host host(main, model);
         ExtractCommands commands(model, host);
 
@@ -162,6 +167,7 @@ int wmain(int argc, wchar_t** argv)
             completed = true;
             succeeded = success;
         }));
+        const double answered = Now();
         stop = true;
         answering.join();
         MSG msg;
@@ -169,7 +175,9 @@ int wmain(int argc, wchar_t** argv)
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
+        const double finished = Now();
         exitCode = succeeded ? 0 : 1;
+        wprintf(L"open %.6f\ndialog %.6f\nextraction %.6f\n", opened - start, answered - opened, finished - answered);
     }
     return exitCode;
 }

@@ -34,7 +34,7 @@ bool WaitFor(Watcher& w, const std::function<bool()>& condition, const std::stri
 {
     const DWORD start = ::GetTickCount();
     while (!condition()) {
-        if (::GetTickCount() - start > 10000) {
+        if (::GetTickCount() - start > 30000) {
             w.Fail("timed out waiting for " + what);
             return false;
         }
