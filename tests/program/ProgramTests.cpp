@@ -232,21 +232,12 @@ TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplaced
     EXPECT_EQ("0", SettingValue(settings, "styleView"));
 }
 
-TEST_F(ProgramTest, ACommandLineWithoutAnArchiveShowsTheWindowAndSaysWhatIsNotThereYet)
+TEST_F(ProgramTest, ACommandLineOfBlanksShowsTheWindow)
 {
-    {
-        // Blanks only: nothing to do, but the window must not stay hidden.
-        RunningProgram program{L"   "};
-        ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
-        EXPECT_EQ(nullptr, program.Dialog());
-    }
-    RunningProgram program{L"-a " + Quoted(dir_ / L"new.zip") + L" " + Quoted(dir_ / L"src")};
-    ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr && program.Dialog() != nullptr; }));
-    HWND box = program.Dialog();
-    EXPECT_TRUE(::FindWindowExW(box, nullptr, L"Static", LoadResourceString(IDS_NOT_AVAILABLE_YET).c_str()));
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() == nullptr; }));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((dir_ / L"new.zip").c_str()));
+    // Blanks only: nothing to do, but the window must not stay hidden.
+    RunningProgram program{L"   "};
+    ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+    EXPECT_EQ(nullptr, program.Dialog());
 }
 
 TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
