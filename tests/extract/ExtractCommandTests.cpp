@@ -320,3 +320,21 @@ TEST_F(ExtractCommandsTest, WithoutAnArchiveOrAFolderNothingStarts)
     EXPECT_FALSE(FileExists(dir_ / L"t"));
     EXPECT_FALSE(FileExists(dir_ / L"s"));
 }
+
+TEST_F(ExtractCommandsTest, InTheFlatListWithoutFolderNamesEveryFileIsWrittenByItsName)
+{
+    OpenOne();
+    AssignWithoutSaving(GetSettingManager()->GetView().styleView, Settings::View::FlatList);
+    AssignWithoutSaving(GetSettingManager()->GetView().useDirFromRootNames, true);
+    const std::wstring out = dir_ / L"flat";
+    Watcher watcher([&](Watcher& w) { AnswerDialog(w, out, {IDC_EXTRACT_FOLDER_NAMES, IDC_EXTRACT_OPEN_FOLDER}); });
+    commands_.OnStdExtract();
+    EXPECT_EQ(watcher.Finish(), "");
+    ASSERT_TRUE(WaitForEnd([&] { return !host_.openedFolders.empty(); }));
+    EXPECT_FALSE(GetSettingManager()->GetView().useDirFromRootNames.Get());
+    EXPECT_FALSE(GetSettingManager()->GetAppState().extractWithRelativePaths.Get());
+    EXPECT_EQ("alpha", ReadFileBytes(out + L"\\a.txt"));
+    EXPECT_EQ("beta", ReadFileBytes(out + L"\\b.txt"));
+    EXPECT_EQ("gamma", ReadFileBytes(out + L"\\c.bin"));
+    EXPECT_FALSE(FileExists(out + L"\\sub"));
+}
