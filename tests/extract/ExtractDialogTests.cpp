@@ -428,6 +428,12 @@ TEST(PlacesBar, FourPlacesOneCheckedAtATimeAndAClickOnTheCheckedOneCountsAgain)
         EXPECT_TRUE(PlaceChecked(bar, CSIDL_NETWORK));
         EXPECT_FALSE(PlaceChecked(bar, CSIDL_PERSONAL));
 
+        // A theme change builds the buttons again and keeps the checked place.
+        ::SendMessageW(bar, WM_THEMECHANGED, 0, 0);
+        EXPECT_EQ(4, ::SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+        EXPECT_TRUE(PlaceChecked(bar, CSIDL_NETWORK));
+        EXPECT_FALSE(PlaceChecked(bar, CSIDL_PERSONAL));
+
         for (int place : order) EXPECT_LE(GetPlaceInfoTip(place).size(), 79u);
     }
     ::DestroyWindow(parent);

@@ -233,11 +233,20 @@ private:
         if (checked >= 0) SendMessage(TB_CHECKBUTTON, checked, TRUE);
     }
 
+    // Every other theme change applies the places-bar look again, which brings a nested change
+    // message of its own. The bar is rebuilt at once: nothing here waits on the GUI thread.
     LRESULT OnThemeChanged(UINT, WPARAM, LPARAM, BOOL& handled)
     {
         handled = FALSE;   // the default processing goes on as well
         OpenTheme();
         if (!created_) return 0;
+        if (applyLookAgain_) {
+            applyLookAgain_ = false;
+            SendMessage(CCM_SETWINDOWTHEME, 0, reinterpret_cast<LPARAM>(L"Placesbar"));
+            OpenTheme();
+        } else {
+            applyLookAgain_ = true;
+        }
         SetWindowPos(nullptr, 0, 0, 0, 0, kFrameChanged);
         SetButtonWidth();
         RebuildButtons();
@@ -311,6 +320,7 @@ private:
     HIMAGELIST images_ = nullptr;
     handles::Font font_;
     bool created_ = false;
+    bool applyLookAgain_ = true;
 };
 
 PlacesToolbarCtrl::PlacesToolbarCtrl(IPlacesToolbarHandler* handler, HWND parent, const RECT& rect)
