@@ -96,8 +96,8 @@ TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnceAndEndsItsCo
     EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);
 
     std::vector<bool> completions;
-    RunParamCommand(ECommand::ExtractFromArchive,
-                    StdExtarctArchiveParam(L"C:\\out", ItemList(), [&](bool ok) { completions.push_back(ok); }));
+    const CommandCompletion record = [&](bool ok) { completions.push_back(ok); };
+    RunParamCommand(ECommand::NewArchive, NewArchiveParam(L"C:\\a.zip", {}, record, {}, CompressorProperties()));
     RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\a.zip", {L"C:\\b.txt"}, false, false,
                                                           [&](bool ok) { completions.push_back(ok); }));
     EXPECT_EQ((std::vector<bool>{false, false}), completions);
