@@ -812,3 +812,70 @@ TEST_F(EngineExtract, TestDecodesEveryItemAndWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineExtract, FilesStillLandWhenTheirFolderIsRemovedMidway) {
+    // The extraction remembers the folders it made; one removed behind its back is made again.
+    const std::map<std::wstring, std::string> files = {
+        {L"sub\\a.txt", "first"}, {L"sub\\b.txt", "second"}, {L"sub\\c.txt", "third"}};
+    for (const std::string type : {"zip", "7z"}) {
+        SCOPED_TRACE(type);
+        const std::wstring name = Wide("gone." + type);
+        const std::wstring path = MakeArchive(name, files, "-t" + type);
+        auto archive = OpenArchive(path);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        ExtractScript* script = callback.get();
+        bool removed = false;
+        callback->onItemDone = [script, &removed] {
+            if (removed) return;
+            removed = true;
+            const std::wstring done = script->itemsDone.back();
+            EXPECT_TRUE(::DeleteFileW(done.c_str())) << Utf8(done);
+            EXPECT_TRUE(::RemoveDirectoryW(GetDirectoryPart(done).c_str())) << Utf8(done);
+        };
+        const std::wstring dest = At(L"out-" + name);
+        ASSERT_TRUE(archive->Extract(SelectAll(*archive), dest, callback)) << Utf8(callback->Trace());
+        EXPECT_TRUE(callback->errors.empty()) << Utf8(callback->Trace());
+        ASSERT_EQ(3u, callback->itemsDone.size());
+        std::vector<std::wstring> expected;
+        for (size_t i = 1; i < callback->itemsDone.size(); ++i)
+            expected.push_back(callback->itemsDone[i].substr(LongForm(dest).size() + 1));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, FilesBelow(dest));
+    }
+}
+
+TEST_F(EngineExtract, TestReportsTheSameItemsInTheSameOrderWithOrWithoutTheList) {
+    // A test reads each item as it comes unless the list was loaded: what the client hears is
+    // the same, item paths (the default name for an item without one) in the library's order.
+    const std::wstring plain = At(L"plain.txt");
+    ASSERT_TRUE(WriteFileBytes(plain, "no name stored"));
+    RunResult zipped = RunUnix("gzip -n " + ShellQuote(UnixPath(plain)));
+    ASSERT_EQ(0, zipped.exitCode) << zipped.output;
+    for (const std::wstring& path :
+         {fixture_->Path(L"fixture.7z"), fixture_->Path(L"fixture.zip"), At(L"plain.txt.gz")}) {
+        SCOPED_TRACE(Utf8(path));
+        auto unlisted = OpenArchive(path);
+        boost::shared_ptr<ExtractScript> withoutList(new ExtractScript());
+        EXPECT_TRUE(unlisted->Test(withoutList)) << Utf8(withoutList->Trace());
+
+        auto listed = OpenArchive(path);
+        boost::shared_ptr<const ArchItemList> items;
+        ASSERT_TRUE(listed->GetItems(items));
+        boost::shared_ptr<ExtractScript> withList(new ExtractScript());
+        EXPECT_TRUE(listed->Test(withList)) << Utf8(withList->Trace());
+
+        EXPECT_EQ(withList->itemsDone, withoutList->itemsDone);
+        EXPECT_EQ(withList->currentItems, withoutList->currentItems);
+        std::vector<std::wstring> paths;
+        for (const ArchItemProperties& item : *items) paths.push_back(item.path);
+        std::vector<std::wstring> done = withoutList->itemsDone;
+        std::sort(paths.begin(), paths.end());
+        std::sort(done.begin(), done.end());
+        EXPECT_EQ(paths, done);
+        for (const std::wstring& name : done) EXPECT_FALSE(name.empty());
+    }
+}
+
+} // namespace
