@@ -265,7 +265,15 @@ def compare_with_bare(name, ours_argv, bare_argv, runs, before=None):
         items = f2.get("items", 0)
         extra = (m1 - m2) * 1024
         per_item = f" ({extra / items:.0f} bytes per item)" if items else ""
-        where.append(f"memory {extra / 1048576:+.1f} MB{per_item}")
+        held = f1.get("held", 0)
+        if held:
+            # What the interface makes a client hold (the item list handed over, the selection
+            # of an extraction) is set apart from what the engine adds beyond it.
+            held_note = (f", of which the records a client holds {held / 1048576:+.1f} MB"
+                         f" and the engine beyond them {(extra - held) / 1048576:+.1f} MB")
+        else:
+            held_note = ""
+        where.append(f"memory {extra / 1048576:+.1f} MB{per_item}{held_note}")
     print(f"{'':<5}{'':<32} where the difference goes: {'; '.join(where)}", flush=True)
 
 

@@ -111,8 +111,9 @@ const ArchItemProperties* CExtractCallbackImpl::Item(UInt32 index) {
     if (items_) return index < items_->size() ? &(*items_)[index] : nullptr;
     if (index >= handlerItems_) return nullptr;
     if (readIndex_ != static_cast<Int32>(index)) {
+        // A test uses the path of every item; whether it is encrypted only when it fails.
         readItem_ = ArchItemProperties();
-        FillItemPathAndFlags(handler_.Get(), index, readItem_);
+        ReadItemPath(handler_.Get(), index, readItem_);
         if (readItem_.path.empty()) readItem_.path = defaultName_;
         readIndex_ = static_cast<Int32>(index);
     }
@@ -302,6 +303,7 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetOperationResult(Int32 result)
 
 HRESULT CExtractCallbackImpl::ReportFailedItem(const ArchItemProperties& item, Int32 result) {
     DiscardPartialOutput();
+    if (!items_ && &item == &readItem_) ReadItemEncrypted(handler_.Get(), static_cast<UInt32>(readIndex_), readItem_);
     EArchiveError code;
     switch (result) {
     case OperationResult::UnsupportedMethod:

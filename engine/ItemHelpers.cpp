@@ -26,26 +26,22 @@ FILETIME UtcNow() {
     return result;
 }
 
-bool FillItemPathAndFlags(IInArchive* handler, UInt32 index, ArchItemProperties& record) {
+bool ReadItemPath(IInArchive* handler, UInt32 index, ArchItemProperties& record) {
     if (!handler) return false;
-    {
-        PropVariant value;
-        handler->GetProperty(index, ItemProp::Path, &value);
-        if (value.vt == VT_BSTR) {
-            record.path = value.String();
-            NormalizeItemPath(record);
-        }
+    PropVariant value;
+    handler->GetProperty(index, ItemProp::Path, &value);
+    if (value.vt == VT_BSTR) {
+        record.path = value.String();
+        NormalizeItemPath(record);
     }
-    {
-        PropVariant value;
-        handler->GetProperty(index, ItemProp::IsFolder, &value);
-        if (value.vt == VT_BOOL) record.isFolder = value.boolVal != VARIANT_FALSE;
-    }
-    {
-        PropVariant value;
-        handler->GetProperty(index, ItemProp::Encrypted, &value);
-        if (value.vt == VT_BOOL) record.isEncrypted = value.boolVal != VARIANT_FALSE;
-    }
+    return true;
+}
+
+bool ReadItemEncrypted(IInArchive* handler, UInt32 index, ArchItemProperties& record) {
+    if (!handler) return false;
+    PropVariant value;
+    handler->GetProperty(index, ItemProp::Encrypted, &value);
+    if (value.vt == VT_BOOL) record.isEncrypted = value.boolVal != VARIANT_FALSE;
     return true;
 }
 
@@ -54,10 +50,16 @@ bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& r
 }
 
 bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& record, const FILETIME& now) {
-    if (!FillItemPathAndFlags(handler, index, record)) return false;
+    if (!ReadItemPath(handler, index, record)) return false;
+    {
+        PropVariant value;
+        handler->GetProperty(index, ItemProp::IsFolder, &value);
+        if (value.vt == VT_BOOL) record.isFolder = value.boolVal != VARIANT_FALSE;
+    }
     ReadTime(handler, index, ItemProp::CreationTime, record.creationTime, now);
     ReadTime(handler, index, ItemProp::AccessTime, record.accessTime, now);
     ReadTime(handler, index, ItemProp::ModificationTime, record.modificationTime, now);
+    ReadItemEncrypted(handler, index, record);
     if (!record.isFolder) {
         PropVariant size, packed, crc;
         handler->GetProperty(index, ItemProp::Size, &size);

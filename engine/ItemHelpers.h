@@ -17,8 +17,10 @@ FILETIME UtcNow();
 // a whole list.
 bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& record);
 bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& record, const FILETIME& now);
-// Fills only the path, the folder flag and the encryption flag, as a test needs them.
-bool FillItemPathAndFlags(IInArchive* handler, UInt32 index, ArchItemProperties& record);
+// Single properties of a record, for callers that need no more (a test): the path, in the
+// normal form, and the encryption flag.
+bool ReadItemPath(IInArchive* handler, UInt32 index, ArchItemProperties& record);
+bool ReadItemEncrypted(IInArchive* handler, UInt32 index, ArchItemProperties& record);
 
 // Cuts the path at every '\' and '/', drops empty parts and joins them with '\'.
 void NormalizeItemPath(ArchItemProperties& record);
