@@ -70,8 +70,9 @@ bool Archive::Test(boost::shared_ptr<IClientCallback> callback) {
     std::vector<UInt32> indices(count);
     for (UInt32 i = 0; i < count; ++i) indices[i] = i;
 
-    // A test needs of each item only its path and flags: a list loaded already serves, and
-    // without one they are read as the items come, never kept for the whole archive.
+    // A test needs of each item only its path (and, when it fails, its encryption flag): a
+    // list loaded already serves, and without one they are read as the items come, never
+    // kept for the whole archive.
     handles::ComPtr<CExtractCallbackImpl> extractCallback(
         items_ ? new CExtractCallbackImpl(items_, indices, std::wstring(), callback)
                : new CExtractCallbackImpl(handler_.Get(), defaultItemName_, indices, callback));

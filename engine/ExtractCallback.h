@@ -30,9 +30,9 @@ public:
     // below the destination.
     CExtractCallbackImpl(boost::shared_ptr<ArchItemList> items, const std::vector<UInt32>& indices,
                          const std::wstring& destination, boost::shared_ptr<IClientCallback> client);
-    // A test of an archive whose item list was never loaded: each item's path and flags are
-    // read from the handler when the item comes up, so the test keeps no list of records.
-    // Items without a path are called `defaultName`.
+    // A test of an archive whose item list was never loaded: each item's path is read from
+    // the handler when the item comes up (its encryption flag when it fails), so the test
+    // keeps no list of records. Items without a path are called `defaultName`.
     CExtractCallbackImpl(IInArchive* handler, const std::wstring& defaultName, const std::vector<UInt32>& indices,
                          boost::shared_ptr<IClientCallback> client);
     ~CExtractCallbackImpl();
