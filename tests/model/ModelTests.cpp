@@ -100,6 +100,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(seenMutex_);
             seen_ = model_.GetArchive();
+            thread_ = ::GetCurrentThreadId();
             seenFiles_ = seen_ ? seen_->GetFilesCount(nullptr) : 0;
         }
         return RecordingCallback::Finish(success);
@@ -108,6 +109,11 @@ public:
     {
         std::lock_guard<std::mutex> lock(seenMutex_);
         return seen_;
+    }
+    DWORD Thread()
+    {
+        std::lock_guard<std::mutex> lock(seenMutex_);
+        return thread_;
     }
     uint32_t SeenFiles()
     {
@@ -120,6 +126,7 @@ private:
     std::mutex seenMutex_;
     boost::shared_ptr<Archive> seen_;
     uint32_t seenFiles_ = 0;
+    DWORD thread_ = 0;
 };
 
 // Notes the open archive each time it is told.
@@ -178,6 +185,8 @@ TEST_F(Model, TheOpensEndAndTheObserversFindTheNewArchiveInstalled)
         EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:1"}), witness->Calls());
         EXPECT_EQ(opened, witness->Seen());
         EXPECT_EQ(1u, witness->SeenFiles());
+        // Asynchronously the archive is installed, and the end told, on the GUI thread.
+        if (mode == OpenMode::Asynchronous) EXPECT_EQ(::GetCurrentThreadId(), witness->Thread());
         EXPECT_EQ(opened, model.GetArchive());
         EXPECT_EQ(L"7z", opened->GetFormatName());
         ASSERT_TRUE(PumpUntil([&] { return observer->seen.size() >= 2; }));
