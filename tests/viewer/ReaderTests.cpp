@@ -10,6 +10,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,8 +58,7 @@ TEST(ViewerIndex, FindsLinesEndedByCrLfOnlyAndCountsTheirLengths)
         std::vector<uint64_t> starts;
         Histogram histogram;
     };
-    const std::string longLine(65535, 'x');      // its CR is the last byte of a mapped window
-    const std::string blockLine(25599, 'y');     // its CR is the last byte the indexer hands over at once
+    const std::string pieceLine(1023999, 'y');   // its CR is the last byte the indexer reads at once
     const Case cases[] = {
         {"empty", "", {0}, {}},
         {"one byte", "x", {0, 1}, {{1, 1}}},
@@ -68,8 +68,9 @@ TEST(ViewerIndex, FindsLinesEndedByCrLfOnlyAndCountsTheirLengths)
         {"lone CR is content", "a\rb\r\n", {0, 5}, {{3, 1}}},
         {"CR CR LF", "\r\r\n", {0, 3}, {{1, 1}}},
         {"empty lines", "\r\n\r\n", {0, 2, 4}, {{0, 2}}},
-        {"CR LF across windows", longLine + "\r\ny", {0, 65537, 65538}, {{65535, 1}, {1, 1}}},
-        {"CR LF across hand-overs", blockLine + "\r\n\r\nz", {0, 25601, 25603, 25604}, {{25599, 1}, {0, 1}, {1, 1}}},
+        {"CR LF across pieces", pieceLine + "\r\n\r\nz", {0, 1024001, 1024003, 1024004}, {{1023999, 1}, {0, 1}, {1, 1}}},
+        {"CR not followed by LF at a piece end", pieceLine + "\rz\r\n", {0, 1024003}, {{1024001, 1}}},
+        {"CR LF in the last sixteen bytes", std::string(37, 'v') + "\r\nw\r\n", {0, 39, 42}, {{37, 1}, {1, 1}}},
         {"four lines", kFourLines, {0, 12, 17, 19, 31}, {{10, 1}, {3, 1}, {0, 1}, {12, 1}}},
     };
     for (const Case& c : cases) {
@@ -202,15 +203,42 @@ TEST(ViewerIndex, TheRowOfAPositionIsTheRowThatHoldsIt)
     EXPECT_EQ(0u, empty.index->RowOfPosition(0, 80));
 }
 
-TEST(ViewerIndex, CostsEightBytesALineAndGrowsWithoutCopying)
+TEST(ViewerIndex, TheOffsetTableKeepsEveryOffsetAndFindsTheFirstGreater)
+{
+    // Distances of every size: short lines, lines of 64 KB and more, and gaps beyond 4 GB.
+    std::vector<uint64_t> offsets{0};
+    uint64_t seed = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const unsigned kind = (seed >> 60) & 15;
+        const uint64_t step = kind == 0 ? 0xFFFF + (seed >> 40) % 3 - 1    // around the largest short distance
+                              : kind == 1 ? (uint64_t(5) << 30) + (seed >> 50)  // beyond 4 GB
+                              : kind == 2 ? 0 : (seed >> 33) % 300 + 2;
+        offsets.push_back(offsets.back() + step);
+    }
+    viewer::OffsetTable table;
+    for (uint64_t offset : offsets) table.PushBack(offset);
+    ASSERT_EQ(offsets.size(), table.Size());
+    EXPECT_EQ(offsets.back(), table.Back());
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        ASSERT_EQ(offsets[i], table[i]) << i;
+        for (uint64_t probe : {offsets[i], offsets[i] + 1, offsets[i] - (offsets[i] > 0 ? 1 : 0)}) {
+            const size_t expected = std::upper_bound(offsets.begin(), offsets.end(), probe) - offsets.begin();
+            ASSERT_EQ(expected, table.UpperBound(probe)) << probe;
+        }
+    }
+    EXPECT_EQ(0u, viewer::OffsetTable().UpperBound(7));
+}
+
+TEST(ViewerIndex, CostsFarLessThanEightBytesALineAndGrowsWithoutCopying)
 {
     Descriptor index;
     const uint64_t lines = 300000;
     for (uint64_t line = 0; line < lines; ++line) index.AddLine(line % 50 + 2, false);
     EXPECT_EQ(lines, index.LineCount());
     EXPECT_EQ(50u, index.Histogram().size());
-    // Line starts in blocks of 65536: at most one block stands partly unused.
-    EXPECT_LE(index.MemoryBytes(), 8 * (lines + 65536) + 50 * 64 + 64);
+    // About two bytes a line start, in allocations of 32768: one at most stands partly unused.
+    EXPECT_LE(index.MemoryBytes(), 2.2 * (lines + 32768) + 50 * 64 + 64);
     EXPECT_EQ(uint64_t(0), index.LineStart(0));
     EXPECT_EQ(index.LineStart(lines - 1) + (lines - 1) % 50 + 2, index.End());
 }
@@ -261,11 +289,11 @@ TEST(ViewerReader, SeesOnlyTheLinesIndexedSoFar)
 TEST(ViewerReader, AStopRequestEndsTheIndexingWithoutTheLineInProgress)
 {
     // Lines of 98 bytes and CR LF: the indexing stops where it hands lines over, a multiple of
-    // 100 bytes into the file, inside a line.
+    // 100 bytes into the file.
     std::string bytes;
-    while (bytes.size() < 400000) bytes += std::string(98, 'r') + "\r\n";
+    while (bytes.size() < 3000000) bytes += std::string(98, 'r') + "\r\n";
     IndexedFile whole(bytes);
-    ASSERT_EQ(4000u, whole.index->LineCount());
+    ASSERT_EQ(30000u, whole.index->LineCount());
 
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"f.txt", bytes + "unfinished"));
@@ -275,7 +303,7 @@ TEST(ViewerReader, AStopRequestEndsTheIndexingWithoutTheLineInProgress)
     reader.BuildIndex();
     EXPECT_FALSE(index->IsIndexing());
     EXPECT_GT(index->LineCount(), 0u);
-    EXPECT_LT(index->LineCount(), 4000u);
+    EXPECT_LT(index->LineCount(), 30000u);
     EXPECT_EQ(index->LineCount() * 100, index->End());   // complete lines only
     EXPECT_EQ(Histogram({{98, index->LineCount()}}), index->Histogram());
 }

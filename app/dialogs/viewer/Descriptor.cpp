@@ -8,31 +8,76 @@ namespace viewer {
 
 void OffsetTable::PushBack(uint64_t value)
 {
-    if ((size_ & kBlockMask) == 0 && (size_ >> kBlockShift) == blocks_.size())
-        blocks_.emplace_back(new uint64_t[kBlockSize]);
-    blocks_[size_ >> kBlockShift][size_ & kBlockMask] = value;
+    const size_t position = size_ & kBlockMask;
+    const size_t block = size_ >> kBlockShift;
+    if (position == 0) {
+        if ((block & (kChunkSize - 1)) == 0) chunks_.emplace_back(new Block[kChunkSize]);
+        chunks_.back()[block & (kChunkSize - 1)].first = value;
+    } else {
+        const uint64_t distance = value - back_;
+        uint16_t& slot = chunks_.back()[block & (kChunkSize - 1)].distances[position - 1];
+        if (distance < kFar) {
+            slot = static_cast<uint16_t>(distance);
+        } else {
+            slot = kFar;
+            far_[size_] = value;
+        }
+    }
+    back_ = value;
     ++size_;
+}
+
+uint64_t OffsetTable::ValueIn(size_t block, size_t position) const
+{
+    const Block& entries = BlockAt(block);
+    uint64_t value = entries.first;
+    for (size_t i = 0; i < position; ++i) {
+        const uint16_t distance = entries.distances[i];
+        value = distance != kFar ? value + distance : far_.at((block << kBlockShift) + i + 1);
+    }
+    return value;
+}
+
+uint64_t OffsetTable::operator[](size_t index) const
+{
+    return ValueIn(index >> kBlockShift, index & kBlockMask);
 }
 
 size_t OffsetTable::UpperBound(uint64_t value) const
 {
+    if (size_ == 0) return 0;
+    // The last block whose first entry is not greater than the value, then within it.
     size_t first = 0;
-    size_t count = size_;
+    size_t count = ((size_ - 1) >> kBlockShift) + 1;
     while (count > 0) {
         const size_t half = count / 2;
-        if ((*this)[first + half] <= value) {
+        if (BlockAt(first + half).first <= value) {
             first += half + 1;
             count -= half + 1;
         } else {
             count = half;
         }
     }
-    return first;
+    if (first == 0) return 0;
+    const size_t block = first - 1;
+    const Block& entries = BlockAt(block);
+    const size_t begin = block << kBlockShift;
+    const size_t end = std::min(size_, begin + kBlockSize);
+    uint64_t current = entries.first;
+    for (size_t index = begin + 1; index < end; ++index) {
+        const uint16_t distance = entries.distances[index - begin - 1];
+        current = distance != kFar ? current + distance : far_.at(index);
+        if (current > value) return index;
+    }
+    return end;
 }
 
 size_t OffsetTable::MemoryBytes() const
 {
-    return blocks_.size() * kBlockSize * sizeof(uint64_t) + blocks_.capacity() * sizeof(blocks_[0]);
+    // A map entry: the key and value and the tree node's three links and colour.
+    const size_t perFarEntry = sizeof(size_t) + sizeof(uint64_t) + 4 * sizeof(void*);
+    return chunks_.size() * kChunkSize * sizeof(Block) + chunks_.capacity() * sizeof(chunks_[0]) +
+           far_.size() * perFarEntry;
 }
 
 // LineBatch -----------------------------------------------------------------------------------

@@ -20,24 +20,39 @@
 
 namespace viewer {
 
-// Offsets kept in fixed blocks: the table never holds more than one partly used block, so it
-// costs eight bytes an entry however it grows, and growing never copies what it holds.
+// Ascending offsets, kept small: in blocks of 64, the first offset of a block whole and each
+// further one as its 16-bit distance from the one before (a distance of 64 KB or more is kept
+// aside). Lines are mostly short, so an offset costs a little more than two bytes, and growing
+// never copies what the table holds.
 class OffsetTable {
 public:
     void PushBack(uint64_t value);
-    uint64_t operator[](size_t index) const { return blocks_[index >> kBlockShift][index & kBlockMask]; }
+    uint64_t operator[](size_t index) const;
     size_t Size() const { return size_; }
-    uint64_t Back() const { return (*this)[size_ - 1]; }
-    // The index of the first entry greater than value (the entries ascend); Size() when none is.
+    uint64_t Back() const { return back_; }
+    // The index of the first entry greater than value; Size() when none is.
     size_t UpperBound(uint64_t value) const;
     size_t MemoryBytes() const;
 
 private:
-    static const size_t kBlockShift = 16;
+    static const size_t kBlockShift = 6;
     static const size_t kBlockSize = size_t(1) << kBlockShift;
     static const size_t kBlockMask = kBlockSize - 1;
-    std::vector<std::unique_ptr<uint64_t[]>> blocks_;
+    static const size_t kChunkShift = 9;   // blocks in one allocation
+    static const size_t kChunkSize = size_t(1) << kChunkShift;
+    static const uint16_t kFar = 0xFFFF;
+    struct Block {
+        uint64_t first;
+        uint16_t distances[kBlockSize - 1];
+    };
+    const Block& BlockAt(size_t block) const { return chunks_[block >> kChunkShift][block & (kChunkSize - 1)]; }
+    // The value at position within the block, walking its distances.
+    uint64_t ValueIn(size_t block, size_t position) const;
+
+    std::vector<std::unique_ptr<Block[]>> chunks_;
+    std::map<size_t, uint64_t> far_;   // by index
     size_t size_ = 0;
+    uint64_t back_ = 0;
 };
 
 // Lines found by the indexer since it last handed them over: the offsets just after their

@@ -1,10 +1,13 @@
 // A reader of the file shown in the viewer, living on one worker thread: it builds the line
 // index, or it reads pages of text at a position that it keeps. Each reader has its own
-// mapping of the file; two readers share only the index.
+// mapping of the file, from which pages are read; the index is built from a sequential read.
+// Two readers share only the index.
 #pragma once
 
 #include "Descriptor.h"
 #include "MappedFile.h"
+
+#include "Handles.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -44,7 +47,8 @@ private:
     // Each byte becomes the character of the same value (U+0000 to U+00FF).
     std::wstring Widen(uint64_t from, uint64_t to);
 
-    file_toolkit::mapped_file file_;
+    std::wstring path_;
+    file_toolkit::mapped_file file_;   // pages are read through the mapping
     uint64_t size_;
     uint64_t position_ = 0;
     boost::shared_ptr<Descriptor> descriptor_;
