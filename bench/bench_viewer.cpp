@@ -5,7 +5,10 @@
 //   bench_viewer first-page <file>  opens the viewer window on the file and prints the
 //                                   milliseconds until its first page has been drawn.
 #include "ActiveFile.h"
-#include <boost/make_shared.hpp>
+#include "InternalViewerDlg.h"
+#include "Module.h"
+#include "ResourceStrings.h"
+#include "TimerManager.h"
 #include "PathUtils.h"
 
 #include <windows.h>
@@ -72,6 +75,65 @@ int Read(const std::wstring& path)
     return total == size ? 0 : 3;
 }
 
+// The first page: the time from the request to open the file until the pane has been drawn
+// with text. A hook sees the pane's text being set, has it drawn at once and closes the window.
+LARGE_INTEGER g_start;
+LARGE_INTEGER g_textSet;
+LARGE_INTEGER g_drawn;
+bool g_done = false;
+
+bool IsPaneWithText(HWND window, LPARAM text)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    const wchar_t* chars = reinterpret_cast<const wchar_t*>(text);
+    return std::wstring(name) == L"RavoViewerPane" && chars && std::wstring(chars).size() > 1;
+}
+
+LRESULT CALLBACK AfterMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && !g_done && call->message == WM_SETTEXT && IsPaneWithText(call->hwnd, call->lParam)) {
+        g_done = true;
+        g_textSet = Now();
+        ::UpdateWindow(call->hwnd);
+        g_drawn = Now();
+        ::PostMessageW(::GetParent(call->hwnd), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int FirstPage(const std::wstring& path)
+{
+    HMODULE lexorn = ::LoadLibraryExW((GetModuleDirectory() + L"\\..\\bin\\Lexorn.dll").c_str(), nullptr, 0);
+    if (!lexorn) lexorn = ::LoadLibraryExW(L"Lexorn.dll", nullptr, 0);
+    if (!lexorn) return 2;
+    SetResourceModule(lexorn);
+    fw::GetModule().SetResourceInstance(lexorn);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    GetTimerManager()->Create();
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &AfterMessage, nullptr, ::GetCurrentThreadId());
+    // The program has its windows up when a file is viewed: a first viewer warms the window
+    // system up, the second one is timed.
+    LARGE_INTEGER closed{};
+    for (int run = 0; run < 2; ++run) {
+        g_done = false;
+        g_start = Now();
+        {
+            InternalViewerDlg viewer(path, GetFileNamePart(path));
+            viewer.DoModal(nullptr);
+        }
+        closed = Now();
+        if (!g_done) return 3;
+    }
+    ::UnhookWindowsHookEx(hook);
+    std::printf("first-page-ms %.2f text-ms %.2f closed-ms %.2f bytes %llu\n", Seconds(g_start, g_drawn) * 1000,
+                Seconds(g_start, g_textSet) * 1000, Seconds(g_start, closed) * 1000,
+                static_cast<unsigned long long>(GetFileSize64(path)));
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -84,15 +146,6 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring path = argv[2];
     if (mode == L"index") return Index(path);
     if (mode == L"read") return Read(path);
-    if (mode == L"direct") {
-        LARGE_INTEGER a = Now();
-        auto d = boost::make_shared<viewer::Descriptor>();
-        viewer::FileReader<char> r(path, d);
-        LARGE_INTEGER b = Now();
-        r.BuildIndex();
-        LARGE_INTEGER c = Now();
-        std::printf("open %.4f index %.4f lines %llu\n", Seconds(a, b), Seconds(b, c), (unsigned long long)d->LineCount());
-        return 0;
-    }
+    if (mode == L"first-page") return FirstPage(path);
     return 1;
 }
