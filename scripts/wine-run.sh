@@ -10,4 +10,12 @@ if [ -z "${RAVO_BUILD:-}" ]; then
 fi
 . "$here/wine-env.sh"
 export WINEPATH="$(winepath_of() { echo "Z:${1//\//\\}"; }; winepath_of "$RAVO_BUILD/bin")"
-exec "$WINE" "$@"
+# The first program that needs Wine's desktop starts the desktop's process, which takes over
+# that program's error output; were it ctest's pipe, ctest would wait for the desktop to end
+# (long after the test). The error output goes through a file instead.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+"$WINE" "$@" 2>"$errors"
+code=$?
+cat "$errors" >&2
+exit $code

@@ -169,6 +169,20 @@ int CFileMonitor::StartWatch(const std::wstring& normal, const std::wstring& ope
     return WatchStarted;
 }
 
+bool CFileMonitor::WaitUntilReading(const std::wstring& folder, std::chrono::milliseconds timeout)
+{
+    if (OnMonitorThread()) return false;   // the thread cannot wait for itself
+    const std::wstring normal = NormalizePath(folder);
+    std::unique_lock<std::mutex> lock(lock_);
+    int state = CDirSpyInfo::StateNew;
+    auto served = [&] {
+        auto found = watches_.find(normal);
+        state = found == watches_.end() ? CDirSpyInfo::StateFailed : found->second->GetState();
+        return state != CDirSpyInfo::StateNew && state != CDirSpyInfo::StateStartRequested;
+    };
+    return started_.wait_for(lock, timeout, served) && state == CDirSpyInfo::StateReading;
+}
+
 bool CFileMonitor::IsWatching(const std::wstring& folder)
 {
     std::lock_guard<std::mutex> lock(lock_);
@@ -204,6 +218,7 @@ int CFileMonitor::Unwatch(const std::wstring& folder)
             if (!stopped_.wait_for(lock, kStopWait, released)) Abandon(info);
         }
         watches_.erase(found);
+        started_.notify_all();
     }
     if (handler) handler->OnWatchRemoved(removed);
     return UnwatchDone;
@@ -327,6 +342,7 @@ void CFileMonitor::HandleCompletion(CDirSpyInfo& info, const OVERLAPPED* overlap
             info.SetState(CDirSpyInfo::StateFailed);
             if (handler_) handler_->OnWatchFailed(info.Path());
         }
+        started_.notify_all();
         break;
     case CDirSpyInfo::StateReading:
         if (!isRead) break;

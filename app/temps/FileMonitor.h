@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -62,6 +63,11 @@ public:
     // 0 when stored; -1 when a handler is set already (the first one stays).
     int SetHandler(IHandler* handler);
     int Watch(const std::wstring& folder, bool subtree);
+    // Waits until the folder's first read is out, so that every later change is reported:
+    // true then; false when the watch failed or is gone, or after the timeout. A watch only
+    // posts its start to the monitor thread, so a change made right after Watch may come
+    // before that read. Not on the monitor thread.
+    bool WaitUntilReading(const std::wstring& folder, std::chrono::milliseconds timeout);
     bool IsWatching(const std::wstring& folder);
     // Returns once the folder's outstanding read has come back and its handle is closed.
     int Unwatch(const std::wstring& folder);
@@ -98,6 +104,8 @@ private:
     boost::shared_ptr<Tools::ThreadAdapter::Thread> thread_;
     DWORD threadId_ = 0;
     std::condition_variable stopped_;
+    // Signalled when a start request has been served and when a watch has gone.
+    std::condition_variable started_;
     std::condition_variable ended_;
     mutable std::mutex lock_;
     std::wstring oldName_;

@@ -7,6 +7,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -32,13 +33,8 @@ void RemovePath(Records& records, const std::wstring& path)
                   records.end());
 }
 
-// The file's last write time; 0 when it cannot be told.
-uint64_t LastWriteTime(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-    return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-}
+// How long the first registration waits for the monitor's first read of the archive's folder.
+const std::chrono::seconds kWatchStartWait(5);
 
 // Clears a flag for the lifetime of a question, also when the handler throws.
 class AskingGuard {
@@ -128,13 +124,20 @@ void TempsManager::RegisterFile(const std::wstring& path, const std::wstring& pa
                                 const std::wstring& password)
 {
     // The monitor is asked before the manager's lock is taken. A folder that cannot be watched
-    // simply reports no changes.
+    // simply reports no changes. The monitor only posts the start of a watch to its thread: the
+    // registration returns once the folder's first read is out, so a save right after it counts.
     const std::wstring folder = GetTempFolder();
-    if (!folder.empty() && !monitor_.IsWatching(folder)) monitor_.Watch(folder, true);
+    if (!folder.empty() && !monitor_.IsWatching(folder) &&
+        monitor_.Watch(folder, true) == CFileMonitor::WatchStarted)
+        monitor_.WaitUntilReading(folder, kWatchStartWait);
 
     // The extraction may name the file with the long-path prefix; the monitor never does.
+    const std::wstring plain = PlainPath(path);
+    TempFile file{plain, pathInArchive, password, ::GetTickCount()};
+    // The extraction's own writes may still be reported later than the settling time.
+    file.acknowledged = StateOf(plain);
     std::lock_guard<std::recursive_mutex> lock(lock_);
-    registered_.push_back(TempFile{PlainPath(path), pathInArchive, password, ::GetTickCount()});
+    registered_.push_back(file);
 }
 
 void TempsManager::UnregisterFile(const std::wstring& path)
@@ -167,6 +170,7 @@ void TempsManager::CheckModifiedFiles()
 
         // The handler runs without the manager's lock: its write-back may close the archive's
         // folder, which waits for the monitor thread, which may wait for that lock.
+        const FileState asked = StateOf(changed.path);
         const int answer = handler_->AskUpdate(changed.path);
         SetPutOff(changed.path, answer == ITempsManagerHandler::KeepWatching);
         if (answer == ITempsManagerHandler::WriteBack) {
@@ -174,6 +178,10 @@ void TempsManager::CheckModifiedFiles()
             // failed has been reported by the update; the file stays unsettled.
             if (handler_->UpdateArchive(changed.path, changed.pathInArchive, changed.password))
                 SettleWrittenBack(changed.path);
+            else
+                AcknowledgeAsked(changed.path, asked);
+        } else if (answer == ITempsManagerHandler::KeepWatching) {
+            AcknowledgeAsked(changed.path, asked);
         } else if (answer == ITempsManagerHandler::StopWatching) {
             // Changes that arrived while the question was open are dropped with the file.
             {
@@ -223,6 +231,12 @@ void TempsManager::OfferBeforeDropping()
     CheckAllModifiedFiles();
 }
 
+void TempsManager::SetChangeObserver(ChangeObserver observer)
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    observer_ = std::move(observer);
+}
+
 void TempsManager::OnFileChanged(const std::wstring&, const std::wstring& path, DWORD)
 {
     MarkChanged(path);
@@ -237,13 +251,19 @@ void TempsManager::OnFileRenamed(const std::wstring&, const std::wstring&, const
 void TempsManager::MarkChanged(const std::wstring& path)
 {
     std::lock_guard<std::recursive_mutex> lock(lock_);
+    TakeChange(path);
+    if (observer_) observer_(path);
+}
+
+void TempsManager::TakeChange(const std::wstring& path)
+{
     auto record = std::find_if(registered_.begin(), registered_.end(),
                                [&path](const TempFile& file) { return IsSamePath(file.path, path); });
     if (record == registered_.end()) return;
     auto isThis = [&path](const TempFile& file) { return IsSamePath(file.path, path); };
     if (std::any_of(pending_.begin(), pending_.end(), isThis)) return;
     if (::GetTickCount() - record->registered <= ExtractionSettleMs) return;
-    if (record->writtenBack != 0 && record->writtenBack == LastWriteTime(path)) return;
+    if (record->acknowledged == StateOf(path)) return;
     pending_.push_back(*record);
     if (std::none_of(unsettled_.begin(), unsettled_.end(),
                      [&path](const std::wstring& other) { return IsSamePath(other, path); }))
@@ -259,18 +279,40 @@ void TempsManager::SetPutOff(const std::wstring& path, bool putOff)
     if (putOff) putOff_.push_back(path);
 }
 
+TempsManager::FileState TempsManager::StateOf(const std::wstring& path)
+{
+    FileState state;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return state;
+    state.known = true;
+    state.written =
+        (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    state.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return state;
+}
+
 void TempsManager::SettleWrittenBack(const std::wstring& path)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(lock_);
-        const uint64_t written = LastWriteTime(path);
+        const FileState written = StateOf(path);
         for (TempFile& file : registered_)
-            if (IsSamePath(file.path, path)) file.writtenBack = written;
+            if (IsSamePath(file.path, path)) file.acknowledged = written;
         // Reports that came while the question was open belong to the save that has just gone
         // into the archive; a later save is reported again with its own write time.
-        if (written != 0) RemovePath(pending_, path);
+        if (written.known) RemovePath(pending_, path);
     }
     Settle(path);
+}
+
+void TempsManager::AcknowledgeAsked(const std::wstring& path, const FileState& asked)
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    for (TempFile& file : registered_)
+        if (IsSamePath(file.path, path)) file.acknowledged = asked;
+    // Reports of the save asked about that came while the question was open ask nothing;
+    // a save made meanwhile does.
+    if (asked == StateOf(path)) RemovePath(pending_, path);
 }
 
 void TempsManager::Settle(const std::wstring& path)

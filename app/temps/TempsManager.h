@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ public:
     void CheckModifiedFiles() override;
     void CheckAllModifiedFiles() override;
 
+    // Hears every change the folder monitor reports, of a registered file or not, once the
+    // manager has taken it; on the monitor's thread, which must not be called back. The monitor
+    // reports the changes of a folder in the order they were made, so a change made last and
+    // heard tells that every change before it has been taken.
+    using ChangeObserver = std::function<void(const std::wstring& path)>;
+    void SetChangeObserver(ChangeObserver observer);
+
     void OnMonitorStarted() override {}
     void OnMonitorStopped() override {}
     void OnWatchStarted(const std::wstring&) override {}
@@ -59,19 +67,39 @@ public:
                        const std::wstring& newPath) override;
 
 private:
+    // What a file is on disk: its write time and size; unknown when it cannot be read.
+    struct FileState {
+        bool known = false;
+        uint64_t written = 0;
+        uint64_t size = 0;
+        bool operator==(const FileState& other) const
+        {
+            return known && other.known && written == other.written && size == other.size;
+        }
+    };
+
     struct TempFile {
         std::wstring path;
         std::wstring pathInArchive;
         std::wstring password;
         DWORD registered;
-        // The file's write time when its content last went back into the archive; reports
-        // that find the file still at this time are late reports of that same save.
-        uint64_t writtenBack = 0;
+        // The file as it was last acknowledged: as it was extracted, as it went back into the
+        // archive, or as the user was asked about it when the answer left it on disk. The
+        // folder's reports come late and in bursts: a report that finds the file still so
+        // belongs to a change acknowledged already, and asks nothing.
+        FileState acknowledged;
     };
 
+    static FileState StateOf(const std::wstring& path);
     void MarkChanged(const std::wstring& path);
+    // Under the lock: a change of a registered file that is not the extraction's nor one
+    // acknowledged already becomes pending.
+    void TakeChange(const std::wstring& path);
     // The file went back into the archive as it is now.
     void SettleWrittenBack(const std::wstring& path);
+    // The user was asked about the file as it was then and it stays on disk (the question was
+    // put off, or the write-back could not run): only a later change asks again.
+    void AcknowledgeAsked(const std::wstring& path, const FileState& asked);
     // Offers every changed file that is not settled yet, unless a question is open already.
     void OfferBeforeDropping();
     // Stops watching and forgets every file; true when changed files were not settled.
@@ -97,4 +125,5 @@ private:
     std::recursive_mutex lock_;
     ITempsManagerHandler* handler_ = nullptr;
     bool asking_ = false;
+    ChangeObserver observer_;
 };

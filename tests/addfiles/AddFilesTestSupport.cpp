@@ -41,36 +41,60 @@ RecordingPresenter::~RecordingPresenter()
     SetMessageBoxPresenter(previous_);
 }
 
-DialogScript::DialogScript(std::function<void(DialogScript&, HWND)> script) : threadId_(::GetCurrentThreadId())
+DialogScript::DialogScript(std::function<void(DialogScript&, HWND)> script)
+    : threadId_(::GetCurrentThreadId()), finishing_(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     thread_ = std::thread([this, script] {
         DialogSearch search;
-        for (int waited = 0; waited < 10000 && !search.found; waited += 20) {
+        for (int waited = 0; waited < 30000 && !search.found; waited += 20) {
             ::EnumThreadWindows(threadId_, &FindVisibleDialog, reinterpret_cast<LPARAM>(&search));
             if (!search.found) ::Sleep(20);
         }
-        if (!search.found) {
+        if (!search.found)
             Fail("no dialog appeared");
-            return;
-        }
-        script(*this, search.found);
+        else
+            script(*this, search.found);
+        GuardAfterScript();
     });
 }
 
 DialogScript::~DialogScript()
 {
     Finish();
+    ::CloseHandle(finishing_);
+}
+
+void DialogScript::GuardAfterScript()
+{
+    for (;;) {
+        if (::WaitForSingleObject(finishing_, Failed() ? 20 : 60000) == WAIT_OBJECT_0) return;
+        DialogSearch search;
+        ::EnumThreadWindows(threadId_, &FindVisibleDialog, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) continue;
+        if (!Failed()) Fail("a dialog was left open after the script");
+        ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ::PostMessageW(search.found, WM_CLOSE, 0, 0);
+    }
+}
+
+bool DialogScript::Failed()
+{
+    std::lock_guard<std::mutex> lock(failuresLock_);
+    return !failures_.empty();
 }
 
 void DialogScript::Fail(const std::string& what)
 {
+    std::lock_guard<std::mutex> lock(failuresLock_);
     failures_ += what + "\n";
 }
 
 std::string DialogScript::Finish()
 {
+    ::SetEvent(finishing_);
     if (!joined_ && thread_.joinable()) thread_.join();
     joined_ = true;
+    std::lock_guard<std::mutex> lock(failuresLock_);
     return failures_;
 }
 

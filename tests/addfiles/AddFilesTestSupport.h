@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -101,7 +102,9 @@ private:
 };
 
 // Runs a script on a thread of its own against the first visible dialog that the constructing
-// thread shows; the script's failures are collected for the constructing thread.
+// thread shows; the script's failures are collected for the constructing thread. A dialog the
+// script failed to end, or that is still open a minute after the script, is closed (a failure),
+// so that the constructing thread does not wait in it until the test program is killed.
 class DialogScript {
 public:
     explicit DialogScript(std::function<void(DialogScript&, HWND)> script);
@@ -120,7 +123,13 @@ public:
     static void Press(HWND dialog, int id);
 
 private:
+    bool Failed();
+    // Closes the dialogs of the constructing thread once the script has failed or left one open.
+    void GuardAfterScript();
+
     DWORD threadId_;
+    HANDLE finishing_;
+    std::mutex failuresLock_;
     std::string failures_;
     std::thread thread_;
     bool joined_ = false;

@@ -4,6 +4,7 @@
 // update operation adds it to the model's open archive. 7zz checks the archive afterwards.
 #include "AddFilesTestSupport.h"
 #include "ArchiveModel.h"
+#include "ChangeReports.h"
 #include "ArchiveWriteBack.h"
 #include "CallbackFactory.h"
 #include "MessageBoxes.h"
@@ -19,6 +20,8 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testsupport::TempDir;
 
@@ -43,17 +46,26 @@ public:
     ECallbackResult RequestText(const std::wstring&, boost::shared_ptr<std::wstring>&) override { return ResultAbort; }
 };
 
-void DispatchFor(DWORD milliseconds)
+// Dispatches what is queued for this thread now.
+void DispatchQueued()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// Dispatches this thread's messages as they come until done() holds; false after the timeout.
+bool DispatchUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
     const DWORD start = ::GetTickCount();
-    do {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(10);
-    } while (::GetTickCount() - start < milliseconds);
+    for (;;) {
+        DispatchQueued();
+        if (done()) return true;
+        if (::GetTickCount() - start > timeoutMs) return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
 }
 
 std::string Quoted(const std::wstring& path) { return testsupport::ShellQuote(testsupport::UnixPath(path)); }
@@ -89,6 +101,7 @@ protected:
         settings->GetArchiver().password.Set(std::wstring());
         settings->GetArchiver().extractingForView.Set(false);
         AssignWithoutSaving(settings->GetFolders().temporaryFolder, dir / L"temp");
+        reports.Attach(manager);
         manager.SetHandler(&handler);
         boxes.answer = IDYES;
     }
@@ -133,32 +146,40 @@ protected:
         ArchiveOperationInitializer init;
         init.model = &model;
         init.completion = [&ended](bool) { ended = true; };
-        archive->ExtractSelection(folder, ArchiveItemList{item}, GetCallbackFactory()->Create(OpExtract, init), true);
-        for (int waited = 0; !ended && waited < 20000; waited += 50) DispatchFor(50);
-        EXPECT_TRUE(ended);
-        DispatchFor(100);
+        archive->ExtractSelection(folder, ArchiveItemVector{item}, GetCallbackFactory()->Create(OpExtract, init), true);
+        EXPECT_TRUE(DispatchUntil([&ended] { return ended; }, 60000));
+        DispatchQueued();
         GetSettingManager()->GetArchiver().extractingForView.Set(false);
+        if (forView) registered_ = ::GetTickCount();
         return folder + L"\\" + item->GetName();
     }
 
-    // The main window's activations, until count questions were asked or the time is up.
-    bool WaitForBoxes(size_t count, int timeoutMs = 10000)
+    // The user's save comes after the time in which a change is taken for the extraction's own.
+    void PassSettlingTime()
     {
-        for (int waited = 0; waited <= timeoutMs; waited += 50) {
-            manager.CheckModifiedFiles();
-            if (boxes.boxes.size() >= count) return true;
-            DispatchFor(50);
-        }
-        return false;
+        while (::GetTickCount() - registered_ <= TempsManager::ExtractionSettleMs) ::Sleep(10);
+    }
+
+    // The main window is activated once every change of the file has been reported; the boxes
+    // shown by then.
+    size_t BoxesOnActivation(const std::wstring& path)
+    {
+        EXPECT_TRUE(reports.Flush(tempstest::ChangeReports::FolderOf(path)));
+        manager.CheckModifiedFiles();
+        return boxes.boxes.size();
     }
 
     TempDir dir;
+    tempstest::ChangeReports reports;
     ArchiveModel model;
     TempsManager manager;
     ArchiveWriteBack road{model, manager};
     TempsHandler handler{road.Function()};
     ViewedFileRegistryInstallation installation{&road};
     addtest::RecordingPresenter boxes;
+
+private:
+    DWORD registered_ = 0;
 };
 
 TEST_F(WriteBackRoad, AFileChangedInTheViewerGoesBackIntoTheArchive)
@@ -185,13 +206,13 @@ TEST_F(WriteBackRoad, AFileChangedInTheViewerGoesBackIntoTheArchive)
 
         // The viewer saves, another program changes the plainly extracted file, and the user
         // comes back to the main window and answers Yes.
-        ::Sleep(TempsManager::ExtractionSettleMs + 100);
-        ASSERT_TRUE(testsupport::WriteFileBytes(viewed, "changed in the viewer"));
+        PassSettlingTime();
         ASSERT_TRUE(testsupport::WriteFileBytes(extracted, "not viewed"));
-        ::Sleep(1000);
-        ASSERT_TRUE(WaitForBoxes(1));
+        ASSERT_TRUE(testsupport::WriteFileBytes(viewed, "changed in the viewer"));
+        ASSERT_EQ(1u, BoxesOnActivation(viewed));
         EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(viewed));
-        EXPECT_FALSE(WaitForBoxes(2, 1000)) << "only the viewed file is offered, once";
+        EXPECT_TRUE(reports.Flush(tempstest::ChangeReports::FolderOf(extracted)));
+        EXPECT_EQ(1u, BoxesOnActivation(viewed)) << "only the viewed file is offered, once";
         EXPECT_EQ(testsupport::Wide(c.password), GetSettingManager()->GetArchiver().password.Get());
 
         // The model lists the archive again after the update.
@@ -203,7 +224,9 @@ TEST_F(WriteBackRoad, AFileChangedInTheViewerGoesBackIntoTheArchive)
         auto test = testsupport::Run7zz("t " + (c.password.empty() ? std::string() : "-p" + c.password + " ") +
                                         Quoted(path));
         EXPECT_EQ(0, test.exitCode) << test.output;
-        if (!c.password.empty()) EXPECT_EQ("<failed>", ReadWith7zz(path, "doc.txt", "wrong")) << "written encrypted";
+        if (!c.password.empty()) {
+            EXPECT_EQ("<failed>", ReadWith7zz(path, "doc.txt", "wrong")) << "written encrypted";
+        }
 
         // Written back: closing the archive deletes its temporary folder without a word.
         const std::wstring folder = manager.GetTempFolder();
@@ -231,9 +254,9 @@ TEST_F(WriteBackRoad, AChangedFileNeverGoesIntoAnotherArchive)
         ASSERT_TRUE(Open(source));
         const std::wstring viewed = Extract(L"doc.txt", true);
         const std::wstring folder = manager.GetTempFolder();
-        ::Sleep(TempsManager::ExtractionSettleMs + 100);
+        PassSettlingTime();
         ASSERT_TRUE(testsupport::WriteFileBytes(viewed, "changed in the viewer"));
-        ::Sleep(1000);
+        ASSERT_TRUE(reports.Flush(tempstest::ChangeReports::FolderOf(viewed)));
 
         if (c.openAnother) {
             ASSERT_TRUE(Open(other));
@@ -266,12 +289,10 @@ TEST_F(WriteBackRoad, AFileWhoseUpdateFailsIsKept)
     const std::wstring viewed = Extract(L"doc.txt", true);
     const std::wstring folder = manager.GetTempFolder();
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    PassSettlingTime();
     ASSERT_TRUE(testsupport::WriteFileBytes(viewed, "changed in the viewer"));
-    ::Sleep(1000);
-    ASSERT_TRUE(WaitForBoxes(1));
+    ASSERT_EQ(2u, BoxesOnActivation(viewed)) << "asked, then the update has told why it failed";
     EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(viewed));
-    EXPECT_EQ(2u, boxes.boxes.size()) << "the update has told why it failed";
     EXPECT_FALSE(model.GetArchive()) << "a failed update closes the archive in the model";
     EXPECT_EQ("original text", ReadWith7zz(path, "doc.txt"));
 

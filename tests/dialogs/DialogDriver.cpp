@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace dialogtest {
@@ -12,6 +13,28 @@ namespace dialogtest {
 namespace {
 HMODULE g_lexorn = nullptr;
 std::mutex g_failuresLock;
+
+// How long a dialog may stay open after a script that went well before it counts as forgotten.
+const DWORD kLeftOpenMs = 60000;
+// How long a pressed dialog may take to handle the press, and a window to take its messages.
+const UINT kPressMs = 60000;
+
+// Settle posts a marker behind the messages it waits for; a hook on the watched thread sees
+// the marker when that thread takes it from its queue, after everything posted before.
+const UINT g_markerMessage = ::RegisterWindowMessageW(L"RavoDialogDriverMarker");
+std::atomic<LPARAM> g_lastMarker{0};
+std::atomic<LPARAM> g_takenMarker{0};
+
+LRESULT CALLBACK WatchMarkers(int code, WPARAM removed, LPARAM message)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removed == PM_REMOVE && msg->message == g_markerMessage) {
+        LPARAM taken = g_takenMarker.load();
+        while (msg->lParam > taken && !g_takenMarker.compare_exchange_weak(taken, msg->lParam)) {
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, removed, message);
+}
 
 struct ThreadDialogs {
     const std::function<bool(HWND)>* match;
@@ -102,25 +125,30 @@ RECT ClientRectOf(HWND dialog, HWND child)
     return rect;
 }
 
-Watcher::Watcher(std::function<void(Watcher&)> script) : threadId_(::GetCurrentThreadId())
+Watcher::Watcher(std::function<void(Watcher&)> script)
+    : threadId_(::GetCurrentThreadId()),
+      finishing_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      markerHook_(::SetWindowsHookExW(WH_GETMESSAGE, &WatchMarkers, nullptr, threadId_))
 {
     thread_ = std::thread([this, script] {
         script(*this);
-        if (!Failed()) return;
-        // Ends whatever the script left open, so a failing test reports instead of hanging.
-        for (int round = 0; round < 250; ++round) {
-            std::function<bool(HWND)> any = [](HWND) { return true; };
-            ThreadDialogs search{&any, nullptr, nullptr};
-            ::EnumThreadWindows(threadId_, &FindDialog, reinterpret_cast<LPARAM>(&search));
-            if (!search.found) {
-                if (round > 25) return;
-            } else {
-                ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-                ::PostMessageW(search.found, WM_CLOSE, 0, 0);
-            }
-            ::Sleep(20);
-        }
+        GuardAfterScript();
     });
+}
+
+void Watcher::GuardAfterScript()
+{
+    for (;;) {
+        if (::WaitForSingleObject(finishing_, Failed() ? 20 : kLeftOpenMs) == WAIT_OBJECT_0) return;
+        std::function<bool(HWND)> any = [](HWND) { return true; };
+        ThreadDialogs search{&any, nullptr, nullptr};
+        ::EnumThreadWindows(threadId_, &FindDialog, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) continue;
+        if (!Failed())
+            Fail("a dialog was left open after the script: \"" + testsupport::Utf8(WindowText(search.found)) + "\"");
+        ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ::PostMessageW(search.found, WM_CLOSE, 0, 0);
+    }
 }
 
 bool Watcher::Failed()
@@ -131,7 +159,9 @@ bool Watcher::Failed()
 
 Watcher::~Watcher()
 {
-    if (thread_.joinable()) thread_.join();
+    Finish();
+    if (markerHook_) ::UnhookWindowsHookEx(markerHook_);
+    ::CloseHandle(finishing_);
 }
 
 HWND Watcher::WaitForDialog(const std::function<bool(HWND)>& match, HWND skip, DWORD timeoutMs)
@@ -154,10 +184,41 @@ HWND Watcher::WaitForDialogWithControl(int id, HWND skip)
     return WaitForDialog([id](HWND dialog) { return ::GetDlgItem(dialog, id) != nullptr; }, skip);
 }
 
-bool Watcher::StillOpen(HWND window, DWORD waitMs)
+bool Watcher::Settle(HWND window)
 {
-    ::Sleep(waitMs);
-    return ::IsWindow(window) && ::IsWindowVisible(window);
+    if (!markerHook_) {
+        Fail("no hook to see the dialog's messages");
+        return false;
+    }
+    const LPARAM marker = ++g_lastMarker;
+    if (!::PostMessageW(window, g_markerMessage, 0, marker)) return false;
+    const DWORD start = ::GetTickCount();
+    while (g_takenMarker.load() < marker) {
+        if (!::IsWindow(window) || !::IsWindowVisible(window)) return false;
+        if (::GetTickCount() - start > kPressMs) {
+            Fail("the dialog did not take its messages");
+            return false;
+        }
+        ::Sleep(5);
+    }
+    return true;
+}
+
+bool Watcher::StillOpen(HWND window)
+{
+    return Settle(window) && ::IsWindow(window) && ::IsWindowVisible(window);
+}
+
+void Watcher::WaitUntilGone(HWND window)
+{
+    const DWORD start = ::GetTickCount();
+    while (::IsWindow(window)) {
+        if (::GetTickCount() - start > kPressMs) {
+            Fail("the window stayed: \"" + testsupport::Utf8(WindowText(window)) + "\"");
+            return;
+        }
+        ::Sleep(10);
+    }
 }
 
 void Watcher::Click(HWND dialog, int id)
@@ -169,6 +230,16 @@ void Watcher::Click(HWND dialog, int id)
         return;
     }
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+void Watcher::Press(HWND dialog, int id)
+{
+    HWND button = VisibleChild(dialog, id);
+    if (!button) Fail("no visible button " + std::to_string(id));
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button),
+                               SMTO_NORMAL, kPressMs, &result))
+        Fail("the dialog did not handle the press of " + std::to_string(id));
 }
 
 void Watcher::Command(HWND dialog, int id)
@@ -189,6 +260,7 @@ void Watcher::Fail(const std::string& what)
 
 std::string Watcher::Finish()
 {
+    ::SetEvent(finishing_);
     if (thread_.joinable()) thread_.join();
     std::lock_guard<std::mutex> lock(g_failuresLock);
     return failures_;

@@ -27,6 +27,12 @@ RECT ClientRectOf(HWND dialog, HWND child);
 
 // Runs a script on a thread of its own; the script finds and drives the windows of the thread
 // that constructed the watcher. Failures are collected and reported by the constructing thread.
+//
+// A test's thread that waits in a dialog the script failed to end would wait until the test
+// program is killed. So once the script has failed, the watcher ends every dialog of that
+// thread until the test calls Finish; and a dialog still open a minute after a script that went
+// well (its click was lost, or a question came that the script did not expect) is a failure
+// that ends it too.
 class Watcher {
 public:
     explicit Watcher(std::function<void(Watcher&)> script);
@@ -36,12 +42,20 @@ public:
 
     // A visible dialog of the watched thread for which match is true, other than skip; null
     // (and a failure) after the timeout.
-    HWND WaitForDialog(const std::function<bool(HWND)>& match, HWND skip = nullptr, DWORD timeoutMs = 10000);
+    HWND WaitForDialog(const std::function<bool(HWND)>& match, HWND skip = nullptr, DWORD timeoutMs = 30000);
     HWND WaitForDialogWithControl(int id, HWND skip = nullptr);
-    // True while the window exists and is visible.
-    bool StillOpen(HWND window, DWORD waitMs = 200);
+    // Returns once the watched thread has taken every message posted to the window before (or
+    // the window is gone); false when it is gone.
+    bool Settle(HWND window);
+    // Whether the window is still there and visible once what was posted to it is handled.
+    bool StillOpen(HWND window);
+    // Waits until the window is gone; a failure when it stays.
+    void WaitUntilGone(HWND window);
 
     void Click(HWND dialog, int id);         // the visible button with this id
+    // The visible button with this id, returning once the dialog has handled the press; for
+    // buttons whose handler opens no window of its own.
+    void Press(HWND dialog, int id);
     void Command(HWND dialog, int id);       // posts the command as a button would
     void Type(HWND dialog, int id, const std::wstring& text);
 
@@ -51,10 +65,14 @@ public:
     std::string Finish();
 
 private:
+    // Ends the dialogs of the watched thread until the test calls Finish.
+    void GuardAfterScript();
+
     DWORD threadId_;
+    HANDLE finishing_;
+    HHOOK markerHook_;
     std::string failures_;
     std::thread thread_;
-    bool finished_ = false;
 };
 
 } // namespace dialogtest

@@ -168,7 +168,7 @@ std::wstring ReadAndCloseWarning(Watcher& w, HWND owner)
         if (!shown.empty()) text = shown;
     if (dialogtest::WindowText(warning) != dialogs::LoadText(IDS_PROGRAM_NAME)) w.Fail("caption");
     ::PostMessageW(warning, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    for (int i = 0; i < 100 && ::IsWindow(warning); ++i) ::Sleep(20);
+    w.WaitUntilGone(warning);
     return text;
 }
 

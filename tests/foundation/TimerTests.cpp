@@ -76,7 +76,8 @@ TEST(TimerManager, HandlerKillingItsOwnTimerGetsNoFurtherCalls)
     Recorder once;
     once.killAfter = 1;
     ASSERT_NE(0u, manager->SetTimer(&once, 5));
-    guitest::PumpFor(300);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !once.ids.empty(); }));
+    guitest::PumpFor(300);   // a timer still running would fire again meanwhile
     EXPECT_EQ(1u, once.ids.size());
 }
 
@@ -114,7 +115,8 @@ TEST(TimerManager, OtherThreadsSetAndKillWhileHandlersRun)
             ++finished;
         });
     }
-    const bool done = guitest::PumpUntil([&] { return finished.load() == 3; });
+    // A timer fires only while nothing else is queued: the handler has run at least once too.
+    const bool done = guitest::PumpUntil([&] { return finished.load() == 3 && churner.calls.load() > 0; });
     manager->KillTimer(churnId);
     if (!done) {
         // Leave no thread behind that waits for this one.

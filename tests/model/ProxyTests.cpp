@@ -24,23 +24,24 @@ TEST(EngineProxy, WaitedCallsFollowPostedOnesOnTheWorker)
 {
     auto engine = boost::make_shared<ScriptedEngine>();
     engine->items = Records({Record(L"x.txt")});
-    std::atomic<bool> extracting{false};
+    // The extraction goes on only once the caller is back from posting it.
+    HANDLE posted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> extracted{false};
     engine->hook = [&](const std::wstring& operation) {
-        if (operation == L"Extract") {
-            extracting = true;
-            ::Sleep(300);
-            extracting = false;
-        }
+        if (operation != L"Extract") return;
+        ::WaitForSingleObject(posted, 60000);
+        extracted = true;
     };
     auto callback = boost::make_shared<RecordingCallback>();
     ArchiveCoreProxy proxy(engine);
     ExtractSelection names{{0, L"x.txt"}};
-    DWORD posting = ::GetTickCount();
     EXPECT_TRUE(proxy.Extract(names, L"C:\\out", callback, true));
-    EXPECT_LT(::GetTickCount() - posting, 250u);   // posted: the caller does not wait
+    EXPECT_FALSE(extracted) << "posted: the caller does not wait";
+    ::SetEvent(posted);
     boost::shared_ptr<const ArchItemList> items;
     EXPECT_TRUE(proxy.GetItems(items));   // waits for the extraction to end
-    EXPECT_FALSE(extracting);
+    EXPECT_TRUE(extracted);
+    ::CloseHandle(posted);
     ASSERT_TRUE(items);
     EXPECT_EQ(1u, items->size());
     EXPECT_EQ((std::vector<std::wstring>{L"Extract", L"GetItems"}), engine->Operations());
@@ -144,11 +145,13 @@ TEST(EngineProxy, WaitedCallsOnTheWorkerRunAtOncePostedOnesQueueBehind)
     auto engine = boost::make_shared<ScriptedEngine>();
     ArchiveCoreProxy* proxyPointer = nullptr;
     std::vector<std::wstring> seenInside;
+    // The job goes on once the test's posted call is queued behind it.
+    HANDLE queued = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     engine->hook = [&](const std::wstring& operation) {
         if (operation != L"Test") return;
-        ::Sleep(100);   // the test's waited-for call is queued meanwhile
+        ::WaitForSingleObject(queued, 60000);
         auto inner = boost::make_shared<RecordingCallback>();
-        proxyPointer->MakeSfx(L"C:\\later.exe", inner);      // queued behind this job
+        proxyPointer->MakeSfx(L"C:\\later.exe", inner);      // queued behind the test's call
         seenInside.push_back(proxyPointer->GetFormatName());  // would never end if it queued
     };
     auto callback = boost::make_shared<RecordingCallback>();
@@ -156,10 +159,19 @@ TEST(EngineProxy, WaitedCallsOnTheWorkerRunAtOncePostedOnesQueueBehind)
         ArchiveCoreProxy proxy(engine);
         proxyPointer = &proxy;
         proxy.Test(callback);
+        proxy.Split(1000, L"C:\\x.7z", callback);   // queued once the call is back
+        ::SetEvent(queued);
         EXPECT_TRUE(proxy.CanUpdate());
     }
+    ::CloseHandle(queued);
     EXPECT_EQ((std::vector<std::wstring>{L"zip"}), seenInside);
-    EXPECT_EQ((std::vector<std::wstring>{L"Test", L"GetFormatName", L"CanUpdate", L"MakeSfx"}), engine->Operations());
+    auto operations = engine->Operations();
+    ASSERT_EQ(5u, operations.size());
+    EXPECT_EQ((std::vector<std::wstring>{L"Test", L"GetFormatName", L"Split"}),
+              std::vector<std::wstring>(operations.begin(), operations.begin() + 3));
+    // The test's waited-for call and the job's posted one queue in the order they came.
+    EXPECT_NE(operations[3], operations[4]);
+    for (size_t i = 3; i < 5; ++i) EXPECT_TRUE(operations[i] == L"MakeSfx" || operations[i] == L"CanUpdate");
 }
 
 

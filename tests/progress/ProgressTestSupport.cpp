@@ -235,4 +235,21 @@ void ResetOperationSettings()
 
 std::wstring SettingsFolder() { return g_settingsDir ? g_settingsDir->Path() : std::wstring(); }
 
+Gate::Gate() : open_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+Gate::~Gate()
+{
+    ::CloseHandle(open_);
+}
+
+void Gate::Open()
+{
+    ::SetEvent(open_);
+}
+
+bool Gate::Pass()
+{
+    return ::WaitForSingleObject(open_, 60000) == WAIT_OBJECT_0;
+}
+
 } // namespace progresstest

@@ -3,11 +3,14 @@
 // records what it is told, and a model that counts what is done to it.
 #pragma once
 
+#include "IClientCallback.h"
 #include "IOperationDialogs.h"
 #include "IOperationModel.h"
 #include "IProgressDlgImpl.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxPresenter.h"
+
+#include <boost/shared_ptr.hpp>
 
 #include <windows.h>
 
@@ -167,6 +170,76 @@ struct CompletionLog {
     {
         return [this](bool success) { calls.push_back(success); };
     }
+};
+
+// A gate that an engine's thread waits at until the test opens it: the operation waits for the
+// test, not the test for the clock. A wait gives up after a minute, so a failing test ends.
+class Gate {
+public:
+    Gate();
+    ~Gate();
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+    void Open();
+    // True once the gate is open; false when the wait gave up.
+    bool Pass();
+
+private:
+    HANDLE open_;
+};
+
+// Opens the gate when it goes, on every way out of a test's script.
+class GateOpener {
+public:
+    explicit GateOpener(Gate& gate) : gate_(gate) {}
+    ~GateOpener() { gate_.Open(); }
+    GateOpener(const GateOpener&) = delete;
+    GateOpener& operator=(const GateOpener&) = delete;
+
+private:
+    Gate& gate_;
+};
+
+// Passes every call on to an operation's callback; the engine's thread waits at the gate before
+// it tells the first item done, so the test can act while the operation is surely still running.
+class GatedCallback : public IClientCallback {
+public:
+    GatedCallback(boost::shared_ptr<IClientCallback> inner, Gate& gate) : inner_(std::move(inner)), gate_(gate) {}
+    ECallbackResult Start() override { return inner_->Start(); }
+    ECallbackResult Finish(bool success) override { return inner_->Finish(success); }
+    ECallbackResult SetTotal(uint64_t total) override { return inner_->SetTotal(total); }
+    ECallbackResult SetCompleted(uint64_t completed) override { return inner_->SetCompleted(completed); }
+    ECallbackResult SetCurrentItem(const std::wstring& name) override { return inner_->SetCurrentItem(name); }
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
+    {
+        return inner_->ReportError(subject, code);
+    }
+    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer, boost::shared_ptr<std::wstring>& newName,
+                                 uint64_t size, FILETIME modified) override
+    {
+        return inner_->AskOverwrite(target, itemIsNewer, newName, size, modified);
+    }
+    ECallbackResult ItemDone(const std::wstring& name) override
+    {
+        if (!passed_) {
+            passed_ = true;
+            gate_.Pass();
+        }
+        return inner_->ItemDone(name);
+    }
+    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override
+    {
+        return inner_->GetPassword(subject, password);
+    }
+    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override
+    {
+        return inner_->RequestText(subject, text);
+    }
+
+private:
+    boost::shared_ptr<IClientCallback> inner_;
+    Gate& gate_;
+    bool passed_ = false;
 };
 
 // Settings values the logics read, put back to their defaults.

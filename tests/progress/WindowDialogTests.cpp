@@ -2,6 +2,7 @@
 // flag, and a whole operation driven from a worker whose cancel is pressed and confirmed with
 // the real buttons.
 #include "CallbackFactory.h"
+#include "DialogDriver.h"
 #include "DialogOpenGuard.h"
 #include "ProgressDlg.h"
 #include "ProgressTestSupport.h"
@@ -15,6 +16,7 @@
 #include <thread>
 
 using namespace progresstest;
+using dialogtest::Watcher;
 
 namespace {
 
@@ -40,23 +42,25 @@ BOOL CALLBACK FindWindowWithChild(HWND window, LPARAM context)
     return FALSE;
 }
 
-// A visible top-level window of this process that holds a control with the id.
-HWND WaitForWindowWithChild(int childId, DWORD timeoutMs = 10000)
+// A visible top-level window of this process that holds a control with the id; null when none
+// came within the time.
+HWND WaitForWindowWithChild(int childId, DWORD timeoutMs = 60000)
 {
     DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < timeoutMs) {
+    for (;;) {
         WindowSearch search{::GetCurrentProcessId(), childId, nullptr};
         ::EnumWindows(&FindWindowWithChild, reinterpret_cast<LPARAM>(&search));
         if (search.found) return search.found;
+        if (::GetTickCount() - start >= timeoutMs) return nullptr;
         ::Sleep(20);
     }
-    return nullptr;
 }
 
 void Click(HWND dialog, int id)
 {
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
+
 
 } // namespace
 
@@ -138,36 +142,37 @@ TEST(ProgressDialog, AnOperationIsStoppedWithTheRealButtons)
     init.completion = completion.Function();
     boost::shared_ptr<IClientCallback> callback = GetCallbackFactory()->Create(OpExtract, init);
 
+    // The engine goes on only once Cancel has been pressed; its next report brings the
+    // confirmation, and the answer to that report is the stop.
+    Gate pressed;
     std::atomic<bool> workerDone{false};
-    std::atomic<int> polls{0};
     std::atomic<bool> stopped{false};
     std::thread engine([&] {
         callback->Start();
         callback->SetTotal(1000);
-        for (uint64_t done = 0; done < 100000 && !stopped; ++done) {
-            ++polls;
-            if (callback->SetCompleted(done % 1000) == ResultAbort) stopped = true;
-            ::Sleep(1);
-        }
+        pressed.Pass();
+        for (uint64_t done = 0; done < 1000 && !stopped; ++done)
+            if (callback->SetCompleted(done) == ResultAbort) stopped = true;
         callback->Finish(true);   // an extraction reports a stop as success
         callback.reset();
         workerDone = true;
     });
-    std::thread user([&] {
-        HWND progress = WaitForWindowWithChild(IDC_PROGRESS_BAR);
+    Watcher user([&](Watcher& w) {
+        GateOpener opener(pressed);
+        HWND progress = w.WaitForDialogWithControl(IDC_PROGRESS_BAR);
         if (!progress) return;
-        EXPECT_FALSE(::IsWindowEnabled(main.GetMainWindow())) << "locked while the operation runs";
-        Click(progress, IDCANCEL);
-        HWND question = WaitForWindowWithChild(IDYES);   // the confirmation
-        if (question) Click(question, IDYES);
+        if (::IsWindowEnabled(main.GetMainWindow())) w.Fail("not locked while the operation runs");
+        w.Press(progress, IDCANCEL);
+        pressed.Open();
+        if (HWND question = w.WaitForDialogWithControl(IDYES)) w.Click(question, IDYES);   // the confirmation
     });
     EXPECT_TRUE(PumpUntil([&] { return workerDone.load(); }, 60000));
     engine.join();
-    user.join();
+    EXPECT_EQ("", user.Finish());
     EXPECT_TRUE(stopped) << "the engine heard the stop";
     EXPECT_TRUE(PumpUntil([&] { return !completion.calls.empty(); }));
     EXPECT_EQ(std::vector<bool>{false}, completion.calls);
     EXPECT_TRUE(::IsWindowEnabled(main.GetMainWindow()));
     EXPECT_EQ(0, main.LockCount());
-    EXPECT_EQ(nullptr, WaitForWindowWithChild(IDC_PROGRESS_BAR, 200)) << "the dialog is gone";
+    EXPECT_EQ(nullptr, WaitForWindowWithChild(IDC_PROGRESS_BAR, 0)) << "the dialog is gone";
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
 #include <atomic>
 #include <thread>
 
@@ -56,6 +58,24 @@ HWND FindDialogWithChild(DWORD thread, int childId, HWND skip, DWORD timeoutMs)
     return nullptr;
 }
 
+// The end of an operation, for a script that watches it until then. The script gives up after
+// two minutes (a failure), so that whatever is left open gets closed.
+class OperationEnd {
+public:
+    void Mark() { ended_ = true; }
+    bool StillRunning(Watcher& w)
+    {
+        if (ended_) return false;
+        if (::GetTickCount() - start_ < 120000) return true;
+        w.Fail("the operation did not end");
+        return false;
+    }
+
+private:
+    std::atomic<bool> ended_{false};
+    const DWORD start_ = ::GetTickCount();
+};
+
 bool SetModified(const std::wstring& path, const char* when)
 {
     return testsupport::RunUnix(std::string("touch -d '") + when + "' " + ShellQuote(UnixPath(path))).exitCode == 0;
@@ -82,8 +102,10 @@ protected:
     }
 
     // Opens the archive and extracts all of it (or tests it) on a worker with the factory's
-    // callbacks while this thread pumps; the engine's answer.
-    bool Run(ArchiveOperation operation, const std::wstring& archiveName, const std::wstring& destination = L"")
+    // callbacks while this thread pumps; the engine's answer. With a gate, the engine waits at it
+    // before it tells the first item done.
+    bool Run(ArchiveOperation operation, const std::wstring& archiveName, const std::wstring& destination = L"",
+             Gate* gate = nullptr)
     {
         std::atomic<bool> done{false};
         bool result = false;
@@ -96,6 +118,7 @@ protected:
             {
                 auto open = GetCallbackFactory()->Create(OpOpen, openInit);
                 auto callback = GetCallbackFactory()->Create(operation, init);
+                if (gate) callback = boost::make_shared<GatedCallback>(callback, *gate);
                 boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
                 if (archive->Open(path, open)) {
                     if (operation == OpTest) {
@@ -114,7 +137,6 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 120000));
         worker.join();
         EXPECT_TRUE(PumpUntil([&] { return !completion.calls.empty(); }));
-        PumpFor(50);
         return result;
     }
 
@@ -152,17 +174,23 @@ TEST_F(EngineChainTest, NewerOnlyPressedInTheOverwriteQuestionDecidesThisAndEver
     }
 
     std::vector<std::wstring> texts;
+    OperationEnd ended;
     Watcher user([&](Watcher& w) {
         HWND box = w.WaitForDialogWithControl(kLaidOutBox);
         if (!box) return;
         texts = dialogtest::StaticTexts(box);
         w.Click(box, IDC_ANSWER_NEWER_ONLY);
-        if (HWND second = FindDialogWithChild(Gui(), kLaidOutBox, box, 1500)) {
-            w.Fail("asked again after an answer for every file");
-            w.Click(second, IDC_ANSWER_NO_TO_ALL);
+        // The operation cannot end while a question is open: any until its end is one too many.
+        while (ended.StillRunning(w)) {
+            if (HWND second = FindDialogWithChild(Gui(), kLaidOutBox, box, 20)) {
+                w.Fail("asked again after an answer for every file");
+                w.Click(second, IDC_ANSWER_NO_TO_ALL);
+                box = second;
+            }
         }
     });
     EXPECT_TRUE(Run(OpExtract, L"files.7z", folder / L"out"));
+    ended.Mark();
     EXPECT_EQ("", user.Finish());
 
     EXPECT_EQ("new a", testsupport::ReadFileBytes(folder / L"out\\a.txt")) << "the archive's item is newer";
@@ -313,23 +341,33 @@ TEST_F(EngineChainTest, ALongExtractionIsStoppedByCancelConfirmedOnce)
     }
     MakeArchive(L"long.7z", "-t7z -mx0");
 
+    // The engine waits after the first file until Cancel has been pressed; the stop is
+    // confirmed at its next report.
+    Gate pressed;
+    OperationEnd ended;
     int confirmations = 0;
     Watcher user([&](Watcher& w) {
+        GateOpener opener(pressed);
         HWND progress = w.WaitForDialogWithControl(IDC_PROGRESS_BAR);
         if (!progress) return;
         if (::IsWindowEnabled(main.GetMainWindow())) w.Fail("the main window is not locked while the operation runs");
-        w.Click(progress, IDCANCEL);
+        w.Press(progress, IDCANCEL);
+        pressed.Open();
         HWND question = w.WaitForDialogWithControl(IDYES);
         if (!question) return;
         ++confirmations;
         w.Click(question, IDYES);
-        while (HWND again = FindDialogWithChild(Gui(), IDYES, question, 1000)) {
-            ++confirmations;
-            w.Click(again, IDYES);
-            question = again;
+        // Until the operation has ended, any further confirmation is counted and answered.
+        while (ended.StillRunning(w)) {
+            if (HWND again = FindDialogWithChild(Gui(), IDYES, question, 20)) {
+                ++confirmations;
+                w.Click(again, IDYES);
+                question = again;
+            }
         }
     });
-    Run(OpExtract, L"long.7z", folder / L"out");
+    Run(OpExtract, L"long.7z", folder / L"out", &pressed);
+    ended.Mark();
     EXPECT_EQ("", user.Finish());
 
     EXPECT_EQ(1, confirmations) << "the stop is confirmed once";

@@ -38,9 +38,18 @@ protected:
 
     static void Press(HWND dialog, int id) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
+    // Presses the button and returns once the other process has handled it; for buttons whose
+    // handler opens no window.
+    static bool PressAndWait(HWND dialog, int id)
+    {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0, SMTO_NORMAL, 60000, &result) != 0;
+    }
+
     static void WaitUntilGone(HWND window)
     {
-        for (int i = 0; i < 400 && IsWindow(window); ++i) Sleep(50);
+        for (int i = 0; i < 1200 && IsWindow(window); ++i) Sleep(50);
+        EXPECT_FALSE(IsWindow(window)) << "the window stayed";
     }
 
     DWORD WaitForExit(PROCESS_INFORMATION& process)
@@ -211,10 +220,13 @@ TEST_F(SfxWindowTest, DamagedArchiveShowsAnErrorNotSuccess)
 
 TEST_F(SfxWindowTest, CancelDuringExtractionStopsAndLeavesNoPartialFile)
 {
-    // Many files take long enough to press Cancel while they are being written.
+    // The second half of the files is encrypted: the extraction waits for its password with the
+    // first half written, and Cancel is pressed while it waits. The password is given after it.
     Shell("cd " + ShellQuote(UnixPath(dir_.Path())) +
-          " && mkdir -p many && i=0 && while [ $i -lt 4000 ]; do echo \"file $i\" > many/f$i.txt; i=$((i+1)); done"
-          " && 7zz a -bd -mx=1 many.7z ./many >/dev/null");
+          " && mkdir -p many/first many/second && i=0 && while [ $i -lt 2000 ]; do"
+          " echo \"file $i\" > many/first/f$i.txt; echo \"file $i\" > many/second/f$i.txt; i=$((i+1)); done"
+          " && 7zz a -bd -mx=1 many.7z ./many/first >/dev/null"
+          " && 7zz a -bd -mx=1 -pletmein many.7z ./many/second >/dev/null");
     BuildSfx(Path(L"many.7z"), Path(L"many.exe"));
     PROCESS_INFORMATION process = StartSfx(Path(L"many.exe"), L"\"-o" + Path(L"out") + L"\"");
     ASSERT_TRUE(process.hProcess);
@@ -222,19 +234,24 @@ TEST_F(SfxWindowTest, CancelDuringExtractionStopsAndLeavesNoPartialFile)
     ASSERT_TRUE(dialog);
     Press(dialog, IDOK);
     HWND progress = WaitForDialogWith(process.dwProcessId, IDC_PROGRESS_BAR);
-    ASSERT_TRUE(progress);
-    Press(progress, IDCANCEL);
+    HWND box = WaitForDialogWith(process.dwProcessId, IDC_PASSWORD_EDIT);
+    EXPECT_TRUE(progress && box);
+    if (progress && box) {
+        EXPECT_TRUE(PressAndWait(progress, IDCANCEL));
+        SendMessageW(GetDlgItem(box, IDC_PASSWORD_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"letmein"));
+        Press(box, IDOK);
+    }
 
     EXPECT_EQ(WaitForExit(process), 4u);
     Tree written = ReadTree(Path(L"out"));
-    size_t files = 0;
+    size_t first = 0;
     for (const auto& [path, entry] : written) {
         if (entry.isFolder) continue;
-        ++files;
-        ASSERT_EQ(path.rfind(L"many\\f", 0), 0u) << Utf8(path);   // no temporary file left
-        EXPECT_EQ(entry.bytes, "file " + Utf8(path.substr(6, path.size() - 10)) + "\n") << Utf8(path);
+        ASSERT_EQ(path.rfind(L"first\\f", 0), 0u) << Utf8(path);   // nothing after the stop, no temporary file
+        EXPECT_EQ(entry.bytes, "file " + Utf8(path.substr(7, path.size() - 11)) + "\n") << Utf8(path);
+        ++first;
     }
-    EXPECT_LT(files, 4000u);
+    EXPECT_EQ(first, 2000u) << "what came before the stop is whole";
 }
 
 } // namespace

@@ -70,6 +70,26 @@ TEST_F(FileMonitorTest, RefusesWhatIsNoFolderOrIsWatchedAlready)
     EXPECT_EQ(-1, monitor.SetHandler(&recorder));
 }
 
+// A watch only posts its start to the monitor thread; waiting for its first read makes a
+// change right after it seen.
+TEST_F(FileMonitorTest, AChangeRightAfterTheWaitForTheFirstReadIsSeen)
+{
+    ASSERT_EQ(CFileMonitor::WatchStarted, monitor.Watch(dir.Path(), false));
+    ASSERT_TRUE(monitor.WaitUntilReading(dir.Path(), std::chrono::seconds(20)));
+    EXPECT_EQ(1u, recorder.Count(L"watch")) << "the read was out before the wait returned";
+    const std::wstring path = dir / L"right-after.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, "x"));
+    EXPECT_TRUE(recorder.WaitUntil([&](const std::vector<MonitorEvent>& events) {
+        for (const auto& event : events)
+            if (event.kind == L"changed" && event.path == path) return true;
+        return false;
+    }));
+    // Nothing to wait for: not watched, or watched no more.
+    EXPECT_FALSE(monitor.WaitUntilReading(dir / L"never-watched", std::chrono::seconds(20)));
+    ASSERT_EQ(CFileMonitor::UnwatchDone, monitor.Unwatch(dir.Path()));
+    EXPECT_FALSE(monitor.WaitUntilReading(dir.Path(), std::chrono::seconds(20)));
+}
+
 TEST_F(FileMonitorTest, ReportsEachChangedFileByItsOwnNameOnTheNamedThread)
 {
     WatchAndWait(dir.Path(), true);
@@ -122,7 +142,8 @@ TEST_F(FileMonitorTest, ARenameIsOneReportWithBothNames)
     WatchAndWait(dir.Path(), false);
     ASSERT_TRUE(::MoveFileW((dir / L"old.txt").c_str(), (dir / L"new.txt").c_str()));
     ASSERT_TRUE(recorder.WaitFor(L"renamed"));
-    ::Sleep(300);   // anything else reported for the rename would have arrived by now
+    // Once the watch has stopped, whatever it was going to report for the rename has come.
+    ASSERT_EQ(CFileMonitor::UnwatchDone, monitor.Unwatch(dir.Path()));
 
     auto events = recorder.Events();
     size_t renames = 0;
@@ -145,7 +166,8 @@ TEST_F(FileMonitorTest, AFolderInsideASubtreeWatchIsReportedOnlyOnce)
     WatchAndWait(dir / L"a", false);
     ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"a\\inner.txt", "x"));
     ASSERT_TRUE(recorder.WaitFor(L"changed"));
-    ::Sleep(300);
+    // Once both watches have stopped, whatever they were going to report has come.
+    ASSERT_EQ(0, monitor.StopAll());
     for (const auto& event : recorder.Events()) {
         if (event.kind == L"changed") { EXPECT_EQ(dir.Path(), event.folder); }
     }
@@ -219,7 +241,8 @@ TEST_F(FileMonitorTest, StopAllEndsTheThreadAndTheNextWatchStartsANewOne)
 }
 
 // Stopping and starting over and over while a writer keeps changing files: every stop comes
-// back, and no completion reaches a record that is gone.
+// back, and no completion reaches a record that is gone. The stop comes while the start is still
+// on its way to the monitor thread, once the first read is out, or once changes have come in.
 TEST_F(FileMonitorTest, StopsCleanlyWhileChangesKeepArriving)
 {
     ASSERT_TRUE(testsupport::MakeDirs(dir / L"busy\\sub"));
@@ -233,8 +256,14 @@ TEST_F(FileMonitorTest, StopsCleanlyWhileChangesKeepArriving)
         }
     });
     for (int cycle = 0; cycle < 15; ++cycle) {
+        const size_t changes = recorder.Count(L"changed");
         ASSERT_EQ(CFileMonitor::WatchStarted, monitor.Watch(dir / L"busy", true));
-        ::Sleep(cycle % 3 * 20);
+        if (cycle % 3 >= 1) {
+            EXPECT_TRUE(monitor.WaitUntilReading(dir / L"busy", std::chrono::seconds(20)));
+        }
+        if (cycle % 3 == 2) {
+            EXPECT_TRUE(recorder.WaitFor(L"changed", changes + 1));
+        }
         auto start = Clock::now();
         if (cycle % 2)
             EXPECT_EQ(0, monitor.StopAll());

@@ -1,5 +1,8 @@
 // The temporary files manager over real folders, with the real folder monitor, and a handler
-// that answers its questions as a test says.
+// that answers its questions as a test says. A test waits until the monitor has reported its
+// changes, then does what the main window does when it is activated; reports the test makes up
+// itself are for files outside the watched folder, which the monitor never reports.
+#include "ChangeReports.h"
 #include "PathUtils.h"
 #include "SettingManager.h"
 #include "TempPaths.h"
@@ -13,6 +16,7 @@
 #include <functional>
 #include <set>
 
+using tempstest::ChangeReports;
 using testsupport::TempDir;
 
 namespace {
@@ -72,6 +76,7 @@ protected:
         previousTemporary_ = Folders().temporaryFolder.Get();
         AssignWithoutSaving(Folders().temporaryFolder, dir.Path() + L"\\temp");
         manager.reset(new TempsManager());
+        reports.Attach(*manager);
         manager->SetHandler(&handler);
         manager->OpenTempFolder();
         ASSERT_FALSE(manager->GetTempFolder().empty());
@@ -83,35 +88,45 @@ protected:
         AssignWithoutSaving(Folders().temporaryFolder, previousTemporary_);
     }
 
-    // A file "extracted for viewing" into the archive's folder and registered.
+    // A file "extracted for viewing" into the archive's folder and registered; the watch of the
+    // folder is out when the registration returns.
     std::wstring Extract(const std::wstring& name, const std::wstring& password = std::wstring())
     {
-        std::wstring path = manager->GetTempFolder() + L"\\view\\" + name;
+        return Register(manager->GetTempFolder() + L"\\view\\" + name, password);
+    }
+
+    // A registered file outside the watched folder: only the reports the test makes up name it.
+    std::wstring Unwatched(const std::wstring& name)
+    {
+        return Register(dir.Path() + L"\\unwatched\\" + name, std::wstring());
+    }
+
+    std::wstring Register(const std::wstring& path, const std::wstring& password)
+    {
         EXPECT_TRUE(testsupport::WriteFileBytes(path, "extracted"));
-        manager->RegisterFile(path, L"docs/" + name, password);
+        manager->RegisterFile(path, L"docs/" + path.substr(path.find_last_of(L'\\') + 1), password);
+        registered_ = ::GetTickCount();
         return path;
     }
 
-    // What the main window does on every activation, until the handler was asked count times.
-    bool WaitForQuestions(size_t count, int timeoutMs = 10000)
+    // A change this soon after a registration is taken for the extraction's own writing: the
+    // tests' changes come after the last registration's settling time.
+    void PassSettlingTime()
     {
-        for (int waited = 0; waited <= timeoutMs; waited += 50) {
-            manager->CheckModifiedFiles();
-            if (handler.asked.size() >= count) return true;
-            ::Sleep(50);
-        }
-        return false;
+        while (::GetTickCount() - registered_ <= TempsManager::ExtractionSettleMs) ::Sleep(10);
     }
 
-    // Calls the check for a while and tells whether anything was asked meanwhile.
-    bool NothingAskedFor(int ms)
+    // Waits until the monitor has reported every change made so far in the file's folder.
+    void Flush(const std::wstring& path) { ASSERT_TRUE(reports.Flush(ChangeReports::FolderOf(path))); }
+
+    // What the main window does when it is activated, once every change of the file has been
+    // reported: true when that asked the handler once more.
+    bool AsksOnActivation(const std::wstring& path)
     {
-        size_t before = handler.asked.size();
-        for (int waited = 0; waited < ms; waited += 50) {
-            manager->CheckModifiedFiles();
-            ::Sleep(50);
-        }
-        return handler.asked.size() == before;
+        Flush(path);
+        const size_t before = handler.asked.size();
+        manager->CheckModifiedFiles();
+        return handler.asked.size() == before + 1;
     }
 
     void Edit(const std::wstring& path, const std::string& content)
@@ -122,10 +137,12 @@ protected:
 public:
     TempDir dir;
     FakeTempsHandler handler;
+    ChangeReports reports;
     std::unique_ptr<TempsManager> manager;
 
 private:
     std::wstring previousTemporary_;
+    DWORD registered_ = 0;
 };
 
 TEST_F(TempsManagerTest, KeepsARunFolderAndAFolderPerOpenArchive)
@@ -178,21 +195,24 @@ TEST_F(TempsManagerTest, UniqueNamesStayUniqueOnceMade)
 TEST_F(TempsManagerTest, OffersASavedFileOnceAndAgainAfterTheNextSave)
 {
     std::wstring path = Extract(L"report.txt", L"secret");
-    ::Sleep(200);
+    PassSettlingTime();
     Edit(path, "first save");
     Edit(path, "second save");
     Edit(path, "third save");
-    ::Sleep(1000);   // the user comes back to the main window after the saves
-    ASSERT_TRUE(WaitForQuestions(1));
+    // The user comes back to the main window after the saves.
+    ASSERT_TRUE(AsksOnActivation(path));
     EXPECT_EQ(path, handler.asked[0]);
     ASSERT_EQ(1u, handler.written.size());
     EXPECT_EQ(path, handler.written[0].path);
     EXPECT_EQ(L"docs/report.txt", handler.written[0].pathInArchive);
     EXPECT_EQ(L"secret", handler.written[0].password);
-    EXPECT_TRUE(NothingAskedFor(800)) << "three saves before coming back give one question";
+    EXPECT_FALSE(AsksOnActivation(path)) << "three saves before coming back give one question";
+    // A report of those saves that comes only after the file went back asks nothing either.
+    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    EXPECT_FALSE(AsksOnActivation(path));
 
     Edit(path, "fourth save");
-    ASSERT_TRUE(WaitForQuestions(2));
+    ASSERT_TRUE(AsksOnActivation(path));
     EXPECT_EQ(2u, handler.written.size());
 }
 
@@ -201,31 +221,39 @@ TEST_F(TempsManagerTest, OffersASavedFileOnceAndAgainAfterTheNextSave)
 TEST_F(TempsManagerTest, FilesInFoldersMadeAfterTheWatchStartedAreOffered)
 {
     Extract(L"first.txt");
-    ::Sleep(200);
-    std::wstring nested = manager->GetUniqueTempPath() + L"\\deep\\deeper\\later.txt";
-    ASSERT_TRUE(testsupport::WriteFileBytes(nested, "extracted"));
-    manager->RegisterFile(nested, L"deep/deeper/later.txt", L"");
-    ::Sleep(200);
+    std::wstring nested = Register(manager->GetUniqueTempPath() + L"\\deep\\deeper\\later.txt", L"");
+    PassSettlingTime();
     Edit(nested, "edited");
-    ASSERT_TRUE(WaitForQuestions(1));
+    ASSERT_TRUE(AsksOnActivation(nested));
     EXPECT_EQ(nested, handler.asked[0]);
 }
 
 TEST_F(TempsManagerTest, AChangeRightAfterTheRegistrationIsTheExtractionItself)
 {
-    std::wstring path = manager->GetTempFolder() + L"\\quick.txt";
-    ASSERT_TRUE(testsupport::WriteFileBytes(path, "x"));
-    manager->RegisterFile(path, L"quick.txt", L"");
-    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    const DWORD before = ::GetTickCount();
+    const std::wstring quick = Unwatched(L"quick.txt");
+    const std::wstring folder = ChangeReports::FolderOf(quick);
+    Edit(quick, "still extracting");
+    manager->OnFileChanged(folder, quick, FILE_ACTION_MODIFIED);
+    // Only a machine that got here within the settling time shows the settling time itself.
+    const bool withinSettlingTime = ::GetTickCount() - before <= TempsManager::ExtractionSettleMs;
     manager->CheckModifiedFiles();
-    EXPECT_TRUE(handler.asked.empty());
+    if (withinSettlingTime) {
+        EXPECT_TRUE(handler.asked.empty());
+    }
+    handler = FakeTempsHandler();
 
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
-    manager->OnFileChanged(manager->GetTempFolder(), manager->GetTempFolder() + L"\\other.txt", 3);
+    // A late report of the extraction's own writing finds the file as it was extracted.
+    const std::wstring quiet = Unwatched(L"quiet.txt");
+    PassSettlingTime();
+    manager->OnFileChanged(folder, quiet, FILE_ACTION_MODIFIED);
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder + L"\\other.txt", "x"));
+    manager->OnFileChanged(folder, folder + L"\\other.txt", FILE_ACTION_MODIFIED);
     manager->CheckModifiedFiles();
-    EXPECT_TRUE(handler.asked.empty()) << "files nobody registered are not offered";
+    EXPECT_TRUE(handler.asked.empty()) << "unchanged files and files nobody registered are not offered";
 
-    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    Edit(quiet, "edited");
+    manager->OnFileChanged(folder, quiet, FILE_ACTION_MODIFIED);
     manager->CheckModifiedFiles();
     ASSERT_EQ(1u, handler.asked.size());
     ASSERT_EQ(1u, handler.written.size());
@@ -235,18 +263,18 @@ TEST_F(TempsManagerTest, AChangeRightAfterTheRegistrationIsTheExtractionItself)
 TEST_F(TempsManagerTest, AfterNoTheFileIsNeverOfferedAgain)
 {
     std::wstring path = Extract(L"declined.txt");
-    ::Sleep(200);
+    PassSettlingTime();
     handler.answers = {ITempsManagerHandler::StopWatching};
-    // The editor saves again while the question is open.
+    // The editor saves again while the question is open, and the monitor reports it.
     handler.duringAsk = [&] {
         Edit(path, "changed while asking");
-        ::Sleep(300);
+        Flush(path);
     };
     Edit(path, "changed");
-    ASSERT_TRUE(WaitForQuestions(1));
+    ASSERT_TRUE(AsksOnActivation(path));
     EXPECT_TRUE(handler.written.empty());
     Edit(path, "changed again");
-    EXPECT_TRUE(NothingAskedFor(1500));
+    EXPECT_FALSE(AsksOnActivation(path));
 
     // The file was declined, so closing may delete it.
     std::wstring folder = manager->GetTempFolder();
@@ -256,12 +284,14 @@ TEST_F(TempsManagerTest, AfterNoTheFileIsNeverOfferedAgain)
 
 TEST_F(TempsManagerTest, TwoChangedFilesAreAskedOnTwoActivationsInTheirOrder)
 {
-    std::wstring a = Extract(L"a.txt");
-    std::wstring b = Extract(L"b.txt");
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
-    const std::wstring folder = manager->GetTempFolder();
+    std::wstring a = Unwatched(L"a.txt");
+    std::wstring b = Unwatched(L"b.txt");
+    PassSettlingTime();
+    Edit(a, "saved");
+    Edit(b, "saved");
+    const std::wstring folder = ChangeReports::FolderOf(a);
     manager->OnFileChanged(folder, b, FILE_ACTION_MODIFIED);
-    manager->OnFileRenamed(folder, folder + L"\\view\\a.tmp", a);
+    manager->OnFileRenamed(folder, folder + L"\\a.tmp", a);
 
     // A question's box runs a message loop, and the main window may be activated meanwhile:
     // no second question opens over the first.
@@ -278,12 +308,15 @@ TEST_F(TempsManagerTest, TwoChangedFilesAreAskedOnTwoActivationsInTheirOrder)
 
 TEST_F(TempsManagerTest, AskingAboutAllChangedFilesAsksEachOnce)
 {
-    std::wstring a = Extract(L"a.txt");
-    std::wstring b = Extract(L"b.txt");
-    std::wstring c = Extract(L"c.txt");
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
-    const std::wstring folder = manager->GetTempFolder();
-    for (const auto& path : {a, c, b}) manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
+    std::wstring a = Unwatched(L"a.txt");
+    std::wstring b = Unwatched(L"b.txt");
+    std::wstring c = Unwatched(L"c.txt");
+    PassSettlingTime();
+    const std::wstring folder = ChangeReports::FolderOf(a);
+    for (const auto& path : {a, c, b}) {
+        Edit(path, "saved");
+        manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
+    }
     manager->CheckAllModifiedFiles();
     EXPECT_EQ((std::vector<std::wstring>{a, c, b}), handler.asked);
     EXPECT_EQ(3u, handler.written.size());
@@ -294,15 +327,15 @@ TEST_F(TempsManagerTest, AskingAboutAllChangedFilesAsksEachOnce)
 TEST_F(TempsManagerTest, AnEditorThatSavesThroughARenameIsOfferedLikeADirectSave)
 {
     std::wstring path = Extract(L"document.txt");
-    ::Sleep(200);
+    PassSettlingTime();
     std::wstring temporary = manager->GetTempFolder() + L"\\view\\~document.tmp";
     ASSERT_TRUE(testsupport::WriteFileBytes(temporary, "saved by the editor"));
     // Some editors first move the old file aside.
     ASSERT_TRUE(::MoveFileExW(path.c_str(), (path + L".bak").c_str(), MOVEFILE_REPLACE_EXISTING));
     ASSERT_TRUE(::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
-    ASSERT_TRUE(WaitForQuestions(1));
+    ASSERT_TRUE(AsksOnActivation(path));
     EXPECT_EQ(path, handler.asked[0]);
-    EXPECT_TRUE(NothingAskedFor(800));
+    EXPECT_FALSE(AsksOnActivation(path));
 
     // The same from a Linux program, which replaces the file by renaming onto it.
     std::string unixTemporary = testsupport::UnixPath(temporary);
@@ -310,18 +343,20 @@ TEST_F(TempsManagerTest, AnEditorThatSavesThroughARenameIsOfferedLikeADirectSave
                                     " && mv -f " + testsupport::ShellQuote(unixTemporary) + " " +
                                     testsupport::ShellQuote(testsupport::UnixPath(path)));
     ASSERT_EQ(0, run.exitCode) << run.output;
-    ASSERT_TRUE(WaitForQuestions(2, 15000));
+    ASSERT_TRUE(AsksOnActivation(path));
     EXPECT_EQ(path, handler.asked[1]);
     EXPECT_EQ("saved on linux", testsupport::ReadFileBytes(path));
 }
 
 TEST_F(TempsManagerTest, AFileThatIsGoneIsNotOffered)
 {
-    std::wstring gone = Extract(L"gone.txt");
-    std::wstring kept = Extract(L"kept.txt");
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
-    manager->OnFileChanged(manager->GetTempFolder(), gone, FILE_ACTION_MODIFIED);
-    manager->OnFileChanged(manager->GetTempFolder(), kept, FILE_ACTION_MODIFIED);
+    std::wstring gone = Unwatched(L"gone.txt");
+    std::wstring kept = Unwatched(L"kept.txt");
+    PassSettlingTime();
+    for (const auto& path : {gone, kept}) {
+        Edit(path, "saved");
+        manager->OnFileChanged(ChangeReports::FolderOf(path), path, FILE_ACTION_MODIFIED);
+    }
     ASSERT_TRUE(::DeleteFileW(gone.c_str()));
     manager->CheckModifiedFiles();
     EXPECT_EQ((std::vector<std::wstring>{kept}), handler.asked);
@@ -361,15 +396,16 @@ TEST_F(TempsManagerTest, ChangedFilesAreOfferedBeforeTheFolderGoesAndKeptWhenNot
         const std::wstring folder = manager->GetTempFolder();
         std::wstring path = Extract(L"edited.txt");
         std::wstring untouched = Extract(L"untouched.txt");
-        ::Sleep(TempsManager::ExtractionSettleMs + 100);
+        PassSettlingTime();
         Edit(path, "user's edit");
-        ::Sleep(700);   // every report of the save has arrived
-        manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
+        Flush(path);
         handler.writeBackRuns = c.writeBackRuns;
         if (c.before != none) {
             handler.answers = {c.before};
             manager->CheckModifiedFiles();
             ASSERT_EQ(1u, handler.asked.size());
+            // A report of the same save that comes only after the answer is no new change.
+            manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
         }
         handler.answers = {c.answer};
         if (c.close)
@@ -392,9 +428,9 @@ TEST_F(TempsManagerTest, ChangedFilesAreOfferedBeforeTheFolderGoesAndKeptWhenNot
 TEST_F(TempsManagerTest, AtTheEndOfTheProgramAChangedFileStaysWithoutAQuestion)
 {
     std::wstring path = Extract(L"unasked.txt");
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    PassSettlingTime();
     Edit(path, "user's edit");
-    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    Flush(path);
     manager.reset();
     EXPECT_EQ("user's edit", testsupport::ReadFileBytes(path));
     EXPECT_TRUE(handler.asked.empty());
@@ -403,26 +439,32 @@ TEST_F(TempsManagerTest, AtTheEndOfTheProgramAChangedFileStaysWithoutAQuestion)
 
 TEST_F(TempsManagerTest, AnUnregisteredFileIsNoLongerOfferedButAChangeBeforeStays)
 {
-    std::wstring dropped = Extract(L"dropped.txt");
-    std::wstring watched = Extract(L"watched.txt");
-    std::wstring pending = Extract(L"pending.txt");
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
-    const std::wstring folder = manager->GetTempFolder();
+    std::wstring dropped = Unwatched(L"dropped.txt");
+    std::wstring watched = Unwatched(L"watched.txt");
+    std::wstring pending = Unwatched(L"pending.txt");
+    PassSettlingTime();
+    const std::wstring folder = ChangeReports::FolderOf(dropped);
+    for (const auto& path : {dropped, watched, pending}) Edit(path, "saved");
     manager->OnFileChanged(folder, pending, FILE_ACTION_MODIFIED);
     manager->UnregisterFile(dropped);
     manager->UnregisterFile(pending);
-    manager->UnregisterFile(folder + L"\view\never-registered.txt");
+    manager->UnregisterFile(folder + L"\\view\\never-registered.txt");
     for (const auto& path : {dropped, watched}) manager->OnFileChanged(folder, path, FILE_ACTION_MODIFIED);
     manager->CheckAllModifiedFiles();
     EXPECT_EQ((std::vector<std::wstring>{pending, watched}), handler.asked);
+}
 
-    // Through the monitor as well.
+TEST_F(TempsManagerTest, AnUnregisteredFileIsNoLongerOfferedThroughTheMonitor)
+{
+    std::wstring dropped = Extract(L"dropped.txt");
+    std::wstring watched = Extract(L"watched.txt");
+    manager->UnregisterFile(dropped);
+    PassSettlingTime();
     Edit(dropped, "saved after the unregistration");
-    Edit(watched, "saved again");
-    ::Sleep(1000);   // every report of the saves has arrived
-    ASSERT_TRUE(WaitForQuestions(3));
-    EXPECT_EQ(watched, handler.asked[2]);
-    EXPECT_TRUE(NothingAskedFor(800));
+    Edit(watched, "saved");
+    ASSERT_TRUE(AsksOnActivation(watched));
+    EXPECT_EQ((std::vector<std::wstring>{watched}), handler.asked);
+    EXPECT_FALSE(AsksOnActivation(watched));
 }
 
 // A question the user closes without an answer leaves the file watched: nothing is asked until
@@ -430,20 +472,24 @@ TEST_F(TempsManagerTest, AnUnregisteredFileIsNoLongerOfferedButAChangeBeforeStay
 TEST_F(TempsManagerTest, AfterAPutOffQuestionTheNextChangeAsksAgain)
 {
     std::wstring path = Extract(L"later.txt");
-    ::Sleep(200);
+    PassSettlingTime();
     handler.answers = {ITempsManagerHandler::KeepWatching};
     Edit(path, "first save");
-    ::Sleep(1000);
-    ASSERT_TRUE(WaitForQuestions(1));
+    ASSERT_TRUE(AsksOnActivation(path));
     EXPECT_TRUE(handler.written.empty());
-    EXPECT_TRUE(NothingAskedFor(800)) << "no change, no question";
+    EXPECT_FALSE(AsksOnActivation(path)) << "no change, no question";
+    // A report of the put-off save that comes only after the answer is no new change.
+    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    EXPECT_FALSE(AsksOnActivation(path));
 
     Edit(path, "second save");
-    ASSERT_TRUE(WaitForQuestions(2));
+    ASSERT_TRUE(AsksOnActivation(path));
     EXPECT_EQ(path, handler.asked[1]);
     ASSERT_EQ(1u, handler.written.size());
     EXPECT_EQ(path, handler.written[0].path);
-    ::Sleep(1000);   // late reports of the save find the file as it went back: no question
+    // Late reports of the save find the file as it went back: no question.
+    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
+    EXPECT_FALSE(AsksOnActivation(path));
     EXPECT_EQ(2u, handler.asked.size());
 
     // Written back: closing deletes the folder without a word.
@@ -457,11 +503,10 @@ TEST_F(TempsManagerTest, AfterAPutOffQuestionTheNextChangeAsksAgain)
 TEST_F(TempsManagerTest, AFileWhoseWriteBackCannotRunIsKept)
 {
     std::wstring path = Extract(L"unsaved.txt");
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
+    PassSettlingTime();
     Edit(path, "user's edit");
-    manager->OnFileChanged(manager->GetTempFolder(), path, FILE_ACTION_MODIFIED);
     handler.writeBackRuns = false;
-    manager->CheckModifiedFiles();
+    ASSERT_TRUE(AsksOnActivation(path));
     ASSERT_EQ(1u, handler.written.size());
     manager->CloseTempFolder();
     EXPECT_EQ("user's edit", testsupport::ReadFileBytes(path));
@@ -469,10 +514,10 @@ TEST_F(TempsManagerTest, AFileWhoseWriteBackCannotRunIsKept)
     // Once a write-back has run, closing deletes the folder.
     manager->OpenTempFolder();
     std::wstring saved = Extract(L"saved.txt");
-    ::Sleep(TempsManager::ExtractionSettleMs + 100);
-    manager->OnFileChanged(manager->GetTempFolder(), saved, FILE_ACTION_MODIFIED);
+    PassSettlingTime();
+    Edit(saved, "user's edit");
     handler.writeBackRuns = true;
-    manager->CheckModifiedFiles();
+    ASSERT_TRUE(AsksOnActivation(saved));
     std::wstring folder = manager->GetTempFolder();
     manager->CloseTempFolder();
     EXPECT_FALSE(FileExists(folder));
@@ -484,15 +529,15 @@ TEST_F(TempsManagerTest, AFileWhoseWriteBackCannotRunIsKept)
 TEST_F(TempsManagerTest, AWriteBackThatClosesTheFolderKeepsTheFileAndDoesNotDeadlock)
 {
     std::wstring path = Extract(L"edited.txt");
-    ::Sleep(200);
+    PassSettlingTime();
     Edit(path, "user's edit");
     handler.duringWriteBack = [&] {
         Edit(path, "user's second edit");
-        ::Sleep(300);   // the monitor thread reports the save meanwhile
+        Flush(path);   // the monitor thread has taken the save meanwhile
         manager->CloseTempFolder();
     };
     const std::wstring folder = manager->GetTempFolder();
-    ASSERT_TRUE(WaitForQuestions(1));
+    ASSERT_TRUE(AsksOnActivation(path));
     ASSERT_EQ(1u, handler.written.size());
     EXPECT_EQ(1u, handler.asked.size()) << "the close inside the write-back asks nothing again";
     EXPECT_TRUE(manager->GetTempFolder().empty());
