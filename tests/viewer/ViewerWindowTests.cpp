@@ -53,6 +53,22 @@ bool WaitForPage(Watcher& w, HWND pane, const std::wstring& prefix)
     return true;
 }
 
+// Waits on the watcher's thread until the scroll bar counts the rows: the index has reached
+// them, and the keys move by them.
+bool WaitForRowCount(Watcher& w, HWND scrollBar, int rows)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        SCROLLINFO info{sizeof(info), SIF_RANGE};
+        if (::GetScrollInfo(scrollBar, SB_CTL, &info) && info.nMax == rows - 1) return true;
+        if (::GetTickCount() - start > 20000) {
+            w.Fail("the scroll bar never counted " + std::to_string(rows) + " rows");
+            return false;
+        }
+        ::Sleep(10);
+    }
+}
+
 class ViewerWindow : public ::testing::Test {
 protected:
     void SetUp() override { viewertest::UseLexornAndTimers(); }
@@ -72,6 +88,7 @@ TEST_F(ViewerWindow, ShowsTheFirstPageUnderItsTitleAndPagesWithKeysAndWheel)
         title = dialogtest::WindowText(dialog);
         const ViewerParts parts = PartsOf(dialog);
         if (!WaitForPage(w, parts.pane, L" line 0\r\n")) return;
+        if (!WaitForRowCount(w, parts.scrollBar, 1000)) return;
         // Page Down, on release, shows the next page: its first row follows the last one shown.
         const std::wstring first = dialogtest::WindowText(parts.pane);
         size_t rows = 0;
