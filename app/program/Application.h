@@ -10,6 +10,7 @@
 #include "ArchiveSession.h"
 #include "CommandParams.h"
 #include "CommandTables.h"
+#include "ExtractCommands.h"
 #include "GUIBuilder.h"
 #include "Handles.h"
 #include "IUpdateController.h"
@@ -48,7 +49,8 @@ public:
 class Application : public GUIBuilder,
                     public IMainWindowProvider,
                     private ICommandState,
-                    private IArchiveSessionHost {
+                    private IArchiveSessionHost,
+                    private IExtractCommandsHost {
 public:
     // Builds everything, creates the main window and hands the command line over; the window
     // is shown unless the command line names something to do. Throws ResourceLibraryMissing.
@@ -97,7 +99,20 @@ private:
 
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion,
-                                                               const std::vector<std::wstring>& archives);
+                                                               const std::vector<std::wstring>& archives) override;
+
+    // IExtractCommandsHost, and the extract commands (ApplicationExtract.cpp)
+    IExtractSource* GetExtractSource() override;
+    void OpenFolderWindow(const std::wstring& folder) override;
+    void ShowMainWindowAfterCommand() override;
+    void RegisterExtractCommands();
+    ExtractCommands& Extracting();
+    void OnStdExtract();
+    void StdExtractFromArchive(const StdExtarctArchiveParam& param);
+    void TempExtract(const TempExtarctArchiveParam& param);
+    void BatchExtractFromArchive(const BatchExtractArchiveParam& param);
+    void BatchExtractOne(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
+    void SelectiveExtract(const SelectiveExtractArchiveParam& param);
 
     // Start-up
     void LoadResourceLibrary();
@@ -148,5 +163,7 @@ private:
     boost::shared_ptr<TempsHandler> tempsHandler_;
     std::unique_ptr<ArchiveSession> session_;
     std::unique_ptr<ApplicationProviderProxyHolder> providerProxy_;
+    std::unique_ptr<ExtractCommands> extractCommands_;
+    std::unique_ptr<IExtractSource> extractSource_;
     int lockCount_ = 0;   // GUI thread only
 };

@@ -96,8 +96,7 @@ TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnceAndEndsItsCo
     EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);
 
     std::vector<bool> completions;
-    RunParamCommand(ECommand::ExtractFromArchive,
-                    StdExtarctArchiveParam(L"C:\\out", ItemList(), [&](bool ok) { completions.push_back(ok); }));
+    RunParamCommand(ECommand::TestArchive, TestParam([&](bool ok) { completions.push_back(ok); }));
     RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\a.zip", {L"C:\\b.txt"}, false, false,
                                                           [&](bool ok) { completions.push_back(ok); }));
     EXPECT_EQ((std::vector<bool>{false, false}), completions);
