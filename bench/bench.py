@@ -240,16 +240,30 @@ def run_figures(argv, cwd=None):
     return seconds, peak, figures
 
 
-def compare_with_bare(name, ours_argv, bare_argv, runs, before=None):
+def read_through(path):
+    """Reads a file, or every file below a folder, so that a timed run finds them in the disk
+    cache whichever side runs first."""
+    paths = [path] if os.path.isfile(path) else [os.path.join(folder, name)
+                                                   for folder, _, names in os.walk(path) for name in names]
+    for file_path in paths:
+        with open(file_path, "rb") as f:
+            while f.read(1 << 20):
+                pass
+
+
+def compare_with_bare(name, ours_argv, bare_argv, runs, before=None, inputs=()):
     """Alternates the engine's program and the bare harness (the format library driven directly,
     doing only the work); prints the engine's time and peak memory as ratios to the harness with
     their verdicts (goals: time 1.05, memory 1.2) and, where a figure misses, where the
-    difference goes."""
+    difference goes. The inputs (the archive, the source folder) are read through before every
+    run, so that neither side pays alone for bringing them into the disk cache."""
     ours, bare = [], []
     for _ in range(runs):
         for side, argv in ((ours, ours_argv), (bare, bare_argv)):
             if before:
                 before()
+            for path in inputs:
+                read_through(path)
             side.append(run_figures(argv, BIN))
     ours.sort(key=lambda run: run[0])
     bare.sort(key=lambda run: run[0])
@@ -273,7 +287,15 @@ def compare_with_bare(name, ours_argv, bare_argv, runs, before=None):
         items = f2.get("items", 0)
         extra = (m1 - m2) * 1024
         per_item = f" ({extra / items:.0f} bytes per item)" if items else ""
-        where.append(f"memory {extra / 1048576:+.1f} MB{per_item}")
+        held = f1.get("held", 0)
+        if held:
+            # What the interface makes a client hold (the item list handed over, the selection
+            # of an extraction) is set apart from what the engine adds beyond it.
+            held_note = (f", of which the records a client holds {held / 1048576:+.1f} MB"
+                         f" and the engine beyond them {(extra - held) / 1048576:+.1f} MB")
+        else:
+            held_note = ""
+        where.append(f"memory {extra / 1048576:+.1f} MB{per_item}{held_note}")
     print(f"{'':<5}{'':<32} where the difference goes: {'; '.join(where)}", flush=True)
 
 
@@ -300,7 +322,7 @@ def bare_benchmarks():
     for name, file_name, tree, switches in archives:
         archive = os.path.join(WORK, file_name)
         make_archive(archive, os.path.join(WORK, tree), switches)
-        compare_with_bare(f"list {name}", [WINE, lister, archive], [WINE, BARE, "l", archive], RUNS)
+        compare_with_bare(f"list {name}", [WINE, lister, archive], [WINE, BARE, "l", archive], RUNS, inputs=[archive])
     for name, file_name, tree, switches in archives:
         # 100,000 files are written in minutes under Wine: the 7z archive stands for both formats.
         if file_name == "100000-files.zip":
@@ -308,8 +330,9 @@ def bare_benchmarks():
         archive = os.path.join(WORK, file_name)
         runs = heavy
         compare_with_bare(f"extract {name}", [WINE, extractor, "x", archive, out], [WINE, BARE, "x", archive, out],
-                          runs, before=empty_output)
-        compare_with_bare(f"test {name}", [WINE, extractor, "t", archive], [WINE, BARE, "t", archive], runs)
+                          runs, before=empty_output, inputs=[archive])
+        compare_with_bare(f"test {name}", [WINE, extractor, "t", archive], [WINE, BARE, "t", archive], runs,
+                          inputs=[archive])
     shutil.rmtree(out, ignore_errors=True)
     # The engine's choices (format, method, level index) and the properties it gives the library for them.
     formats = (("7z", ["7z", "", "3"], ["x=5", "mt=on", "s=on"]),
@@ -327,7 +350,7 @@ def bare_benchmarks():
             source = os.path.join(WORK, tree)
             compare_with_bare(f"create {label}.{extension}", [WINE, creator, archive, source, *ours_args],
                               [WINE, BARE, "a", archive, source, *properties], heavy,
-                              before=no_archive)
+                              before=no_archive, inputs=[source])
             no_archive()
 
 
