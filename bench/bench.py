@@ -420,6 +420,67 @@ def chain_benchmarks():
               flush=True)
 
 
+def make_mixed_text(path, size):
+    """A text file of the size with lines of mixed lengths (empty, short, long, a few very long),
+    ended by CR LF, made once."""
+    if os.path.exists(path) and os.path.getsize(path) == size:
+        return
+    import random
+    rng = random.Random(7)
+    words = [b"alpha", b"beta", b"gamma", b"delta", b"epsilon", b"zeta", b"eta", b"theta", b"\xe9t\xe9"]
+    lines = []
+    for _ in range(4096):
+        kind = rng.random()
+        length = 0 if kind < 0.1 else rng.randint(1, 40) if kind < 0.6 else rng.randint(41, 200) \
+            if kind < 0.98 else rng.randint(1000, 20000)
+        line = b" ".join(rng.choice(words) for _ in range(length // 6 + 1))[:length]
+        lines.append(line + b"\r\n")
+    block = b"".join(lines)
+    with open(path + ".part", "wb") as out:
+        written = 0
+        while written < size:
+            piece = block[:size - written]
+            out.write(piece)
+            written += len(piece)
+    os.replace(path + ".part", path)
+
+
+def viewer_benchmarks():
+    """The internal viewer over a 1 GB text file of mixed line lengths: the time until its first page
+    is drawn (beside the same for a 1 MB file: the index is built in the background, so the size must
+    not count), the indexing rate beside a plain sequential read of the same file, and the index's
+    memory per line."""
+    program = os.path.join(BUILD, "bench", "bench_viewer.exe")
+    if not os.path.exists(program):
+        return
+    large = os.path.join(WORK, "viewer-1gb.txt")
+    small = os.path.join(WORK, "viewer-1mb.txt")
+    make_mixed_text(large, 1 << 30)
+    make_mixed_text(small, 1 << 20)
+
+    def median_of(arguments, key):
+        runs = sorted((run_figures([WINE, program, *arguments], BIN)[2] for _ in range(RUNS)), key=lambda r: r[key])
+        return runs[len(runs) // 2]
+
+    first_large = median_of(["first-page", large], "first-page-ms")
+    first_small = median_of(["first-page", small], "first-page-ms")
+    page_ms = first_large["first-page-ms"]
+    print(f"viewer first page of 1 GB   {page_ms:8.1f} ms | of 1 MB {first_small['first-page-ms']:8.1f} ms"
+          f" ({'met' if page_ms <= 100 else 'MISSED'}: goal 100 ms)", flush=True)
+    runs = []
+    for _ in range(RUNS):   # alternated, so both sides see the same state of the disk cache
+        runs.append((run_figures([WINE, program, "index", large], BIN)[2],
+                     run_figures([WINE, program, "read", large], BIN)[2]))
+    index = sorted((r[0] for r in runs), key=lambda r: r["seconds"])[len(runs) // 2]
+    read = sorted((r[1] for r in runs), key=lambda r: r["seconds"])[len(runs) // 2]
+    ratio = index["mb-per-s"] / read["mb-per-s"]
+    per_line = index["index-bytes-per-line"]
+    print(f"viewer indexing of 1 GB     {index['mb-per-s']:8.1f} MB/s | plain read {read['mb-per-s']:8.1f} MB/s"
+          f" | ratio {ratio:5.2f} ({'met' if ratio >= 0.5 else 'MISSED'}: goal 0.5)"
+          f" | {int(index['lines'])} lines, index {per_line:5.2f} bytes a line"
+          f" ({'met' if per_line <= 8 else 'MISSED'}: goal 8)", flush=True)
+
+
 SECTIONS = {
     "list": lambda: listing_benchmarks(),
     "model": lambda: model_benchmarks(),
@@ -430,6 +491,7 @@ SECTIONS = {
     "chain": lambda: chain_benchmarks(),
     "program": lambda: program_benchmarks(),
     "cmdline": lambda: command_line_benchmarks(),
+    "viewer": lambda: viewer_benchmarks(),
     "extract_command": lambda: extract_command_benchmarks(),
 }
 

@@ -564,6 +564,28 @@
 
 // --- Viewer ----------------------------------------------------------------------------------
 
+// The internal viewer: a resizable window; its text pane and scroll bar are made at run time.
+#define IDD_VIEWER                           305
+
+// How a file of the archive is opened: the choice of the way, and the program list.
+#define IDD_OPEN_WITH                        214
+#define IDC_OPEN_WITH_VIEWER                 1113  // first of the radio group: the internal viewer
+#define IDC_OPEN_WITH_ASSOCIATED             1114  // the program the system associates with the file
+#define IDC_OPEN_WITH_PROGRAM                1115  // the program of IDC_OPEN_WITH_PROGRAMS
+#define IDC_OPEN_WITH_PROGRAMS               1117  // editable combo box of programs
+#define IDC_OPEN_WITH_BROWSE                 1118
+#define IDS_PROGRAM_FILTERS                  1960  // name|pattern pairs of the program chooser
+
+// The warning before files of types that can run code are opened.
+#define IDD_SECURITY_WARNING                 262
+#define IDC_SECURITY_MESSAGE                 1290
+#define IDC_SECURITY_DONT_SHOW_AGAIN         1233
+#define IDC_SECURITY_ICON                    1291
+#define IDC_SECURITY_MORE_INFO               1289
+
+#define IDS_VIEWER_CANNOT_OPEN               1961  // %1% file, %2% reason
+#define IDS_OPEN_WITH_UNAVAILABLE            1962  // %1% file
+
 
 // --- Command line ----------------------------------------------------------------------------
 

@@ -97,6 +97,7 @@ const StringUse kStrings[] = {
     // viewing files
     {IDS_VIEW_SELECT_FILE, ""}, {IDS_VIEWER_MISSING, ""}, {IDS_OPEN_WITH, ""}, {IDS_VIEWER_TITLE_PREFIX, ""},
     {IDS_ASK_OPEN_DANGEROUS, "s"}, {IDS_DANGEROUS_AND_MORE, ""}, {IDS_DANGEROUS_FILES_URL, ""},
+    {IDS_PROGRAM_FILTERS, ""}, {IDS_VIEWER_CANNOT_OPEN, "ss"}, {IDS_OPEN_WITH_UNAVAILABLE, "s"},
     {IDS_INVALID_FOLDER_NAME, "s"},
     // test result
     {IDS_TEST_RESULTS_CAPTION, ""}, {IDS_TEST_ITEM_OK, ""}, {IDS_TEST_ITEM_CRC_ERROR, ""},

@@ -156,4 +156,10 @@ char mapped_file::at(uint64_t offset) {
     return view_->at(offset);
 }
 
+const char* mapped_file::span(uint64_t offset, uint32_t& length) {
+    at(offset);   // makes the window that holds the offset the current one
+    length = static_cast<uint32_t>(view_->start() + view_->length() - offset);
+    return view_->data() + (offset - view_->start());
+}
+
 } // namespace file_toolkit

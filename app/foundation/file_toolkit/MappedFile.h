@@ -47,6 +47,8 @@ public:
 
     uint64_t start() const noexcept { return start_; }
     uint32_t length() const noexcept { return length_; }
+    // The window's first byte; only while mapped.
+    const char* data() const noexcept { return static_cast<const char*>(view_.Get()); }
     bool mapped() const noexcept { return view_.Valid(); }
 
 private:
@@ -105,6 +107,10 @@ public:
     // The byte at the offset. Offsets at or beyond size() raise std::out_of_range or
     // file_management_error; the reader stays usable.
     char at(uint64_t offset);
+    // The bytes from the offset to the end of the window that holds it, for scanning a window
+    // at a time: their address, and their count in length. The address stays valid until the
+    // next call of at or span. Offsets are checked as at checks them.
+    const char* span(uint64_t offset, uint32_t& length);
 
 private:
     handles::FileHandle file_;

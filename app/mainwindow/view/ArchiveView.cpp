@@ -6,20 +6,26 @@
 #include "ComboWithCommand.h"
 #include "CommandMenu.h"
 #include "CommCtrlVersion.h"
+#include "CommandParams.h"
+#include "DialogOpenGuard.h"
 #include "MessageBoxes.h"
 #include "NewFolderDlg.h"
 #include "OperationChecks.h"
 #include "PathUtils.h"
 #include "PaneContainer.h"
+#include "SecurityWarningDlg.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "Splitter.h"
+#include "TempsManager.h"
 #include "TreeViewFiller.h"
+#include "ViewDlg.h"
 #include "CommandManager.h"
 #include "PendingFeatures.h"
 #include "resource.h"
 
 #include <boost/format.hpp>
+#include <boost/make_shared.hpp>
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -473,13 +479,38 @@ bool ArchiveView::CanGoUpFromTreeMenu()
 
 // Opening files, new folders, properties ------------------------------------------------------
 
-void ArchiveView::OpenSelectedItems(bool)
+void ArchiveView::OpenSelectedItems(bool view)
 {
-    // Opening files inside the archive goes through the view dialog and the security warning.
-    ReportNotAvailableYet();
+    DialogOpenGuard dialogOpen;
+    viewDlg_ = boost::make_shared<ViewDlg>(*this, *TempsManager::Instance());
+    if (!view) {
+        viewDlg_->OpenWith();
+        return;
+    }
+    // Every selected file is looked at, not only the first: any one of them may be a program.
+    if (!AllowsSelectedFiles(*this)) return;
+    viewDlg_->View();
 }
 
-void ArchiveView::OpenWithSystemDialog() { ReportNotAvailableYet(); }
+void ArchiveView::OpenWithSystemDialog()
+{
+    viewDlg_ = boost::make_shared<ViewDlg>(*this, *TempsManager::Instance());
+    viewDlg_->OpenWithSystemDialog();
+}
+
+ViewItems ArchiveView::GetAllFiles()
+{
+    boost::shared_ptr<Archive> archive = OpenArchive();
+    if (!archive) return ViewItems();
+    const ArchiveItemSet files = archive->GetAllFiles();
+    return ViewItems(files.begin(), files.end());
+}
+
+void ArchiveView::ExtractForView(const std::wstring& folder, const ViewItems& items,
+                                 const boost::function<void(bool)>& done)
+{
+    RunParamCommand(ECommand::ExtractFromArchive, StdExtarctArchiveParam(folder, items, done));
+}
 
 bool ArchiveView::AskNewFolderName(const std::wstring& folderPath, std::wstring& name)
 {

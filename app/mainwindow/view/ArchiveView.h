@@ -8,6 +8,7 @@
 
 #include "ArchiveItemList.h"
 #include "IAddingFilesHandler.h"
+#include "IViewHost.h"
 #include "ListViewControl.h"
 #include "Observers.h"
 #include "Settings.h"
@@ -30,11 +31,13 @@ class ComboWithCommand;
 class CommandMenu;
 class PaneContainer;
 class Splitter;
+class ViewDlg;
 
 class ArchiveView : public IObserver,
                     public IListViewController,
                     public ITreeViewController,
                     public IAddingFilesHandler,
+                    public IViewHost,
                     public boost::enable_shared_from_this<ArchiveView> {
 public:
     typedef std::vector<boost::shared_ptr<ArchiveItem>> Items;
@@ -56,7 +59,7 @@ public:
     ArchiveModel* GetModel() const { return model_; }
     // With the list holding (or having last held) the focus: the selected entries without
     // "..". With the tree: the current folder.
-    Items GetSelectedItems();
+    Items GetSelectedItems() override;
     // The shown entries in display order, ".." first below the root.
     Items GetListItems() const;
     // "\" for the root; empty when no folder is current.
@@ -73,9 +76,15 @@ public:
     bool CanOpenTreeMenuFolder();
     bool CanGoUpFromTreeMenu();
 
-    // false: offers a program to open the selection with; true: opens it the default way.
+    // false: offers a program to open the selection with; true: opens it the default way,
+    // after the warning for files of types that can run code.
     void OpenSelectedItems(bool view);
+    // The system's open-with dialog for the selected file.
     void OpenWithSystemDialog();
+    // IViewHost: every file of the open archive; the extraction for viewing runs command 10.
+    ViewItems GetAllFiles() override;
+    void ExtractForView(const std::wstring& folder, const ViewItems& items,
+                        const boost::function<void(bool)>& done) override;
     // Reloads the list for the present style view (also when the regional settings change).
     void Refresh();
     // At shutdown: keeps the sort for the next start, or puts back what the start found.
@@ -189,6 +198,8 @@ private:
     boost::shared_ptr<CommandMenu> fileMenu_;
     boost::shared_ptr<CommandMenu> treeMenu_;
     boost::shared_ptr<CommandMenu> listModeMenu_;
+    // The last opening of files: it outlives the extraction it started, until the next one.
+    boost::shared_ptr<ViewDlg> viewDlg_;
     unsigned treeMenuItem_ = 0;
     Settings::View::ColumnIndex startSortColumn_ = Settings::View::Name;
     bool startAscending_ = true;

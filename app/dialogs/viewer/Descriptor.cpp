@@ -1,0 +1,259 @@
+#include "Descriptor.h"
+
+#include <algorithm>
+
+namespace viewer {
+
+// OffsetTable ---------------------------------------------------------------------------------
+
+void OffsetTable::PushBack(uint64_t value)
+{
+    const size_t position = size_ & kBlockMask;
+    const size_t block = size_ >> kBlockShift;
+    if (position == 0) {
+        if ((block & (kChunkSize - 1)) == 0) chunks_.emplace_back(new Block[kChunkSize]);
+        chunks_.back()[block & (kChunkSize - 1)].first = value;
+    } else {
+        const uint64_t distance = value - back_;
+        uint16_t& slot = chunks_.back()[block & (kChunkSize - 1)].distances[position - 1];
+        if (distance < kFar) {
+            slot = static_cast<uint16_t>(distance);
+        } else {
+            slot = kFar;
+            far_[size_] = value;
+        }
+    }
+    back_ = value;
+    ++size_;
+}
+
+uint64_t OffsetTable::ValueIn(size_t block, size_t position) const
+{
+    const Block& entries = BlockAt(block);
+    uint64_t value = entries.first;
+    for (size_t i = 0; i < position; ++i) {
+        const uint16_t distance = entries.distances[i];
+        value = distance != kFar ? value + distance : far_.at((block << kBlockShift) + i + 1);
+    }
+    return value;
+}
+
+uint64_t OffsetTable::operator[](size_t index) const
+{
+    return ValueIn(index >> kBlockShift, index & kBlockMask);
+}
+
+size_t OffsetTable::UpperBound(uint64_t value) const
+{
+    if (size_ == 0) return 0;
+    // The last block whose first entry is not greater than the value, then within it.
+    size_t first = 0;
+    size_t count = ((size_ - 1) >> kBlockShift) + 1;
+    while (count > 0) {
+        const size_t half = count / 2;
+        if (BlockAt(first + half).first <= value) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    if (first == 0) return 0;
+    const size_t block = first - 1;
+    const Block& entries = BlockAt(block);
+    const size_t begin = block << kBlockShift;
+    const size_t end = std::min(size_, begin + kBlockSize);
+    uint64_t current = entries.first;
+    for (size_t index = begin + 1; index < end; ++index) {
+        const uint16_t distance = entries.distances[index - begin - 1];
+        current = distance != kFar ? current + distance : far_.at(index);
+        if (current > value) return index;
+    }
+    return end;
+}
+
+size_t OffsetTable::MemoryBytes() const
+{
+    // A map entry: the key and value and the tree node's three links and colour.
+    const size_t perFarEntry = sizeof(size_t) + sizeof(uint64_t) + 4 * sizeof(void*);
+    return chunks_.size() * kChunkSize * sizeof(Block) + chunks_.capacity() * sizeof(chunks_[0]) +
+           far_.size() * perFarEntry;
+}
+
+// LineBatch -----------------------------------------------------------------------------------
+
+LineBatch::LineBatch() : smallCounts_(kSmallLengths, 0) {}
+
+void LineBatch::Count(uint64_t length)
+{
+    if (length < kSmallLengths) {
+        if (smallCounts_[length]++ == 0) touched_.push_back(static_cast<uint32_t>(length));
+    } else {
+        ++largeCounts_[length];
+    }
+}
+
+void LineBatch::AddLine(uint64_t endOffset, uint64_t length)
+{
+    ends_.push_back(endOffset);
+    Count(length);
+}
+
+void LineBatch::AddFinalLine(uint64_t endOffset, uint64_t length)
+{
+    ends_.push_back(endOffset);
+    Count(length);
+    final_ = true;
+}
+
+void LineBatch::Clear()
+{
+    ends_.clear();
+    for (uint32_t length : touched_) smallCounts_[length] = 0;
+    touched_.clear();
+    largeCounts_.clear();
+    final_ = false;
+}
+
+// Descriptor ----------------------------------------------------------------------------------
+
+Descriptor::Descriptor() { starts_.PushBack(0); }
+
+void Descriptor::Count(uint64_t length, uint64_t lines) { histogram_[length] += lines; }
+
+void Descriptor::AddLine(uint64_t byteCount, bool final)
+{
+    if (byteCount == 0) return;
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    starts_.PushBack(starts_.Back() + byteCount);
+    Count(final ? byteCount : byteCount - 2, 1);
+    lastIsFinal_ = final;
+}
+
+void Descriptor::AddLines(const LineBatch& batch)
+{
+    if (batch.Empty()) return;
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    for (uint64_t end : batch.ends_) starts_.PushBack(end);
+    for (uint32_t length : batch.touched_) Count(length, batch.smallCounts_[length]);
+    for (const auto& entry : batch.largeCounts_) Count(entry.first, entry.second);
+    lastIsFinal_ = batch.final_;
+}
+
+uint64_t Descriptor::LineCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    return starts_.Size() - 1;
+}
+
+uint64_t Descriptor::End() const
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    return starts_.Back();
+}
+
+uint64_t Descriptor::LineOfOffset(uint64_t offset) const
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    const size_t above = starts_.UpperBound(offset);
+    if (above < starts_.Size()) return above - 1;
+    return offset != 0 ? starts_.Size() - 1 : 0;
+}
+
+uint64_t Descriptor::LineStart(uint64_t index) const
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    return index < starts_.Size() ? starts_[index] : starts_.Back();
+}
+
+std::map<uint64_t, uint64_t> Descriptor::Histogram() const
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    return histogram_;
+}
+
+uint64_t Descriptor::ContentEnd(uint64_t index) const
+{
+    const uint64_t next = starts_[index + 1];
+    const bool last = index + 2 == starts_.Size();
+    return last && lastIsFinal_ ? next : next - 2;
+}
+
+uint64_t Descriptor::RowCount(uint64_t columns) const
+{
+    const uint64_t w = std::max<uint64_t>(columns, 1);
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    uint64_t rows = 0;
+    for (const auto& entry : histogram_) rows += (entry.first > 0 ? (entry.first - 1) / w + 1 : 1) * entry.second;
+    return rows;
+}
+
+// Equal to moving one row at a time: forward, the next row begins w bytes on unless that is at
+// or past the line's content end, where the next line begins; back, the previous row begins w
+// bytes before, or at the line's start, and from a line's start the last row of the line before.
+// Whole runs of rows inside one line are taken at once.
+uint64_t Descriptor::Move(uint64_t position, int64_t delta, uint64_t columns) const
+{
+    const uint64_t w = std::max<uint64_t>(columns, 1);
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    const uint64_t end = starts_.Back();
+    uint64_t pos = std::min(position, end);
+    uint64_t line = LineOfOffset(pos);
+    if (delta >= 0) {
+        uint64_t left = static_cast<uint64_t>(delta);
+        while (left > 0 && pos < end) {
+            const uint64_t contentEnd = ContentEnd(line);
+            const uint64_t inLine = contentEnd > pos ? (contentEnd - pos - 1) / w : 0;
+            if (left <= inLine) return pos + left * w;
+            left -= inLine + 1;
+            pos = starts_[++line];
+        }
+        return pos;
+    }
+    uint64_t left = static_cast<uint64_t>(-(delta + 1)) + 1;
+    while (left > 0) {
+        const uint64_t start = starts_[std::min<uint64_t>(line, starts_.Size() - 1)];
+        if (pos == start) {
+            if (line == 0) return 0;
+            --line;
+            const uint64_t lineStart = starts_[line];
+            const uint64_t length = ContentEnd(line) - lineStart;
+            pos = length > 0 ? lineStart + ((length - 1) / w) * w : lineStart;
+            --left;
+        } else {
+            const uint64_t steps = (pos - start + w - 1) / w;
+            if (left < steps) return pos - left * w;
+            left -= steps;
+            pos = start;
+        }
+    }
+    return pos;
+}
+
+uint64_t Descriptor::RowOfPosition(uint64_t position, uint64_t columns) const
+{
+    const uint64_t w = std::max<uint64_t>(columns, 1);
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    const uint64_t lines = starts_.Size() - 1;
+    const uint64_t line = std::min(LineOfOffset(position), lines);
+    uint64_t rows = 0;
+    for (uint64_t index = 0; index < line; ++index) {
+        const uint64_t length = ContentEnd(index) - starts_[index];
+        rows += length > 0 ? (length - 1) / w + 1 : 1;
+    }
+    if (line == lines) return rows > 0 ? rows - 1 : 0;   // at the end: the last row
+    const uint64_t start = starts_[line];
+    const uint64_t length = ContentEnd(line) - start;
+    const uint64_t rowsInLine = length > 0 ? (length - 1) / w + 1 : 1;
+    return rows + std::min((position - start) / w, rowsInLine - 1);
+}
+
+size_t Descriptor::MemoryBytes() const
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    // A map entry: the two values and the tree node's three links and colour.
+    const size_t perEntry = 2 * sizeof(uint64_t) + 4 * sizeof(void*);
+    return starts_.MemoryBytes() + histogram_.size() * perEntry;
+}
+
+} // namespace viewer

@@ -1,0 +1,132 @@
+// The line index of a file shown in the viewer, shared by the thread that builds it and the
+// thread that reads pages: where each line starts, how many lines have each length, and the
+// arithmetic that moves a byte position by display rows at a given column count.
+//
+// A line ends with CR LF and nothing else (a lone CR or LF is content). A line of k content
+// bytes takes (k - 1) / w + 1 rows at w columns, an empty line one row; a row is known by the
+// offset of its first byte, and a line's CR LF belongs to its last row.
+//
+// Every operation takes the index's own lock; the lock is recursive, so operations may call
+// each other while holding it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace viewer {
+
+// Ascending offsets, kept small: in blocks of 64, the first offset of a block whole and each
+// further one as its 16-bit distance from the one before (a distance of 64 KB or more is kept
+// aside). Lines are mostly short, so an offset costs a little more than two bytes, and growing
+// never copies what the table holds.
+class OffsetTable {
+public:
+    void PushBack(uint64_t value);
+    uint64_t operator[](size_t index) const;
+    size_t Size() const { return size_; }
+    uint64_t Back() const { return back_; }
+    // The index of the first entry greater than value; Size() when none is.
+    size_t UpperBound(uint64_t value) const;
+    size_t MemoryBytes() const;
+
+private:
+    static const size_t kBlockShift = 6;
+    static const size_t kBlockSize = size_t(1) << kBlockShift;
+    static const size_t kBlockMask = kBlockSize - 1;
+    static const size_t kChunkShift = 9;   // blocks in one allocation
+    static const size_t kChunkSize = size_t(1) << kChunkShift;
+    static const uint16_t kFar = 0xFFFF;
+    struct Block {
+        uint64_t first;
+        uint16_t distances[kBlockSize - 1];
+    };
+    const Block& BlockAt(size_t block) const { return chunks_[block >> kChunkShift][block & (kChunkSize - 1)]; }
+    // The value at position within the block, walking its distances.
+    uint64_t ValueIn(size_t block, size_t position) const;
+
+    std::vector<std::unique_ptr<Block[]>> chunks_;
+    std::map<size_t, uint64_t> far_;   // by index
+    size_t size_ = 0;
+    uint64_t back_ = 0;
+};
+
+// Lines found by the indexer since it last handed them over: the offsets just after their
+// ends and their lengths.
+class LineBatch {
+public:
+    LineBatch();
+    // A line that ends with CR LF; length without its line end.
+    void AddLine(uint64_t endOffset, uint64_t length);
+    // The file's last line, which has no line end.
+    void AddFinalLine(uint64_t endOffset, uint64_t length);
+    bool Empty() const { return ends_.empty(); }
+    void Clear();
+
+private:
+    friend class Descriptor;
+    static const size_t kSmallLengths = 4096;
+    void Count(uint64_t length);
+
+    std::vector<uint64_t> ends_;
+    std::vector<uint32_t> smallCounts_;          // by length, for lengths below kSmallLengths
+    std::vector<uint32_t> touched_;              // the lengths counted in smallCounts_
+    std::map<uint64_t, uint64_t> largeCounts_;
+    bool final_ = false;
+};
+
+class Descriptor {
+public:
+    Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    // One line of byteCount bytes, its CR LF included unless it is the final one; a byte count
+    // of 0 adds nothing.
+    void AddLine(uint64_t byteCount, bool final);
+    // The lines of a batch, at once.
+    void AddLines(const LineBatch& batch);
+
+    uint64_t LineCount() const;
+    // The offset just after the last indexed line: the end of the indexed text.
+    uint64_t End() const;
+    // The line that holds the offset; the line count for an offset at or past the end (0 for 0).
+    uint64_t LineOfOffset(uint64_t offset) const;
+    // The start of the line; End() for an index past the last line.
+    uint64_t LineStart(uint64_t index) const;
+    std::map<uint64_t, uint64_t> Histogram() const;
+
+    // Display rows of every indexed line at the column count (taken as at least 1). Its cost
+    // grows with the number of distinct line lengths, not with the number of lines.
+    uint64_t RowCount(uint64_t columns) const;
+    // The position moved by delta rows (back when negative); never past End(), never below 0.
+    uint64_t Move(uint64_t position, int64_t delta, uint64_t columns) const;
+    // The index of the row that holds the position at the column count.
+    uint64_t RowOfPosition(uint64_t position, uint64_t columns) const;
+
+    void RequestStop() { stopRequested_ = true; }
+    bool IsStopRequested() const { return stopRequested_; }
+    void SetIndexing(bool indexing) { indexing_ = indexing; }
+    bool IsIndexing() const { return indexing_; }
+
+    // Bytes the index holds: the line starts and the histogram's entries.
+    size_t MemoryBytes() const;
+
+private:
+    // The content end of line index (its CR LF excluded).
+    uint64_t ContentEnd(uint64_t index) const;
+    void Count(uint64_t length, uint64_t lines);
+
+    mutable std::recursive_mutex lock_;
+    OffsetTable starts_;                      // starts with 0; each line appends its end
+    std::map<uint64_t, uint64_t> histogram_;  // content length -> number of lines
+    bool lastIsFinal_ = false;                // the last indexed line ends the file without CR LF
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> indexing_{false};
+};
+
+} // namespace viewer
