@@ -131,18 +131,6 @@ protected:
         return model_.GetArchive()->FindItem(path, false);
     }
 
-    // The engine takes the self-extractor module from the running program's folder: it is put
-    // beside this test program just before each use, as other test programs remove their copy.
-    static void ProvideSfxModule()
-    {
-        wchar_t program[MAX_PATH];
-        ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-        std::wstring folder(program);
-        folder.erase(folder.find_last_of(L"\\/"));
-        const std::wstring module = testsupport::BinDir() + L"\\Ravo.sfx";
-        ASSERT_TRUE(::CopyFileW(module.c_str(), (folder + L"\\Ravo.sfx").c_str(), FALSE));
-    }
-
     // Marks where the next operation's progress dialog will be recorded.
     void ExpectOperation() { recordsBefore_ = RecordedDialogs::Records().size(); }
     // The end of the operation started since ExpectOperation, which has no completion: its own
@@ -436,7 +424,6 @@ TEST_F(CommandsTest, TheSelfExtractorGoesBesideTheArchiveAndReproducesItsFiles)
     ASSERT_TRUE(Open(dir_ / L"data.tar.gz"));
 
     ExpectOperation();
-    ProvideSfxModule();
     commands_.OnMakeSfx();
     ASSERT_TRUE(WaitForOperationEnd());
     EXPECT_EQ(OpAdd, host_.operations.back());
@@ -478,7 +465,6 @@ TEST_F(CommandsTest, AnExistingSelfExtractorIsReplacedOnlyWhenTheUserAgrees)
 
     boxes_.Answer(IDYES);
     ExpectOperation();
-    ProvideSfxModule();
     commands_.OnMakeSfx();
     ASSERT_TRUE(WaitForOperationEnd());
     EXPECT_EQ(2u, boxes_.shown.size());

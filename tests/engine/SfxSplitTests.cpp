@@ -45,10 +45,8 @@ class EngineSfxSplit : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         fixture_ = new ArchiveFixture();
-        CopyFileW((BinDir() + L"\\Ravo.sfx").c_str(), ModuleCopy().c_str(), FALSE);
     }
     static void TearDownTestSuite() {
-        DeleteFileW(ModuleCopy().c_str());
         delete fixture_;
         fixture_ = nullptr;
     }

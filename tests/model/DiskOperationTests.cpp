@@ -266,13 +266,6 @@ TEST_F(DiskOperations, SelfExtractorAndVolumes)
     auto archive = Open(path);
     ASSERT_TRUE(archive);
 
-    // The engine takes the self-extractor module from the running program's folder.
-    wchar_t program[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring programFolder(program);
-    programFolder.erase(programFolder.find_last_of(L"\\/"));
-    ::CopyFileW((BinDir() + L"\\Ravo.sfx").c_str(), (programFolder + L"\\Ravo.sfx").c_str(), FALSE);
-
     auto sfx = boost::make_shared<RecordingCallback>();
     archive->MakeSfx(dir_ / L"whole.exe", sfx);
     ASSERT_TRUE(sfx->WaitForFinish());
