@@ -72,7 +72,11 @@ void SplitMergeDlgImpl::ExchangeToControls()
 void SplitMergeDlgImpl::ExchangeSizeText()
 {
     if (!sizeField_ || !sizeField_->IsWindow()) return;
-    sizeText_ = sizeField_->GetText();
+    // The text of the field's edit: what the user typed, or the chosen entry's.
+    HWND edit = sizeField_->GetEditCtrl();
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(edit, &text[0], static_cast<int>(text.size()))));
+    sizeText_ = text;
     const int selected = sizeField_->GetCurSel();
     // A preset counts while the field still shows its text; anything typed is a size of one's own.
     sizeIndex_ = selected >= 0 && static_cast<size_t>(selected) < presetTexts_.size() &&
