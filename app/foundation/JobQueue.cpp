@@ -3,6 +3,11 @@
 namespace AOTL {
 namespace detail {
 
+JobQueue::~JobQueue()
+{
+    for (const ActiveJob<>& job : jobs_) job.Discard();
+}
+
 void JobQueue::Enqueue(const ActiveJob<>& job)
 {
     boost::lock_guard<boost::mutex> lock(mutex_);

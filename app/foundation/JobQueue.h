@@ -1,5 +1,5 @@
 // The queue of jobs that one owner thread drains, first in, first out. Destroying the queue
-// destroys the jobs still in it without running them.
+// discards the jobs still in it without running them: only their handlers hear of it.
 #pragma once
 
 #include "ActiveJob.h"
@@ -19,7 +19,7 @@ public:
     JobQueue() = default;
     JobQueue(const JobQueue&) = delete;
     JobQueue& operator=(const JobQueue&) = delete;
-    virtual ~JobQueue() = default;
+    virtual ~JobQueue();
 
     // Appends a copy of the job and wakes one waiter.
     void Enqueue(const ActiveJob<>& job);

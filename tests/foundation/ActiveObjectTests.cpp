@@ -54,6 +54,8 @@ public:
     DWORD ThreadOf() const { return ::GetCurrentThreadId(); }
     void Fail(std::string text) { throw std::runtime_error(text); }
     void FailOddly() { throw 42; }
+    // As a member that calls on an object that is gone.
+    int UseGoneObject() { throw boost::disposed_exception(); }
     void AppendTo(std::vector<int>& out, int value) { out.push_back(value); }
     void Record(std::string entry) { journal_->Add(entry); }
     void RecordSlowly(std::string entry)
@@ -353,6 +355,29 @@ TEST_F(ActiveObjectTest, WorkerWaitingOnAGuiObjectDestroyedBeforeItsJobRanIsRele
     ASSERT_TRUE(ReadyWhilePumping(caller)) << "the caller waits forever";
     EXPECT_EQ("disposed", caller.get());
     ::CloseHandle(calling);
+}
+
+// The job that runs such a member ends quietly, as one whose own target is gone; its caller
+// must still hear of it.
+TEST_F(ActiveObjectTest, ACallerWhoseMemberMeetsAGoneObjectIsReleased)
+{
+    Worker worker(&journal_, &createdOn_);
+    OnGui gui(&journal_, &createdOn_);
+    std::future<std::string> caller = OnNewThread<std::string>([&] {
+        std::string heard;
+        for (int round = 0; round < 2; ++round) {
+            try {
+                round == 0 ? worker.Call(&Served::UseGoneObject) : gui.Call(&Served::UseGoneObject);
+                heard += "returned;";
+            } catch (const boost::disposed_exception&) {
+                heard += "disposed;";
+            }
+        }
+        return heard;
+    });
+    ASSERT_TRUE(ReadyWhilePumping(caller)) << "the caller waits forever";
+    EXPECT_EQ("disposed;disposed;", caller.get());
+    EXPECT_EQ(3, worker.Call(&Served::Add, 1, 2)) << "the object stays in service";
 }
 
 TEST_F(ActiveObjectTest, ModalLoopOnTheGuiThreadKeepsRunningLaterJobs)
