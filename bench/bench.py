@@ -96,6 +96,26 @@ def model_benchmarks():
         print(f"model {name:<28} {runs[len(runs) // 2][1]}", flush=True)
 
 
+def view_benchmarks():
+    """Shows every file of the listing benchmark's archives in the archive view and sorts them by each
+    column; the program prints its own figures and verdicts (the run with the median slowest sort is shown)."""
+    program = os.path.join(BUILD, "bench", "bench_view.exe")
+    if not os.path.exists(program):
+        return
+    for name in ("100000 files.7z", "100000 files.zip"):
+        archive = os.path.join(WORK, name.replace(" ", "-"))
+        make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+        runs = []
+        for _ in range(RUNS):
+            run_measured([WINE, program, archive], cwd=BIN)
+            with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as out:
+                text = out.read().strip()
+            slowest = float(text.split("sorting: slowest ")[1].split(" ms")[0])
+            runs.append((slowest, text))
+        runs.sort()
+        print(f"view {name}: {runs[len(runs) // 2][1]}", flush=True)
+
+
 def make_mixed_tree(root):
     """About 200 MB of mixed files: a few large ones (incompressible, text, sparse binary) and many small texts."""
     marker = os.path.join(root, ".complete")
@@ -235,6 +255,7 @@ def main():
     print(f"medians of {RUNS} runs; ratio = ours / 7z.exe")
     listing_benchmarks()
     model_benchmarks()
+    view_benchmarks()
     creation_benchmarks()
     extraction_benchmarks()
     chain_benchmarks()

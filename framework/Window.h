@@ -8,6 +8,10 @@
 
 namespace fw {
 
+// The sign-extended halves of a message's point (screen or client coordinates).
+inline int PointX(LPARAM lParam) { return static_cast<int>(static_cast<short>(LOWORD(lParam))); }
+inline int PointY(LPARAM lParam) { return static_cast<int>(static_cast<short>(HIWORD(lParam))); }
+
 class CWindow {
 public:
     HWND m_hWnd = nullptr;
@@ -67,6 +71,17 @@ public:
     HFONT GetFont() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
     void SetFont(HFONT font, bool redraw = true) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
     HMENU GetMenu() const { return ::GetMenu(m_hWnd); }
+    // The placement's length is filled here.
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const
+    {
+        placement->length = sizeof(WINDOWPLACEMENT);
+        return ::GetWindowPlacement(m_hWnd, placement);
+    }
+    BOOL SetWindowPlacement(WINDOWPLACEMENT* placement)
+    {
+        placement->length = sizeof(WINDOWPLACEMENT);
+        return ::SetWindowPlacement(m_hWnd, placement);
+    }
     BOOL SetMenu(HMENU menu) { return ::SetMenu(m_hWnd, menu); }
 };
 

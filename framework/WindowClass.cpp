@@ -33,8 +33,8 @@ std::wstring MadeUpName(const void* info)
 } // namespace
 
 WindowClassInfo::WindowClassInfo(const wchar_t* name, const wchar_t* baseClass, UINT style, HBRUSH background,
-                                 const wchar_t* cursor)
-    : name_(name ? name : MadeUpName(this)), baseClass_(baseClass ? baseClass : L""), style_(style),
+                                 const wchar_t* cursor, UINT iconId)
+    : iconId(iconId), name_(name ? name : MadeUpName(this)), baseClass_(baseClass ? baseClass : L""), style_(style),
       background_(background), cursor_(cursor)
 {
 }

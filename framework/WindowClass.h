@@ -15,7 +15,7 @@ public:
     // name null: a name is made up. baseClass null: a class of the program's own.
     WindowClassInfo(const wchar_t* name, const wchar_t* baseClass = nullptr, UINT style = CS_DBLCLKS,
                     HBRUSH background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
-                    const wchar_t* cursor = IDC_ARROW);
+                    const wchar_t* cursor = IDC_ARROW, UINT iconId = 0);
 
     // Registers the class once (any thread); 0 on failure.
     ATOM Register();
@@ -27,6 +27,7 @@ public:
     static WNDPROC BaseProcOf(ATOM atom);
 
     // Icon resource of the program's own classes (from the resource instance); 0 for none.
+    // Frame windows use it as their common resource id: icon, title, menu and accelerators.
     UINT iconId = 0;
 
 private:
@@ -54,6 +55,16 @@ private:
     static ::fw::WindowClassInfo& GetWndClassInfo()                                                         \
     {                                                                                                       \
         static ::fw::WindowClassInfo info(name, nullptr, style, background);                                \
+        return info;                                                                                        \
+    }
+
+// A frame window's class: class style 0, the window colour as background, the arrow cursor,
+// and the common resource id of its icon, title, menu and accelerator table.
+#define FW_DECLARE_FRAME_WND_CLASS(name, commonResourceId)                                                  \
+    static ::fw::WindowClassInfo& GetWndClassInfo()                                                         \
+    {                                                                                                       \
+        static ::fw::WindowClassInfo info(name, nullptr, 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),     \
+                                          IDC_ARROW, commonResourceId);                                     \
         return info;                                                                                        \
     }
 

@@ -1,5 +1,6 @@
 #include "WindowRoot.h"
 
+#include "HandlerErrors.h"
 #include "Module.h"
 #include "WindowClass.h"
 #include "WindowProcedures.h"
@@ -79,7 +80,13 @@ struct Procedures {
             ::SetWindowLongPtrW(hwnd, offset, reinterpret_cast<LONG_PTR>(object));
         }
         bool handled = false;
-        return object->Dispatch(hwnd, msg, wParam, lParam, handled);
+        try {
+            return object->Dispatch(hwnd, msg, wParam, lParam, handled);
+        } catch (...) {
+            ReportHandlerError(hwnd, msg);
+            WNDPROC base = WindowClassInfo::BaseProcOf(static_cast<ATOM>(::GetClassWord(hwnd, GCW_ATOM)));
+            return ::CallWindowProcW(base, hwnd, msg, wParam, lParam);
+        }
     }
 
     template <int Slot>
@@ -92,7 +99,14 @@ struct Procedures {
                             : ::DefWindowProcW(hwnd, msg, wParam, lParam);
         }
         bool handled = false;
-        return object->Dispatch(hwnd, msg, wParam, lParam, handled);
+        try {
+            return object->Dispatch(hwnd, msg, wParam, lParam, handled);
+        } catch (...) {
+            ReportHandlerError(hwnd, msg);
+            auto previous = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kPreviousProps[Slot]));
+            return previous ? ::CallWindowProcW(previous, hwnd, msg, wParam, lParam)
+                            : ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        }
     }
 
     static INT_PTR CALLBACK Dialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -107,7 +121,13 @@ struct Procedures {
             ::SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(object));
         }
         bool handled = false;
-        LRESULT result = object->Dispatch(hwnd, msg, wParam, lParam, handled);   // object may be gone now
+        LRESULT result = 0;
+        try {
+            result = object->Dispatch(hwnd, msg, wParam, lParam, handled);   // object may be gone now
+        } catch (...) {
+            ReportHandlerError(hwnd, msg);
+            handled = false;
+        }
         if (!handled) return msg == WM_INITDIALOG ? TRUE : FALSE;
         switch (msg) {
         // These answer through the procedure's own result.
@@ -172,7 +192,15 @@ LRESULT WindowRoot::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
     const MSG* outer = currentMsg_;
     currentMsg_ = &current;
     LRESULT result = 0;
-    handled = ProcessWindowMessage(hwnd, msg, wParam, lParam, result, 0) != FALSE;
+    try {
+        handled = ProcessWindowMessage(hwnd, msg, wParam, lParam, result, 0) != FALSE;
+    } catch (...) {
+        // A failed handler leaves the message to its default processing.
+        handled = false;
+        result = 0;
+        currentMsg_ = outer;
+        ReportHandlerError(hwnd, msg);
+    }
     currentMsg_ = outer;
 
     // The last message always reaches the default processing, so every procedure under
@@ -189,7 +217,11 @@ LRESULT WindowRoot::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
     // outermost message of the object has returned.
     if (finalPending_ && !outer) {
         finalPending_ = false;
-        OnFinalMessage(hwnd);   // may delete this
+        try {
+            OnFinalMessage(hwnd);   // may delete this
+        } catch (...) {
+            ReportHandlerError(hwnd, msg);
+        }
     }
     return result;
 }

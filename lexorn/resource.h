@@ -377,7 +377,65 @@
 // ==============================================================================================
 
 // --- Main window: menus, accelerators, tool bars, bitmaps ------------------------------------
+// A tool-bar resource (type 241: version, image width and height, count, command ids) and the
+// bitmap of its images share one id. "_OLD" sets are for common controls before version 6.
 
+#define RT_TOOLBAR_RESOURCE                  241   // resource type of tool-bar resources
+#define IDR_MAINFRAME                        128   // main window: menu and accelerators (icon IDI_PROGRAM, title IDS_MAIN_WINDOW_TITLE)
+#define IDR_MENU_IMAGES                      232   // images of menu items
+#define IDR_LIST_MODE_MENU                   233   // drop-down of the address bar: list modes
+#define IDR_VIEW_MENU                        236   // context menu of the rebar
+#define IDR_TOOLBAR_CLASSIC_OLD              270   // tool bar, views 0 and 3
+#define IDR_ADDRESS_TOOLBAR_OLD              271   // buttons of the address bar
+#define IDR_TOOLBAR_CLASSIC                  272
+#define IDR_ADDRESS_TOOLBAR                  273
+#define IDB_TOOLBAR_CLASSIC_DISABLED_OLD     274
+#define IDB_ADDRESS_TOOLBAR_DISABLED_OLD     275
+#define IDB_TOOLBAR_CLASSIC_DISABLED         276
+#define IDB_ADDRESS_TOOLBAR_DISABLED         277
+#define IDR_TOOLBAR_SMALL                    307   // tool bar, view 2
+#define IDR_TOOLBAR_SMALL_OLD                309
+#define IDR_TOOLBAR_LARGE_OLD                311   // tool bar, view 1
+#define IDR_TOOLBAR_LARGE                    313
+#define IDB_TOOLBAR_SMALL_DISABLED           315
+#define IDB_TOOLBAR_LARGE_DISABLED           316
+#define IDB_TOOLBAR_SMALL_DISABLED_OLD       318
+#define IDB_TOOLBAR_LARGE_DISABLED_OLD       319
+
+// Texts of the main window's own.
+#define IDS_WINDOW_HANDLER_FAILED            1901  // %1% what failed, as the error describes it
+
+
+// --- Archive view: menus and strings ---------------------------------------------------------
+// Popup menus of the view; the items of each sit in its first submenu.
+
+#define IDR_MENU_LIST_HEADER                 235   // the list header: which columns are shown
+#define IDR_MENU_FOLDER_ENTRY                237   // a folder in the list
+#define IDR_MENU_FILE_ENTRIES                238   // files in the list, and the list's background
+#define IDR_MENU_TREE                        239   // a folder in the tree
+
+// Items of the header menu: ID_COLUMN_SHOW_NAME + column id (0 to 8).
+#define ID_COLUMN_SHOW_NAME                  32831
+#define ID_COLUMN_SHOW_TYPE                  32832
+#define ID_COLUMN_SHOW_MODIFIED              32833
+#define ID_COLUMN_SHOW_SIZE                  32834
+#define ID_COLUMN_SHOW_RATIO                 32835
+#define ID_COLUMN_SHOW_PACKED                32836
+#define ID_COLUMN_SHOW_CRC                   32837
+#define ID_COLUMN_SHOW_ATTRIBUTES            32838
+#define ID_COLUMN_SHOW_PATH                  32839
+
+// Items of the entry and tree menus (besides the commands of the menu bar).
+#define ID_ITEM_GO_UP                        32849
+#define ID_ITEM_FOLDER_PROPERTIES            32850
+#define ID_ITEM_OPEN_FOLDER                  32851
+#define ID_ITEM_FILE_PROPERTIES              32853
+#define ID_ITEM_OPEN                         32854 // a file: open with the system's choice; the tree: open the folder
+
+// The folder pane's close button and its image; the list's watermark.
+#define ID_PANE_CLOSE                        0xE152
+#define IDB_PANE_CLOSE                       263
+#define IDB_WATERMARK                        204
 
 // --- Command ids of menus and tool bar -------------------------------------------------------
 // Each command's string (same id) is "help text\nlabel".
@@ -449,8 +507,16 @@
 #define ID_ADDRESS_VIEW_STYLE                32819
 #define ID_ADDRESS_NEW_FOLDER                32820
 
+// Recent archives: one command range, the newest entry first.
+#define ID_FILE_RECENT_FIRST                 57616
+#define ID_FILE_RECENT_LAST                  57631
+
 // Further command ids:
 
+
+// --- Application: commands and start-up ------------------------------------------------------
+
+#define IDS_NOT_AVAILABLE_YET                380   // a command whose dialog or service is not there yet
 
 // --- Dialogs of the operations ---------------------------------------------------------------
 

@@ -23,20 +23,6 @@ HWND GetMainWindowHandle()
     return provider ? provider->GetMainWindow() : nullptr;
 }
 
-MainWindowLockScope::MainWindowLockScope(bool waitCursor)
-{
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) {
-        provider->LockMainWindow(waitCursor);
-        locked_ = true;
-    }
-}
-
-MainWindowLockScope::~MainWindowLockScope()
-{
-    if (!locked_) return;
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
-}
-
 void ShowDialogWarning(HWND owner, int textId)
 {
     try {

@@ -2,6 +2,8 @@
 // of the archiver settings and the main window (owner of the result dialog, locked while it is shown).
 #pragma once
 
+#include "MainWindowProvider.h"
+
 #include <windows.h>
 
 namespace dialogs {
@@ -14,16 +16,7 @@ void SetEncryptionMethodSetting(int method);
 HWND GetMainWindowHandle();
 
 // Locks the main window for its lifetime (nothing while there is no application).
-class MainWindowLockScope {
-public:
-    explicit MainWindowLockScope(bool waitCursor);
-    ~MainWindowLockScope();
-    MainWindowLockScope(const MainWindowLockScope&) = delete;
-    MainWindowLockScope& operator=(const MainWindowLockScope&) = delete;
-
-private:
-    bool locked_ = false;
-};
+using MainWindowLockScope = ::MainWindowLock;
 
 // A warning box with an OK button over owner: the text of textId, the program's name as caption.
 void ShowDialogWarning(HWND owner, int textId);

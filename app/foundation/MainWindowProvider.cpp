@@ -13,5 +13,25 @@ IMainWindowProvider* GetMainWindowProvider()
 
 void SetMainWindowProvider(IMainWindowProvider* provider)
 {
-    ::InterlockedExchangePointer(&g_provider, provider);
+    if (!provider) ClearMainWindowProvider();
+    else ::InterlockedCompareExchangePointer(&g_provider, provider, nullptr);
+}
+
+void ClearMainWindowProvider()
+{
+    ::InterlockedExchangePointer(&g_provider, nullptr);
+}
+
+MainWindowLock::MainWindowLock(bool waitCursor)
+{
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) {
+        provider->LockMainWindow(waitCursor);
+        locked_ = true;
+    }
+}
+
+MainWindowLock::~MainWindowLock()
+{
+    if (!locked_) return;
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
 }

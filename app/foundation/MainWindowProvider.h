@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+class IClipboardHandler;
+class IAddingFilesHandler;
+
 class IMainWindowProvider {
 public:
     virtual ~IMainWindowProvider() = default;
@@ -12,9 +15,25 @@ public:
     virtual void UnlockMainWindow() = 0;
     // The main frame's window; any thread.
     virtual HWND GetMainWindow() = 0;
+    // The archive view's clipboard and add-files handlers; null while there is no view.
+    virtual IClipboardHandler* GetClipboardHandler() { return nullptr; }
+    virtual IAddingFilesHandler* GetAddingFilesHandler() { return nullptr; }
 };
 
 // The process-wide provider (the application object while it exists), or null.
 IMainWindowProvider* GetMainWindowProvider();
-// Set by the application when it is built and cleared (null) when it goes.
+// Stores the provider when none is stored: the first one stays. Null clears it.
 void SetMainWindowProvider(IMainWindowProvider* provider);
+void ClearMainWindowProvider();
+
+// Locks the main window for its lifetime; locks nest. Nothing while there is no provider.
+class MainWindowLock {
+public:
+    explicit MainWindowLock(bool waitCursor);
+    ~MainWindowLock();
+    MainWindowLock(const MainWindowLock&) = delete;
+    MainWindowLock& operator=(const MainWindowLock&) = delete;
+
+private:
+    bool locked_ = false;
+};

@@ -25,7 +25,8 @@ class ArchiveWrongException {};
 // nothing was written and the callback has been ended.
 class ArchiveNotCreatedException {};
 
-typedef std::vector<boost::shared_ptr<ArchiveItem>> ArchiveItemList;
+// A selection of items (the name ArchiveItemList belongs to the archive view's list model).
+typedef std::vector<boost::shared_ptr<ArchiveItem>> ArchiveItemVector;
 typedef std::set<boost::shared_ptr<ArchiveItem>> ArchiveItemSet;
 
 class Archive {
@@ -81,10 +82,10 @@ public:
     // Output names are made safe first: none leaves the destination folder.
     void Extract(const std::wstring& destination, const std::map<uint32_t, std::wstring>& items,
                  boost::shared_ptr<IClientCallback> callback, bool async);
-    void ExtractSelection(const std::wstring& destination, const ArchiveItemList& items,
+    void ExtractSelection(const std::wstring& destination, const ArchiveItemVector& items,
                           boost::shared_ptr<IClientCallback> callback, bool async);
     void ExtractItems(const std::wstring& destination, boost::shared_ptr<IClientCallback> callback, bool async);
-    void DeleteItems(const ArchiveItemList& items, boost::shared_ptr<IClientCallback> callback);
+    void DeleteItems(const ArchiveItemVector& items, boost::shared_ptr<IClientCallback> callback);
     void Test(boost::shared_ptr<IClientCallback> callback);
     void MakeSfx(const std::wstring& path, boost::shared_ptr<IClientCallback> callback);
     // A volume size of 0 merges the volumes into one archive.
@@ -99,8 +100,8 @@ private:
     typedef std::vector<std::pair<std::wstring, std::wstring>> FileList;
 
     void InitCommon(const std::wstring& path);
-    void RetrieveSubItems(boost::shared_ptr<ArchiveItem> item, ArchiveItemList& out);
-    void RetrieveAllSubItems(const ArchiveItemList& items, ArchiveItemList& out);
+    void RetrieveSubItems(boost::shared_ptr<ArchiveItem> item, ArchiveItemVector& out);
+    void RetrieveAllSubItems(const ArchiveItemVector& items, ArchiveItemVector& out);
     // Ends, as a failure, an operation that stops before any engine request.
     static void EndUnstarted(const boost::shared_ptr<IClientCallback>& callback);
     // False when the user stopped the check.

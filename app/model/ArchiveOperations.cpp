@@ -21,7 +21,7 @@ public:
         items.push_back(file.shared_from_this());
         return true;
     }
-    ArchiveItemList items;
+    ArchiveItemVector items;
 };
 
 bool ExtractWithFolders()
@@ -48,13 +48,13 @@ void Archive::Extract(const std::wstring& destination, const std::map<uint32_t, 
     proxy_.Extract(safe, destination, callback, async);
 }
 
-void Archive::ExtractSelection(const std::wstring& destination, const ArchiveItemList& items,
+void Archive::ExtractSelection(const std::wstring& destination, const ArchiveItemVector& items,
                                boost::shared_ptr<IClientCallback> callback, bool async)
 {
     if (items.empty()) return;
     std::map<uint32_t, std::wstring> names;
     for (const boost::shared_ptr<ArchiveItem>& selected : items) {
-        ArchiveItemList collected;
+        ArchiveItemVector collected;
         collected.reserve(100);
         RetrieveSubItems(selected, collected);
         bool withFolders = ExtractWithFolders();
@@ -74,7 +74,7 @@ void Archive::ExtractItems(const std::wstring& destination, boost::shared_ptr<IC
     ExtractSelection(destination, lister.items, callback, async);
 }
 
-void Archive::DeleteItems(const ArchiveItemList& items, boost::shared_ptr<IClientCallback> callback)
+void Archive::DeleteItems(const ArchiveItemVector& items, boost::shared_ptr<IClientCallback> callback)
 {
     if (items.empty()) {
         // Nothing to delete ends the operation at once, as a success. It is started first, so
@@ -86,7 +86,7 @@ void Archive::DeleteItems(const ArchiveItemList& items, boost::shared_ptr<IClien
         return;
     }
     callback_ = callback;
-    ArchiveItemList collected;
+    ArchiveItemVector collected;
     RetrieveAllSubItems(items, collected);
     std::vector<uint32_t> indexes;
     indexes.reserve(collected.size());

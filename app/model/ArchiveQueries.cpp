@@ -41,7 +41,7 @@ private:
 
 class SubItemsCollector : public ArchiveVisitor {
 public:
-    explicit SubItemsCollector(ArchiveItemList& items) : items_(items) {}
+    explicit SubItemsCollector(ArchiveItemVector& items) : items_(items) {}
     bool VisitFolder(ArchiveFolder& folder) override
     {
         if (folder.GetIndex() != -1) items_.push_back(folder.shared_from_this());
@@ -53,7 +53,7 @@ public:
         return true;
     }
 private:
-    ArchiveItemList& items_;
+    ArchiveItemVector& items_;
 };
 
 // True as soon as a folder other than the root is met.
@@ -286,13 +286,13 @@ bool Archive::GetCompressorInfo(CompressorInfo& out) const
 
 std::wstring Archive::GetPath() const { return CombinePath(folder_, fileName_); }
 
-void Archive::RetrieveSubItems(boost::shared_ptr<ArchiveItem> item, ArchiveItemList& out)
+void Archive::RetrieveSubItems(boost::shared_ptr<ArchiveItem> item, ArchiveItemVector& out)
 {
     SubItemsCollector collector(out);
     item->Accept(collector);
 }
 
-void Archive::RetrieveAllSubItems(const ArchiveItemList& items, ArchiveItemList& out)
+void Archive::RetrieveAllSubItems(const ArchiveItemVector& items, ArchiveItemVector& out)
 {
     for (const boost::shared_ptr<ArchiveItem>& item : items) RetrieveSubItems(item, out);
 }

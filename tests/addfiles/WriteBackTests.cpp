@@ -146,7 +146,7 @@ protected:
         ArchiveOperationInitializer init;
         init.model = &model;
         init.completion = [&ended](bool) { ended = true; };
-        archive->ExtractSelection(folder, ArchiveItemList{item}, GetCallbackFactory()->Create(OpExtract, init), true);
+        archive->ExtractSelection(folder, ArchiveItemVector{item}, GetCallbackFactory()->Create(OpExtract, init), true);
         EXPECT_TRUE(DispatchUntil([&ended] { return ended; }, 60000));
         DispatchQueued();
         GetSettingManager()->GetArchiver().extractingForView.Set(false);

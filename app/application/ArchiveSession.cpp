@@ -1,0 +1,158 @@
+#include "ArchiveSession.h"
+
+#include "ArchiveFileAccess.h"
+#include "ArchiveModel.h"
+#include "CommandExecutors.h"
+#include "Handles.h"
+#include "ITempsManager.h"
+#include "MainWindowProvider.h"
+#include "MessageBoxes.h"
+#include "MessagePump.h"
+#include "OperationChecks.h"
+#include "ProcessWindow.h"
+#include "RecentArchives.h"
+#include "resource.h"
+
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+
+namespace {
+
+void Complete(const CommandCompletion& onFinish, bool result)
+{
+    if (onFinish) onFinish(result);
+}
+
+// The completion that an entry of the recent-archives menu gives its open.
+struct OnOpenFromRecentFinish {
+    typedef void result_type;
+    void operator()(boost::shared_ptr<IRecentArchives> recents, unsigned commandId, bool result) const
+    {
+        if (!result && recents) recents->Remove(commandId);
+    }
+};
+
+} // namespace
+
+ArchiveSession::ArchiveSession(ArchiveModel& model, ITempsManager& temps, IArchiveSessionHost& host)
+    : model_(model), temps_(temps), host_(host)
+{
+}
+
+bool ArchiveSession::OpenArchive(const OpenArchiveParam& param)
+{
+    const CommandCompletion onFinish = param.GetOnFinish();
+    std::wstring path = param.GetArchivePath();
+    if (path.empty() && !host_.AskArchiveToOpen(path)) {
+        Complete(onFinish, false);
+        return false;
+    }
+    GetFirstVolumePath(path);
+    if (!PrepareOpenArchive(path, false)) {
+        Complete(onFinish, false);
+        return false;
+    }
+    if (model_.GetArchive()) SettleBeforeReplacing();
+
+    // The engine's reports are answered on the GUI thread: there a synchronous open runs as an
+    // asynchronous one that this thread waits for while it dispatches its messages.
+    const bool waitHere = !param.GetAsync() && ProcessWindow::Instance().GuiThreadId() == ::GetCurrentThreadId();
+    auto outcome = boost::make_shared<std::pair<bool, bool>>(false, false);   // ended, result
+    OperationCompletion completion = [this, path, onFinish, outcome](bool result) {
+        outcome->first = true;
+        outcome->second = result;
+        OnOpenArchiveFinished(result, path, onFinish);
+    };
+    boost::shared_ptr<IClientCallback> callback = host_.CreateOperationCallback(OpOpen, completion);
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->LockMainWindow(true);
+    boost::shared_ptr<Archive> archive = model_.OpenArchive(path, callback, param.GetAsync() || waitHere);
+    callback.reset();
+    if (!waitHere) return static_cast<bool>(archive);
+    archive.reset();
+    DispatchMessagesUntil([outcome] { return outcome->first; });
+    return outcome->first && outcome->second;
+}
+
+void ArchiveSession::OnOpenArchiveFinished(bool result, const std::wstring& path, const CommandCompletion& onFinish)
+{
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+    if (result) {
+        temps_.OpenTempFolder();
+        if (boost::shared_ptr<IRecentArchives> recents = host_.GetRecentArchives()) recents->Add(path);
+    } else {
+        temps_.CloseTempFolder();
+    }
+    Complete(onFinish, result);
+}
+
+void ArchiveSession::OpenArchiveFromRecent(unsigned commandId)
+{
+    boost::shared_ptr<IRecentArchives> recents = host_.GetRecentArchives();
+    if (!recents) return;
+    CommandCompletion completion =
+        boost::bind(OnOpenFromRecentFinish(), recents, commandId, boost::placeholders::_1);
+    OpenArchive(OpenArchiveParam(recents->GetPath(commandId), completion, true));
+}
+
+void ArchiveSession::SettleBeforeReplacing()
+{
+    GUIThreadCommandExecutor::Instance()->Execute([this] {
+        temps_.CheckAllModifiedFiles();
+        host_.ClearOwnClipboard();
+    });
+}
+
+void ArchiveSession::CloseArchive()
+{
+    GUIThreadCommandExecutor::Instance()->Execute([this] {
+        if (model_.GetArchive()) temps_.CheckAllModifiedFiles();
+        host_.ClearOwnClipboard();
+        model_.CloseArchive();
+        temps_.CloseTempFolder();
+    });
+}
+
+void ArchiveSession::CloseArchiveWithTimes(const CloseArchiveParam& param)
+{
+    CloseArchive();
+    handles::FileHandle file(::CreateFileW(param.GetArchivePath().c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
+    const FILETIME creation = param.GetCreationTime();
+    const FILETIME access = param.GetLastAccessTime();
+    const FILETIME write = param.GetLastWriteTime();
+    ::SetFileTime(file.Get(), &creation, &access, &write);
+}
+
+bool ArchiveSession::PrepareOpenArchive(const std::wstring& path, bool writeCheck)
+{
+    switch (CheckArchiveFileAccess(path, writeCheck)) {
+    case FileAccessible:
+        return true;
+    case FileMissing:
+        ShowError(MessageFormat(IDS_ARCHIVE_NOT_FOUND), MessageFormat(IDS_OPEN_FAILED_CAPTION), MB_OK,
+                  host_.GetOwnerWindow());
+        CloseArchive();
+        return false;
+    case FileInUse:
+        ShowError(MessageFormat(IDS_ARCHIVE_IN_USE), MessageFormat(IDS_ARCHIVE_IN_USE_CAPTION), MB_OK,
+                  host_.GetOwnerWindow());
+        return false;
+    case FileAccessDenied:
+        ShowError(MessageFormat(IDS_ARCHIVE_NOT_WRITABLE), MessageFormat(IDS_PROGRAM_NAME), MB_OK,
+                  host_.GetOwnerWindow());
+        return false;
+    default:
+        ShowError(MessageFormat(IDS_ARCHIVE_NOT_FOUND), MessageFormat(IDS_OPEN_FAILED_CAPTION), MB_OK,
+                  host_.GetOwnerWindow());
+        return false;
+    }
+}
+
+bool ArchiveSession::CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation)
+{
+    if (!archive) return false;
+    if (!CheckArchiveOperation(archive, static_cast<unsigned>(operation), false)) return false;
+    if (model_.GetArchive() && archive->IsCreated()) return PrepareOpenArchive(archive->GetPath(), false);
+    return true;
+}

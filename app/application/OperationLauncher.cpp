@@ -1,0 +1,14 @@
+#include "OperationLauncher.h"
+
+boost::shared_ptr<IClientCallback> CreateOperationCallback(HWND ownerWindow, ArchiveModel* model,
+                                                           ArchiveOperation operation,
+                                                           const OperationCompletion& completion,
+                                                           const std::vector<std::wstring>& archives)
+{
+    ArchiveOperationInitializer initializer;
+    initializer.ownerWindow = ownerWindow;
+    initializer.model = model;
+    initializer.completion = completion;
+    initializer.archiveNames = archives;
+    return GetCallbackFactory()->Create(operation, initializer);
+}

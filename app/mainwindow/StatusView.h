@@ -1,0 +1,11 @@
+// Keeps the status bar and the window title current: the archive model calls it after every
+// change (open, reload, close), on the GUI thread.
+#pragma once
+
+#include "Observers.h"
+
+class StatusView : public IObserver {
+public:
+    // Runs the commands that write the status bar's text and the window's title.
+    void Update() override;
+};

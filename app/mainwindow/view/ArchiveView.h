@@ -1,0 +1,199 @@
+// The archive view: the open archive in the main window, as a folder tree beside an item list,
+// with the address bar that the main frame puts into its rebar. It owns the controls of the
+// window's client area, mirrors the archive model after every change, and carries out the view
+// commands (selection, style views, list modes, sorting, columns, context menus).
+//
+// GUI thread only.
+#pragma once
+
+#include "ArchiveItemList.h"
+#include "IAddingFilesHandler.h"
+#include "ListViewControl.h"
+#include "Observers.h"
+#include "Settings.h"
+#include "TreeViewControl.h"
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Archive;
+class ArchiveItem;
+class ArchiveModel;
+class ComboWithCommand;
+class CommandMenu;
+class PaneContainer;
+class Splitter;
+
+class ArchiveView : public IObserver,
+                    public IListViewController,
+                    public ITreeViewController,
+                    public IAddingFilesHandler,
+                    public boost::enable_shared_from_this<ArchiveView> {
+public:
+    typedef std::vector<boost::shared_ptr<ArchiveItem>> Items;
+
+    // Creates the controls as children of the frame window; the model is not owned.
+    ArchiveView(HWND frame, ArchiveModel* model);
+    ~ArchiveView() override;
+    ArchiveView(const ArchiveView&) = delete;
+    ArchiveView& operator=(const ArchiveView&) = delete;
+
+    // Set-up, in this order: the splitter becomes the frame's client window, InitView, the
+    // address bar goes into the frame's rebar, ApplyViewSettings.
+    HWND GetSplitterWindow() const;
+    void InitView();
+    HWND GetAddressBarWindow() const;
+    void ApplyViewSettings();
+
+    // Services --------------------------------------------------------------------------------
+    ArchiveModel* GetModel() const { return model_; }
+    // With the list holding (or having last held) the focus: the selected entries without
+    // "..". With the tree: the current folder.
+    Items GetSelectedItems();
+    // The shown entries in display order, ".." first below the root.
+    Items GetListItems() const;
+    // "\" for the root; empty when no folder is current.
+    std::wstring GetCurrentFolderPath() const;
+    std::wstring GetArchivePath() override;
+    bool CanAddFiles() override;
+    bool IsArchiveOpen() const;
+    // An archive is open and it is not empty.
+    bool HasItems() const;
+    bool CanCreateFolder() const;
+    bool HasSelection(bool single);
+    bool HasListEntries() const;
+    bool CanPaste() const;
+    bool CanOpenTreeMenuFolder();
+    bool CanGoUpFromTreeMenu();
+
+    // false: offers a program to open the selection with; true: opens it the default way.
+    void OpenSelectedItems(bool view);
+    void OpenWithSystemDialog();
+    // Reloads the list for the present style view (also when the regional settings change).
+    void Refresh();
+    // At shutdown: keeps the sort for the next start, or puts back what the start found.
+    void SaveSortState();
+    bool IsSortChanged() const;
+    // A list entry opened (double click, Enter): a folder is entered, a file opened.
+    void ActivateItem(const ArchiveItem* item);
+    void ActivateFocusedItem();
+    void GoUp();
+    void NavigateToAddress();
+    void OnNewFolder();
+    void ShowItemProperties();
+    void OpenTreeMenuFolder();
+    void DeleteTreeMenuItems();
+    void ExtractTreeMenuItems();
+    // Clipboard: copying and pasting files.
+    void OnCopy();
+    void OnPaste();
+    // Empties the clipboard when it holds files that this window put there.
+    void ClearOwnClipboard();
+
+    // View commands ---------------------------------------------------------------------------
+    void OnSelectAll();
+    void OnDeselectAll();
+    void OnInvertSelection();
+    void OnSelectByMask();
+    void SelectByMask(const std::wstring& mask);
+    void OnSimpleView();          // style 2
+    void OnFolderListView();      // style 0
+    void OnFolderTreeView();      // style 1
+    void OnFolderListView2();     // style 0, from the folder pane's close button
+    void CycleStyleView();
+    void ApplyStyle();
+    void ApplyStyleView();
+    // 0 details, 1 icons, 2 list, 3 small icons, 4 tiles.
+    void SetListMode(int mode);
+    void SortByColumn(int column);
+    void ApplySort(int column);
+    void ToggleShowAlternateRows();
+    void ToggleShowWatermark();
+    void ToggleFullRowSelect();
+    void SetShowAlternateRows(bool on);
+    void SetShowWatermark(bool on);
+    void SetFullRowSelect(bool on);
+    bool IsColumnVisible(int column) const;
+    void ToggleColumnVisibility(int column);
+    bool IsPathColumnVisible() const;
+    void SetPathColumnVisible(bool visible);
+
+    // IObserver: the model changed.
+    void Update() override;
+
+    // IListViewController
+    void OnColumnClick(int column) override;
+    void OnListBeginDrag() override;
+    std::wstring GetItemText(int row, int column, LPARAM item) override;
+    int GetItemImage(int row, int column, LPARAM item) override;
+    void OnItemChanged(int row, int flag, LPARAM item) override;
+    void OnHeaderContextMenu(int x, int y) override;
+    void OnColumnsChanged(int column) override;
+    void OnContextMenu(int x, int y) override;
+    bool GetHeaderTip(int row, int column, LPARAM item, std::wstring& text) override;
+    bool OnKeyDown(UINT key, LPARAM lParam) override;
+
+    // ITreeViewController
+    void OnFolderSelected(unsigned id) override;
+    void OnFolderDeselected(unsigned id) override;
+    int GetTreeImage(unsigned id) override;
+    int GetTreeSelectedImage(unsigned id) override;
+    void OnTreeContextMenu(unsigned id, int x, int y) override;
+    void OnTreeBeginDrag(unsigned id) override;
+
+    // The controls, for the frame and for tests.
+    HWND GetListWindow() const;
+    HWND GetTreeWindow() const;
+    HWND GetPaneContainerWindow() const;
+    TreeViewControl& GetTreeControl() { return *tree_; }
+    ListViewControl& GetListControl() { return *list_; }
+    Splitter& GetSplitter() { return *splitter_; }
+
+    // The index in the system's image lists; -1 when the shell has none.
+    int GetIconIndex(const std::wstring& name, bool folder, bool open);
+
+private:
+    void FillFolderTree(const boost::shared_ptr<Archive>& archive);
+    void RefillList();
+    void UpdateAddressBar();
+    bool IsParentEntry(const ArchiveItem* item) const;
+    void SetupImageLists();
+    void SetupColumns();
+    void SetupMenus();
+    void SetStyleView(Settings::View::StyleView style);
+    // The name of a new folder in the folder at the path; false when none is to be made.
+    bool AskNewFolderName(const std::wstring& folderPath, std::wstring& name);
+    void OnFolderCreated(const std::wstring& name, bool success);
+    // The items of the tree's context menu: the folder under it, else the selection.
+    Items TreeMenuItems();
+    void ShowContextMenu(const boost::shared_ptr<CommandMenu>& menu, int x, int y);
+    boost::shared_ptr<Archive> OpenArchive() const;
+
+    ArchiveModel* model_;
+    HWND frame_;
+    std::unique_ptr<ArchiveItemList> itemList_;
+    std::unique_ptr<Splitter> splitter_;
+    std::unique_ptr<PaneContainer> paneContainer_;
+    std::unique_ptr<ListViewControl> list_;
+    std::unique_ptr<TreeViewControl> tree_;
+    std::unique_ptr<ComboWithCommand> addressBar_;
+    boost::shared_ptr<CommandMenu> headerMenu_;
+    boost::shared_ptr<CommandMenu> folderMenu_;
+    boost::shared_ptr<CommandMenu> fileMenu_;
+    boost::shared_ptr<CommandMenu> treeMenu_;
+    boost::shared_ptr<CommandMenu> listModeMenu_;
+    unsigned treeMenuItem_ = 0;
+    Settings::View::ColumnIndex startSortColumn_ = Settings::View::Name;
+    bool startAscending_ = true;
+    std::vector<int> startColumnOrder_;
+    // Icon indexes by the name's kind (extension, folder, open); the shell answers a name by
+    // its extension alone.
+    std::map<std::wstring, int> iconIndexes_;
+};

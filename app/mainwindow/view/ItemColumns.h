@@ -1,0 +1,70 @@
+// What the item list shows of an archive item in each of its nine columns, and the order in
+// which it sorts them. The same texts serve the printed list and the properties windows.
+#pragma once
+
+#include "ItemText.h"
+#include "Settings.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class Archive;
+class ArchiveItem;
+
+// The column ids are the values of Settings::View::ColumnIndex (0 to 8); the list has no
+// sort column while it sorts by kNoSortColumn.
+const int kNoSortColumn = 10;
+
+struct ColumnDescription {
+    int titleId;         // string of the resource library
+    int alignment;       // 0 left, 1 right, as the list control takes it
+    unsigned width;      // default width
+};
+
+// The description of a column id 0 to 8.
+const ColumnDescription& DescribeColumn(int column);
+
+bool IsEncryptedFile(const ArchiveItem& item);
+std::wstring FormatItemModified(const ArchiveItem& item);
+std::wstring FormatItemSize(const ArchiveItem& item);
+std::wstring FormatItemPacked(const ArchiveItem& item);
+std::wstring FormatItemRatio(const ArchiveItem& item);
+std::wstring FormatItemCRC(const ArchiveItem& item);
+std::wstring FormatItemAttributes(const ArchiveItem& item);
+// The shell's description of the item's kind, judged by its name alone; empty when the shell
+// has none. Descriptions are remembered by extension (and folder or file), since the shell is
+// asked about the name and not about a file on disk.
+std::wstring GetShellTypeName(const ArchiveItem& item);
+// The item's remembered description; asks the shell and remembers the answer when there is
+// none yet (an empty answer is asked again next time).
+std::wstring FormatItemType(ArchiveItem& item);
+std::wstring FormatItemPath(const Archive& archive, const ArchiveItem& item);
+std::wstring FormatFolderFilesCount(const Archive& archive, ArchiveItem& item);
+std::wstring FormatFolderFilesSize(const Archive& archive, ArchiveItem& item);
+
+// Texts compared as the C run time's case-insensitive comparison does: only the letters A to Z
+// are folded (to lower case), everything else compares by its code. -1, 0 or 1.
+int CompareTextsFoldingAsciiCase(const std::wstring& a, const std::wstring& b);
+
+// The name column's text: the name, with "*" after an encrypted file's.
+std::wstring FormatItemName(const ArchiveItem& item);
+
+// What one sort orders by.
+struct ItemSortState {
+    std::vector<bool> directions;     // per column id; true = ascending
+    int sortColumn = kNoSortColumn;
+    boost::shared_ptr<ArchiveItem> parentEntry;   // shown as "..", first in every order
+
+    bool IsAscending(int column) const
+    {
+        return column >= 0 && static_cast<size_t>(column) < directions.size() && directions[column];
+    }
+};
+
+// Negative when a goes first, positive when b goes first, 0 when the sort column sees no
+// difference. Sorting by type remembers the items' type descriptions.
+int CompareArchiveItems(const ItemSortState& state, ArchiveItem& a, ArchiveItem& b);

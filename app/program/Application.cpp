@@ -1,0 +1,234 @@
+#include "Application.h"
+
+#include "ActiveObject.h"
+#include "ArchiveModel.h"
+#include "ArchiveView.h"
+#include "ArchiveWriteBack.h"
+#include "CommandExecutors.h"
+#include "CommandLineProcessor.h"
+#include "CommandMenu.h"
+#include "CommandToolBarCtrl.h"
+#include "CreateArchiveDlg.h"
+#include "MainFrame.h"
+#include "MessageBoxes.h"
+#include "OperationChecks.h"
+#include "OperationLauncher.h"
+#include "PendingFeatures.h"
+#include "ProcessWindow.h"
+#include "RecentArchives.h"
+#include "ResourceStrings.h"
+#include "SettingManager.h"
+#include "SettingsSaveReports.h"
+#include "StatusController.h"
+#include "StatusView.h"
+#include "TempsHandler.h"
+#include "TempsManager.h"
+#include "TimerManager.h"
+#include "ViewedFiles.h"
+#include "resource.h"
+
+#include <boost/make_shared.hpp>
+
+// Carries the lock and unlock of the main window to the GUI thread.
+class ApplicationProviderProxy {
+public:
+    explicit ApplicationProviderProxy(Application* application) : application_(application) {}
+    void Lock(bool waitCursor) { application_->LockOnGuiThread(waitCursor); }
+    void Unlock() { application_->UnlockOnGuiThread(); }
+
+private:
+    Application* application_;
+};
+
+class ApplicationProviderProxyHolder
+    : public AOTL::detail::ActiveObject<ApplicationProviderProxy,
+                                        AOTL::GUIThread<ApplicationProviderProxy, std::exception>> {
+public:
+    using ActiveObject::ActiveObject;
+};
+
+Application::Application(const std::wstring& commandLine, fw::Module* module, int showCommand)
+    : module_(module), showCommand_(showCommand)
+{
+    mainFrame_ = boost::make_shared<CMainFrame>(*this);
+    model_ = boost::make_shared<ArchiveModel>();
+    session_.reset(new ArchiveSession(*model_, *TempsManager::Instance(), *this));
+    commandLineProcessor_.reset(new CommandLineProcessor);
+    SetMainWindowProvider(this);
+    module_->AddMessageLoop(&loop_);
+    try {
+        LoadResourceLibrary();
+        RegisterCommands();
+        // Creating the window builds the user interface (BuildUI).
+        if (!mainFrame_->CreateEx()) throw std::runtime_error("The main window cannot be created.");
+
+        // The callback factory and its logics live on this thread from now on.
+        CreateOperationCallback(OpGeneric, OperationCompletion(), std::vector<std::wstring>());
+        model_->AddObserver(archiveView_);
+        model_->AddObserver(statusView_);
+        providerProxy_.reset(new ApplicationProviderProxyHolder(this));
+        GUIThreadCommandExecutor::Instance();
+        GetTimerManager()->Create();
+        CreateMessageFactory();
+        ReportAutoSaveFailures();
+
+        ITempsManager* temps = TempsManager::Instance();
+        writeBack_.reset(new ArchiveWriteBack(*model_, *temps));
+        SetViewedFileRegistry(writeBack_.get());
+        tempsHandler_ = boost::make_shared<TempsHandler>(writeBack_->Function());
+        temps->SetHandler(tempsHandler_.get());
+        updateController_ = CreateUpdateController();
+
+        if (commandLineProcessor_->Process(commandLine)) {
+            mainFrame_->ShowWindow(SW_HIDE);
+        } else {
+            RestoreWindowPlacement();
+            if (showCommand_ != SW_HIDE) {
+                CheckAssociationsAtStartup();
+                CheckForUpdates(false);
+            }
+        }
+    } catch (...) {
+        StopReportingAutoSaveFailures();
+        ReleaseMessageFactory();
+        SetViewedFileRegistry(nullptr);
+        if (mainFrame_->m_hWnd) mainFrame_->DestroyWindow();
+        module_->RemoveMessageLoop();
+        ClearMainWindowProvider();
+        throw;
+    }
+}
+
+Application::~Application()
+{
+    // The command line's worker may still be running a command: it ends before the objects
+    // its commands reach.
+    commandLineProcessor_.reset();
+    session_.reset();
+    boost::shared_ptr<ArchiveModel> model;
+    model.swap(model_);
+    boost::shared_ptr<ArchiveView> view;
+    view.swap(archiveView_);
+    model.reset();
+    view.reset();
+    StopReportingAutoSaveFailures();
+    ReleaseMessageFactory();
+    SetViewedFileRegistry(nullptr);
+    module_->RemoveMessageLoop();
+    ClearMainWindowProvider();
+}
+
+int Application::Run()
+{
+    return loop_.Run();
+}
+
+void Application::LoadResourceLibrary()
+{
+    resourceLibrary_ = boost::make_shared<handles::ModuleHandle>(::LoadLibraryExW(L"Lexorn.dll", nullptr, 0));
+    if (!resourceLibrary_->Valid()) throw ResourceLibraryMissing();
+    module_->SetResourceInstance(resourceLibrary_->Get());
+    SetResourceModule(resourceLibrary_->Get());
+}
+
+// Provider --------------------------------------------------------------------------------------
+
+void Application::LockMainWindow(bool waitCursor)
+{
+    if (providerProxy_) providerProxy_->Call(&ApplicationProviderProxy::Lock, waitCursor);
+    else LockOnGuiThread(waitCursor);
+}
+
+void Application::UnlockMainWindow()
+{
+    if (providerProxy_) providerProxy_->Call(&ApplicationProviderProxy::Unlock);
+    else UnlockOnGuiThread();
+}
+
+void Application::LockOnGuiThread(bool waitCursor)
+{
+    if (++lockCount_ == 1 && mainFrame_ && mainFrame_->m_hWnd) mainFrame_->EnableFrame(false, waitCursor);
+}
+
+void Application::UnlockOnGuiThread()
+{
+    if (--lockCount_ == 0 && mainFrame_ && mainFrame_->m_hWnd) mainFrame_->EnableFrame(true, true);
+}
+
+HWND Application::GetMainWindow()
+{
+    return mainFrame_ ? mainFrame_->m_hWnd : nullptr;
+}
+
+IClipboardHandler* Application::GetClipboardHandler()
+{
+    // The view's clipboard rendering comes with its drag and drop.
+    return nullptr;
+}
+
+IAddingFilesHandler* Application::GetAddingFilesHandler()
+{
+    return archiveView_.get();
+}
+
+// Enable tests ----------------------------------------------------------------------------------
+
+bool Application::IsArchiveOpen()
+{
+    return model_ && model_->GetArchive();
+}
+
+bool Application::IsArchiveCreated()
+{
+    boost::shared_ptr<Archive> archive = model_ ? model_->GetArchive() : boost::shared_ptr<Archive>();
+    return archive && archive->IsCreated();
+}
+
+bool Application::CanRunOperation(int operation)
+{
+    boost::shared_ptr<Archive> archive = model_ ? model_->GetArchive() : boost::shared_ptr<Archive>();
+    return archive && CheckArchiveOperation(archive, static_cast<unsigned>(operation), true);
+}
+
+bool Application::CanCheckForUpdates()
+{
+    return updateController_ && updateController_->IsFinished();
+}
+
+bool Application::HasItems()
+{
+    return archiveView_ && archiveView_->HasItems();
+}
+
+bool Application::CanPaste()
+{
+    return archiveView_ && archiveView_->CanPaste();
+}
+
+// Session host ----------------------------------------------------------------------------------
+
+boost::shared_ptr<IClientCallback> Application::CreateOperationCallback(ArchiveOperation operation,
+                                                                        const OperationCompletion& completion)
+{
+    return CreateOperationCallback(operation, completion, std::vector<std::wstring>());
+}
+
+boost::shared_ptr<IClientCallback> Application::CreateOperationCallback(ArchiveOperation operation,
+                                                                        const OperationCompletion& completion,
+                                                                        const std::vector<std::wstring>& archives)
+{
+    return ::CreateOperationCallback(GetMainWindow(), model_.get(), operation, completion, archives);
+}
+
+void Application::ClearOwnClipboard()
+{
+    if (archiveView_) archiveView_->ClearOwnClipboard();
+}
+
+bool Application::AskArchiveToOpen(std::wstring& path)
+{
+    CreateArchiveDlg dialog(GetMainWindow(), true);
+    if (dialog.DoModal(std::wstring()) != 1) return false;
+    path = dialog.GetArchivePath();
+    return true;
+}

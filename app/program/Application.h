@@ -1,0 +1,152 @@
+// The one object that holds the program together: it owns the main frame, the archive model,
+// the command-line processor, the resource library and the pieces of the user interface; it
+// registers the numbered commands and carries out the application-level ones.
+//
+// Towards the frame it is the GUIBuilder that builds and takes down the user interface; towards
+// every other part it is the IMainWindowProvider reached through GetMainWindowProvider. It lives
+// on the run function's stack, on the GUI thread.
+#pragma once
+
+#include "ArchiveSession.h"
+#include "CommandParams.h"
+#include "CommandTables.h"
+#include "GUIBuilder.h"
+#include "Handles.h"
+#include "IUpdateController.h"
+#include "MainWindowProvider.h"
+#include "MessageLoop.h"
+#include "Module.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <windows.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class ApplicationProviderProxyHolder;
+class ArchiveModel;
+class ArchiveView;
+class ArchiveWriteBack;
+class CMainFrame;
+class CommandLineProcessor;
+class CommandMenu;
+class CommandToolBarCtrl;
+class IObserver;
+class IRecentArchives;
+class IStatusController;
+class TempsHandler;
+
+// Lexorn.dll could not be loaded: without it the program has no texts, menus or dialogs.
+class ResourceLibraryMissing : public std::runtime_error {
+public:
+    ResourceLibraryMissing() : std::runtime_error("Lexorn.dll cannot be loaded") {}
+};
+
+class Application : public GUIBuilder,
+                    public IMainWindowProvider,
+                    private ICommandState,
+                    private IArchiveSessionHost {
+public:
+    // Builds everything, creates the main window and hands the command line over; the window
+    // is shown unless the command line names something to do. Throws ResourceLibraryMissing.
+    Application(const std::wstring& commandLine, fw::Module* module, int showCommand);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The GUI thread's message loop; returns the quit code.
+    int Run();
+
+    // GUIBuilder
+    void BuildUI(CMainFrame& frame) override;
+    void DestroyUI() override;
+
+    // IMainWindowProvider
+    void LockMainWindow(bool waitCursor) override;
+    void UnlockMainWindow() override;
+    HWND GetMainWindow() override;
+    IClipboardHandler* GetClipboardHandler() override;
+    IAddingFilesHandler* GetAddingFilesHandler() override;
+
+    // Enable tests of the menu bar and tool bar.
+    bool IsArchiveOpen() override;
+    bool IsArchiveCreated() override;
+    bool CanRunOperation(int operation) override;
+    bool CanCheckForUpdates() override;
+
+    // Lock and unlock on the GUI thread: the first lock disables the frame, the last unlock
+    // enables it again.
+    void LockOnGuiThread(bool waitCursor);
+    void UnlockOnGuiThread();
+
+private:
+    // ICommandState (the view's answers)
+    bool HasItems() override;
+    bool CanPaste() override;
+
+    // IArchiveSessionHost
+    HWND GetOwnerWindow() override { return GetMainWindow(); }
+    boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
+                                                               const OperationCompletion& completion) override;
+    void ClearOwnClipboard() override;
+    boost::shared_ptr<IRecentArchives> GetRecentArchives() override { return recentArchives_; }
+    bool AskArchiveToOpen(std::wstring& path) override;
+
+    boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
+                                                               const OperationCompletion& completion,
+                                                               const std::vector<std::wstring>& archives);
+
+    // Start-up
+    void LoadResourceLibrary();
+    void RegisterCommands();
+    void RegisterViewCommands();
+    void BuildMainMenu();
+    void RestoreWindowPlacement();
+    void CheckAssociationsAtStartup();
+
+    // Commands of the archive (the opening and closing are the session's)
+    void OnOpenArchive();
+    bool OpenArchive(const OpenArchiveParam& param);
+    void OpenArchiveFromRecent(unsigned commandId);
+    void CloseArchive();
+    void CloseArchiveWithTimes(const CloseArchiveParam& param);
+
+    // Window and view commands
+    void Exit(bool);
+    void OpenPaths(const std::vector<std::wstring>& paths);
+    void ViewSelectedFileDefault();
+    void ViewSelectedFile(bool view);
+    void SetToolbarView(int view);
+    void ApplyToolbarText();
+    void SizeToolbarBand();
+    void ApplyViewSettings();
+    void CheckForUpdates(bool manual);
+    void UpdateTitle();
+    void UpdateStatusBar();
+    void RefreshView();
+    void OnShowMainWindow();
+    void SetPassword();
+
+    fw::Module* module_;
+    fw::CMessageLoop loop_;
+    boost::shared_ptr<handles::ModuleHandle> resourceLibrary_;
+    boost::shared_ptr<CMainFrame> mainFrame_;
+    int showCommand_;
+    std::unique_ptr<CommandMenu> commandMenu_;
+    std::unique_ptr<CommandToolBarCtrl> commandToolBar_;
+    boost::shared_ptr<ArchiveModel> model_;
+    boost::shared_ptr<ArchiveView> archiveView_;
+    boost::shared_ptr<IRecentArchives> recentArchives_;
+    std::unique_ptr<CommandLineProcessor> commandLineProcessor_;
+    boost::shared_ptr<IStatusController> statusController_;
+    boost::shared_ptr<IUpdateController> updateController_;
+    boost::shared_ptr<IObserver> statusView_;
+    std::unique_ptr<ArchiveWriteBack> writeBack_;
+    boost::shared_ptr<TempsHandler> tempsHandler_;
+    std::unique_ptr<ArchiveSession> session_;
+    std::unique_ptr<ApplicationProviderProxyHolder> providerProxy_;
+    int lockCount_ = 0;   // GUI thread only
+};

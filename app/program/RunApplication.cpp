@@ -1,0 +1,41 @@
+#include "RunApplication.h"
+
+#include "Application.h"
+#include "CommandManager.h"
+#include "Module.h"
+#include "ProcessWindow.h"
+#include "SettingManager.h"
+#include "SettingsFolder.h"
+#include "SettingsSaveReports.h"
+
+#include <windows.h>
+
+namespace {
+
+// Told without the resource library, which holds every other text.
+const wchar_t kNoResourceLibraryText[] =
+    L"Ravo cannot start: its resource library Lexorn.dll is missing or damaged. Install Ravo again.";
+const int kNoResourceLibraryExitCode = 2;
+
+} // namespace
+
+int RunApplication(const wchar_t* commandLine, int showCommand)
+{
+    // The thread that runs the program is the GUI thread of every active object.
+    ProcessWindow::Instance();
+    CommandManager::Instance();
+    GetSettingManager();
+    // A settings file that cannot be read starts with the defaults; one that cannot be written
+    // is reported once, and the run goes on.
+    LoadSettingsAtStart(GetSettingsFolder() + L"/Settings.xml");
+    int result = 0;
+    try {
+        Application application(commandLine ? commandLine : L"", &fw::GetModule(), showCommand);
+        result = application.Run();
+        SaveSettingsAtEnd();
+    } catch (const ResourceLibraryMissing&) {
+        ::MessageBoxW(nullptr, kNoResourceLibraryText, L"Ravo", MB_OK | MB_ICONERROR);
+        return kNoResourceLibraryExitCode;
+    }
+    return result;
+}

@@ -1,0 +1,169 @@
+// The user interface inside the main frame: built while the frame's window is created, taken
+// down when it closes; and the placement and start-up checks of the shown window.
+#include "Application.h"
+
+#include "ArchiveModel.h"
+#include "ArchiveView.h"
+#include "CommandManager.h"
+#include "CommandMenu.h"
+#include "CommandToolBarCtrl.h"
+#include "ITempsManager.h"
+#include "MainFrame.h"
+#include "PendingFeatures.h"
+#include "RecentArchives.h"
+#include "ResourceStrings.h"
+#include "SettingManager.h"
+#include "StatusController.h"
+#include "StatusView.h"
+#include "TempsManager.h"
+#include "ToolbarImages.h"
+#include "resource.h"
+
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+
+#include <shlobj.h>
+
+namespace {
+
+// The position of the recent-archives list in the first popup of the menu bar, and its length.
+const int kRecentArchivesPosition = 10;
+const int kRecentArchivesShown = 10;
+
+// Every band of the rebar without a gripper: the bands cannot be dragged about.
+void LockBands(HWND rebar)
+{
+    if (!rebar) return;
+    const UINT count = static_cast<UINT>(::SendMessageW(rebar, RB_GETBANDCOUNT, 0, 0));
+    for (UINT i = 0; i < count; ++i) {
+        REBARBANDINFOW band{};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_STYLE;
+        if (!::SendMessageW(rebar, RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&band))) continue;
+        band.fStyle = (band.fStyle & ~RBBS_GRIPPERALWAYS) | RBBS_NOGRIPPER;
+        ::SendMessageW(rebar, RB_SETBANDINFOW, i, reinterpret_cast<LPARAM>(&band));
+    }
+}
+
+// IsUserAnAdmin of the shell, looked up at run time.
+bool IsUserAdministrator()
+{
+    HMODULE shell = ::LoadLibraryW(L"shell32.dll");
+    if (!shell) return false;
+    using IsUserAnAdminFunction = BOOL(WINAPI*)();
+    auto function = reinterpret_cast<IsUserAnAdminFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(shell, MAKEINTRESOURCEA(680))));
+    const bool admin = function && function() == TRUE;
+    ::FreeLibrary(shell);
+    return admin;
+}
+
+} // namespace
+
+void Application::BuildUI(CMainFrame& frame)
+{
+    Settings::View& view = GetSettingManager()->GetView();
+
+    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get());
+    RegisterViewCommands();
+
+    commandMenu_.reset(new CommandMenu(frame.m_hWnd, frame.GetMenu(), IDR_MENU_IMAGES));
+    frame.SetMenu(nullptr);
+
+    int toolbarId = 0;
+    int disabledId = 0;
+    GetToolbarBitmapIds(view.toolbarView.Get(), toolbarId, disabledId);
+    commandToolBar_.reset(new CommandToolBarCtrl(frame.m_hWnd, toolbarId, disabledId, view.isToolbarTextShown.Get()));
+    CommandManager* commands = CommandManager::Instance();
+    for (const CommandRow& row : ToolbarButtonRows())
+        commandToolBar_->AddItem(row.itemId, commands->GetCommand(row.command), StateTest(), MakeEnableTest(row, *this));
+
+    if (frame.CreateSimpleReBarCtrl()) {
+        frame.AddSimpleReBarBand(commandMenu_->m_hWnd);
+        frame.AddSimpleReBarBand(commandToolBar_->GetHwnd(), nullptr, TRUE);
+    }
+    frame.CreateSimpleStatusBar(IDS_FRAME_IDLE);
+    statusController_ = CreateStatusController(frame.m_hWndStatusBar);
+    statusView_ = boost::make_shared<StatusView>();
+    statusController_->UpdateStatus(model_->GetArchive());
+
+    frame.m_hWndClient = archiveView_->GetSplitterWindow();
+    frame.UpdateLayout();
+    archiveView_->InitView();
+    if (frame.m_hWndToolBar) {
+        const std::wstring title = LoadResourceString(IDS_ADDRESS_BAND);
+        frame.AddSimpleReBarBand(archiveView_->GetAddressBarWindow(), title.c_str(), TRUE);
+    }
+    archiveView_->ApplyViewSettings();
+
+    HMENU menu = commandMenu_->GetMenuHandle();
+    HMENU recents = ::GetSubMenu(::GetSubMenu(menu, 0), kRecentArchivesPosition);
+    recentArchives_ = CreateRecentArchives(recents, kRecentArchivesShown);
+
+    LockBands(frame.m_hWndToolBar);
+    BuildMainMenu();
+}
+
+void Application::BuildMainMenu()
+{
+    BindCommandRows(MainMenuRows(), *this, GetSettingManager()->GetView(),
+                    [this](unsigned id, boost::function<void()> command, StateTest check, StateTest enable) {
+                        commandMenu_->AddItem(id, command, check, enable);
+                    });
+    commandMenu_->SetCommandRange(kFirstRecentArchiveId, kLastRecentArchiveId,
+                                  boost::bind(&Application::OpenArchiveFromRecent, this, boost::placeholders::_1));
+}
+
+void Application::DestroyUI()
+{
+    if (archiveView_) archiveView_->SaveSortState();
+    // Changed files viewed from the archive are offered while the archive is still open; what
+    // cannot go back stays on disk and the user is told where.
+    ITempsManager* temps = TempsManager::Instance();
+    temps->CheckAllModifiedFiles();
+    temps->CloseTempFolder();
+    if (HWND frame = GetMainWindow()) ::ShowWindow(frame, SW_HIDE);
+    updateController_.reset();
+}
+
+void Application::RestoreWindowPlacement()
+{
+    HWND frame = GetMainWindow();
+    if (!frame) return;
+    Settings::View& view = GetSettingManager()->GetView();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    placement.flags = static_cast<UINT>(view.uFlags.Get());
+    placement.showCmd = static_cast<UINT>(view.uShowCmd.Get());
+    placement.rcNormalPosition.left = view.leftPos.Get();
+    placement.rcNormalPosition.top = view.topPos.Get();
+    placement.rcNormalPosition.right = view.rightPos.Get();
+    placement.rcNormalPosition.bottom = view.bottomPos.Get();
+    ::SetWindowPlacement(frame, &placement);
+    if (showCommand_ != SW_SHOWNORMAL) ::ShowWindow(frame, showCommand_);
+    ::InvalidateRect(frame, nullptr, FALSE);
+    ::UpdateWindow(frame);
+}
+
+void Application::CheckAssociationsAtStartup()
+{
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    ::GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    if (version.dwMajorVersion <= 5 && !IsUserAdministrator()) return;
+
+    ISettingManager* settings = GetSettingManager();
+    IFileAssociations& associations = GetFileAssociations();
+    const bool changedOutside = associations.StoreFileAssociationState();
+    Settings::AppState& state = settings->GetAppState();
+    if (!changedOutside && state.assocChangedHandled.Get()) return;
+    if (associations.AreAllExtensionsAssociated()) return;
+    if (!settings->GetShellIntegration().neverShowFileAssocDlg.Get() && associations.RunAssociationDialog()) {
+        state.assocChangedHandled.Set(true);
+        return;
+    }
+    state.assocChangedHandled.Set(false);
+}

@@ -1,0 +1,199 @@
+// Shows an archive in the archive view (every file in one list, the flat style) and sorts it by
+// each column: the time of each sort beside the engine's own open and listing, the time the
+// GUI thread spends filling the view, and the memory the view keeps per item beyond the
+// model's tree, checked against the goals: a sort costs at most a quarter of the engine's
+// listing, and the view keeps at most 300 bytes per item.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "ArchiveModel.h"
+#include "ArchiveView.h"
+#include "PathUtils.h"
+#include "QuietCallback.h"
+#include "Reflection.h"
+#include "SettingManager.h"
+#include "Tarnel.h"
+#include "WindowImpl.h"
+
+// Every allocation of this program is counted (the engine's item records live in Tarnel.dll's
+// own heap): a header in front of each block holds its size.
+namespace {
+
+std::atomic<long long> g_liveBytes{0};
+const size_t kHeader = 16;
+
+void* Allocate(size_t size)
+{
+    void* block = std::malloc(size + kHeader);
+    if (!block) throw std::bad_alloc();
+    *static_cast<size_t*>(block) = size;
+    g_liveBytes += static_cast<long long>(size);
+    return static_cast<char*>(block) + kHeader;
+}
+
+void Release(void* pointer)
+{
+    if (!pointer) return;
+    void* block = static_cast<char*>(pointer) - kHeader;
+    g_liveBytes -= static_cast<long long>(*static_cast<size_t*>(block));
+    std::free(block);
+}
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
+{
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+LARGE_INTEGER Now()
+{
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now;
+}
+
+} // namespace
+
+void* operator new(size_t size) { return Allocate(size); }
+void* operator new[](size_t size) { return Allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* pointer) noexcept { Release(pointer); }
+void operator delete[](void* pointer) noexcept { Release(pointer); }
+void operator delete(void* pointer, size_t) noexcept { Release(pointer); }
+void operator delete[](void* pointer, size_t) noexcept { Release(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
+
+namespace {
+
+const double kSortShareGoal = 0.25;       // a sort costs at most a quarter of the engine's listing
+const double kBytesPerItemGoal = 300.0;   // beyond the engine's records and the model's tree
+const int kListings = 3;
+
+// The main window's part: it sends the controls' notifications back to them.
+class Frame : public fw::CWindowImpl<Frame, fw::CWindow, fw::WinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN>> {
+public:
+    FW_DECLARE_WND_CLASS(L"RavoBenchViewFrame")
+    FW_BEGIN_MSG_MAP(Frame)
+        FW_REFLECT_NOTIFICATIONS()
+    FW_END_MSG_MAP()
+};
+
+double TimeEngineListing(const wchar_t* path, const boost::shared_ptr<QuietCallback>& callback, size_t& items)
+{
+    boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
+    LARGE_INTEGER start = Now();
+    if (!engine->Open(path, callback)) return -1;
+    boost::shared_ptr<const ArchItemList> list;
+    if (!engine->GetItems(list) || !list) return -1;
+    double elapsed = Milliseconds(start, Now());
+    items = list->size();
+    return elapsed;
+}
+
+const wchar_t* Verdict(bool met) { return met ? L"met" : L"MISSED"; }
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 2) {
+        fwprintf(stderr, L"usage: bench_view <archive>\n");
+        return 2;
+    }
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_COOL_CLASSES | ICC_USEREX_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    SetWorkingDir(GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll")).c_str());
+    boost::shared_ptr<QuietCallback> callback(new QuietCallback);
+
+    size_t items = 0;
+    if (TimeEngineListing(argv[1], callback, items) < 0) return 1;
+    double listing = 0;
+    for (int run = 0; run < kListings; ++run) {
+        double elapsed = TimeEngineListing(argv[1], callback, items);
+        if (elapsed < 0) return 1;
+        if (run == 0 || elapsed < listing) listing = elapsed;
+    }
+
+    // The view's settings are written as in the program: every change rewrites the file.
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    GetSettingManager()->Load(std::wstring(temp) + L"RavoBenchViewSettings.xml");
+    LARGE_INTEGER saveStart = Now();
+    GetSettingManager()->Save();
+    const double save = Milliseconds(saveStart, Now());
+    GetSettingManager()->GetView().styleView.Set(Settings::View::FlatList);
+    Frame frame;
+    RECT area{0, 0, 900, 700};
+    if (!frame.Create(nullptr, &area, L"bench")) return 1;
+    ArchiveModel model;
+    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model));
+    ::MoveWindow(view->GetSplitterWindow(), 0, 0, 880, 660, FALSE);
+    view->InitView();
+    view->ApplyViewSettings();
+    frame.ShowWindow(SW_SHOW);
+    Pump();
+
+    boost::shared_ptr<Archive> archive = model.OpenArchive(argv[1], callback, false);
+    if (!archive) return 1;
+    long long bytesBefore = g_liveBytes;
+    LARGE_INTEGER start = Now();
+    view->Update();
+    double fill = Milliseconds(start, Now());
+    long long viewBytes = g_liveBytes - bytesBefore;
+    start = Now();
+    ::UpdateWindow(view->GetListWindow());
+    double paint = Milliseconds(start, Now());
+    const int rows = static_cast<int>(::SendMessageW(view->GetListWindow(), LVM_GETITEMCOUNT, 0, 0));
+
+    wprintf(L"%zu items, %d rows: engine open+list %.1f ms (warm); view filled in %.1f ms, painted in %.1f ms; "
+            L"view memory %.1f bytes/item (goal <= %.0f: %ls)\n",
+            items, rows, listing, fill, paint, static_cast<double>(viewBytes) / static_cast<double>(items),
+            kBytesPerItemGoal, Verdict(static_cast<double>(viewBytes) / static_cast<double>(items) <= kBytesPerItemGoal));
+
+    bool allMet = true;
+    double slowest = 0;
+    for (int column = 0; column < Settings::View::ColumnCount; ++column) {
+        // The first sort by a column sorts ascending; the second one the other way.
+        double worst = 0;
+        for (int direction = 0; direction < 2; ++direction) {
+            start = Now();
+            view->SortByColumn(column);
+            double elapsed = Milliseconds(start, Now());
+            ::UpdateWindow(view->GetListWindow());
+            if (elapsed > worst) worst = elapsed;
+        }
+        const double share = worst / listing;
+        allMet = allMet && share <= kSortShareGoal;
+        if (worst > slowest) slowest = worst;
+        wprintf(L"  sort by column %d: %.1f ms (%.3f of listing)\n", column, worst, share);
+    }
+    wprintf(L"sorting: slowest %.1f ms, %.3f of listing (goal <= %.2f: %ls); one write of the settings file "
+            L"%.1f ms\n",
+            slowest, slowest / listing, kSortShareGoal, Verdict(allMet), save);
+    frame.DestroyWindow();
+    return 0;
+}

@@ -1,0 +1,239 @@
+#include "MessageFormat.h"
+#include "RecentArchives.h"
+#include "ResourceStrings.h"
+#include "RunningProgram.h"
+#include "SettingsFolder.h"
+#include "StatusController.h"
+#include "TestSupport.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::ShellQuote;
+using testsupport::TempDir;
+using testsupport::UnixPath;
+
+std::wstring Quoted(const std::wstring& path)
+{
+    return L"\"" + path + L"\"";
+}
+
+// The program's settings files, put back as they were after each test.
+class SavedSettingsFiles {
+public:
+    SavedSettingsFiles()
+    {
+        for (const wchar_t* name : {L"Settings.xml", L"Recents.xml"}) {
+            const std::wstring path = GetSettingsFolder() + L"\\" + name;
+            files_.push_back({path, ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES,
+                              testsupport::ReadFileBytes(path)});
+            ::DeleteFileW(path.c_str());
+        }
+    }
+    ~SavedSettingsFiles()
+    {
+        for (const File& file : files_) {
+            if (file.existed) testsupport::WriteFileBytes(file.path, file.content);
+            else ::DeleteFileW(file.path.c_str());
+        }
+    }
+
+private:
+    struct File {
+        std::wstring path;
+        bool existed;
+        std::string content;
+    };
+    std::vector<File> files_;
+};
+
+// The value of a setting as the settings file holds it: <name ...><value>X</value>.
+std::string SettingValue(const std::string& file, const std::string& name)
+{
+    const size_t element = file.find("<" + name);
+    if (element == std::string::npos) return std::string();
+    const size_t value = file.find("<value>", element);
+    const size_t end = file.find("</value>", value);
+    if (value == std::string::npos || end == std::string::npos) return std::string();
+    return file.substr(value + 7, end - value - 7);
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The texts the program shows come from the resource library.
+        static HMODULE lexorn = ::LoadLibraryExW((testsupport::BinDir() + L"\\Lexorn.dll").c_str(), nullptr, 0);
+        SetResourceModule(lexorn);
+    }
+
+    ProgramTest()
+    {
+        testsupport::WriteFileBytes(dir_ / L"src\\a.txt", "hello\n");
+        testsupport::WriteFileBytes(dir_ / L"src\\docs\\b.txt", "world\n");
+        testsupport::WriteFileBytes(dir_ / L"src\\docs\\sub\\c.txt", "deep!\n");
+        auto made = testsupport::Run7zz("a -bso0 " + ShellQuote(UnixPath(dir_ / L"demo.7z")) + " .",
+                                        UnixPath(dir_ / L"src"));
+        EXPECT_EQ(0, made.exitCode) << made.output;
+    }
+
+    static std::wstring TitleWith(const std::wstring& fileName)
+    {
+        return (MessageFormat(IDS_WINDOW_TITLE_WITH_ARCHIVE) % LoadResourceString(IDS_PROGRAM_NAME) % fileName).str();
+    }
+
+    SavedSettingsFiles saved_;
+    TempDir dir_;
+};
+
+TEST_F(ProgramTest, OpensTheArchiveOfItsCommandLineShowsItAndSavesTheSettingsWhenClosed)
+{
+    RunningProgram program(Quoted(dir_ / L"demo.7z"));
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitUntil([&] {
+        HWND frame = program.MainWindow();
+        return frame && RunningProgram::Text(frame) == TitleWith(L"demo.7z");
+    })) << "title: " << testsupport::Utf8(RunningProgram::Text(program.MainWindow()));
+
+    HWND list = program.ListView();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(program.WaitUntil([&] { return RunningProgram::ListCount(list) == 2; }));
+    EXPECT_EQ(L"docs", program.ListText(list, 0, 0));   // folders first
+    EXPECT_EQ(L"a.txt", program.ListText(list, 1, 0));
+
+    HWND status = program.Child(STATUSCLASSNAMEW);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(program.WaitUntil(
+        [&] { return program.StatusText(status) == StatusController::ArchiveText(3, 18); }))
+        << testsupport::Utf8(program.StatusText(status));
+
+    HWND tree = program.TreeView();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(3, static_cast<int>(::SendMessageW(tree, TVM_GETCOUNT, 0, 0)));   // the root, docs, sub
+
+    // The tool bar's extract button follows the open archive once the loop falls idle.
+    HWND toolBar = program.ToolBarWith(ID_ACTION_EXTRACT);
+    ASSERT_TRUE(toolBar);
+    EXPECT_TRUE(program.WaitUntil([&] { return RunningProgram::ButtonEnabled(toolBar, ID_ACTION_EXTRACT); }));
+    EXPECT_TRUE(RunningProgram::ButtonEnabled(toolBar, ID_ARCHIVE_OPEN));
+
+    // View > tree beside the list, as its accelerator would run it.
+    HWND frame = program.MainWindow();
+    EXPECT_FALSE(::IsWindowVisible(tree));
+    ::PostMessageW(frame, WM_COMMAND, MAKEWPARAM(ID_VIEW_TREE, 1), 0);
+    EXPECT_TRUE(program.WaitUntil([&] { return ::IsWindowVisible(tree) != FALSE; }));
+
+    ASSERT_TRUE(::SetWindowPos(frame, nullptr, 100, 120, 520, 410, SWP_NOZORDER | SWP_NOACTIVATE));
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(1u, program.WaitForExit());
+
+    const std::string settings = testsupport::ReadFileBytes(GetSettingsFolder() + L"\\Settings.xml");
+    EXPECT_EQ("1", SettingValue(settings, "styleView"));
+    EXPECT_EQ("100", SettingValue(settings, "leftPos"));
+    EXPECT_EQ("120", SettingValue(settings, "topPos"));
+    EXPECT_EQ("620", SettingValue(settings, "rightPos"));
+    EXPECT_EQ("530", SettingValue(settings, "bottomPos"));
+    const std::string recents = testsupport::ReadFileBytes(GetSettingsFolder() + L"\\Recents.xml");
+    EXPECT_NE(std::string::npos, recents.find(testsupport::Utf8(dir_ / L"demo.7z")));
+
+    // The next start puts the window back where it was.
+    RunningProgram again{std::wstring()};
+    ASSERT_TRUE(again.WaitUntil([&] { return again.MainWindow() != nullptr; }));
+    RECT rect{};
+    ::GetWindowRect(again.MainWindow(), &rect);
+    EXPECT_EQ(100, rect.left);
+    EXPECT_EQ(120, rect.top);
+    EXPECT_EQ(620, rect.right);
+    EXPECT_EQ(530, rect.bottom);
+}
+
+TEST_F(ProgramTest, WithoutAnArchiveOnlyWhatNeedsNoneIsEnabledAndARecentEntryOpensTheSetsFirstVolume)
+{
+    std::string noise;
+    for (unsigned i = 0, x = 7; i < 6000; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"noise.bin", noise));
+    auto made = testsupport::Run7zz("a -bso0 -mx0 -v1k " + ShellQuote(UnixPath(dir_ / L"set.7z")) + " " +
+                                    ShellQuote(UnixPath(dir_ / L"noise.bin")));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    // The recent list names a later volume of the set.
+    CreateRecentArchives(nullptr, 10, GetSettingsFolder())->Add(dir_ / L"set.7z.003");
+
+    RunningProgram program{std::wstring()};
+    ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+    HWND frame = program.MainWindow();
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), RunningProgram::Text(frame));
+    HWND status = program.Child(STATUSCLASSNAMEW);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(program.WaitUntil(
+        [&] { return program.StatusText(status) == LoadResourceString(IDS_STATUS_NO_ARCHIVE); }))
+        << testsupport::Utf8(program.StatusText(status));
+    HWND toolBar = program.ToolBarWith(ID_ACTION_EXTRACT);
+    ASSERT_TRUE(toolBar);
+    EXPECT_TRUE(RunningProgram::ButtonEnabled(toolBar, ID_ARCHIVE_NEW));
+    EXPECT_TRUE(RunningProgram::ButtonEnabled(toolBar, ID_VIEW_NEXT_STYLE));
+    EXPECT_FALSE(RunningProgram::ButtonEnabled(toolBar, ID_ACTION_EXTRACT));
+    EXPECT_FALSE(RunningProgram::ButtonEnabled(toolBar, ID_ACTION_ADD));
+    EXPECT_FALSE(RunningProgram::ButtonEnabled(toolBar, ID_ACTION_VIEW));
+
+    ::PostMessageW(frame, WM_COMMAND, MAKEWPARAM(kFirstRecentCommand, 1), 0);
+    EXPECT_TRUE(program.WaitUntil([&] { return RunningProgram::Text(frame) == TitleWith(L"set.7z.001"); }))
+        << testsupport::Utf8(RunningProgram::Text(frame));
+    HWND list = program.ListView();
+    EXPECT_TRUE(program.WaitUntil([&] { return RunningProgram::ListCount(list) == 1; }));
+    EXPECT_EQ(L"noise.bin", program.ListText(list, 0, 0));
+}
+
+TEST_F(ProgramTest, AMissingArchiveIsReportedAndTheWindowStaysWithoutArchive)
+{
+    RunningProgram program(Quoted(dir_ / L"gone.7z"));
+    ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() != nullptr; }));
+    HWND box = program.Dialog();
+    EXPECT_EQ(LoadResourceString(IDS_OPEN_FAILED_CAPTION), RunningProgram::Text(box));
+    HWND text = ::FindWindowExW(box, nullptr, L"Static", LoadResourceString(IDS_ARCHIVE_NOT_FOUND).c_str());
+    EXPECT_TRUE(text) << "the box names the missing archive";
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() == nullptr; }));
+    HWND frame = program.MainWindow();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), RunningProgram::Text(frame));
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(1u, program.WaitForExit());
+}
+
+TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
+{
+    RunningProgram program{std::wstring()};
+    ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+    HWND frame = program.MainWindow();
+    // File > Open, as its accelerator would run it.
+    ::PostMessageW(frame, WM_COMMAND, MAKEWPARAM(ID_ARCHIVE_OPEN, 1), 0);
+    ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() != nullptr; }));
+    HWND dialog = program.Dialog();
+    EXPECT_EQ(LoadResourceString(IDS_OPEN_ARCHIVE_CAPTION), RunningProgram::Text(dialog));
+    // The edit of the common dialog's file name box (an extended combo box around it).
+    HWND edit = nullptr;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM found) -> BOOL {
+            if (RunningProgram::ClassName(window) != L"Edit" || ::GetDlgCtrlID(window) != 0x47C) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    ASSERT_TRUE(edit);
+    const std::wstring typed = dir_ / L"demo";
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(program.WaitUntil([&] { return RunningProgram::Text(frame) == TitleWith(L"demo.7z"); }))
+        << testsupport::Utf8(RunningProgram::Text(frame));
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "RunningProgram.h"
+
+#include "TestSupport.h"
+
+#include <commctrl.h>
+
+RunningProgram::RunningProgram(const std::wstring& commandLine)
+{
+    const std::wstring program = testsupport::BinDir() + L"\\Ravo.exe";
+    std::wstring line = L"\"" + program + L"\"";
+    if (!commandLine.empty()) line += L" " + commandLine;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (::CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                         testsupport::BinDir().c_str(), &startup, &info)) {
+        process_.Reset(info.hProcess);
+        ::CloseHandle(info.hThread);
+        processId_ = info.dwProcessId;
+    }
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (!IsRunning()) return;
+    if (HWND frame = MainWindow()) ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process_.Get(), 20000) != WAIT_OBJECT_0) ::TerminateProcess(process_.Get(), 99);
+}
+
+bool RunningProgram::IsRunning() const
+{
+    return process_.Valid() && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
+}
+
+bool RunningProgram::WaitUntil(const std::function<bool()>& condition, DWORD limitMs) const
+{
+    const DWORD start = ::GetTickCount();
+    while (!condition()) {
+        if (!process_.Valid()) return false;
+        // Wakes at once when the program ends; the period only paces the next look.
+        if (::WaitForSingleObject(process_.Get(), 20) == WAIT_OBJECT_0) return condition();
+        if (::GetTickCount() - start > limitMs) return false;
+    }
+    return true;
+}
+
+DWORD RunningProgram::WaitForExit(DWORD limitMs)
+{
+    if (!process_.Valid() || ::WaitForSingleObject(process_.Get(), limitMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(process_.Get(), &code);
+    return code;
+}
+
+std::vector<HWND> RunningProgram::TopWindows() const
+{
+    struct Search {
+        DWORD processId;
+        std::vector<HWND> found;
+    } search{processId_, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == s->processId && ::IsWindowVisible(window)) s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND RunningProgram::MainWindow() const
+{
+    for (HWND window : TopWindows())
+        if (::FindWindowExW(window, nullptr, REBARCLASSNAMEW, nullptr)) return window;
+    return nullptr;
+}
+
+HWND RunningProgram::Dialog() const
+{
+    for (HWND window : TopWindows())
+        if (ClassName(window) == L"#32770") return window;
+    return nullptr;
+}
+
+HWND RunningProgram::Child(const wchar_t* className) const
+{
+    HWND frame = MainWindow();
+    if (!frame) return nullptr;
+    struct Search {
+        const wchar_t* className;
+        HWND found;
+    } search{className, nullptr};
+    ::EnumChildWindows(
+        frame,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (ClassName(window) != s->className) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND RunningProgram::FindChild(bool (*matches)(HWND)) const
+{
+    HWND frame = MainWindow();
+    if (!frame) return nullptr;
+    struct Search {
+        bool (*matches)(HWND);
+        HWND found;
+    } search{matches, nullptr};
+    ::EnumChildWindows(
+        frame,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (!s->matches(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+namespace {
+
+// A list view has a header control of its own.
+bool IsListView(HWND window)
+{
+    return ::FindWindowExW(window, nullptr, WC_HEADERW, nullptr) != nullptr;
+}
+
+// A tree view indents its levels; no other control of the window answers the question.
+bool IsTreeView(HWND window)
+{
+    return !IsListView(window) && RunningProgram::ClassName(window) != WC_HEADERW &&
+           ::SendMessageW(window, TVM_GETINDENT, 0, 0) > 0;
+}
+
+} // namespace
+
+HWND RunningProgram::ListView() const
+{
+    return FindChild(&IsListView);
+}
+
+HWND RunningProgram::TreeView() const
+{
+    return FindChild(&IsTreeView);
+}
+
+HWND RunningProgram::ToolBarWith(int id) const
+{
+    HWND frame = MainWindow();
+    if (!frame) return nullptr;
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        frame,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (ClassName(window) != TOOLBARCLASSNAMEW) return TRUE;
+            if (::SendMessageW(window, TB_COMMANDTOINDEX, s->id, 0) < 0) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring RunningProgram::Text(HWND window)
+{
+    wchar_t text[512] = L"";
+    ::GetWindowTextW(window, text, 512);
+    return text;
+}
+
+std::wstring RunningProgram::ClassName(HWND window)
+{
+    wchar_t name[256] = L"";
+    ::GetClassNameW(window, name, 256);
+    return name;
+}
+
+int RunningProgram::ListCount(HWND list)
+{
+    return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+namespace {
+
+// Memory in another process, freed with this object.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HANDLE process, size_t size)
+        : process_(process), address_(::VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE))
+    {
+    }
+    ~RemoteBuffer()
+    {
+        if (address_) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    char* Address() const { return static_cast<char*>(address_); }
+    bool Write(size_t offset, const void* data, size_t size) const
+    {
+        return address_ && ::WriteProcessMemory(process_, Address() + offset, data, size, nullptr);
+    }
+    std::wstring ReadText(size_t offset, size_t characters) const
+    {
+        std::wstring text(characters, L'\0');
+        if (!address_ || !::ReadProcessMemory(process_, Address() + offset, &text[0], characters * sizeof(wchar_t), nullptr))
+            return std::wstring();
+        return text.substr(0, text.find(L'\0'));
+    }
+
+private:
+    HANDLE process_;
+    void* address_;
+};
+
+const size_t kTextCharacters = 512;
+
+} // namespace
+
+std::wstring RunningProgram::ListText(HWND list, int row, int column) const
+{
+    RemoteBuffer buffer(process_.Get(), sizeof(LVITEMW) + kTextCharacters * sizeof(wchar_t));
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(buffer.Address() + sizeof(LVITEMW));
+    item.cchTextMax = kTextCharacters;
+    if (!buffer.Write(0, &item, sizeof(item))) return std::wstring();
+    ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(buffer.Address()));
+    return buffer.ReadText(sizeof(LVITEMW), kTextCharacters);
+}
+
+std::wstring RunningProgram::StatusText(HWND statusBar) const
+{
+    const LRESULT length = ::SendMessageW(statusBar, SB_GETTEXTLENGTHW, 0, 0);
+    if (LOWORD(length) >= kTextCharacters) return std::wstring();
+    RemoteBuffer buffer(process_.Get(), kTextCharacters * sizeof(wchar_t));
+    ::SendMessageW(statusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(buffer.Address()));
+    return buffer.ReadText(0, kTextCharacters);
+}
+
+bool RunningProgram::ButtonEnabled(HWND toolBar, int id)
+{
+    return ::SendMessageW(toolBar, TB_ISBUTTONENABLED, id, 0) != 0;
+}

@@ -1,0 +1,58 @@
+// Ravo.exe started from a test: its main window found and read from this process, and its end
+// waited for. Every wait ends on a state of the program (a window, a text, the process's end)
+// or on the program ending early; the limit only turns a hang into a failure.
+#pragma once
+
+#include "Handles.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class RunningProgram {
+public:
+    // Starts Ravo.exe from the deliverables' folder with the command line.
+    explicit RunningProgram(const std::wstring& commandLine);
+    // A program still running is asked to close, and ended when it does not.
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return process_.Valid(); }
+    bool IsRunning() const;
+    // Checks the condition until it holds, while the program runs; false on its end or after
+    // the limit.
+    bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs = 30000) const;
+    // The exit code, once the program has ended; STILL_ACTIVE after the limit.
+    DWORD WaitForExit(DWORD limitMs = 30000);
+
+    // The program's visible top-level window with a rebar: its main window; null when none.
+    HWND MainWindow() const;
+    // A visible top-level dialog of the program (a message box); null when none.
+    HWND Dialog() const;
+    // The first child of the main window (at any depth) of the class; null when none.
+    HWND Child(const wchar_t* className) const;
+    // The item list and the folder tree (controls of their own classes over the system's).
+    HWND ListView() const;
+    HWND TreeView() const;
+    // The tool bar of the main window that has a button with the command id.
+    HWND ToolBarWith(int id) const;
+
+    static std::wstring Text(HWND window);
+    static std::wstring ClassName(HWND window);
+    static int ListCount(HWND list);
+    // Texts of the program's controls, read through a buffer in the program's memory: the
+    // messages that fill a buffer carry its address, which must be the program's own.
+    std::wstring ListText(HWND list, int row, int column) const;
+    std::wstring StatusText(HWND statusBar) const;
+    static bool ButtonEnabled(HWND toolBar, int id);
+
+private:
+    std::vector<HWND> TopWindows() const;
+    HWND FindChild(bool (*matches)(HWND)) const;
+
+    handles::KernelHandle process_;
+    DWORD processId_ = 0;
+};
