@@ -520,6 +520,30 @@
 
 // --- Dialogs of the operations ---------------------------------------------------------------
 
+// Add-files and archive-name dialogs.
+// The add-files dialog is the system's Open dialog with this child template below its own
+// controls; the option boxes map onto the stored option bits of the archiver settings.
+#define IDD_ADD_FILES                        101
+#define IDC_ADD_ENCRYPT                      1218  // check box: encrypt the added files (bit 0)
+#define IDC_ADD_INCLUDE_HIDDEN               1219  // check box: hidden and system files too (bit 1)
+#define IDC_ADD_FULL_PATHS                   1220  // check box: full paths without the drive (bit 3)
+#define IDC_ADD_SUBFOLDERS                   1221  // check box: subfolders of a mask, kept in the names (bit 4)
+#define IDC_ADD_ARCHIVE_ATTRIBUTE            1222  // check box: only files with the archive attribute (bit 2)
+#define IDC_ADD_OPTION_BIT5                  1223  // check box: stored and restored only (bit 5)
+#define IDC_ADD_COMPRESSION                  1224  // button: the compression dialog
+#define IDC_ADD_BY_MASK                      1225  // button: add what the typed mask matches; captioned by the add mode
+#define IDC_ADD_COMPRESSION_INFO             1228  // text: the compression settings
+#define IDC_ADD_SPLIT                        1233  // check box: volumes of a fixed size
+#define IDC_ADD_MODE                         1244  // drop-down list of the add modes
+#define IDC_ADD_MODE_FRAME                   1264
+#define IDC_ADD_OPTIONS_FRAME                1263
+#define IDC_ADD_FOLD_HEIGHT                  1296  // hidden: its height is what folding the options removes
+#define IDC_ADD_VOLUME_SIZE                  1297  // combo box: a preset, or a size typed in kilobytes
+#define IDC_ADD_COMPRESSION_FRAME            1340
+#define IDC_ADD_COMPRESSION_LABEL            1343
+// The archive-name dialog before the system's newer file dialog: an empty child template.
+#define IDD_ARCHIVE_NAME                     254
+
 
 // Splitting and merging (IDD_SPLIT_MERGE) and the dropped files (IDD_ADD_DROPPED).
 #define IDD_SPLIT_MERGE                      341

@@ -104,6 +104,7 @@ Application::~Application()
     // The command line's worker may still be running a command: it ends before the objects
     // its commands reach.
     commandLineProcessor_.reset();
+    addCommands_.reset();
     session_.reset();
     boost::shared_ptr<ArchiveModel> model;
     model.swap(model_);

@@ -7,6 +7,7 @@
 // on the run function's stack, on the GUI thread.
 #pragma once
 
+#include "AddCommands.h"
 #include "ArchiveSession.h"
 #include "CommandParams.h"
 #include "CommandTables.h"
@@ -48,7 +49,8 @@ public:
 class Application : public GUIBuilder,
                     public IMainWindowProvider,
                     private ICommandState,
-                    private IArchiveSessionHost {
+                    private IArchiveSessionHost,
+                    private IAddCommandsHost {
 public:
     // Builds everything, creates the main window and hands the command line over; the window
     // is shown unless the command line names something to do. Throws ResourceLibraryMissing.
@@ -99,6 +101,13 @@ private:
                                                                const OperationCompletion& completion,
                                                                const std::vector<std::wstring>& archives);
 
+    // IAddCommandsHost, and the add commands (ApplicationAdd.cpp)
+    bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation) override;
+    void ShowAddDroppedDialog(const std::vector<std::wstring>& paths) override;
+    void ExitProgram() override;
+    void RegisterAddCommands();
+    AddCommands& Adding();
+
     // Start-up
     void LoadResourceLibrary();
     void RegisterCommands();
@@ -109,7 +118,7 @@ private:
 
     // Commands of the archive (the opening and closing are the session's)
     void OnOpenArchive();
-    bool OpenArchive(const OpenArchiveParam& param);
+    bool OpenArchive(const OpenArchiveParam& param) override;
     void OpenArchiveFromRecent(unsigned commandId);
     void CloseArchive();
     void CloseArchiveWithTimes(const CloseArchiveParam& param);
@@ -148,5 +157,6 @@ private:
     boost::shared_ptr<TempsHandler> tempsHandler_;
     std::unique_ptr<ArchiveSession> session_;
     std::unique_ptr<ApplicationProviderProxyHolder> providerProxy_;
+    std::unique_ptr<AddCommands> addCommands_;
     int lockCount_ = 0;   // GUI thread only
 };

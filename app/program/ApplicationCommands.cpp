@@ -82,10 +82,7 @@ void Application::RegisterCommands()
     Settings::View& view = GetSettingManager()->GetView();
     boost::weak_ptr<CMainFrame> frame = mainFrame_;
 
-    commands->SetCommand(ECommand::NewArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::NewArchive, NotAvailableFor<NewArchiveParam>());
-    commands->SetCommand(ECommand::AddToArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::AddToArchive, NotAvailableFor<AddToArchiveParam>());
+    RegisterAddCommands();
     commands->SetCommand(ECommand::OpenArchive, boost::bind(&Application::OnOpenArchive, this));
     commands->SetParamCommand<bool, const OpenArchiveParam&>(ECommand::OpenArchive,
                                                              boost::bind(&Application::OpenArchive, this, _1));
@@ -107,7 +104,6 @@ void Application::RegisterCommands()
     commands->SetParamCommand(ECommand::ExtractToTemp, NotAvailableFor<TempExtarctArchiveParam>());
     commands->SetParamCommand(ECommand::BatchExtract, NotAvailableFor<BatchExtractArchiveParam>());
     commands->SetParamCommand(ECommand::SelectiveExtract, NotAvailableFor<SelectiveExtractArchiveParam>());
-    commands->SetParamCommand(ECommand::DropFiles, NotAvailableFor<DropArchiveParam>());
     commands->SetCommand(ECommand::ViewFile, boost::bind(&Application::ViewSelectedFileDefault, this));
     commands->SetParamCommand<void, const bool&>(ECommand::ViewFile,
                                                  boost::bind(&Application::ViewSelectedFile, this, _1));

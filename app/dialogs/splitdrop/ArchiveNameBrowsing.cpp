@@ -7,13 +7,13 @@ bool BrowseForArchive(HWND owner, bool openMode, std::wstring& path, CompressorI
     CreateArchiveDlg dialog(owner, openMode);
     if (dialog.DoModal(path) != 1) return false;
     path = dialog.GetArchivePath();
-    format = dialog.GetCompressorInfo();
+    dialog.GetCompressorInfo(format);
     return true;
 }
 
-bool BrowseForFileOfType(HWND owner, const std::wstring&, std::wstring& path)
+bool BrowseForFileOfType(HWND owner, const std::wstring& extension, std::wstring& path)
 {
-    CreateArchiveDlg dialog(owner, false);
+    CreateArchiveDlg dialog(owner, extension);
     if (dialog.DoModal(path) != 1) return false;
     path = dialog.GetArchivePath();
     return true;
