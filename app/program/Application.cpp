@@ -75,7 +75,10 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         ITempsManager* temps = TempsManager::Instance();
         writeBack_.reset(new ArchiveWriteBack(*model_, *temps));
         SetViewedFileRegistry(writeBack_.get());
-        tempsHandler_ = boost::make_shared<TempsHandler>(writeBack_->Function());
+        tempsHandler_ = boost::make_shared<TempsHandler>(
+            [this](const std::vector<std::pair<std::wstring, std::wstring>>& files, const std::wstring& password) {
+                return WriteBackThroughCommand(files, password);
+            });
         temps->SetHandler(tempsHandler_.get());
         updateController_ = CreateUpdateController();
 

@@ -9,6 +9,7 @@
 
 #include "AddCommands.h"
 #include "ArchiveSession.h"
+#include "ArchiveToolCommands.h"
 #include "CommandParams.h"
 #include "CommandTables.h"
 #include "GUIBuilder.h"
@@ -50,7 +51,8 @@ class Application : public GUIBuilder,
                     public IMainWindowProvider,
                     private ICommandState,
                     private IArchiveSessionHost,
-                    private IAddCommandsHost {
+                    private IAddCommandsHost,
+                    private IArchiveToolsHost {
 public:
     // Builds everything, creates the main window and hands the command line over; the window
     // is shown unless the command line names something to do. Throws ResourceLibraryMissing.
@@ -108,6 +110,15 @@ private:
     void RegisterAddCommands();
     AddCommands& Adding();
 
+    // IArchiveToolsHost, and the commands on the archive as a whole (ApplicationTools.cpp)
+    bool AskSplitMerge(const SplitMergeSource& source, SplitMergeChoice& choice) override;
+    bool AskEncryptionPassword(bool zip, std::wstring& password) override;
+    void RegisterToolCommands();
+    ArchiveToolCommands& Tools();
+    // Command 60 with a completion, waited for: the temporary files' write-back.
+    bool WriteBackThroughCommand(const std::vector<std::pair<std::wstring, std::wstring>>& files,
+                                 const std::wstring& password);
+
     // Start-up
     void LoadResourceLibrary();
     void RegisterCommands();
@@ -158,5 +169,6 @@ private:
     std::unique_ptr<ArchiveSession> session_;
     std::unique_ptr<ApplicationProviderProxyHolder> providerProxy_;
     std::unique_ptr<AddCommands> addCommands_;
+    std::unique_ptr<ArchiveToolCommands> toolCommands_;
     int lockCount_ = 0;   // GUI thread only
 };

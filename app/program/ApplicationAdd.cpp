@@ -1,6 +1,7 @@
 // The add commands of the application: registration, and what they ask of the application.
 #include "Application.h"
 
+#include "AddDroppedDlg.h"
 #include "ArchiveModel.h"
 #include "CommandExecutors.h"
 #include "CommandManager.h"
@@ -38,10 +39,11 @@ bool Application::CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>&
     return session_->CheckArchiveOperationAllowed(archive, operation);
 }
 
-void Application::ShowAddDroppedDialog(const std::vector<std::wstring>&)
+void Application::ShowAddDroppedDialog(const std::vector<std::wstring>& paths)
 {
-    // The dialog that chooses the target of dropped files comes later.
-    ReportNotAvailableYet();
+    // The dialog proposes the target and, on Add, runs the add through the numbered commands.
+    AddDroppedDlg dialog(paths, model_.get());
+    dialog.Init(std::wstring());
 }
 
 void Application::ExitProgram()

@@ -83,19 +83,17 @@ void Application::RegisterCommands()
     boost::weak_ptr<CMainFrame> frame = mainFrame_;
 
     RegisterAddCommands();
+    RegisterToolCommands();
     commands->SetCommand(ECommand::OpenArchive, boost::bind(&Application::OnOpenArchive, this));
     commands->SetParamCommand<bool, const OpenArchiveParam&>(ECommand::OpenArchive,
                                                              boost::bind(&Application::OpenArchive, this, _1));
     commands->SetCommand(ECommand::CloseArchive, boost::bind(&Application::CloseArchive, this));
     commands->SetParamCommand<void, const CloseArchiveParam&>(
         ECommand::CloseArchive, boost::bind(&Application::CloseArchiveWithTimes, this, _1));
-    commands->SetCommand(ECommand::SendByMail, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::SendByMail, NotAvailableWith<std::pair<std::wstring, std::wstring>>());
     commands->SetCommand(ECommand::ShowArchiveProperties, NotAvailableCommand());
     commands->SetCommand(ECommand::TestArchive, NotAvailableCommand());
     commands->SetParamCommand(ECommand::TestArchive, NotAvailableFor<TestParam>());
     commands->SetCommand(ECommand::MakeSfx, NotAvailableCommand());
-    commands->SetCommand(ECommand::CreateArchiveShortcut, NotAvailableCommand());
     commands->SetCommand(ECommand::Exit, boost::bind(&Application::Exit, this, true));
     commands->SetCommand(ECommand::DeleteFromArchive, NotAvailableCommand());
     commands->SetParamCommand(ECommand::DeleteFromArchive, NotAvailableFor<DeleteFromArchiveParam>());
@@ -109,10 +107,6 @@ void Application::RegisterCommands()
                                                  boost::bind(&Application::ViewSelectedFile, this, _1));
     commands->SetParamCommand<void, const std::vector<std::wstring>&>(ECommand::OpenPaths,
                                                                        boost::bind(&Application::OpenPaths, this, _1));
-    commands->SetCommand(ECommand::EncryptArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::EncryptArchive, NotAvailableWith<std::wstring>());
-    commands->SetCommand(ECommand::SplitMerge, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::GetItems, NotAvailableWith<ItemsGetterParam>());
     commands->SetCommand(ECommand::ShowMainWindow, boost::bind(&Application::OnShowMainWindow, this));
     commands->SetCommand(ECommand::SetPassword, boost::bind(&Application::SetPassword, this));
     commands->SetCommand(ECommand::ToolbarHidden, boost::bind(&Application::SetToolbarView, this, 0));
@@ -136,7 +130,6 @@ void Application::RegisterCommands()
     commands->SetCommand(ECommand::UpdateTitle, boost::bind(&Application::UpdateTitle, this));
     commands->SetCommand(ECommand::UpdateStatusBar, boost::bind(&Application::UpdateStatusBar, this));
     commands->SetCommand(ECommand::RefreshView, boost::bind(&Application::RefreshView, this));
-    commands->SetParamCommand(ECommand::UpdateFromTemps, NotAvailableWith<UpdateArchiveParam>());
 }
 
 void Application::RegisterViewCommands()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CompressorInfo.h"
+#include "SplitMergeChoice.h"
 
 #include <windows.h>
 
@@ -15,23 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The open archive the dialog works on.
-struct SplitMergeSource {
-    bool isVolumeSet = false;   // opened as a set of volumes: merging is offered
-    std::wstring archivePath;   // the archive, or the first volume of the set
-    CompressorInfo format;      // the engine's writable format of the archive
-};
-
-// What the user chose, read after the dialog ended with OK.
-struct SplitMergeChoice {
-    bool split = true;
-    // Split: the volumes' path without ".001"; merge: the merged archive.
-    std::wstring targetPath;
-    uint64_t volumeSize = 0;    // split only
-    bool deleteSource = false;
-    bool openResult = false;
-};
 
 // What the window calls on the front.
 class ISplitMergeDlgHandler {
