@@ -54,6 +54,7 @@ protected:
         RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
         return opened;
     }
+    static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
     static bool Idle() { return ::IsWindowEnabled(application_->GetMainWindow()) != FALSE; }
 
     TempDir dir_;
@@ -85,7 +86,8 @@ TEST_F(ApplicationToolsTest, DroppedFilesGoIntoANewArchiveNamedAfterTheirFolderT
         EXPECT_EQ("", watcher.Finish());
     }
     EXPECT_EQ(proposed, shownTarget);
-    ASSERT_TRUE(PumpUntil([&] { return application_->IsArchiveOpen() && Idle(); }, 60000));
+    // The archive's file appears once its writing has begun under the window's lock.
+    ASSERT_TRUE(PumpUntil([&] { return Exists(proposed) && application_->IsArchiveOpen() && Idle(); }, 60000));
     std::string listing = Listing(proposed);
     for (const char* name : {"report.doc", "sheet.xls", "notes.txt"})
         EXPECT_NE(std::string::npos, listing.find(name)) << listing;
