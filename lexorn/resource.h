@@ -588,6 +588,28 @@
 #define IDS_SOURCE_NOT_DELETED               2141  // %1% file
 #define IDS_MAIL_NOT_HANDED_OVER             2142  // %1% file
 
+// Extract dialog: destination, scope and overwrite options of an extraction.
+#define IDD_EXTRACT                          217
+#define IDC_EXTRACT_DESTINATION              1155  // editable combo box: the destination; its list the recent folders
+#define IDC_EXTRACT_TOOLBAR                  1292  // tool bar of the two buttons below
+#define IDC_EXTRACT_GO                       1156  // button: go to the typed folder (tool tip ID_ADDRESS_GO)
+#define IDC_EXTRACT_NEW_FOLDER               1157  // button: new folder in the tree (tool tip ID_ADDRESS_NEW_FOLDER)
+#define IDC_EXTRACT_TREE_PLACE               1158  // area of the folder tree
+#define IDC_EXTRACT_SCOPE_FRAME              1159  // frame around the scope
+#define IDC_EXTRACT_SELECTED                 1160  // radio group of the scope: the selected items
+#define IDC_EXTRACT_FOLDER_CONTENTS          1161  // the contents of the current folder
+#define IDC_EXTRACT_ALL                      1162  // the whole archive
+#define IDC_EXTRACT_BY_MASK                  1163  // the files matching IDC_EXTRACT_MASK
+#define IDC_EXTRACT_MASK                     1164
+#define IDC_EXTRACT_OPEN_FOLDER              1165  // open the destination after a successful extraction
+#define IDC_EXTRACT_OVERWRITE                1166  // overwrite existing files without asking
+#define IDC_EXTRACT_NEWER_ONLY               1167  // with IDC_EXTRACT_OVERWRITE: only items newer than the file
+#define IDC_EXTRACT_FOLDER_NAMES             1208  // keep folder names (flat view only)
+#define IDC_EXTRACT_PLACES_PLACE             1242  // area of the places bar
+#define IDI_EXTRACT_GO                       249
+#define IDI_EXTRACT_NEW_FOLDER               250
+
+
 // --- Viewer ----------------------------------------------------------------------------------
 
 

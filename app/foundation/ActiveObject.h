@@ -92,6 +92,9 @@ public:
 
     bool IsOwnerThread() const { return policy_.IsOwnerThread(); }
 
+    // Jobs waiting in the owner thread's queue (on the GUI thread: all of that thread's jobs).
+    size_t QueuedJobs() const { return policy_.QueuedJobs(); }
+
 private:
     template <class R, class Member, class... Args>
     R CallImpl(Member member, Args&&... args)

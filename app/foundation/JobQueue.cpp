@@ -27,6 +27,12 @@ void JobQueue::Detach()
     if (attachCount_) --attachCount_;
 }
 
+size_t JobQueue::QueuedJobs() const
+{
+    boost::lock_guard<boost::mutex> lock(mutex_);
+    return jobs_.size();
+}
+
 bool JobQueue::TakeFrontLocked(ActiveJob<>& out)
 {
     if (jobs_.empty()) return false;

@@ -27,11 +27,14 @@ public:
     void Attach();
     void Detach();
 
+    // How many jobs wait for the owner thread; lets a watcher see that a job has been queued.
+    size_t QueuedJobs() const;
+
 protected:
     // Moves the front job into out; false when the queue is empty. Call with the lock held.
     bool TakeFrontLocked(ActiveJob<>& out);
 
-    boost::mutex mutex_;
+    mutable boost::mutex mutex_;
     boost::condition_variable condition_;
     std::deque<ActiveJob<>> jobs_;
     uint32_t attachCount_ = 0;

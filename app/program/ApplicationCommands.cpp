@@ -97,11 +97,8 @@ void Application::RegisterCommands()
     commands->SetCommand(ECommand::Exit, boost::bind(&Application::Exit, this, true));
     commands->SetCommand(ECommand::DeleteFromArchive, NotAvailableCommand());
     commands->SetParamCommand(ECommand::DeleteFromArchive, NotAvailableFor<DeleteFromArchiveParam>());
-    commands->SetCommand(ECommand::ExtractFromArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::ExtractFromArchive, NotAvailableFor<StdExtarctArchiveParam>());
-    commands->SetParamCommand(ECommand::ExtractToTemp, NotAvailableFor<TempExtarctArchiveParam>());
-    commands->SetParamCommand(ECommand::BatchExtract, NotAvailableFor<BatchExtractArchiveParam>());
-    commands->SetParamCommand(ECommand::SelectiveExtract, NotAvailableFor<SelectiveExtractArchiveParam>());
+    RegisterExtractCommands();
+    commands->SetParamCommand(ECommand::DropFiles, NotAvailableFor<DropArchiveParam>());
     commands->SetCommand(ECommand::ViewFile, boost::bind(&Application::ViewSelectedFileDefault, this));
     commands->SetParamCommand<void, const bool&>(ECommand::ViewFile,
                                                  boost::bind(&Application::ViewSelectedFile, this, _1));

@@ -183,7 +183,10 @@ TEST(ProgressForwarding, EveryReportFromTheEngineReturnsOnlyAfterTheLogicRanIt)
             ++returned;
         }
     });
-    ::Sleep(300);   // the GUI thread does not pump: no report can have been answered
+    // The GUI thread does not pump: the first report waits in its queue, unanswered.
+    const DWORD limit = ::GetTickCount() + 10000;
+    while (ProcessWindow::Instance().QueuedJobs() == 0 && ::GetTickCount() < limit) ::SwitchToThread();
+    ASSERT_EQ(1u, ProcessWindow::Instance().QueuedJobs());
     EXPECT_EQ(0, returned.load()) << "the engine went on without the logic's answer";
     EXPECT_TRUE(record.calls.empty());
     EXPECT_TRUE(PumpUntil([&] { return returned == 5; }));
@@ -236,7 +239,7 @@ TEST(ProgressForwarding, AFinishStillQueuedWhenTheCallbackIsReleasedReachesTheLo
     EXPECT_TRUE(record.finished) << "the outcome is not lost with the callback";
     EXPECT_TRUE(record.finishValue);
     ASSERT_EQ(std::vector<std::string>{"Finish"}, record.calls);
-    PumpFor(100);   // the queued job finds the logic gone
+    EXPECT_TRUE(PumpQueuedJobs());   // the queued job finds the logic gone
     EXPECT_EQ(1u, record.calls.size());
 }
 
@@ -301,7 +304,7 @@ TEST(ProgressForwarding, AStartOnTheGuiThreadComesAfterTheFinishStillQueuedBefor
     progress->Finish(false);
     progress->Start();   // the next archive of a batch
     EXPECT_EQ((std::vector<std::string>{"Start", "Finish", "Start"}), record.calls);
-    PumpFor(100);
+    EXPECT_TRUE(PumpQueuedJobs());
     EXPECT_EQ(3u, record.calls.size()) << "the queued job finds the Finish told";
 }
 
