@@ -539,6 +539,73 @@
 #define IDC_ABOUT_VERSION                    1238  // shown in bold
 #define IDC_ABOUT_COPYRIGHT                  1240
 #define IDC_ABOUT_ENGINE                     1241
+// Add-files and archive-name dialogs.
+// The add-files dialog is the system's Open dialog with this child template below its own
+// controls; the option boxes map onto the stored option bits of the archiver settings.
+#define IDD_ADD_FILES                        101
+#define IDC_ADD_ENCRYPT                      1218  // check box: encrypt the added files (bit 0)
+#define IDC_ADD_INCLUDE_HIDDEN               1219  // check box: hidden and system files too (bit 1)
+#define IDC_ADD_FULL_PATHS                   1220  // check box: full paths without the drive (bit 3)
+#define IDC_ADD_SUBFOLDERS                   1221  // check box: subfolders of a mask, kept in the names (bit 4)
+#define IDC_ADD_ARCHIVE_ATTRIBUTE            1222  // check box: only files with the archive attribute (bit 2)
+#define IDC_ADD_OPTION_BIT5                  1223  // check box: stored and restored only (bit 5)
+#define IDC_ADD_COMPRESSION                  1224  // button: the compression dialog
+#define IDC_ADD_BY_MASK                      1225  // button: add what the typed mask matches; captioned by the add mode
+#define IDC_ADD_COMPRESSION_INFO             1228  // text: the compression settings
+#define IDC_ADD_SPLIT                        1233  // check box: volumes of a fixed size
+#define IDC_ADD_MODE                         1244  // drop-down list of the add modes
+#define IDC_ADD_MODE_FRAME                   1264
+#define IDC_ADD_OPTIONS_FRAME                1263
+#define IDC_ADD_FOLD_HEIGHT                  1296  // hidden: its height is what folding the options removes
+#define IDC_ADD_VOLUME_SIZE                  1297  // combo box: a preset, or a size typed in kilobytes
+#define IDC_ADD_COMPRESSION_FRAME            1340
+#define IDC_ADD_COMPRESSION_LABEL            1343
+// The archive-name dialog before the system's newer file dialog: an empty child template.
+#define IDD_ARCHIVE_NAME                     254
+
+
+// Splitting and merging (IDD_SPLIT_MERGE) and the dropped files (IDD_ADD_DROPPED).
+#define IDD_SPLIT_MERGE                      341
+#define IDC_SPLIT_MODE                       1345  // radio: split into volumes (the group's first)
+#define IDC_MERGE_MODE                       1346  // radio: merge the volume set
+#define IDC_SPLIT_PATH                       1347  // the first volume, ending in .001
+#define IDC_MERGE_PATH                       1226  // the merged archive
+#define IDC_SPLIT_BROWSE                     1348
+#define IDC_MERGE_BROWSE                     1351
+#define IDC_SPLIT_PATH_LABEL                 1356
+#define IDC_MERGE_PATH_LABEL                 1355
+#define IDC_SPLIT_DELETE_SOURCE              1349
+#define IDC_MERGE_DELETE_SOURCE              1352
+#define IDC_SPLIT_OPEN_RESULT                1359  // checked and disabled while the source is deleted
+#define IDC_MERGE_OPEN_RESULT                1360
+#define IDC_SPLIT_SIZE_PLACEHOLDER           1297  // hidden: the size field takes its place
+#define IDC_SPLIT_SIZE                       1361  // the size field, made at run time
+#define IDC_SPLIT_SIZE_LABEL                 1362
+#define IDD_ADD_DROPPED                      235
+#define IDC_DROP_COUNT                       1253
+#define IDC_DROP_TARGET                      1238  // the archive the items go into
+#define IDC_DROP_BROWSE_NEW                  1239
+#define IDC_DROP_BROWSE_EXISTING             1240
+#define IDC_DROP_ENCRYPT                     1233  // option bit 0
+#define IDC_DROP_INCLUDE_HIDDEN              1250  // bit 1
+#define IDC_DROP_ARCHIVE_ATTRIBUTE           1251  // bit 2
+#define IDC_DROP_FULL_PATHS                  1249  // bit 3
+#define IDC_DROP_SUBFOLDERS                  1301  // bit 4, shown only: folders always keep their subfolders
+#define IDC_DROP_OPTION_BIT5                 1252  // bit 5, stored and restored only
+#define IDC_DROP_MODE                        1244  // drop-down list of the add modes
+#define IDC_DROP_MODE_LABEL                  1283
+#define IDC_DROP_SPLIT                       1300
+#define IDC_DROP_VOLUME_SIZE                 1245  // a preset, or a size typed in kilobytes
+#define IDC_DROP_VOLUME_LABEL                1343
+#define IDC_DROP_COMPRESSION                 1248
+#define IDC_DROP_COMPRESSION_INFO            1254
+#define IDC_DROP_COMPRESSION_FRAME           1284
+#define IDC_DROP_OPTIONS_FRAME               1288
+#define IDC_DROP_TOGGLE_OPTIONS              1262  // folds the option area away and back
+#define IDC_DROP_ADD                         1241  // the default button
+#define IDC_DROP_FOLD_HEIGHT                 1286  // hidden: its height is what folding removes
+#define IDS_SOURCE_NOT_DELETED               2141  // %1% file
+#define IDS_MAIL_NOT_HANDED_OVER             2142  // %1% file
 
 // Extract dialog: destination, scope and overwrite options of an extraction.
 #define IDD_EXTRACT                          217

@@ -6,5 +6,6 @@ export WINESERVER=/usr/lib/wine/wineserver64
 export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEPREFIX="$RAVO_BUILD/wineprefix"
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# RAVO_DLL_OVERRIDES adds a test's own entries (a stand-in for a library Wine brings itself).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${RAVO_DLL_OVERRIDES:+;$RAVO_DLL_OVERRIDES}"
 export DISPLAY="${RAVO_DISPLAY:-${DISPLAY:-:99}}"

@@ -43,6 +43,9 @@ bool GetFullPath(std::wstring& path);
 // The same file or folder as the file system knows it (its volume and file index), however
 // the two paths spell it; false when either cannot be opened.
 bool IsSameFileOnDisk(const std::wstring& a, const std::wstring& b);
+// The same place as the file system compares names: the same file on disk when both exist,
+// otherwise equal full paths, element by element, without regard to case.
+bool IsSameFileSystemPath(const std::wstring& a, const std::wstring& b);
 
 // String conversions
 bool WideToMultiByte(const std::wstring& wide, std::string& out, UINT codePage);

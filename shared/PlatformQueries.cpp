@@ -107,6 +107,21 @@ bool IsSameFileOnDisk(const std::wstring& a, const std::wstring& b) {
            first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
+bool IsSameFileSystemPath(const std::wstring& a, const std::wstring& b) {
+    if (IsSameFileOnDisk(a, b)) return true;
+    std::wstring fullA = a, fullB = b;
+    GetFullPath(fullA);
+    GetFullPath(fullB);
+    const std::vector<std::wstring> first = SplitPathElements(fullA), second = SplitPathElements(fullB);
+    if (first.size() != second.size()) return false;
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (CompareStringOrdinal(first[i].c_str(), static_cast<int>(first[i].size()), second[i].c_str(),
+                                 static_cast<int>(second[i].size()), TRUE) != CSTR_EQUAL)
+            return false;
+    }
+    return true;
+}
+
 bool GetFullPath(std::wstring& path) {
     const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (needed == 0) return false;

@@ -66,16 +66,19 @@ bool ArchiveWriteBack::CameFrom(const std::wstring& diskPath, const std::wstring
     return found != sources_.end() && CompareNoCase(found->second, archive) == 0;
 }
 
-bool ArchiveWriteBack::WriteBack(const std::vector<std::pair<std::wstring, std::wstring>>& files,
-                                 const std::wstring& password)
+void ArchiveWriteBack::Start(const std::vector<std::pair<std::wstring, std::wstring>>& files,
+                             const std::wstring& password, const boost::function<void(bool)>& completion)
 {
+    auto refuse = [&completion] {
+        if (completion) completion(false);
+    };
     boost::shared_ptr<Archive> archive = model_.GetArchive();
-    if (!archive || files.empty()) return false;
+    if (!archive || files.empty()) return refuse();
     // A file of another archive never goes into this one: it stays where it is.
     const std::wstring path = archive->GetPath();
     for (const auto& file : files)
-        if (!CameFrom(file.first, path)) return false;
-    if (!CheckArchiveOperation(archive, OpUpdate, false)) return false;
+        if (!CameFrom(file.first, path)) return refuse();
+    if (!CheckArchiveOperation(archive, OpUpdate, false)) return refuse();
 
     CompressorProperties settings;
     settings.formatName = archive->GetFormatName();
@@ -84,33 +87,44 @@ bool ArchiveWriteBack::WriteBack(const std::vector<std::pair<std::wstring, std::
         settings.encrypt = true;
     }
 
-    // The outcome is shared with the completion, which may be told after this call has given
-    // up waiting.
-    auto outcome = boost::make_shared<Outcome>();
     ArchiveOperationInitializer init;
     IMainWindowProvider* provider = GetMainWindowProvider();
     init.ownerWindow = provider ? provider->GetMainWindow() : nullptr;
     init.model = &model_;
-    init.completion = [outcome](bool success) {
-        outcome->succeeded = success;
-        outcome->ended = true;
-    };
-    boost::weak_ptr<IClientCallback> running;
+    init.completion = completion;
+    archive->AddFiles(files, true, settings, GetCallbackFactory()->Create(OpUpdate, init), true, false);
+}
+
+bool ArchiveWriteBack::WriteBack(const std::vector<std::pair<std::wstring, std::wstring>>& files,
+                                 const std::wstring& password)
+{
+    return WaitForCompletion([&](const boost::function<void(bool)>& completion) { Start(files, password, completion); });
+}
+
+bool WaitForCompletion(const boost::function<void(const boost::function<void(bool)>& completion)>& start)
+{
+    // The outcome is shared with the completion, which may be told after this call has given
+    // up waiting; the token lives as long as some copy of the completion does.
+    auto outcome = boost::make_shared<Outcome>();
+    boost::weak_ptr<int> alive;
     {
-        boost::shared_ptr<IClientCallback> callback = GetCallbackFactory()->Create(OpUpdate, init);
-        running = callback;
-        archive->AddFiles(files, true, settings, callback, true, false);
+        auto token = boost::make_shared<int>(0);
+        alive = token;
+        boost::function<void(bool)> completion = [outcome, token](bool success) {
+            outcome->succeeded = success;
+            outcome->ended = true;
+        };
+        token.reset();
+        start(completion);
     }
-    archive.reset();
 
     // The engine's questions are answered on this thread, so its messages go on while waiting.
-    // A callback that is gone without an end (its archive was dropped) ends the wait too.
-    while (!outcome->ended && !running.expired()) {
+    while (!outcome->ended && !alive.expired()) {
         if (!DispatchWaiting()) return false;
         if (outcome->ended) break;
         ::MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
-    if (!outcome->ended) DispatchWaiting();   // an end queued as the callback went
+    if (!outcome->ended) DispatchWaiting();   // an end queued as the completion went
     return outcome->ended && outcome->succeeded;
 }
 

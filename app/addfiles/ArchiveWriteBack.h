@@ -8,6 +8,8 @@
 #include "TempsHandler.h"
 #include "ViewedFiles.h"
 
+#include <boost/function.hpp>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -15,6 +17,11 @@
 
 class ArchiveModel;
 class ITempsManager;
+
+// Runs start with a completion and waits, dispatching the thread's messages, until the
+// completion has been told or every copy of it is gone untold (its operation was dropped);
+// the completion's outcome, false when it was never told or the program is told to quit.
+bool WaitForCompletion(const boost::function<void(const boost::function<void(bool)>& completion)>& start);
 
 class ArchiveWriteBack : public IViewedFileRegistry {
 public:
@@ -25,11 +32,14 @@ public:
     void RegisterFile(const std::wstring& diskPath, const std::wstring& archivePath,
                       const std::wstring& password) override;
 
-    // Adds the files to the open archive, each replacing the item at its path, and waits
-    // (dispatching the thread's messages) for the operation's end. A password is stored as the
-    // archiver's password and encrypts the update. False when no archive is open, when it is
-    // not the archive every file came from, when the operation check refuses the update (it
-    // has told the user), or when the update fails or is stopped.
+    // Starts adding the files to the open archive, each replacing the item at its path. A
+    // password is stored as the archiver's password and encrypts the update. The completion
+    // hears the outcome once: false at once when no archive is open, when it is not the
+    // archive every file came from, or when the operation check refuses the update (it has
+    // told the user); afterwards false when the update fails or is stopped.
+    void Start(const std::vector<std::pair<std::wstring, std::wstring>>& files, const std::wstring& password,
+               const boost::function<void(bool)>& completion);
+    // Start, waiting (dispatching the thread's messages) for the operation's end.
     bool WriteBack(const std::vector<std::pair<std::wstring, std::wstring>>& files, const std::wstring& password);
     // WriteBack as the handler takes it; the object must outlive the function.
     WriteBackFunction Function();

@@ -222,12 +222,16 @@ private:
 // they were extracted with (empty: the current password stays).
 class UpdateArchiveParam {
 public:
-    UpdateArchiveParam(const FilePairList& files, const std::wstring& password) : files_(files), password_(password) {}
+    UpdateArchiveParam(const FilePairList& files, const std::wstring& password,
+                       const CommandCompletion& onFinish = CommandCompletion())
+        : files_(files), password_(password), onFinish_(onFinish) {}
     FilePairList GetFiles() const { return files_; }
     std::wstring GetPassword() const { return password_; }
+    CommandCompletion GetOnFinish() const { return onFinish_; }
 private:
     FilePairList files_;
     std::wstring password_;
+    CommandCompletion onFinish_;
 };
 
 // Command 66, passed by value: the items of the archive file go into the caller's set.

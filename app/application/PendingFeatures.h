@@ -1,7 +1,6 @@
 // What stands in for parts of the program that are not there yet. A command whose dialog or
 // service is missing is still registered: it tells the user once, in an information box, that
-// it is not available yet, and a record's completion hears false. Nothing here pretends to do
-// the work.
+// it is not available yet. Nothing here pretends to do the work.
 #pragma once
 
 #include "CommandParams.h"
@@ -14,14 +13,6 @@ void ReportNotAvailableYet();
 
 // A plain command that reports that it is not available yet.
 boost::function<void()> NotAvailableCommand();
-
-// A parameterised handler for Record that reports and ends the record's completion with false.
-template <class Record>
-void ReportNotAvailableYetFor(const Record& record)
-{
-    ReportNotAvailableYet();
-    if (CommandCompletion completion = record.GetOnFinish()) completion(false);
-}
 
 // What the start-up check asks of the file associations.
 class IFileAssociations {

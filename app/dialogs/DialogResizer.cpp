@@ -12,9 +12,10 @@ RECT ChildRect(HWND dialog, HWND child)
 }
 } // namespace
 
-void DialogResizer::Init(HWND dialog, std::initializer_list<Rule> rules)
+void DialogResizer::Init(HWND dialog, std::initializer_list<Rule> rules, Options options)
 {
     dialog_ = dialog;
+    keepMinimum_ = options.keepMinimum;
     ::SetWindowLongPtrW(dialog, GWL_STYLE, ::GetWindowLongPtrW(dialog, GWL_STYLE) | WS_CLIPCHILDREN);
 
     RECT window{}, client{};
@@ -24,7 +25,7 @@ void DialogResizer::Init(HWND dialog, std::initializer_list<Rule> rules)
     startClient_ = SIZE{client.right, client.bottom};
 
     int gripWidth = ::GetSystemMetrics(SM_CXVSCROLL), gripHeight = ::GetSystemMetrics(SM_CYHSCROLL);
-    grip_ = ::CreateWindowExW(0, L"SCROLLBAR", nullptr,
+    grip_ = !options.sizeGrip ? nullptr : ::CreateWindowExW(0, L"SCROLLBAR", nullptr,
                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN,
                               client.right - gripWidth, client.bottom - gripHeight, gripWidth, gripHeight, dialog,
                               nullptr, nullptr, nullptr);
@@ -59,7 +60,7 @@ void DialogResizer::Layout()
 
 void DialogResizer::LimitTrackSize(MINMAXINFO* info) const
 {
-    if (!info || !dialog_) return;
+    if (!info || !dialog_ || !keepMinimum_) return;
     info->ptMinTrackSize.x = minimumWindow_.cx;
     info->ptMinTrackSize.y = minimumWindow_.cy;
 }

@@ -18,8 +18,22 @@ public:
         unsigned flags;
     };
 
+    struct Options {
+        Options() : sizeGrip(true), keepMinimum(true) {}
+        bool sizeGrip;      // a grip in the lower right corner
+        bool keepMinimum;   // the window cannot be made smaller than it started
+    };
+
     // Records the dialog's present layout as the starting one; call during WM_INITDIALOG.
-    void Init(HWND dialog, std::initializer_list<Rule> rules);
+    void Init(HWND dialog, std::initializer_list<Rule> rules, Options options = Options());
+    // Changes the size the starting layout is taken to have: a layout with a starting height
+    // one step smaller places the moving controls one step lower in the same window.
+    void AdjustDesignSize(int dx, int dy)
+    {
+        startClient_.cx += dx;
+        startClient_.cy += dy;
+    }
+    SIZE GetDesignSize() const { return startClient_; }
     // WM_SIZE: places the controls for the new client size.
     void Layout();
     // WM_GETMINMAXINFO
@@ -35,6 +49,7 @@ private:
     HWND grip_ = nullptr;
     SIZE startClient_{};
     SIZE minimumWindow_{};
+    bool keepMinimum_ = true;
     std::vector<Entry> entries_;
 };
 

@@ -75,7 +75,10 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         ITempsManager* temps = TempsManager::Instance();
         writeBack_.reset(new ArchiveWriteBack(*model_, *temps));
         SetViewedFileRegistry(writeBack_.get());
-        tempsHandler_ = boost::make_shared<TempsHandler>(writeBack_->Function());
+        tempsHandler_ = boost::make_shared<TempsHandler>(
+            [this](const std::vector<std::pair<std::wstring, std::wstring>>& files, const std::wstring& password) {
+                return WriteBackThroughCommand(files, password);
+            });
         temps->SetHandler(tempsHandler_.get());
         updateController_ = CreateUpdateController();
 
@@ -104,6 +107,7 @@ Application::~Application()
     // The command line's worker may still be running a command: it ends before the objects
     // its commands reach.
     commandLineProcessor_.reset();
+    addCommands_.reset();
     session_.reset();
     boost::shared_ptr<ArchiveModel> model;
     model.swap(model_);

@@ -7,7 +7,9 @@
 // on the run function's stack, on the GUI thread.
 #pragma once
 
+#include "AddCommands.h"
 #include "ArchiveSession.h"
+#include "ArchiveToolCommands.h"
 #include "CommandParams.h"
 #include "CommandTables.h"
 #include "ExtractCommands.h"
@@ -52,6 +54,8 @@ class Application : public GUIBuilder,
                     public IMainWindowProvider,
                     private ICommandState,
                     private IArchiveSessionHost,
+                    private IAddCommandsHost,
+                    private IArchiveToolsHost,
                     private IExtractCommandsHost {
 public:
     // Builds everything, creates the main window and hands the command line over; the window
@@ -116,6 +120,22 @@ private:
     void BatchExtractOne(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
     void SelectiveExtract(const SelectiveExtractArchiveParam& param);
 
+    // IAddCommandsHost, and the add commands (ApplicationAdd.cpp)
+    bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation) override;
+    void ShowAddDroppedDialog(const std::vector<std::wstring>& paths) override;
+    void ExitProgram() override;
+    void RegisterAddCommands();
+    AddCommands& Adding();
+
+    // IArchiveToolsHost, and the commands on the archive as a whole (ApplicationTools.cpp)
+    bool AskSplitMerge(const SplitMergeSource& source, SplitMergeChoice& choice) override;
+    bool AskEncryptionPassword(bool zip, std::wstring& password) override;
+    void RegisterToolCommands();
+    ArchiveToolCommands& Tools();
+    // Command 60 with a completion, waited for: the temporary files' write-back.
+    bool WriteBackThroughCommand(const std::vector<std::pair<std::wstring, std::wstring>>& files,
+                                 const std::wstring& password);
+
     // Start-up
     void LoadResourceLibrary();
     void RegisterCommands();
@@ -126,7 +146,7 @@ private:
 
     // Commands of the archive (the opening and closing are the session's)
     void OnOpenArchive();
-    bool OpenArchive(const OpenArchiveParam& param);
+    bool OpenArchive(const OpenArchiveParam& param) override;
     void OpenArchiveFromRecent(unsigned commandId);
     void CloseArchive();
     void CloseArchiveWithTimes(const CloseArchiveParam& param);
@@ -165,6 +185,8 @@ private:
     boost::shared_ptr<TempsHandler> tempsHandler_;
     std::unique_ptr<ArchiveSession> session_;
     std::unique_ptr<ApplicationProviderProxyHolder> providerProxy_;
+    std::unique_ptr<AddCommands> addCommands_;
+    std::unique_ptr<ArchiveToolCommands> toolCommands_;
     std::unique_ptr<ExtractCommands> extractCommands_;
     std::unique_ptr<IExtractSource> extractSource_;
     int lockCount_ = 0;   // GUI thread only

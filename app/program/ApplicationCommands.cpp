@@ -31,21 +31,6 @@ using boost::placeholders::_1;
 
 namespace {
 
-// A parameterised command whose work is not there yet: it says so, and a completion in the
-// record hears false.
-template <class Record>
-boost::function<void(const Record&)> NotAvailableFor()
-{
-    return &ReportNotAvailableYetFor<Record>;
-}
-
-// The same for an argument without completion.
-template <class Argument>
-boost::function<void(const Argument&)> NotAvailableWith()
-{
-    return [](const Argument&) { ReportNotAvailableYet(); };
-}
-
 // Opens an address of the resource library with the shell; a failure is not reported.
 boost::function<void()> OpenURL(int stringId)
 {
@@ -82,33 +67,23 @@ void Application::RegisterCommands()
     Settings::View& view = GetSettingManager()->GetView();
     boost::weak_ptr<CMainFrame> frame = mainFrame_;
 
-    commands->SetCommand(ECommand::NewArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::NewArchive, NotAvailableFor<NewArchiveParam>());
-    commands->SetCommand(ECommand::AddToArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::AddToArchive, NotAvailableFor<AddToArchiveParam>());
+    RegisterAddCommands();
+    RegisterToolCommands();
     commands->SetCommand(ECommand::OpenArchive, boost::bind(&Application::OnOpenArchive, this));
     commands->SetParamCommand<bool, const OpenArchiveParam&>(ECommand::OpenArchive,
                                                              boost::bind(&Application::OpenArchive, this, _1));
     commands->SetCommand(ECommand::CloseArchive, boost::bind(&Application::CloseArchive, this));
     commands->SetParamCommand<void, const CloseArchiveParam&>(
         ECommand::CloseArchive, boost::bind(&Application::CloseArchiveWithTimes, this, _1));
-    commands->SetCommand(ECommand::SendByMail, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::SendByMail, NotAvailableWith<std::pair<std::wstring, std::wstring>>());
     commands->SetCommand(ECommand::ShowArchiveProperties, NotAvailableCommand());
-    commands->SetCommand(ECommand::CreateArchiveShortcut, NotAvailableCommand());
     commands->SetCommand(ECommand::Exit, boost::bind(&Application::Exit, this, true));
     RegisterDeleteTestSfxCommands();
     RegisterExtractCommands();
-    commands->SetParamCommand(ECommand::DropFiles, NotAvailableFor<DropArchiveParam>());
     commands->SetCommand(ECommand::ViewFile, boost::bind(&Application::ViewSelectedFileDefault, this));
     commands->SetParamCommand<void, const bool&>(ECommand::ViewFile,
                                                  boost::bind(&Application::ViewSelectedFile, this, _1));
     commands->SetParamCommand<void, const std::vector<std::wstring>&>(ECommand::OpenPaths,
                                                                        boost::bind(&Application::OpenPaths, this, _1));
-    commands->SetCommand(ECommand::EncryptArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::EncryptArchive, NotAvailableWith<std::wstring>());
-    commands->SetCommand(ECommand::SplitMerge, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::GetItems, NotAvailableWith<ItemsGetterParam>());
     commands->SetCommand(ECommand::ShowMainWindow, boost::bind(&Application::OnShowMainWindow, this));
     commands->SetCommand(ECommand::SetPassword, boost::bind(&Application::SetPassword, this));
     commands->SetCommand(ECommand::ToolbarHidden, boost::bind(&Application::SetToolbarView, this, 0));
@@ -130,7 +105,6 @@ void Application::RegisterCommands()
     commands->SetCommand(ECommand::UpdateTitle, boost::bind(&Application::UpdateTitle, this));
     commands->SetCommand(ECommand::UpdateStatusBar, boost::bind(&Application::UpdateStatusBar, this));
     commands->SetCommand(ECommand::RefreshView, boost::bind(&Application::RefreshView, this));
-    commands->SetParamCommand(ECommand::UpdateFromTemps, NotAvailableWith<UpdateArchiveParam>());
 }
 
 void Application::RegisterViewCommands()

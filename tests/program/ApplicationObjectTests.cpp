@@ -88,20 +88,12 @@ TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWi
     EXPECT_TRUE(::IsWindowEnabled(Frame()));
 }
 
-TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnceAndEndsItsCompletion)
+TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnce)
 {
-    Run(ECommand::NewArchive);
+    Run(ECommand::PrintArchive);
     ASSERT_EQ(1u, boxes_.shown.size());
     EXPECT_EQ(LoadResourceString(IDS_NOT_AVAILABLE_YET), boxes_.shown[0].text);
     EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);
-
-    std::vector<bool> completions;
-    const CommandCompletion record = [&](bool ok) { completions.push_back(ok); };
-    RunParamCommand(ECommand::NewArchive, NewArchiveParam(L"C:\\a.zip", {}, record, {}, CompressorProperties()));
-    RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\a.zip", {L"C:\\b.txt"}, false, false,
-                                                          [&](bool ok) { completions.push_back(ok); }));
-    EXPECT_EQ((std::vector<bool>{false, false}), completions);
-    EXPECT_EQ(3u, boxes_.shown.size());
 }
 
 TEST_F(ApplicationObjectTest, TheToolBarAndStatusBarCommandsChangeTheWindowAndTheSettings)

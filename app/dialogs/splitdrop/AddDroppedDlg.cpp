@@ -1,0 +1,144 @@
+#include "AddDroppedDlg.h"
+
+#include "AddDlgLogic.h"
+#include "AddDroppedDlgImpl.h"
+#include "ArchiveModel.h"
+#include "CommandManager.h"
+#include "CommandParams.h"
+#include "DroppedFilesTarget.h"
+#include "FolderPreparation.h"
+#include "MessageBoxes.h"
+#include "SettingManager.h"
+#include "Tarnel.h"
+#include "resource.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t kVolumeSetWord[] = L"splited";
+
+std::wstring OpenArchivePath(ArchiveModel* model)
+{
+    boost::shared_ptr<Archive> archive = model ? model->GetArchive() : boost::shared_ptr<Archive>();
+    return archive ? archive->GetPath() : std::wstring();
+}
+
+// Command 8 with the logic's items and settings, into the open archive.
+void AddToOpenArchive(AddDlgLogic& logic)
+{
+    RunParamCommand(ECommand::AddToArchive, AddToArchiveParam(SourceList(), CommandCompletion(), logic.GetFiles(),
+                                                              logic.GetCompressorProperties(), true, false));
+}
+
+} // namespace
+
+AddDroppedDlg::AddDroppedDlg(const std::vector<std::wstring>& paths, ArchiveModel* model)
+    : AddDroppedDlg(paths, model, [](IAddDroppedDlgHandler& handler) {
+          return boost::shared_ptr<IAddDroppedDlgImpl>(boost::make_shared<AddDroppedDlgImpl>(handler));
+      })
+{
+}
+
+AddDroppedDlg::AddDroppedDlg(const std::vector<std::wstring>& paths, ArchiveModel* model, const ImplFactory& makeImpl)
+    : model_(model), expanded_(GetSettingManager()->GetAppState().narrowAddDroppedDialog.Get()), paths_(paths)
+{
+    impl_ = makeImpl(*this);
+    logic_ = boost::make_shared<AddDlgLogic>(impl_);
+}
+
+AddDroppedDlg::~AddDroppedDlg()
+{
+    GetSettingManager()->GetAppState().narrowAddDroppedDialog.Set(expanded_);
+}
+
+void AddDroppedDlg::Init(const std::wstring& targetPath)
+{
+    impl_->SetLayout(expanded_);
+    impl_->SetFileCountText(paths_.size());
+    std::wstring proposal = targetPath.empty() ? ProposeDroppedArchivePath(paths_, OpenArchivePath(model_)) : targetPath;
+    std::replace(proposal.begin(), proposal.end(), L'/', L'\\');
+    impl_->SetArchivePath(proposal);
+    CompressorInfo format;
+    FindCompressorForPath(proposal, format);
+    // Volumes only for a new archive: none while an archive is open.
+    logic_->Init(format, OpenArchivePath(model_).empty());
+    logic_->DoModal();
+}
+
+bool AddDroppedDlg::Validate()
+{
+    const std::wstring target = impl_->GetArchivePath();
+    boost::shared_ptr<std::vector<CompressorInfo>> formats = GetAvailableCompressors();
+    const DroppedTargetRefusal refusal =
+        CheckDroppedTargetType(target, paths_.size(), formats ? *formats : std::vector<CompressorInfo>());
+    if (refusal.textId != 0) {
+        MessageFormat text(static_cast<unsigned>(refusal.textId));
+        if (refusal.textId != IDS_PATH_NOT_USABLE) text % refusal.extension;
+        ShowRefusal(text);
+        return false;
+    }
+    // The type is checked first, so that no folder is made for a name that is refused.
+    return PrepareTargetFolder(target, impl_->GetWindow());
+}
+
+void AddDroppedDlg::ShowRefusal(const MessageFormat& text)
+{
+    ShowInformation(text, MessageFormat(IDS_PROGRAM_NAME), MB_OK, impl_->GetWindow(), true);
+}
+
+void AddDroppedDlg::OnAdd()
+{
+    // The dropped paths become the items; a password is asked for here when encrypting.
+    if (!logic_->Apply()) return;
+    const CompressorProperties properties = logic_->GetCompressorProperties();
+    const std::wstring target = impl_->GetArchivePath();
+    const DroppedAddPlan plan = PlanDroppedAdd(target, properties.volumeSize != 0, OpenArchivePath(model_));
+    if (plan.action == DroppedAddAction::RefuseExistingVolumes) {
+        ShowInformation(MessageFormat(IDS_OPERATION_NOT_ALLOWED) % IDS_REASON_CANNOT_ADD % kVolumeSetWord,
+                        MessageFormat(IDS_OPERATION_NOT_ALLOWED_CAPTION) % IDS_REASON_CANNOT_ADD_TITLE, MB_OK);
+        return;
+    }
+    if (plan.closeOpenArchive) CommandManager::Instance()->GetCommand(ECommand::CloseArchive)();
+
+    switch (plan.action) {
+    case DroppedAddAction::AddToOpenArchive:
+        if (model_ && model_->GetArchive()) AddToOpenArchive(*logic_);
+        break;
+    case DroppedAddAction::CreateArchive:
+        RunParamCommand(ECommand::NewArchive, NewArchiveParam(target, SourceList(), CommandCompletion(),
+                                                              logic_->GetFiles(), properties));
+        break;
+    case DroppedAddAction::OpenAndAdd: {
+        // The open runs on the archive's worker; the add follows in its completion, which keeps
+        // the logic with the items alive until then.
+        boost::shared_ptr<AddDlgLogic> logic = logic_;
+        RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(target,
+                                                                [logic](bool opened) {
+                                                                    if (opened) AddToOpenArchive(*logic);
+                                                                },
+                                                                true));
+        break;
+    }
+    case DroppedAddAction::RefuseExistingVolumes:
+        break;
+    }
+}
+
+void AddDroppedDlg::OnChangeCompression()
+{
+    logic_->ChangeCompression();
+}
+
+void AddDroppedDlg::SetCompressor(const CompressorInfo& format, bool splitAllowed)
+{
+    logic_->Init(format, splitAllowed);
+}
+
+void AddDroppedDlg::ToggleLayout()
+{
+    expanded_ = !expanded_;
+    impl_->SetLayout(expanded_);
+}

@@ -1,0 +1,23 @@
+// What the tests of the split and dropped-files dialogs share: the commands that the dialogs
+// run, recorded instead of carried out.
+#pragma once
+
+#include "CommandParams.h"
+
+#include <vector>
+
+namespace splitdroptest {
+
+// Commands 0, 1, 2 and 8 of the process-wide command table, recording their records. The
+// table keeps the first handler registered for a number, so they are installed once.
+struct RecordedCommands {
+    static void Install();
+    static void Clear();
+
+    static std::vector<NewArchiveParam> newArchives;
+    static std::vector<OpenArchiveParam> opens;
+    static std::vector<AddToArchiveParam> adds;
+    static int closes;
+};
+
+} // namespace splitdroptest
