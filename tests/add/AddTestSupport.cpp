@@ -1,0 +1,47 @@
+#include "AddTestSupport.h"
+
+#include "Module.h"
+#include "ResourceStrings.h"
+#include "Tarnel.h"
+#include "TestSupport.h"
+
+#include <objbase.h>
+
+namespace addtest {
+
+void PrepareProgram()
+{
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    const std::wstring lexorn = testsupport::BinDir() + L"\\Lexorn.dll";
+    if (HMODULE module = ::LoadLibraryExW(lexorn.c_str(), nullptr, 0)) {
+        SetResourceModule(module);
+        fw::GetModule().SetResourceInstance(module);
+    }
+    SetWorkingDir(testsupport::BinDir().c_str());
+    ::CoInitialize(nullptr);
+}
+
+void FakeCreateArchiveDlg::SetFilters(const std::wstring& list)
+{
+    size_t at = 0;
+    while (at < list.size() && list[at] != L'\0') {
+        const size_t nameEnd = list.find(L'\0', at);
+        const size_t patternEnd = list.find(L'\0', nameEnd + 1);
+        filters.emplace_back(list.substr(at, nameEnd - at), list.substr(nameEnd + 1, patternEnd - nameEnd - 1));
+        at = patternEnd + 1;
+    }
+}
+
+FakeArchiveNameWindows::FakeArchiveNameWindows()
+    : replacement_([this](ICreateArchiveDlgHandler* handler, bool open, HWND) {
+          auto* window = new FakeCreateArchiveDlg(handler, open);
+          window->script = script;
+          last_ = window;
+          return window;
+      })
+{
+}
+
+} // namespace addtest
