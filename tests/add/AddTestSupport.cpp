@@ -7,6 +7,9 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+#include <sstream>
+
 namespace addtest {
 
 void PrepareProgram()
@@ -42,6 +45,33 @@ FakeArchiveNameWindows::FakeArchiveNameWindows()
           return window;
       })
 {
+}
+
+std::vector<std::string> Listing(const std::wstring& archive)
+{
+    auto result = testsupport::Run7zz("l -slt -ba " + testsupport::ShellQuote(testsupport::UnixPath(archive)));
+    std::vector<std::string> items;
+    std::string path;
+    bool folder = false;
+    auto flush = [&] {
+        if (!path.empty()) items.push_back(folder ? path + "/" : path);
+        path.clear();
+        folder = false;
+    };
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("Path = ", 0) == 0) {
+            flush();
+            path = line.substr(7);
+        }
+        if (line.rfind("Folder = +", 0) == 0) folder = true;
+        if (line.rfind("Attributes = D", 0) == 0) folder = true;
+    }
+    flush();
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return items;
 }
 
 } // namespace addtest

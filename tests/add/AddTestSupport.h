@@ -15,6 +15,10 @@ namespace addtest {
 // Lexorn.dll as the resource module, the engine's folder, COM on this thread.
 void PrepareProgram();
 
+// The archive's item paths as 7zz lists them, sorted, folders with a trailing "/" (marked by
+// "Folder = +" in some formats, by the directory attribute in others).
+std::vector<std::string> Listing(const std::wstring& archive);
+
 // The archive-name dialog's window: its DoModal runs the script, which plays the user.
 class FakeCreateArchiveDlg : public ICreateArchiveDlg {
 public:
