@@ -1,5 +1,7 @@
 // Creates an archive through Tarnel from every file under a folder, stored under its
-// path relative to that folder: the engine side of the creation benchmark.
+// path relative to that folder: the engine side of the creation benchmark. Prints the phases
+// in seconds ("open": the walk of the folder; "work": the creation, which ends with the new
+// archive open).
 //   bench_create <archive> <folder> <format> <method> <level index>
 #include <cstdio>
 #include <cwchar>
@@ -7,6 +9,7 @@
 
 #include "PathUtils.h"
 #include "QuietCallback.h"
+#include "Timing.h"
 #include "Tarnel.h"
 
 namespace {
@@ -34,8 +37,10 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     SetWorkingDir(GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll")).c_str());
+    const double start = Now();
     ArchiveFileList files;
     Collect(argv[2], L"", files);
+    const double walked = Now();
 
     CompressorProperties settings;
     settings.formatName = argv[3];
@@ -47,6 +52,6 @@ int wmain(int argc, wchar_t** argv) {
     boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
     boost::shared_ptr<QuietCallback> callback(new QuietCallback);
     if (!archive->Create(argv[1], files, settings, callback) || !callback->succeeded) return 1;
-    wprintf(L"%zu items\n", files.size());
+    wprintf(L"open %.4f work %.4f items %zu\n", walked - start, Now() - walked, files.size());
     return callback->errors == 0 ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 // Extracts every item of an archive into a folder, or tests the archive, through Tarnel: the
-// engine side of the extraction and test benchmarks.
+// engine side of the extraction and test benchmarks. Prints the phases in seconds ("open",
+// with the format library's loading, and "work").
 #include <cstdio>
 #include <cwchar>
 
 #include "PathUtils.h"
 #include "QuietCallback.h"
+#include "Timing.h"
 #include "Tarnel.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -16,9 +18,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     // The format library lies beside the engine.
     SetWorkingDir(GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll")).c_str());
+    const double start = Now();
     boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
     boost::shared_ptr<QuietCallback> callback(new QuietCallback);
     if (!archive->Open(argv[2], callback)) return 1;
+    const double opened = Now();
     bool ok;
     if (extract) {
         boost::shared_ptr<const ArchItemList> items;
@@ -33,5 +37,6 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"failed with %d errors\n", callback->errors);
         return 1;
     }
+    wprintf(L"open %.4f work %.4f\n", opened - start, Now() - opened);
     return 0;
 }

@@ -90,23 +90,21 @@ void NormalizeItemPath(ArchItemProperties& record) {
     record.path.swap(result);
 }
 
+// One query for attributes, times and size: opening every file of a large selection only to
+// read them costs a multiple of the query.
 bool ReadDiskFileInfo(ArchItemProperties& record, const std::wstring& diskPath) {
-    const DWORD attributes = ::GetFileAttributesW(diskPath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-    record.attributes = attributes;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(diskPath.c_str(), GetFileExInfoStandard, &data)) return false;
+    record.attributes = data.dwFileAttributes;
     record.hasAttributes = true;
-    record.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    handles::FileHandle file(::CreateFileW(diskPath.c_str(), 0, 0, nullptr, OPEN_EXISTING,
-                                           record.isFolder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL,
-                                           nullptr));
-    if (!file) return false;
+    record.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     record.diskPath = diskPath;
-    if (!record.isFolder) {
-        LARGE_INTEGER size;
-        if (!::GetFileSizeEx(file.Get(), &size)) return false;
-        record.size = static_cast<uint64_t>(size.QuadPart);
-    }
-    return ::GetFileTime(file.Get(), &record.creationTime, &record.accessTime, &record.modificationTime) != FALSE;
+    if (!record.isFolder)
+        record.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    record.creationTime = data.ftCreationTime;
+    record.accessTime = data.ftLastAccessTime;
+    record.modificationTime = data.ftLastWriteTime;
+    return true;
 }
 
 bool ApplyDiskFileInfo(const ArchItemProperties& record, const std::wstring& diskPath) {

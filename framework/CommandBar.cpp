@@ -353,8 +353,7 @@ int CommandBarEngine::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, const
     int result = ::TrackPopupMenuEx(menu, flags, x, y, Handle(), exclude ? &params : nullptr);
     // The popups are closed: every item gets its own data word back before any command
     // that the tracking posted arrives.
-    LRESULT ignored = 0;
-    ProcessMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0, ignored);
+    impl_->RestoreAll();
     return result;
 }
 
@@ -428,6 +427,9 @@ bool CommandBarEngine::ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
             impl.lastMenu = reinterpret_cast<HMENU>(lParam);
             impl.lastFlags = HIWORD(wParam);
             all = HIWORD(wParam) == 0xFFFF && lParam == 0;
+            // The top-level window shows the selected item's help (in its status bar).
+            HWND root = ::GetAncestor(bar, GA_ROOT);
+            if (root && root != bar) ::SendMessageW(root, WM_MENUSELECT, wParam, lParam);
             if (!all) return false;
         }
         for (size_t n = impl.converted.size(); n-- > 0;) {
@@ -631,8 +633,7 @@ bool CommandBarEngine::ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
         }
         if (!::IsWindow(bar)) return true;
         toolBar.PressButton(buttonId, false);
-        LRESULT ignored = 0;
-        ProcessMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0, ignored);
+        impl.RestoreAll();
         index = impl.nextIndex;
         selectFirst = impl.nextSelectFirst;
     }

@@ -550,6 +550,7 @@
 
 // --- Command line ----------------------------------------------------------------------------
 
+#define IDS_CMDLINE_DAMAGED_LIST             395   // a list of paths handed over that is not whole
 
 // --- Settings dialog -------------------------------------------------------------------------
 

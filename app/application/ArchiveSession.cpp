@@ -79,7 +79,8 @@ void ArchiveSession::OnOpenArchiveFinished(bool result, const std::wstring& path
     if (result) {
         temps_.OpenTempFolder();
         if (boost::shared_ptr<IRecentArchives> recents = host_.GetRecentArchives()) recents->Add(path);
-    } else {
+    } else if (!model_.GetArchive()) {
+        // A failed open that left the earlier archive open leaves its temporary files too.
         temps_.CloseTempFolder();
     }
     Complete(onFinish, result);

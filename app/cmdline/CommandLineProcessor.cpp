@@ -1,67 +1,144 @@
 #include "CommandLineProcessor.h"
 
 #include "CommandExecutors.h"
+#include "CommandLineOptions.h"
 #include "CommandManager.h"
-#include "CommandParams.h"
-#include "PendingFeatures.h"
+#include "FileSelection.h"
+#include "MainWindowProvider.h"
+#include "MessagePump.h"
+#include "MessageBoxes.h"
+#include "ShortParamExecutor.h"
+#include "resource.h"
 
-#include <shellapi.h>
+#include <boost/make_shared.hpp>
 
 namespace {
 
-bool IsOption(const std::wstring& argument)
-{
-    return !argument.empty() && (argument[0] == L'-' || argument[0] == L'/');
-}
+// Registers through the engine's active object; RegisterOptions runs on the engine's thread,
+// where the calls go straight to the engine.
+template <class Engine>
+class EngineRegistrar {
+public:
+    explicit EngineRegistrar(Engine& engine) : engine_(engine) {}
+    void AddValueOption(const wchar_t* name, const wchar_t* shortName, const wchar_t* description, bool isCommand)
+    {
+        engine_.Call(&CommandLineProcessorImpl::AddValueOption, std::wstring(name), std::wstring(shortName),
+                     std::wstring(description), isCommand);
+    }
+    void AddSwitch(const wchar_t* name, const wchar_t* shortName, const wchar_t* description, bool isCommand)
+    {
+        engine_.Call(&CommandLineProcessorImpl::AddSwitch, std::wstring(name), std::wstring(shortName),
+                     std::wstring(description), isCommand);
+    }
+    void AddOptionalValueOption(const wchar_t* name, const wchar_t* shortName, const wchar_t* description,
+                                bool isCommand)
+    {
+        engine_.Call(&CommandLineProcessorImpl::AddOptionalValueOption, std::wstring(name), std::wstring(shortName),
+                     std::wstring(description), isCommand);
+    }
 
-void ShowMainWindow()
-{
-    CommandManager::Instance()->GetCommand(ECommand::ShowMainWindow)();
-}
+private:
+    Engine& engine_;
+};
+
+std::wstring Text(const boost::any& value) { return boost::any_cast<std::wstring>(value); }
 
 } // namespace
 
-CommandLineProcessor::CommandLineProcessor() = default;
+CommandLineProcessor::CommandLineProcessor()
+{
+    // The folder that is current now is the one relative paths of the command line start from.
+    GetStartFolder();
+    shortParams_.reset(new CShortParamExecutor);
+    engine_.reset(new Engine(static_cast<ICommandLineHandler*>(this), std::wstring(kCommandLineCaption)));
+}
 
-// The engine's object goes on its own thread, which then ends.
-CommandLineProcessor::~CommandLineProcessor() = default;
+CommandLineProcessor::~CommandLineProcessor()
+{
+    // A command still running on the engine's thread may wait for the GUI thread, which is the
+    // thread that destroys the processor: its messages are dispatched until the engine has come
+    // to the end of its queue. Then the engine goes with its thread.
+    auto reached = boost::make_shared<std::atomic<bool>>(false);
+    try {
+        engine_->Post(&CommandLineProcessorImpl::Mark, reached);
+        DispatchMessagesUntil([reached] { return reached->load(); });
+    } catch (...) {
+    }
+    engine_.reset();
+    shortParams_.reset();
+}
 
 bool CommandLineProcessor::Process(const std::wstring& commandLine)
 {
-    engine_.Post(&Engine::Parse, commandLine);
+    // Without a command line the application shows the window itself.
+    if (commandLine.empty()) windowShown_ = true;
+    engine_->Post(&CommandLineProcessorImpl::Parse, commandLine);
     return !commandLine.empty();
 }
 
-std::vector<std::wstring> CommandLineProcessor::SplitArguments(const std::wstring& commandLine)
+void CommandLineProcessor::RegisterOptions()
 {
-    std::vector<std::wstring> arguments;
-    // The platform treats the first token as the program's name, with rules of its own: a
-    // stand-in name keeps the real arguments out of them.
-    const std::wstring line = L"Ravo " + commandLine;
-    int count = 0;
-    LPWSTR* argv = ::CommandLineToArgvW(line.c_str(), &count);
-    if (!argv) return arguments;
-    for (int i = 1; i < count; ++i) arguments.push_back(argv[i]);
-    ::LocalFree(argv);
-    return arguments;
+    EngineRegistrar<Engine> registrar(*engine_);
+    RegisterCommandLineOptions(registrar);
 }
 
-void CommandLineProcessor::Engine::Parse(const std::wstring& commandLine)
+void CommandLineProcessor::OnCommand(const std::wstring& name, boost::any value)
 {
-    if (commandLine.empty()) return;
-    const std::vector<std::wstring> arguments = SplitArguments(commandLine);
-    try {
-        ShowMainWindow();
-        if (arguments.size() == 1 && !IsOption(arguments[0])) {
-            // Opened as an archive; offering files that are not one for adding comes with the
-            // view's handling of dropped files.
-            GUIThreadCommandExecutor::Instance()->Execute(
-                CommandManager::Instance()->GetParamCommand(ECommand::OpenArchive),
-                OpenArchiveParam(arguments[0], CommandCompletion(), true));
-            return;
-        }
-        if (!arguments.empty()) ReportNotAvailableYet();
-    } catch (const std::exception&) {
-        // The window is shown: the user goes on from there.
+    const bool waitCursor = name != L"show-settings";
+    // These run without the main window's lock: they never show the window.
+    if (name == L"add-spec-file-email") return AddToSpecZipFileAndEmail(Text(value));
+    if (name == L"extract-archive") return ExtractArchive(Text(value));
+    if (name == L"extract-tohere-archive") return ExtractHere(Text(value));
+    if (name == L"extract-tofolder-archive") return ExtractToFolder(Text(value));
+    if (name == L"extract-tohere-using-filenames-archive") return ExtractHereUsingFilenames(Text(value));
+
+    MainWindowLock lock(waitCursor);
+    if (name == L"open-archive") OpenArchive(Text(value));
+    else if (name == L"add-file") AddToZipFile(Text(value));
+    else if (name == L"add-spec-file-name") AddToSpecZipFile(Text(value));
+    else if (name == L"show-settings") ShowSettings();
+    else if (name == L"add-drop-files") AddDropFiles(Text(value));
+    else if (name == L"help" || name == L"how-to") ShowHelp();
+}
+
+void CommandLineProcessor::OnOption(const std::wstring& name, boost::any value)
+{
+    shortParams_->SetOption(name, value);
+}
+
+void CommandLineProcessor::OnFiles(const std::vector<std::wstring>& files, bool commandSeen, bool letterSeen)
+{
+    if (letterSeen && shortParams_->Execute(files)) runEnds_ = true;
+    if (files.empty() || commandSeen) return;
+    if (files.size() == 1) {
+        OpenArchive(files.front());
+        return;
     }
+    // The first is the archive, the others go into it.
+    shortParams_->SetOption(L"a", boost::any(std::wstring()));
+    if (shortParams_->Execute(files)) runEnds_ = true;
+}
+
+void CommandLineProcessor::OnError(unsigned messageId)
+{
+    ShowMainWindow();
+    ShowInformation(MessageFormat(messageId), MessageFormat(IDS_PROGRAM_NAME), MB_OK);
+}
+
+void CommandLineProcessor::OnParseEnd()
+{
+    // Nothing shows the window and nothing closes the program: the window opens as at a plain start.
+    if (!windowShown_ && !runEnds_) ShowMainWindow();
+}
+
+void CommandLineProcessor::ShowMainWindow()
+{
+    if (windowShown_.exchange(true)) return;
+    CommandManager::Instance()->GetCommand(ECommand::ShowMainWindow)();
+}
+
+void CommandLineProcessor::ExitProgram()
+{
+    runEnds_ = true;
+    GUIThreadCommandExecutor::Instance()->Execute(CommandManager::Instance()->GetCommand(ECommand::Exit));
 }

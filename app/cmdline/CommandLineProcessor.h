@@ -1,34 +1,85 @@
-// The program's command line, taken apart on a worker thread of its own while the GUI thread
-// runs its message loop. For now it knows one form: a single plain argument, the path of an
-// archive, which the window shows opened. Every other command line shows the window and says
-// that its operations are not available yet.
+// The program obeys its command line here. The processor declares the option table to the
+// parsing engine, which runs on a worker thread of its own, and turns what the engine reports
+// into numbered commands: long command words (mostly from the shell extension, with list
+// files), one-letter options with their plain arguments, and plain arguments alone (one:
+// open it; several: add the others to the first).
+//
+// Every run ends in one of two ways: the main window is shown (the program stays open) or the
+// program closes, at once or when the operation it started has ended. A command line after
+// which neither would happen (nothing in it, or nothing started) shows the window.
+//
+// Commands 2, 7, 15, 50 and 67 run on the GUI thread through its executor; the others run on
+// the engine's thread, which must never be one the GUI thread waits for.
 #pragma once
+
+#include "CommandLineProcessorImpl.h"
+#include "ICommandLineHandler.h"
 
 #include "ActiveObject.h"
 
+#include <boost/any.hpp>
+
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
-class CommandLineProcessor {
+class CShortParamExecutor;
+
+class CommandLineProcessor : public ICommandLineHandler {
 public:
+    // Starts the engine's thread and makes the engine there.
     CommandLineProcessor();
-    virtual ~CommandLineProcessor();
+    // The engine goes first (on its own thread, which then ends), then the letters' state.
+    ~CommandLineProcessor() override;
     CommandLineProcessor(const CommandLineProcessor&) = delete;
     CommandLineProcessor& operator=(const CommandLineProcessor&) = delete;
 
-    // Queues the command line on the worker and returns at once: true when it is not empty
-    // (blanks count), and the main window then stays hidden until a command shows it.
+    // Queues the parse of the text after the program's name and returns at once: true when the
+    // text is not empty (blanks count), and the main window then stays hidden until a command
+    // shows it or the program closes. Once per run, on the GUI thread.
     bool Process(const std::wstring& commandLine);
 
-    // The arguments of a command line, as the platform splits them.
-    static std::vector<std::wstring> SplitArguments(const std::wstring& commandLine);
+    // The engine's reports, on the engine's thread.
+    void RegisterOptions() override;
+    void OnCommand(const std::wstring& name, boost::any value) override;
+    void OnOption(const std::wstring& name, boost::any value) override;
+    void OnFiles(const std::vector<std::wstring>& files, bool commandSeen, bool letterSeen) override;
+    void OnError(unsigned messageId) override;
+    void OnParseEnd() override;
+
+    // The long commands; the value of each but the first is the path of a list file.
+    void OpenArchive(const std::wstring& path);
+    void AddToZipFile(const std::wstring& listFile);
+    void AddToSpecZipFile(const std::wstring& listFile);
+    void AddToSpecZipFileAndEmail(const std::wstring& listFile);
+    void ShowSettings();
+    void ExtractArchive(const std::wstring& listFile);
+    void ExtractHere(const std::wstring& listFile);
+    void ExtractToFolder(const std::wstring& listFile);
+    void ExtractHereUsingFilenames(const std::wstring& listFile);
+    void AddDropFiles(const std::wstring& listFile);
+    void ShowHelp();
+
+    // The path of a new archive for the paths: beside the first path, or in the run's
+    // temporary folder (CNoRunTempFolder when there is none).
+    static std::wstring ProposeArchivePath(const std::vector<std::wstring>& paths, bool inTempFolder);
 
 private:
-    class Engine {
-    public:
-        void Parse(const std::wstring& commandLine);
-    };
+    using Engine = AOTL::detail::ActiveObject<CommandLineProcessorImpl,
+                                              AOTL::OwnThread<CommandLineProcessorImpl, std::exception>>;
 
-    AOTL::detail::ActiveObject<Engine, AOTL::OwnThread<Engine, std::exception>> engine_;
+    // Command 65, once.
+    void ShowMainWindow();
+    // Command 7 on the GUI thread.
+    void ExitProgram();
+    // The paths of a list file; a list that is not whole throws CDamagedList.
+    std::vector<std::wstring> ReadList(const std::wstring& listFile);
+    void BatchExtract(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
+
+    std::unique_ptr<CShortParamExecutor> shortParams_;
+    std::unique_ptr<Engine> engine_;
+    std::atomic<bool> windowShown_{false};
+    std::atomic<bool> runEnds_{false};
 };

@@ -41,6 +41,10 @@ public:
         }
     }
 
+    // The job is dropped without having run: its handler hears that the target is gone, so
+    // a caller waiting for it goes on.
+    void Discard() const { RunHandler(boost::disposed_exception()); }
+
 private:
     void RunHandler(const E& error) const
     {

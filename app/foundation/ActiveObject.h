@@ -25,27 +25,12 @@
 #include <boost/weak_ptr.hpp>
 
 #include <exception>
-#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 namespace AOTL {
 namespace detail {
-
-// Completes a synchronous caller's slot with boost::disposed_exception when the last copy of
-// its job goes away without having completed it.
-template <class Slot>
-class SlotGuard {
-public:
-    explicit SlotGuard(boost::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
-    SlotGuard(const SlotGuard&) = delete;
-    SlotGuard& operator=(const SlotGuard&) = delete;
-    ~SlotGuard() { slot_->SetException(boost::disposed_exception()); }
-    Slot& slot() { return *slot_; }
-private:
-    boost::shared_ptr<Slot> slot_;
-};
 
 // Policy: AOTL::GUIThread<T, std::exception> or AOTL::OwnThread<T, std::exception>.
 template <class T, class Policy>
@@ -59,7 +44,7 @@ public:
     explicit ActiveObject(Args&&... args)
     {
         auto arguments = std::make_tuple(std::forward<Args>(args)...);
-        RunSynchronously([this, arguments]() mutable {
+        RunSynchronously([this, &arguments] {
             object_.reset(std::apply([](auto&... a) { return new T(a...); }, arguments));
         });
         weak_ = object_;
@@ -107,6 +92,9 @@ public:
 
     bool IsOwnerThread() const { return policy_.IsOwnerThread(); }
 
+    // Jobs waiting in the owner thread's queue (on the GUI thread: all of that thread's jobs).
+    size_t QueuedJobs() const { return policy_.QueuedJobs(); }
+
 private:
     template <class R, class Member, class... Args>
     R CallImpl(Member member, Args&&... args)
@@ -116,13 +104,16 @@ private:
             if (!strong) throw boost::disposed_exception();
             return ((*strong).*member)(std::forward<Args>(args)...);
         }
+        // The bound call stays on this stack: this thread waits until the job has ended. The
+        // weak reference is its own: the active object may go while the job waits.
         auto arguments = std::make_tuple(std::forward<Args>(args)...);
-        boost::weak_ptr<T> weak = weak_;
-        return WaitForJob<R>([weak, member, arguments]() mutable -> R {
+        const boost::weak_ptr<T> weak = weak_;
+        auto work = [&weak, member, &arguments]() -> R {
             boost::shared_ptr<T> strong = weak.lock();
             if (!strong) throw boost::disposed_exception();
             return std::apply([&](auto&... a) -> R { return ((*strong).*member)(a...); }, arguments);
-        });
+        };
+        return WaitForJob<R>(work);
     }
 
     // Runs work on the owner thread and waits for it: directly when already there.
@@ -130,29 +121,42 @@ private:
     void RunSynchronously(Work work)
     {
         if (policy_.IsOwnerThread()) work();
-        else WaitForJob<void>(std::move(work));
+        else WaitForJob<void>(work);
     }
 
+    // One synchronous job: the work and its result slot, on the waiting caller's stack. The
+    // queued job holds only a pointer to it, so a round trip allocates nothing. Every queued
+    // job completes the slot: by running, or by its handler when its queue discards it.
     template <class R, class Work>
-    R WaitForJob(Work work)
-    {
-        auto slot = boost::make_shared<SyncResult<R>>();
+    struct Waited {
+        Work& work;
+        SyncResult<R> slot;
+
+        void Run()
         {
-            auto guard = std::make_shared<SlotGuard<SyncResult<R>>>(slot);
-            ActiveJob<> job(
-                [guard, work]() mutable {
-                    if constexpr (std::is_void<R>::value) {
-                        work();
-                        guard->slot().Complete();
-                    } else {
-                        guard->slot().SetValue(work());
-                    }
-                },
-                [guard](const std::exception& error) { guard->slot().SetException(error); });
-            policy_.Post(job);
-        }   // only the queued copy keeps the guard now
-        if constexpr (std::is_void<R>::value) slot->Wait();
-        else return slot->Get();
+            try {
+                if constexpr (std::is_void<R>::value) {
+                    work();
+                    slot.Complete();
+                } else {
+                    slot.SetValue(work());
+                }
+            } catch (const boost::disposed_exception& gone) {
+                slot.SetException(gone);
+            }
+        }
+    };
+
+    template <class R, class Work>
+    R WaitForJob(Work& work)
+    {
+        Waited<R, Work> waited{work, {}};
+        Waited<R, Work>* record = &waited;
+        policy_.Post(ActiveJob<>([record] { record->Run(); },
+                                 [record](const std::exception& error) { record->slot.SetException(error); }));
+        waited.slot.Arm();
+        if constexpr (std::is_void<R>::value) waited.slot.Wait();
+        else return waited.slot.Get();
     }
 
     // Declared first: destroyed last, after the served object is gone.

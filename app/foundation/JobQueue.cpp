@@ -3,6 +3,11 @@
 namespace AOTL {
 namespace detail {
 
+JobQueue::~JobQueue()
+{
+    for (const ActiveJob<>& job : jobs_) job.Discard();
+}
+
 void JobQueue::Enqueue(const ActiveJob<>& job)
 {
     boost::lock_guard<boost::mutex> lock(mutex_);
@@ -20,6 +25,12 @@ void JobQueue::Detach()
 {
     boost::lock_guard<boost::mutex> lock(mutex_);
     if (attachCount_) --attachCount_;
+}
+
+size_t JobQueue::QueuedJobs() const
+{
+    boost::lock_guard<boost::mutex> lock(mutex_);
+    return jobs_.size();
 }
 
 bool JobQueue::TakeFrontLocked(ActiveJob<>& out)

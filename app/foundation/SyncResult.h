@@ -1,5 +1,6 @@
 // The slot on which a synchronous caller waits for its job: a value, or the text of the
-// exception the job raised. Shared by the caller and the job, so either may go first.
+// exception the job raised. It lives on the caller's stack; the job that completes it is the
+// last to touch it before the caller goes on.
 #pragma once
 
 #include "DisposedException.h"
@@ -7,34 +8,38 @@
 #include <windows.h>
 
 #include <boost/optional.hpp>
-#include <boost/thread/lock_guard.hpp>
-#include <boost/thread/mutex.hpp>
 
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 
 namespace AOTL {
 namespace detail {
 
-// The waiter sleeps on an event of the slot's own: a synchronous call is a round trip between
-// two threads, made for every progress report of an operation, and under the platform an event
-// costs a fraction of what a condition variable does.
+// A slim lock and a condition variable of the platform: a synchronous call is a round trip
+// between two threads, made for every progress report of an operation, and these two wait and
+// wake without a call into the system's object manager where the platform allows.
 class SyncResultBase {
 public:
     SyncResultBase() = default;
     SyncResultBase(const SyncResultBase&) = delete;
     SyncResultBase& operator=(const SyncResultBase&) = delete;
+    // A job never writes into a slot that is gone: a slot that was handed to a job waits for
+    // its outcome before it goes.
     ~SyncResultBase()
     {
-        if (waiter_) ::CloseHandle(waiter_);
+        if (!armed_) return;
+        Hold hold(*this);
+        while (!done_) ::SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
     }
+
+    // The slot is about to be handed to a job, which will complete it or be discarded.
+    void Arm() { armed_ = true; }
 
     // Records the failure; the first outcome of a slot wins.
     void SetException(const std::exception& error)
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        Hold hold(*this);
         if (done_) return;
         text_ = error.what();
         disposed_ = dynamic_cast<const boost::disposed_exception*>(&error) != nullptr;
@@ -44,36 +49,42 @@ public:
 
     bool IsDone()
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        Hold hold(*this);
         return done_;
     }
 
 protected:
-    // Waits for the outcome; rethrows a failure as a std::exception with the job's text
-    // (or as boost::disposed_exception when the job never ran).
-    // The event is made only when the outcome is not there yet; the flag is looked at again
-    // after every wake-up.
-    void WaitLocked(boost::unique_lock<boost::mutex>& lock)
+    class Hold {
+    public:
+        explicit Hold(SyncResultBase& slot) : slot_(slot) { ::AcquireSRWLockExclusive(&slot_.lock_); }
+        ~Hold() { ::ReleaseSRWLockExclusive(&slot_.lock_); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        SyncResultBase& slot_;
+    };
+
+    // Waits for the outcome, with the lock held; rethrows a failure as a std::exception with
+    // the job's text (or as boost::disposed_exception when the job never ran).
+    void WaitLocked()
     {
-        if (!done_ && !waiter_) waiter_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        while (!done_) {
-            lock.unlock();
-            if (waiter_) ::WaitForSingleObject(waiter_, INFINITE);
-            else ::Sleep(1);
-            lock.lock();
-        }
+        while (!done_) ::SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
         if (!failed_) return;
         if (disposed_) throw boost::disposed_exception();
         throw std::runtime_error(text_);
     }
+    // The waiter is woken while the lock is held: it cannot leave, and the slot cannot go,
+    // before the completing thread has let go of the lock.
     void FinishLocked()
     {
         done_ = true;
-        if (waiter_) ::SetEvent(waiter_);
+        ::WakeAllConditionVariable(&changed_);
     }
 
-    boost::mutex mutex_;
-    HANDLE waiter_ = nullptr;
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE changed_ = CONDITION_VARIABLE_INIT;
+    bool armed_ = false;
     bool done_ = false;
     bool failed_ = false;
     bool disposed_ = false;
@@ -86,15 +97,15 @@ class SyncResult : public SyncResultBase {
 public:
     void SetValue(R value)
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        Hold hold(*this);
         if (done_) return;
         value_ = std::move(value);
         FinishLocked();
     }
     R Get()
     {
-        boost::unique_lock<boost::mutex> lock(mutex_);
-        WaitLocked(lock);
+        Hold hold(*this);
+        WaitLocked();
         return std::move(*value_);
     }
 
@@ -107,14 +118,14 @@ class SyncResult<void, E> : public SyncResultBase {
 public:
     void Complete()
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        Hold hold(*this);
         if (done_) return;
         FinishLocked();
     }
     void Wait()
     {
-        boost::unique_lock<boost::mutex> lock(mutex_);
-        WaitLocked(lock);
+        Hold hold(*this);
+        WaitLocked();
     }
 };
 

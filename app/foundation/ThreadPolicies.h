@@ -18,6 +18,7 @@ public:
     GUIThread() : window_(ProcessWindow::Instance()) {}
 
     void Post(const detail::ActiveJob<>& job) { window_.Post(job); }
+    size_t QueuedJobs() const { return window_.QueuedJobs(); }
     bool IsOwnerThread() const
     {
         DWORD owner = window_.GuiThreadId();
@@ -41,6 +42,7 @@ public:
     OwnThread& operator=(const OwnThread&) = delete;
 
     void Post(const detail::ActiveJob<>& job) { worker_->Post(job); }
+    size_t QueuedJobs() const { return worker_->QueuedJobs(); }
     bool IsOwnerThread() const
     {
         DWORD owner = worker_->ThreadId();

@@ -88,8 +88,16 @@ LRESULT ComboWithCommandImpl::OnWindowPosChanging(UINT msg, WPARAM wParam, LPARA
     // than that make the address bar as tall as they are.
     LRESULT result = DefWindowProc(msg, wParam, lParam);
     auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-    if (toolBar_ && position && !(position->flags & SWP_NOSIZE) && position->cy < toolBarHeight_)
-        position->cy = toolBarHeight_;
+    if (!toolBar_ || !position) return result;
+    if (!(position->flags & SWP_NOSIZE) && position->cy < toolBarHeight_) position->cy = toolBarHeight_;
+    // The extended combo box has just sized its combo box to the whole window, and no size
+    // message may follow when the size stays: the combo box gets the width left of the buttons.
+    RECT client{};
+    GetClientRect(&client);
+    int width = (position->flags & SWP_NOSIZE) ? client.right : position->cx;
+    RECT combo{};
+    ::GetWindowRect(innerCombo_, &combo);
+    DefWindowProc(WM_SIZE, SIZE_RESTORED, MAKELPARAM(std::max(0, ReducedWidth(width)), combo.bottom - combo.top));
     return result;
 }
 
@@ -97,14 +105,15 @@ LRESULT ComboWithCommandImpl::OnWindowPosChanged(UINT msg, WPARAM wParam, LPARAM
 {
     auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
     if (!toolBar_ || !position) return DefWindowProc(msg, wParam, lParam);
-    RECT window{};
-    GetWindowRect(&window);
-    int width = window.right - window.left;
-    int height = window.bottom - window.top;
-    int reduced = ReducedWidth(width);
+    RECT client{};
+    GetClientRect(&client);
+    int reduced = std::max(0, ReducedWidth(client.right));
     position->cx = reduced;
     LRESULT result = DefWindowProc(msg, wParam, lParam);
-    RECT strip{reduced, 0, reduced + toolBarWidth_ + 2, height};
+    // The extended combo box sizes its combo box to the whole window whenever it is moved;
+    // it gets the width left of the tool bar again, also when its size did not change.
+    DefWindowProc(WM_SIZE, SIZE_RESTORED, MAKELPARAM(reduced, client.bottom));
+    RECT strip{reduced, 0, reduced + toolBarWidth_ + 2, client.bottom};
     ::InvalidateRect(m_hWnd, &strip, TRUE);
     PlaceToolBar(reduced);
     return result;

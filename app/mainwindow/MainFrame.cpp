@@ -6,7 +6,7 @@
 #include "CommandTables.h"
 #include "ECommand.h"
 #include "GUIBuilder.h"
-#include "HandOverList.h"
+#include "ShellFileList.h"
 #include "IAddingFilesHandler.h"
 #include "IDropReactor.h"
 #include "MainWindowProvider.h"
@@ -335,10 +335,12 @@ LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* data)
         return handler->CanAddFiles() ? 1 : 0;
     }
     if (data->dwData == WM_APP_FILELIST) {
-        std::vector<std::wstring> paths = ReadHandOverList(CopiedText(*data));
-        if (paths.empty()) return 0;
+        // Only a whole list is acted on: its last path is the target archive, which a list
+        // that breaks off would take from the files to add.
+        ShellFileList list = ParseShellList(CopiedText(*data));
+        if (!list.IsUsable() || list.paths.empty()) return 0;
         // The sender is released now; the list is acted on from the frame's own queue.
-        fileLists_.push_back(std::move(paths));
+        fileLists_.push_back(std::move(list.paths));
         PostMessage(WM_APP_FILELISTQUEUED);
         return 1;
     }

@@ -207,7 +207,8 @@ void Application::OpenPaths(const std::vector<std::wstring>& paths)
 {
     // The view's drop handling decides whether the paths are an archive to open or files to add.
     if (auto* reactor = dynamic_cast<IDropReactor*>(archiveView_.get())) reactor->OnFilesDropped(paths);
-    else ReportNotAvailableYet();
+    // Until the view takes dropped paths, the first one is opened as an archive.
+    else if (!paths.empty()) OpenArchive(OpenArchiveParam(paths.front(), CommandCompletion(), true));
 }
 
 void Application::ViewSelectedFileDefault()

@@ -4,12 +4,9 @@
 
 LogicWrapper::~LogicWrapper()
 {
-    // Released on the GUI thread before its loop ran the queued Finish: the outcome still
-    // counts, and a finished operation must not end as an abandoned one.
-    try {
-        EndOperation();
-    } catch (...) {
-    }
+    // Released on the GUI thread before its loop ran the queued Finish calls: their outcomes
+    // still count, and a finished operation must not end as an abandoned one.
+    TellPendingFinishes();
     if (auto* abandoned = dynamic_cast<IAbandonedOperation*>(logic_)) {
         try {
             abandoned->EndAbandoned();
@@ -26,15 +23,23 @@ void LogicWrapper::EndOperation()
     if (pendingFinish_->Take(success)) logic_->Finish(success);
 }
 
-// A Finish still queued belongs to the operation before this one (a batch starts once per
+void LogicWrapper::TellPendingFinishes()
+{
+    bool success = false;
+    while (pendingFinish_->Take(success)) {
+        try {
+            logic_->Finish(success);
+        } catch (...) {
+            // As from the queue: nobody waits for the answer of Finish.
+        }
+    }
+}
+
+// A Finish still queued belongs to an operation before this one (a batch starts once per
 // archive, and a Start made on the GUI thread overtakes the queue): the logic hears it first.
 ECallbackResult LogicWrapper::Start()
 {
-    try {
-        EndOperation();
-    } catch (...) {
-        // As from the queue: nobody waits for the answer of Finish.
-    }
+    TellPendingFinishes();
     return logic_->Start();
 }
 ECallbackResult LogicWrapper::Finish(bool success) { return logic_->Finish(success); }
@@ -90,11 +95,11 @@ ECallbackResult Progress::Start()
     return ResultContinue;
 }
 
-// Queued also on the GUI thread. The outcome is kept beside the job: should the callback go
-// before the job runs, the wrapper tells the logic on its way out.
+// Queued also on the GUI thread. The outcome is kept beside the job, one per call: should the
+// callback go before the job runs, the wrapper tells the logic on its way out.
 ECallbackResult Progress::Finish(bool success)
 {
-    pendingFinish_->Set(success);
+    pendingFinish_->Add(success);
     try {
         wrapper_.Post(&LogicWrapper::EndOperation);
     } catch (...) {

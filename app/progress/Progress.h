@@ -20,9 +20,9 @@ protected:
     ~IAbandonedOperation() = default;
 };
 
-// Owns the logic on the GUI thread and forwards to it. When it goes before the queued Finish
-// reached the logic, it tells the logic that Finish first; then it ends an operation that was
-// never finished.
+// Owns the logic on the GUI thread and forwards to it. When it goes before queued Finish calls
+// reached the logic, it tells the logic those first; then it ends an operation that was never
+// finished.
 class LogicWrapper {
 public:
     LogicWrapper(IClientCallback* logic, boost::shared_ptr<PendingFinish> pendingFinish)
@@ -35,7 +35,8 @@ public:
 
     ECallbackResult Start();
     ECallbackResult Finish(bool success);
-    // The queued form of Finish: tells the logic the pending outcome, unless it was told already.
+    // The queued form of Finish: tells the logic the oldest pending outcome, unless it was told
+    // already.
     void EndOperation();
     ECallbackResult SetTotal(uint64_t total);
     ECallbackResult SetCompleted(uint64_t completed);
@@ -48,6 +49,9 @@ public:
     ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text);
 
 private:
+    // Tells the logic every outcome still pending, oldest first.
+    void TellPendingFinishes();
+
     IClientCallback* logic_;
     boost::shared_ptr<PendingFinish> pendingFinish_;
 };

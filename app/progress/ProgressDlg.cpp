@@ -17,9 +17,9 @@
 
 namespace {
 
-// The current path is drawn at most this often; the latest one waits for the timer.
-const DWORD kPathIntervalMs = 50;
-const UINT_PTR kPathTimer = 1;
+// While reports come quickly, the bar and the current path are drawn at most this often.
+const DWORD kRefreshIntervalMs = 100;
+const UINT_PTR kRefreshTimer = 1;
 
 bool MainWindowVisible()
 {
@@ -28,21 +28,26 @@ bool MainWindowVisible()
     return main && ::IsWindowVisible(main);
 }
 
+// A memory device context like the screen's, for measuring text.
 class ScreenDC {
 public:
-    ScreenDC() : screen_(::GetDC(nullptr)), memory_(::CreateCompatibleDC(screen_)) {}
+    ScreenDC()
+    {
+        if (HDC screen = ::GetDC(nullptr)) {
+            memory_ = ::CreateCompatibleDC(screen);
+            ::ReleaseDC(nullptr, screen);
+        }
+    }
     ~ScreenDC()
     {
         if (memory_) ::DeleteDC(memory_);
-        if (screen_) ::ReleaseDC(nullptr, screen_);
     }
     ScreenDC(const ScreenDC&) = delete;
     ScreenDC& operator=(const ScreenDC&) = delete;
     HDC Get() const { return memory_; }
 
 private:
-    HDC screen_;
-    HDC memory_;
+    HDC memory_ = nullptr;
 };
 
 } // namespace
@@ -73,7 +78,10 @@ public:
         if (m_hWnd && IsWindow()) DestroyWindow();
         m_hWnd = nullptr;
         progressBar_ = nullptr;
+        position_ = wantedPosition_ = -1;
         pathPending_ = false;
+        barRecent_ = pathRecent_ = refreshing_ = false;
+        measure_.reset();
         marker_.reset();
     }
 
@@ -82,8 +90,8 @@ public:
     void SetPosition(int percent)
     {
         if (!progressBar_) return;
-        int current = static_cast<int>(::SendMessageW(progressBar_, PBM_GETPOS, 0, 0));
-        if (current != percent) ::SendMessageW(progressBar_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+        wantedPosition_ = percent;
+        if (!barRecent_) DrawBar();
     }
 
     void SetOperationText(const std::wstring& text)
@@ -91,58 +99,95 @@ public:
         if (m_hWnd) SetDlgItemText(IDC_PROGRESS_OPERATION, text.c_str());
     }
 
-    // Shortening and drawing a path costs more than an engine's step through a small file.
     void SetCurrentPath(const std::wstring& path)
     {
         if (!m_hWnd) return;
-        if (pathDrawn_ && ::GetTickCount() - lastPathTick_ < kPathIntervalMs) {
-            pendingPath_ = path;
-            if (!pathPending_) ::SetTimer(m_hWnd, kPathTimer, kPathIntervalMs, nullptr);
-            pathPending_ = true;
-            return;
-        }
-        DrawPath(path);
+        pendingPath_ = path;
+        pathPending_ = true;
+        if (!pathRecent_) DrawPendingPath();
     }
 
 private:
+    // What shortening a path to the width of its line needs, made once per window.
+    struct PathMeasure {
+        ScreenDC dc;
+        HGDIOBJ previousFont = nullptr;
+        UINT width = 0;
+        HWND label = nullptr;
+        ~PathMeasure()
+        {
+            if (previousFont) ::SelectObject(dc.Get(), previousFont);
+        }
+    };
+
     void DrawPath(const std::wstring& path)
     {
-        if (pathPending_) ::KillTimer(m_hWnd, kPathTimer);
-        pathPending_ = false;
-        pathDrawn_ = true;
-        lastPathTick_ = ::GetTickCount();
-        HWND label = ::GetDlgItem(m_hWnd, IDC_PROGRESS_CURRENT_PATH);
-        if (!label) return;
-        RECT rect{};
-        ::GetWindowRect(label, &rect);
-        std::vector<wchar_t> buffer(std::max<size_t>(path.size() + 1, MAX_PATH), L'\0');
-        std::copy(path.begin(), path.end(), buffer.begin());
-        {
-            ScreenDC dc;
-            if (dc.Get()) {
-                HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0));
-                HGDIOBJ previous = font ? ::SelectObject(dc.Get(), font) : nullptr;
-                ::PathCompactPathW(dc.Get(), buffer.data(), static_cast<UINT>(std::max<LONG>(rect.right - rect.left, 0)));
-                if (previous) ::SelectObject(dc.Get(), previous);
+        if (!measure_) {
+            measure_.reset(new PathMeasure);
+            measure_->label = ::GetDlgItem(m_hWnd, IDC_PROGRESS_CURRENT_PATH);
+            if (measure_->label) {
+                RECT rect{};
+                ::GetWindowRect(measure_->label, &rect);
+                measure_->width = static_cast<UINT>(std::max<LONG>(rect.right - rect.left, 0));
+                HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(measure_->label, WM_GETFONT, 0, 0));
+                if (font && measure_->dc.Get()) measure_->previousFont = ::SelectObject(measure_->dc.Get(), font);
             }
         }
-        ::SetWindowTextW(label, buffer.data());
+        if (!measure_->label) return;
+        buffer_.assign(std::max<size_t>(path.size() + 1, MAX_PATH), L'\0');
+        std::copy(path.begin(), path.end(), buffer_.begin());
+        if (measure_->dc.Get()) ::PathCompactPathW(measure_->dc.Get(), buffer_.data(), measure_->width);
+        ::SetWindowTextW(measure_->label, buffer_.data());
+    }
+
+    // The engine waits for every report, and moving the bar or shortening and drawing a path
+    // costs more than its step through a small file. So a change is drawn at once only when
+    // its part was not drawn in the last interval; later ones wait for the timer, which draws
+    // the latest state of each part once per interval and ends after an interval without a
+    // change.
+    void DrawBar()
+    {
+        if (!progressBar_ || wantedPosition_ == position_) return;
+        position_ = wantedPosition_;
+        ::SendMessageW(progressBar_, PBM_SETPOS, static_cast<WPARAM>(position_), 0);
+        barRecent_ = true;
+        KeepTimer();
+    }
+
+    void DrawPendingPath()
+    {
+        if (!pathPending_) return;
+        pathPending_ = false;
+        DrawPath(pendingPath_);
+        pathRecent_ = true;
+        KeepTimer();
+    }
+
+    void KeepTimer()
+    {
+        if (!refreshing_) refreshing_ = ::SetTimer(m_hWnd, kRefreshTimer, kRefreshIntervalMs, nullptr) != 0;
     }
 
     LRESULT OnTimer(UINT, WPARAM id, LPARAM, BOOL& handled)
     {
-        if (id != kPathTimer) {
+        if (id != kRefreshTimer) {
             handled = FALSE;
             return 0;
         }
-        if (pathPending_) DrawPath(pendingPath_);
-        ::KillTimer(m_hWnd, kPathTimer);
+        barRecent_ = pathRecent_ = false;
+        DrawBar();
+        DrawPendingPath();
+        if (!barRecent_ && !pathRecent_) {
+            ::KillTimer(m_hWnd, kRefreshTimer);
+            refreshing_ = false;
+        }
         return 0;
     }
 
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     {
         if (!progressBar_) progressBar_ = ::GetDlgItem(m_hWnd, IDC_PROGRESS_BAR);
+        position_ = wantedPosition_ = progressBar_ ? static_cast<int>(::SendMessageW(progressBar_, PBM_GETPOS, 0, 0)) : -1;
         CenterWindow(GetParent());
         SetWindowText(LoadResourceString(IDS_PROGRAM_NAME));
         HICON icon = static_cast<HICON>(::LoadImageW(fw::GetModule().GetResourceInstance(),
@@ -167,10 +212,15 @@ private:
 
     IProgressLogic* logic_;
     HWND progressBar_ = nullptr;
+    int position_ = -1;   // as the bar shows it
+    int wantedPosition_ = -1;
     std::wstring pendingPath_;
-    bool pathPending_ = false;
-    bool pathDrawn_ = false;
-    DWORD lastPathTick_ = 0;
+    bool pathPending_ = false;   // a path waits to be drawn
+    bool barRecent_ = false;     // drawn in this interval: changes wait for the timer
+    bool pathRecent_ = false;
+    bool refreshing_ = false;    // the timer runs
+    std::unique_ptr<PathMeasure> measure_;
+    std::vector<wchar_t> buffer_;
     handles::Icon icon_;
     std::unique_ptr<DialogOpenGuard> marker_;
 };

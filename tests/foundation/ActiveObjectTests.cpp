@@ -54,6 +54,8 @@ public:
     DWORD ThreadOf() const { return ::GetCurrentThreadId(); }
     void Fail(std::string text) { throw std::runtime_error(text); }
     void FailOddly() { throw 42; }
+    // As a member that calls on an object that is gone.
+    int UseGoneObject() { throw boost::disposed_exception(); }
     void AppendTo(std::vector<int>& out, int value) { out.push_back(value); }
     void Record(std::string entry) { journal_->Add(entry); }
     void RecordSlowly(std::string entry)
@@ -79,6 +81,17 @@ std::future<R> OnNewThread(std::function<R()> work)
     std::future<R> result = task->get_future();
     std::thread([task] { (*task)(); }).detach();
     return result;
+}
+
+// Waits on this thread, without pumping, until the condition holds.
+bool HoldsWithin(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 template <class R>
@@ -211,13 +224,15 @@ TEST_F(ActiveObjectTest, ACallQueuedAfterTheDestructionBeganIsDisposed)
     HANDLE calling = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     auto* worker = new SignallingWorker(&journal_, &createdOn_, destroying);
     worker->Post(&Served::WaitFor, release);   // holds the worker thread
+    ASSERT_TRUE(HoldsWithin([worker] { return worker->QueuedJobs() == 0; })) << "the held job never starts";
 
     std::future<bool> destroyer = OnNewThread<bool>([worker] {
         delete worker;
         return true;
     });
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(destroying, 10000));
-    std::this_thread::sleep_for(200ms);   // the destroying job is queued behind the held one
+    ASSERT_TRUE(HoldsWithin([worker] { return worker->QueuedJobs() == 1; }))
+        << "the destroying job is not queued behind the held one";
     std::future<std::string> lateCaller = OnNewThread<std::string>([worker, calling] {
         try {
             ::SetEvent(calling);
@@ -228,8 +243,8 @@ TEST_F(ActiveObjectTest, ACallQueuedAfterTheDestructionBeganIsDisposed)
             return std::string("other: ") + error.what();
         }
     });
-    ::WaitForSingleObject(calling, 10000);
-    std::this_thread::sleep_for(200ms);   // the late call is queued behind the destroying job
+    ASSERT_TRUE(HoldsWithin([worker] { return worker->QueuedJobs() == 2; }))
+        << "the late call is not queued behind the destroying job";
     ::SetEvent(release);
 
     ASSERT_EQ(std::future_status::ready, lateCaller.wait_for(10s)) << "the late caller waits forever";
@@ -267,6 +282,7 @@ TEST_F(ActiveObjectTest, SelfDestructionReleasesQueuedCallersAndEndsTheWorkerWit
     HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD workerId = object->Call(&SelfOwner::ThreadOf);
     object->Post(&SelfOwner::DestroyHolderAfter, release);
+    ASSERT_TRUE(HoldsWithin([object] { return object->QueuedJobs() == 0; })) << "the destroying job never starts";
 
     HANDLE calling = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::future<std::string> queuedCaller = OnNewThread<std::string>([object, calling] {
@@ -280,8 +296,8 @@ TEST_F(ActiveObjectTest, SelfDestructionReleasesQueuedCallersAndEndsTheWorkerWit
             return std::string("other: ") + error.what();
         }
     });
-    ::WaitForSingleObject(calling, 10000);
-    std::this_thread::sleep_for(200ms);   // the call is queued behind the destroying job
+    ASSERT_TRUE(HoldsWithin([object] { return object->QueuedJobs() == 1; }))
+        << "the call is not queued behind the destroying job";
     ::SetEvent(release);
 
     ASSERT_EQ(std::future_status::ready, queuedCaller.wait_for(10s)) << "the queued caller waits forever";
@@ -331,28 +347,52 @@ TEST_F(ActiveObjectTest, PostedJobWhoseGuiObjectIsGoneDoesNothing)
         OnGui gui(&journal_, &createdOn_);
         gui.Post(&Served::Record, std::string("too late"));
     }
-    guitest::PumpFor(200);
-    EXPECT_EQ(std::vector<std::string>{"destroyed"}, journal_.Get());
+    // Jobs run in order: once a later job has run, the one before it has had its turn.
+    OnGui later(&journal_, &createdOn_);
+    later.Post(&Served::Record, std::string("later"));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return journal_.Get().size() == 2; }));
+    EXPECT_EQ((std::vector<std::string>{"destroyed", "later"}), journal_.Get());
 }
 
 TEST_F(ActiveObjectTest, WorkerWaitingOnAGuiObjectDestroyedBeforeItsJobRanIsReleased)
 {
     auto* gui = new OnGui(&journal_, &createdOn_);
-    HANDLE calling = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::future<std::string> caller = OnNewThread<std::string>([gui, calling] {
+    const size_t queuedBefore = gui->QueuedJobs();
+    std::future<std::string> caller = OnNewThread<std::string>([gui] {
         try {
-            ::SetEvent(calling);
             return std::to_string(gui->Call(&Served::Add, 1, 2));
         } catch (const boost::disposed_exception&) {
             return std::string("disposed");
         }
     });
-    ::WaitForSingleObject(calling, 10000);
-    std::this_thread::sleep_for(200ms);   // the job is queued; the GUI thread does not pump yet
+    // The GUI thread does not pump yet: the caller's job waits in its queue.
+    ASSERT_TRUE(HoldsWithin([&] { return gui->QueuedJobs() > queuedBefore; })) << "the call is never queued";
     delete gui;
     ASSERT_TRUE(ReadyWhilePumping(caller)) << "the caller waits forever";
     EXPECT_EQ("disposed", caller.get());
-    ::CloseHandle(calling);
+}
+
+// The job that runs such a member ends quietly, as one whose own target is gone; its caller
+// must still hear of it.
+TEST_F(ActiveObjectTest, ACallerWhoseMemberMeetsAGoneObjectIsReleased)
+{
+    Worker worker(&journal_, &createdOn_);
+    OnGui gui(&journal_, &createdOn_);
+    std::future<std::string> caller = OnNewThread<std::string>([&] {
+        std::string heard;
+        for (int round = 0; round < 2; ++round) {
+            try {
+                round == 0 ? worker.Call(&Served::UseGoneObject) : gui.Call(&Served::UseGoneObject);
+                heard += "returned;";
+            } catch (const boost::disposed_exception&) {
+                heard += "disposed;";
+            }
+        }
+        return heard;
+    });
+    ASSERT_TRUE(ReadyWhilePumping(caller)) << "the caller waits forever";
+    EXPECT_EQ("disposed;disposed;", caller.get());
+    EXPECT_EQ(3, worker.Call(&Served::Add, 1, 2)) << "the object stays in service";
 }
 
 TEST_F(ActiveObjectTest, ModalLoopOnTheGuiThreadKeepsRunningLaterJobs)
@@ -378,8 +418,7 @@ TEST_F(ActiveObjectTest, ModalLoopOnTheGuiThreadKeepsRunningLaterJobs)
     AOTL::detail::ActiveObject<Modal, AOTL::GUIThread<Modal, std::exception>> modal(&journal_);
     modal.Post(&Modal::ShowBox);
     std::thread poster([&] {
-        while (journal_.Get().empty()) std::this_thread::sleep_for(10ms);
-        std::this_thread::sleep_for(200ms);
+        HoldsWithin([] { return guitest::FindOwnWindow(L"#32770", L"Re-entrancy test") != nullptr; }, 15s);
         modal.Post(&Modal::CloseBox);
     });
     bool ended = guitest::PumpUntil([&] { return journal_.Get().size() == 3; }, 15000);

@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include "ProcessWindow.h"
+
 namespace guitest {
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
@@ -17,10 +19,9 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
     return true;
 }
 
-void PumpFor(DWORD milliseconds)
+bool PumpQueuedJobs()
 {
-    DWORD start = ::GetTickCount();
-    PumpUntil([&] { return ::GetTickCount() - start >= milliseconds; }, milliseconds + 1000);
+    return PumpUntil([] { return ProcessWindow::Instance().QueuedJobs() == 0; });
 }
 
 HWND FindOwnWindow(const wchar_t* className, const wchar_t* title)

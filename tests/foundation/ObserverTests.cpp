@@ -43,7 +43,7 @@ TEST_F(ObserverTest, EachObserverOnceUpdatedLaterPerNotification)
     list.NotifyAll();
     EXPECT_EQ(0, first->updates);   // never inside the notifier's call
     ASSERT_TRUE(guitest::PumpUntil([&] { return first->updates == 2 && second->updates == 2; }));
-    guitest::PumpFor(100);
+    ASSERT_TRUE(guitest::PumpQueuedJobs());
     EXPECT_EQ(2, first->updates);
     EXPECT_EQ(2, second->updates);
 }
@@ -68,7 +68,7 @@ TEST_F(ObserverTest, ListReleasesItsObserversAndPendingUpdatesFindNothing)
         list.NotifyAll();
     }
     EXPECT_EQ(1, observer.use_count());
-    guitest::PumpFor(200);
+    ASSERT_TRUE(guitest::PumpQueuedJobs());
     EXPECT_EQ(0, observer->updates);
 }
 

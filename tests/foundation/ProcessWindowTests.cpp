@@ -37,7 +37,7 @@ TEST(ProcessWindow, ForeignJobMessagesNeverUseTheirParameters)
     // and each job runs exactly once.
     for (int i = 0; i < 3; ++i) window.Post(AOTL::detail::ActiveJob<>([&ran, i] { ran.push_back(i); }));
     ::SendMessageW(window.Window(), ProcessWindow::kJobMessage, 0, static_cast<LPARAM>(0x4141414141414141LL));
-    guitest::PumpFor(200);
+    ASSERT_TRUE(guitest::PumpQueuedJobs());
     EXPECT_EQ((std::vector<int>{0, 1, 2}), ran);
 }
 
@@ -52,7 +52,7 @@ TEST(ProcessWindow, JobFailuresGoToTheirHandlerAndNeverLeaveTheWindowProcedure)
     window.Post(AOTL::detail::ActiveJob<>([] { throw std::runtime_error("throwing handler"); },
                                         [](const std::exception&) { throw std::runtime_error("again"); }));
     window.Post(AOTL::detail::ActiveJob<>([&seen] { seen.push_back("still running"); }));
-    guitest::PumpFor(200);
+    ASSERT_TRUE(guitest::PumpQueuedJobs());
     EXPECT_EQ((std::vector<std::string>{"logic", "Unknown exception", "still running"}), seen);
 }
 

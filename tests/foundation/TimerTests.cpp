@@ -61,12 +61,14 @@ TEST(TimerManager, IdsCountFromOneHundredAndEachHandlerGetsItsOwn)
 
     size_t fastCalls = fast.ids.size();
     size_t slowCalls = slow.ids.size();
-    guitest::PumpFor(150);
+    // A timer of the slow one's period fires several times; the killed ones must not meanwhile.
+    Recorder reference;
+    EXPECT_EQ(102u, manager->SetTimer(&reference, 40));   // ids are not reused
+    ASSERT_TRUE(guitest::PumpUntil([&] { return reference.ids.size() >= 4; }));
+    manager->KillTimer(102);
     EXPECT_EQ(fastCalls, fast.ids.size());
     EXPECT_EQ(slowCalls, slow.ids.size()) << "a timer killed from another thread still fires";
     for (DWORD thread : slow.threads) EXPECT_EQ(::GetCurrentThreadId(), thread);
-    EXPECT_EQ(102u, manager->SetTimer(&fast, 10));   // ids are not reused
-    manager->KillTimer(102);
 }
 
 TEST(TimerManager, HandlerKillingItsOwnTimerGetsNoFurtherCalls)
@@ -77,7 +79,11 @@ TEST(TimerManager, HandlerKillingItsOwnTimerGetsNoFurtherCalls)
     once.killAfter = 1;
     ASSERT_NE(0u, manager->SetTimer(&once, 5));
     ASSERT_TRUE(guitest::PumpUntil([&] { return !once.ids.empty(); }));
-    guitest::PumpFor(300);   // a timer still running would fire again meanwhile
+    // A timer of the same period fires several times; one still running would fire meanwhile.
+    Recorder reference;
+    unsigned referenceId = manager->SetTimer(&reference, 5);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return reference.ids.size() >= 5; }));
+    manager->KillTimer(referenceId);
     EXPECT_EQ(1u, once.ids.size());
 }
 

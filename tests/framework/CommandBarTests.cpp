@@ -244,6 +244,24 @@ TEST_F(CommandBarTest, AltAndTheArrowKeysWalkTheButtonsAndThePopups)
     EXPECT_FALSE(bar_.KeyboardMode());
 }
 
+TEST_F(CommandBarTest, TheFramesStatusBarShowsTheHelpOfTheSelectedItem)
+{
+    ASSERT_TRUE(frame_.CreateSimpleStatusBar());
+    fw::CStatusBarCtrl status(frame_.m_hWndStatusBar);
+    bool simple = false;
+    std::wstring help;
+    bar_.steps = {[&] {
+        simple = status.IsSimple();
+        help = status.GetText(SB_SIMPLEID);
+        ::EndMenu();
+    }};
+    ::PostMessageW(frame_, WM_SYSCHAR, L'f', 1 << 29);   // opens File with New selected
+    ASSERT_TRUE(wintest::PumpUntil([&] { return bar_.closed == 1; }));
+    EXPECT_TRUE(simple);
+    EXPECT_EQ(L"Create something", help);
+    EXPECT_FALSE(status.IsSimple());
+}
+
 TEST_F(CommandBarTest, EscapeAndF10LeaveTheKeyboardModeThatF10Enters)
 {
     wintest::PostKey(frame_, VK_F10, true);

@@ -216,3 +216,49 @@ TEST(AddressBarHeight, AButtonTallerThanTheAddressBarMakesItAsTall)
 }
 
 } // namespace
+
+#include "FrameWindow.h"
+
+namespace {
+
+class BandFrame : public fw::CFrameWindowImpl<BandFrame> {
+public:
+    FW_DECLARE_FRAME_WND_CLASS(L"RavoAddressBandFrame", 0)
+    FW_BEGIN_MSG_MAP(BandFrame)
+        FW_CHAIN_MSG_MAP(fw::CFrameWindowImpl<BandFrame>)
+    FW_END_MSG_MAP()
+};
+
+TEST(AddressBarBand, InARebarBandTheButtonsStayAtTheRightEnd)
+{
+    BandFrame frame;
+    RECT rect{20, 20, 620, 320};
+    ASSERT_TRUE(frame.CreateEx(nullptr, &rect));
+    frame.ShowWindow(SW_SHOWNORMAL);
+    RECT addressRect{100, 0, 100, 100};
+    ComboWithCommand bar(frame, addressRect, IDR_ADDRESS_TOOLBAR, IDB_ADDRESS_TOOLBAR_DISABLED);
+    bar.AddButton(ID_ADDRESS_GO, [] {}, {}, {});
+    bar.AddButton(ID_ADDRESS_UP, [] {}, {}, {});
+    ASSERT_TRUE(frame.CreateSimpleReBarCtrl());
+    ASSERT_TRUE(frame.AddSimpleReBarBand(bar.GetHwnd(), L"Address", TRUE));
+    frame.UpdateLayout();
+    wintest::PumpPending();
+
+    HWND combo = bar.GetHwnd();
+    HWND toolBar = ToolBarOf(combo);
+    for (int width : {600, 420}) {   // as laid out by the rebar, and after the frame shrank
+        frame.SetWindowPos(nullptr, 0, 0, width, 300, SWP_NOMOVE | SWP_NOZORDER);
+        wintest::PumpPending();
+        RECT client{};
+        ::GetClientRect(combo, &client);
+        ASSERT_GT(client.right, 200);
+        RECT buttons = wintest::RectInParent(toolBar);
+        RECT inner = wintest::RectInParent(InnerComboOf(combo));
+        EXPECT_TRUE(::IsWindowVisible(toolBar));
+        EXPECT_EQ(client.right, buttons.right) << width;
+        EXPECT_LE(inner.right, buttons.left - 2) << width;
+        EXPECT_GT(buttons.right - buttons.left, 0);
+    }
+}
+
+} // namespace

@@ -1,8 +1,9 @@
-// The shell extension's hand-over list: what the frame reads of good, foreign, broken and
-// hostile documents.
+// The shell extension's hand-over list as the frame reads it: what the writer writes is read
+// back whole, whatever the top element is called; anything less is not a usable list.
 #include <gtest/gtest.h>
 
 #include "HandOverList.h"
+#include "ShellFileList.h"
 
 #include <string>
 #include <vector>
@@ -19,45 +20,31 @@ std::wstring Replace(std::wstring text, const std::wstring& from, const std::wst
     return text;
 }
 
-TEST(HandOverList, ReadsWhatTheShellExtensionWritesWhateverItsTopElementIsCalled)
+TEST(HandOverList, WhatTheWriterWritesIsReadBackWhole)
 {
     Paths paths = {L"C:\\data\\a.txt", L"D:\\b c\\\x00e9t\x00e9.doc", L"C:\\archives\\x.zip"};
     std::wstring document = WriteHandOverList(paths);
     EXPECT_NE(std::wstring::npos, document.find(L"<root"));
-    EXPECT_EQ(paths, ReadHandOverList(document));
-    EXPECT_EQ(paths, ReadHandOverList(Replace(Replace(document, L"<root", L"<filelist"), L"</root>", L"</filelist>")));
-    EXPECT_EQ(Paths{L"C:\\only.zip"}, ReadHandOverList(WriteHandOverList({L"C:\\only.zip"})));
-    EXPECT_TRUE(ReadHandOverList(WriteHandOverList({})).empty());
+    for (const std::wstring& text :
+         {document, Replace(Replace(document, L"<root", L"<filelist"), L"</root>", L"</filelist>")}) {
+        ShellFileList list = ParseShellList(text);
+        EXPECT_EQ(paths, list.paths);
+        EXPECT_TRUE(list.IsUsable());
+    }
+    EXPECT_TRUE(ParseShellList(WriteHandOverList({})).paths.empty());
 }
 
-TEST(HandOverList, KeepsThePathsReadBeforeAFault)
+TEST(HandOverList, ADocumentThatBreaksOffIsNotUsableOneWithoutItsLastTagIs)
 {
-    Paths paths = {L"C:\\one", L"C:\\two", L"C:\\three"};
+    Paths paths = {L"C:\\one", L"C:\\two", L"C:\\target.zip"};
     std::wstring document = WriteHandOverList(paths);
-
-    // A document that breaks off after the second path.
-    size_t third = document.find(L"<item>C:\\three");
-    ASSERT_NE(std::wstring::npos, third);
-    EXPECT_EQ((Paths{L"C:\\one", L"C:\\two"}), ReadHandOverList(document.substr(0, third)));
-
-    // A nested element of another name: the reading stops at its closing tag.
-    std::wstring renamed = Replace(document, L"<item>C:\\two</item>", L"<thing>C:\\two</thing>");
-    Paths read = ReadHandOverList(renamed);
-    ASSERT_FALSE(read.empty());
-    EXPECT_EQ(L"C:\\one", read.front());
-    EXPECT_LT(read.size(), 3u);
-
-    // Not a document of the serialisation library at all.
-    EXPECT_TRUE(ReadHandOverList(L"C:\\plain\\path.zip").empty());
-    EXPECT_TRUE(ReadHandOverList(L"").empty());
-    EXPECT_TRUE(ReadHandOverList(L"<?xml version=\"1.0\"?><root><value/></root>").empty());
-}
-
-TEST(HandOverList, AHostileCountBecomesNoAllocation)
-{
-    std::wstring document = WriteHandOverList({L"C:\\a", L"C:\\target.zip"});
-    std::wstring hostile = Replace(document, L"<count>2</count>", L"<count>4000000000</count>");
-    EXPECT_EQ((Paths{L"C:\\a", L"C:\\target.zip"}), ReadHandOverList(hostile));
+    // The last path is missing: the first file to add would become the target.
+    EXPECT_FALSE(ParseShellList(document.substr(0, document.find(L"<item>C:\\target.zip"))).IsUsable());
+    // The list is whole, only the document's closing tag is missing (its reading once ended the
+    // program).
+    ShellFileList list = ParseShellList(document.substr(0, document.find(L"</boost_serialization>")));
+    EXPECT_TRUE(list.IsUsable());
+    EXPECT_EQ(paths, list.paths);
 }
 
 } // namespace

@@ -500,6 +500,8 @@ TEST_F(MainFrameTest, AHandedOverListRunsTheDroppedFilesCommandAfterTheSenderIsR
     EXPECT_EQ(1, SendCopyData(*frame_, WM_APP_FILELIST, WriteHandOverList({L"C:\\only\\target.zip"})));
     EXPECT_TRUE(drops.empty());
     EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_FILELIST, L"not a list at all"));
+    // A list that breaks off would make a file to add the target: it is refused.
+    EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_FILELIST, list.substr(0, list.find(L"<item>C:\\archives"))));
     EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_FILELIST, list, false));
 
     ASSERT_TRUE(wintest::PumpUntil([&] { return drops.size() == 2; }));

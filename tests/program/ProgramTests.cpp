@@ -208,6 +208,38 @@ TEST_F(ProgramTest, AMissingArchiveIsReportedAndTheWindowStaysWithoutArchive)
     EXPECT_EQ(1u, program.WaitForExit());
 }
 
+TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplacedByTheDefaults)
+{
+    const std::wstring folder = GetSettingsFolder();
+    ASSERT_TRUE(::RemoveDirectoryW(folder.c_str()));   // emptied by the fixture
+    {
+        RunningProgram program{std::wstring()};
+        ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder.c_str()));
+        ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(1u, program.WaitForExit());
+    }
+    EXPECT_EQ("0", SettingValue(testsupport::ReadFileBytes(folder + L"\\Settings.xml"), "styleView"));
+
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder + L"\\Settings.xml", "<?xml version=\"1.0\"?><broken"));
+    RunningProgram program{std::wstring()};
+    ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+    EXPECT_EQ(nullptr, program.Dialog());
+    ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(1u, program.WaitForExit());
+    const std::string settings = testsupport::ReadFileBytes(folder + L"\\Settings.xml");
+    EXPECT_EQ("45", SettingValue(settings, "leftPos"));
+    EXPECT_EQ("0", SettingValue(settings, "styleView"));
+}
+
+TEST_F(ProgramTest, ACommandLineOfBlanksShowsTheWindow)
+{
+    // Blanks only: nothing to do, but the window must not stay hidden.
+    RunningProgram program{L"   "};
+    ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+    EXPECT_EQ(nullptr, program.Dialog());
+}
+
 TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
 {
     RunningProgram program{std::wstring()};

@@ -71,7 +71,7 @@ TEST_F(CallbackFactoryTest, TheBatchTitleNamesTheArchive)
     callback->Start();
     EXPECT_EQ(LoadResourceString(IDS_OPERATION_EXTRACTING) + L" a.7z", RecordedDialogs::Records()[0]->texts.back());
     callback->Finish(true);
-    PumpFor(100);   // the engine's next Start waits behind the queued Finish
+    EXPECT_TRUE(PumpQueuedJobs());   // the engine's next Start waits behind the queued Finish
     callback->Start();
     EXPECT_EQ(LoadResourceString(IDS_OPERATION_EXTRACTING) + L" b.7z", RecordedDialogs::Records()[0]->texts.back());
     callback->Finish(true);
@@ -140,7 +140,7 @@ TEST_F(CallbackFactoryTest, AnOperationReleasedBeforeItStartedTellsItsCompletion
         init.archiveNames = {L"a.7z"};
         auto callback = GetCallbackFactory()->Create(operation, init);
         callback.reset();   // the requester stopped before it asked the engine
-        PumpFor(50);
+        EXPECT_TRUE(PumpQueuedJobs());
         EXPECT_EQ(std::vector<bool>{false}, completion.calls) << operation;
         EXPECT_EQ(0, main.LockCount()) << operation;
         EXPECT_EQ(0, main.UnmatchedUnlocks()) << operation;
@@ -165,7 +165,7 @@ TEST_F(CallbackFactoryTest, ASuccessfulFinishStillQueuedWhenTheCallbackIsRelease
         }
         callback.reset();   // on the GUI thread, before its loop ran the queued Finish
         EXPECT_EQ(std::vector<bool>{true}, completion.calls) << c.operation;
-        PumpFor(50);
+        EXPECT_TRUE(PumpQueuedJobs());
         EXPECT_EQ(std::vector<bool>{true}, completion.calls) << c.operation << ": told once";
         EXPECT_EQ(0, main.LockCount()) << c.operation;
     }

@@ -23,6 +23,7 @@ struct LogicRecord {
     DWORD destroyThread = 0;
     bool finished = false;
     bool finishValue = false;
+    std::vector<bool> finishValues;   // every Finish the logic heard, in order
     ECallbackResult reportAnswer = ResultContinue;   // to SetTotal, SetCurrentItem and ItemDone
     std::function<void()> onFinish;
 };
@@ -40,6 +41,7 @@ public:
     {
         record_.finished = true;
         record_.finishValue = success;
+        record_.finishValues.push_back(success);
         Note("Finish", ResultContinue);
         if (record_.onFinish) record_.onFinish();
         return ResultContinue;
@@ -99,6 +101,20 @@ void OnWorker(const std::function<void()>& work)
     bool ended = PumpUntil([&] { return done.load(); });
     worker.join();
     ASSERT_TRUE(ended);
+}
+
+// Returns once the GUI thread has run every job queued before the call: jobs run in order.
+void RunQueuedJobs()
+{
+    struct Marker {
+        explicit Marker(bool* reached) : reached_(reached) {}
+        void Reach() { *reached_ = true; }
+        bool* reached_;
+    };
+    bool reached = false;
+    AOTL::detail::ActiveObject<Marker, AOTL::GUIThread<Marker, std::exception>> marker(&reached);
+    marker.Post(&Marker::Reach);
+    EXPECT_TRUE(PumpUntil([&] { return reached; }));
 }
 
 } // namespace
@@ -167,7 +183,10 @@ TEST(ProgressForwarding, EveryReportFromTheEngineReturnsOnlyAfterTheLogicRanIt)
             ++returned;
         }
     });
-    ::Sleep(300);   // the GUI thread does not pump: no report can have been answered
+    // The GUI thread does not pump: the first report waits in its queue, unanswered.
+    const DWORD limit = ::GetTickCount() + 10000;
+    while (ProcessWindow::Instance().QueuedJobs() == 0 && ::GetTickCount() < limit) ::SwitchToThread();
+    ASSERT_EQ(1u, ProcessWindow::Instance().QueuedJobs());
     EXPECT_EQ(0, returned.load()) << "the engine went on without the logic's answer";
     EXPECT_TRUE(record.calls.empty());
     EXPECT_TRUE(PumpUntil([&] { return returned == 5; }));
@@ -220,8 +239,50 @@ TEST(ProgressForwarding, AFinishStillQueuedWhenTheCallbackIsReleasedReachesTheLo
     EXPECT_TRUE(record.finished) << "the outcome is not lost with the callback";
     EXPECT_TRUE(record.finishValue);
     ASSERT_EQ(std::vector<std::string>{"Finish"}, record.calls);
-    PumpFor(100);   // the queued job finds the logic gone
+    EXPECT_TRUE(PumpQueuedJobs());   // the queued job finds the logic gone
     EXPECT_EQ(1u, record.calls.size());
+}
+
+// A batch ends each archive with a Finish, also archives that never started; two of them can
+// be queued before the GUI thread's loop runs the first.
+TEST(ProgressForwarding, EveryQueuedFinishReachesTheLogicWithItsOwnOutcomeInOrder)
+{
+    enum class Where { Worker, GuiThread, ReleasedBeforeTheLoopRuns };
+    for (Where where : {Where::Worker, Where::GuiThread, Where::ReleasedBeforeTheLoopRuns}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        LogicRecord record;
+        auto progress = boost::make_shared<Progress>(new RecordingLogic(record));
+        auto finishTwice = [&] {
+            progress->Finish(true);
+            progress->Finish(false);
+        };
+        if (where == Where::Worker) {
+            std::thread engine(finishTwice);   // nothing waits for a Finish: the loop need not run
+            engine.join();
+        } else {
+            finishTwice();
+        }
+        EXPECT_TRUE(record.finishValues.empty()) << "told before the loop ran";
+        if (where == Where::ReleasedBeforeTheLoopRuns) progress.reset();
+        else EXPECT_TRUE(PumpUntil([&] { return record.finishValues.size() >= 2; }));
+        EXPECT_EQ((std::vector<bool>{true, false}), record.finishValues);
+        progress.reset();
+        RunQueuedJobs();   // jobs left in the queue find nothing more to tell
+        EXPECT_EQ(2u, record.finishValues.size());
+    }
+}
+
+TEST(ProgressForwarding, AStartOnTheGuiThreadHearsEveryFinishQueuedBeforeIt)
+{
+    LogicRecord record;
+    auto progress = boost::make_shared<Progress>(new RecordingLogic(record));
+    progress->Finish(false);   // two archives of a batch that never started
+    progress->Finish(true);
+    progress->Start();
+    EXPECT_EQ((std::vector<std::string>{"Finish", "Finish", "Start"}), record.calls);
+    EXPECT_EQ((std::vector<bool>{false, true}), record.finishValues);
+    RunQueuedJobs();
+    EXPECT_EQ(3u, record.calls.size()) << "the queued jobs find the Finish calls told";
 }
 
 TEST(ProgressForwarding, AFinishThatReleasesTheLastReferenceIsToldOnce)
@@ -243,7 +304,7 @@ TEST(ProgressForwarding, AStartOnTheGuiThreadComesAfterTheFinishStillQueuedBefor
     progress->Finish(false);
     progress->Start();   // the next archive of a batch
     EXPECT_EQ((std::vector<std::string>{"Start", "Finish", "Start"}), record.calls);
-    PumpFor(100);
+    EXPECT_TRUE(PumpQueuedJobs());
     EXPECT_EQ(3u, record.calls.size()) << "the queued job finds the Finish told";
 }
 

@@ -100,10 +100,9 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
     return true;
 }
 
-void PumpFor(DWORD milliseconds)
+bool PumpQueuedJobs()
 {
-    DWORD start = ::GetTickCount();
-    PumpUntil([&] { return ::GetTickCount() - start >= milliseconds; }, milliseconds + 1000);
+    return PumpUntil([] { return ProcessWindow::Instance().QueuedJobs() == 0; });
 }
 
 FakeMainWindow::FakeMainWindow()

@@ -25,7 +25,8 @@ namespace progresstest {
 
 // Dispatches the GUI thread's messages until done() holds or the time is up.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
-void PumpFor(DWORD milliseconds);
+// Pumps until every job queued for the GUI thread has run.
+bool PumpQueuedJobs();
 
 // The main window: a real (hidden unless shown) top-level window, disabled while locked.
 class FakeMainWindow : public IMainWindowProvider {

@@ -5,6 +5,7 @@
 #include "Handles.h"
 #include "MessageBoxPresenter.h"
 #include "MessageFormat.h"
+#include "ProcessWindow.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "SettingsSaveReports.h"
@@ -49,16 +50,17 @@ private:
     IMessageBoxPresenter* previous_;
 };
 
-void PumpFor(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    do {
+// Pumps until every job queued for the GUI thread has run.
+void PumpQueuedJobs() {
+    const DWORD limit = GetTickCount() + 10000;
+    while (ProcessWindow::Instance().QueuedJobs() != 0 && GetTickCount() < limit) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        Sleep(5);
-    } while (GetTickCount() - start < milliseconds);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
 }
 
 std::wstring SystemText(DWORD error) {
@@ -88,7 +90,7 @@ protected:
     }
     void TearDown() override {
         StopReportingAutoSaveFailures();
-        PumpFor(50);
+        PumpQueuedJobs();
     }
 
     // The text the user must see for the settings file at path.
@@ -174,7 +176,7 @@ TEST_F(SettingsSaveReports, AutomaticSavesReportOnTheGuiThreadQueuedOnce) {
     EXPECT_EQ(0, thrown.load());
     EXPECT_TRUE(presenter.boxes.empty()) << "the report was shown inside a change of a value";
 
-    PumpFor(300);
+    PumpQueuedJobs();
     ASSERT_EQ(1u, presenter.boxes.size()) << "one report for the whole run of failures";
     EXPECT_EQ(GetCurrentThreadId(), presenter.boxes[0].thread) << "not on the GUI thread";
     EXPECT_EQ(Expected(path, SystemText(ERROR_PATH_NOT_FOUND)), presenter.boxes[0].text);
@@ -188,6 +190,6 @@ TEST_F(SettingsSaveReports, AutomaticSavesReportOnTheGuiThreadQueuedOnce) {
     ASSERT_TRUE(DeleteFileW(path.c_str()));
     ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
     EXPECT_NO_THROW(manager.GetView().uFlags.Set(2));
-    PumpFor(100);
+    PumpQueuedJobs();
     EXPECT_EQ(1u, presenter.boxes.size());
 }

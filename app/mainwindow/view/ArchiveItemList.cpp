@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 
 ArchiveItemList::ArchiveItemList() = default;
@@ -224,6 +225,32 @@ std::vector<uint32_t> TypeRanks(const ArchiveItemList::Items& items)
     return typeOf;
 }
 
+// The rank of each entry's folder path among the distinct paths. Files of one folder share one
+// path text, so there are as many texts as folders, each ranked once.
+std::vector<uint32_t> PathRanks(const ArchiveItemList::Items& items)
+{
+    std::unordered_map<const std::wstring*, uint32_t> indexOf;
+    std::vector<const std::wstring*> paths;
+    std::vector<uint32_t> pathOf(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::wstring* path = &items[i]->GetFolderPath();
+        auto added = indexOf.emplace(path, static_cast<uint32_t>(paths.size()));
+        if (added.second) paths.push_back(path);
+        pathOf[i] = added.first->second;
+    }
+    std::vector<uint32_t> byText(paths.size());
+    std::iota(byText.begin(), byText.end(), 0u);
+    std::sort(byText.begin(), byText.end(),
+              [&](uint32_t a, uint32_t b) { return CompareTextsFoldingAsciiCase(*paths[a], *paths[b]) < 0; });
+    std::vector<uint32_t> rank(paths.size());
+    for (size_t i = 0; i < byText.size(); ++i) {
+        bool same = i > 0 && CompareTextsFoldingAsciiCase(*paths[byText[i - 1]], *paths[byText[i]]) == 0;
+        rank[byText[i]] = same ? rank[byText[i - 1]] : static_cast<uint32_t>(i);
+    }
+    for (uint32_t& path : pathOf) path = rank[path];
+    return pathOf;
+}
+
 uint64_t FileTimeValue(const FILETIME* time)
 {
     return (static_cast<uint64_t>(time->dwHighDateTime) << 32) | time->dwLowDateTime;
@@ -242,8 +269,9 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
         if (state.parentEntry && parent != items.end()) std::rotate(items.begin(), parent, parent + 1);
         return;
     }
-    std::vector<uint32_t> typeRanks;
-    if (column == Settings::View::Type) typeRanks = TypeRanks(items);
+    std::vector<uint32_t> ranks;
+    if (column == Settings::View::Type) ranks = TypeRanks(items);
+    else if (column == Settings::View::Path) ranks = PathRanks(items);
 
     const ArchiveItem* parentEntry = state.parentEntry.get();
     boost::shared_ptr<ArchiveItem> parent;
@@ -263,16 +291,14 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
             key.text = &item.GetName();
             break;
         case Settings::View::Type:
-            key.number = typeRanks[row];
+        case Settings::View::Path:
+            key.number = ranks[row];
             break;
         case Settings::View::Modified:
             key.number = FileTimeValue(item.GetModifiedTime());
             break;
         case Settings::View::Size:
             key.number = item.GetSize();
-            break;
-        case Settings::View::Path:
-            key.text = &item.GetFolderPath();
             break;
         default:   // ratio, packed size, CRC, attributes: files first, folders all alike
             if (!file) {
@@ -297,7 +323,7 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
         if (a.group != b.group) {
             result = a.group < b.group ? -1 : 1;
         } else if (a.text) {
-            result = a.text == b.text ? 0 : CompareTextsFoldingAsciiCase(*a.text, *b.text);
+            result = CompareTextsFoldingAsciiCase(*a.text, *b.text);
         } else {
             result = a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
         }

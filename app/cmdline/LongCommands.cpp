@@ -1,0 +1,223 @@
+// The long command words: how each reads its value, which numbered commands it runs, and how
+// its run ends.
+#include "CommandLineProcessor.h"
+
+#include "ArchiveFileAccess.h"
+#include "CmdLineErrors.h"
+#include "CommandExecutors.h"
+#include "CommandManager.h"
+#include "CommandParams.h"
+#include "FileSelection.h"
+#include "MessageBoxes.h"
+#include "PathUtils.h"
+#include "ProposedNames.h"
+#include "ShellFileList.h"
+#include "TempsManager.h"
+#include "resource.h"
+
+#include <boost/make_shared.hpp>
+
+#include <atomic>
+
+namespace {
+
+CommandManager& Commands() { return *CommandManager::Instance(); }
+
+void RunExit()
+{
+    GUIThreadCommandExecutor::Instance()->Execute(Commands().GetCommand(ECommand::Exit));
+}
+
+template <class Record>
+void RunDirect(unsigned command, const Record& record)
+{
+    Commands().GetParamCommand(command)(boost::any(record));
+}
+
+// Runs once, with the outcome of an operation, on whichever thread it ends.
+class RunOnce {
+public:
+    explicit RunOnce(boost::function<void(bool)> step) : step_(std::move(step)) {}
+    void operator()(bool ok)
+    {
+        if (!done_.exchange(true)) step_(ok);
+    }
+
+private:
+    boost::function<void(bool)> step_;
+    std::atomic<bool> done_{false};
+};
+
+CommandCompletion Once(boost::function<void(bool)> step)
+{
+    auto once = boost::make_shared<RunOnce>(std::move(step));
+    return [once](bool ok) { (*once)(ok); };
+}
+
+// The end of "add-spec-file-name": whatever the outcome, the program closes.
+class Exit {
+public:
+    void operator()(bool) const { RunExit(); }
+};
+
+// The end of "add-spec-file-email": a new archive goes to the mail client, then the program
+// closes.
+class MailArchiveFunc {
+public:
+    explicit MailArchiveFunc(const std::wstring& archivePath) : archivePath_(archivePath) {}
+    void operator()(bool ok) const
+    {
+        try {
+            if (ok)
+                RunDirect(ECommand::SendByMail, std::make_pair(GetFileNamePart(archivePath_), archivePath_));
+        } catch (...) {
+            // The program closes all the same.
+        }
+        RunExit();
+    }
+
+private:
+    std::wstring archivePath_;
+};
+
+std::wstring RunTempFolder()
+{
+    std::wstring folder;
+    GUIThreadCommandExecutor::Instance()->Execute([&folder] { folder = TempsManager::Instance()->GetRunTempFolder(); });
+    return folder;
+}
+
+} // namespace
+
+std::wstring CommandLineProcessor::ProposeArchivePath(const std::vector<std::wstring>& paths, bool inTempFolder)
+{
+    std::wstring folder;
+    if (inTempFolder) {
+        folder = RunTempFolder();
+        if (folder.empty()) throw CNoRunTempFolder();
+    } else if (!paths.empty()) {
+        folder = FolderOfPath(paths.front());
+    }
+    if (folder.empty()) folder = GetStartFolder();
+    return ProposeArchivePathIn(folder, paths);
+}
+
+std::vector<std::wstring> CommandLineProcessor::ReadList(const std::wstring& listFile)
+{
+    const ShellFileList list = ReadShellFileList(listFile);
+    if (list.IsUsable()) return list.paths;
+    // A missing list names nothing; a file that is there but is no whole list is refused as a
+    // whole, so that no part of it is taken for what it is not (a file to add for the target).
+    if (list.isListDocument || FileExists(listFile)) throw CDamagedList();
+    return std::vector<std::wstring>();
+}
+
+void CommandLineProcessor::OpenArchive(const std::wstring& path)
+{
+    ShowMainWindow();
+    GUIThreadCommandExecutor::Instance()->Execute(Commands().GetParamCommand(ECommand::OpenPaths),
+                                                  std::vector<std::wstring>(1, path));
+}
+
+void CommandLineProcessor::AddToZipFile(const std::wstring& listFile)
+{
+    ShowMainWindow();
+    const std::vector<std::wstring> paths = ReadList(listFile);
+    if (paths.empty()) return;
+    GUIThreadCommandExecutor::Instance()->Execute(
+        Commands().GetParamCommand(ECommand::DropFiles),
+        DropArchiveParam(ProposeArchivePath(paths, false), paths, true, false, CommandCompletion()));
+}
+
+void CommandLineProcessor::AddToSpecZipFile(const std::wstring& listFile)
+{
+    const std::vector<std::wstring> paths = ReadList(listFile);
+    if (paths.empty()) return ExitProgram();
+    const std::wstring target = ProposeArchivePath(paths, false);
+    runEnds_ = true;
+    if (FileExists(target)) {
+        // The add closes the program itself; a target that cannot be opened or changed ends
+        // the run through the completion.
+        RunDirect(ECommand::DropFiles, DropArchiveParam(target, paths, false, true, Once(Exit())));
+    } else {
+        RunDirect(ECommand::NewArchive,
+                  NewArchiveParam(target, paths, Once(Exit()), FilePairList(), CompressorProperties()));
+    }
+}
+
+void CommandLineProcessor::AddToSpecZipFileAndEmail(const std::wstring& listFile)
+{
+    const std::vector<std::wstring> paths = ReadList(listFile);
+    if (paths.empty()) return ExitProgram();
+    const std::wstring target = ProposeArchivePath(paths, true);
+    runEnds_ = true;
+    RunDirect(ECommand::NewArchive,
+              NewArchiveParam(target, paths, Once(MailArchiveFunc(target)), FilePairList(), CompressorProperties()));
+}
+
+void CommandLineProcessor::ShowSettings()
+{
+    ShowMainWindow();
+    GUIThreadCommandExecutor::Instance()->Execute(Commands().GetCommand(ECommand::ShowConfiguration));
+}
+
+void CommandLineProcessor::ExtractArchive(const std::wstring& listFile)
+{
+    BatchExtract(std::vector<std::wstring>(), ReadList(listFile));
+}
+
+void CommandLineProcessor::ExtractHere(const std::wstring& listFile)
+{
+    const std::vector<std::wstring> archives = ReadList(listFile);
+    std::vector<std::wstring> destinations;
+    if (!archives.empty()) destinations.push_back(FolderOfPath(archives.front()));
+    BatchExtract(destinations, archives);
+}
+
+void CommandLineProcessor::ExtractToFolder(const std::wstring& listFile)
+{
+    const std::vector<std::wstring> archives = ReadList(listFile);
+    std::vector<std::wstring> destinations;
+    if (!archives.empty()) destinations.push_back(FolderNamedAfter(archives.front()));
+    BatchExtract(destinations, archives);
+}
+
+void CommandLineProcessor::ExtractHereUsingFilenames(const std::wstring& listFile)
+{
+    // Each archive with its own folder: the volumes of one set become its first volume and
+    // count once, together with their folder, so no archive gets another's folder.
+    std::vector<std::wstring> archives;
+    std::vector<std::wstring> destinations;
+    for (std::wstring archive : ReadList(listFile)) {
+        GetFirstVolumePath(archive);
+        if (!archives.empty() && archives.back() == archive) continue;
+        archives.push_back(archive);
+        destinations.push_back(FolderNamedAfter(archive));
+    }
+    BatchExtract(destinations, archives);
+}
+
+void CommandLineProcessor::BatchExtract(const std::vector<std::wstring>& destinations,
+                                        const std::vector<std::wstring>& archives)
+{
+    runEnds_ = true;
+    // The extraction has ended when the command returns.
+    RunDirect(ECommand::BatchExtract, BatchExtractArchiveParam(destinations, archives, CommandCompletion()));
+    ExitProgram();
+}
+
+void CommandLineProcessor::AddDropFiles(const std::wstring& listFile)
+{
+    std::vector<std::wstring> paths = ReadList(listFile);
+    if (paths.empty()) return ExitProgram();
+    const std::wstring target = paths.back();
+    paths.pop_back();
+    runEnds_ = true;
+    RunDirect(ECommand::DropFiles, DropArchiveParam(target, paths, false, true, Once(Exit())));
+}
+
+void CommandLineProcessor::ShowHelp()
+{
+    ShowInformation(MessageFormat(IDS_CMDLINE_HELP), MessageFormat(IDS_PROGRAM_NAME), MB_OK);
+    ExitProgram();
+}

@@ -1,0 +1,212 @@
+#include "ShortParamExecutor.h"
+
+#include "ArchiveModel.h"
+#include "CommandExecutors.h"
+#include "CommandManager.h"
+#include "CommandParams.h"
+#include "MessageBoxes.h"
+#include "PathUtils.h"
+#include "SettingManager.h"
+#include "resource.h"
+
+#include <boost/make_shared.hpp>
+
+#include <atomic>
+#include <set>
+
+namespace {
+
+void ExitProgram()
+{
+    GUIThreadCommandExecutor::Instance()->Execute(CommandManager::Instance()->GetCommand(ECommand::Exit));
+}
+
+void WriteOverwriteChoice(ExtractOverwrite choice)
+{
+    Settings::View& view = GetSettingManager()->GetView();
+    if (choice == ExtractOverwrite::OverwriteOlder) view.skipExisting.Set(true);
+    view.askBeforeOverwrite.Set(choice == ExtractOverwrite::Ask);
+    view.overwriteWithoutAsking.Set(choice == ExtractOverwrite::Overwrite || choice == ExtractOverwrite::OverwriteOlder);
+}
+
+// The end of a started operation: called once with its outcome, on whichever thread the
+// operation ends. It holds everything it needs, so it may outlive the executor.
+class OperationEnd {
+public:
+    OperationEnd(const ShortOptions& options, const ShortOperation& operation, bool restoreAddMode,
+                 Settings::Archiver::AddMode previousAddMode)
+        : keepArchiveTimes_(options.keepArchiveTimes),
+          clearArchiveBits_(options.clearArchiveBits || (options.archiveBitOnly && !options.keepArchiveBits)),
+          archivePath_(operation.archivePath), archiveTimes_(operation.archiveTimes), files_(operation.filesToAdd),
+          restoreAddMode_(restoreAddMode), previousAddMode_(previousAddMode)
+    {
+    }
+
+    void OnOperationFinished(bool ok)
+    {
+        if (finished_.exchange(true)) return;
+        // The add mode of this command line is not the user's choice for later adds.
+        if (restoreAddMode_) GetSettingManager()->GetArchiver().addMode.Set(previousAddMode_);
+        try {
+            if (ok && keepArchiveTimes_) {
+                const CloseArchiveParam close(archiveTimes_.creation.dwLowDateTime, archiveTimes_.creation.dwHighDateTime,
+                                              archiveTimes_.lastAccess.dwLowDateTime, archiveTimes_.lastAccess.dwHighDateTime,
+                                              archiveTimes_.lastWrite.dwLowDateTime, archiveTimes_.lastWrite.dwHighDateTime,
+                                              archivePath_);
+                GUIThreadCommandExecutor::Instance()->Execute(
+                    CommandManager::Instance()->GetParamCommand(ECommand::CloseArchive), close);
+            }
+            if (ok && clearArchiveBits_) ClearArchiveAttributes(files_);
+        } catch (...) {
+            // The program closes all the same.
+        }
+        ExitProgram();
+    }
+
+private:
+    std::atomic<bool> finished_{false};
+    bool keepArchiveTimes_;
+    bool clearArchiveBits_;
+    std::wstring archivePath_;
+    FileTimes archiveTimes_;
+    std::vector<FileEntry> files_;
+    bool restoreAddMode_;
+    Settings::Archiver::AddMode previousAddMode_;
+};
+
+CommandCompletion MakeCompletion(const boost::shared_ptr<OperationEnd>& end)
+{
+    return [end](bool ok) { end->OnOperationFinished(ok); };
+}
+
+template <class Record>
+void RunDirect(unsigned command, const Record& record)
+{
+    CommandManager::Instance()->GetParamCommand(command)(boost::any(record));
+}
+
+} // namespace
+
+CShortParamExecutor::CShortParamExecutor() : startFolder_(GetStartFolder())
+{
+    operation_.destinationFolder = startFolder_;
+}
+
+CShortParamExecutor::~CShortParamExecutor()
+{
+    if (savedTemporaryFolder_.empty()) return;
+    try {
+        GetSettingManager()->GetFolders().temporaryFolder.Set(savedTemporaryFolder_);
+    } catch (...) {
+    }
+}
+
+void CShortParamExecutor::SetOption(const std::wstring& name, boost::any value)
+{
+    const std::wstring* text = boost::any_cast<std::wstring>(&value);
+    ApplyShortOption(options_, name, text ? *text : std::wstring());
+    if (name == L"e") {
+        WriteOverwriteChoice(options_.overwrite);
+    } else if (name == L"b" && !options_.temporaryFolder.empty()) {
+        Settings::Folders& folders = GetSettingManager()->GetFolders();
+        if (savedTemporaryFolder_.empty()) savedTemporaryFolder_ = folders.temporaryFolder.Get();
+        folders.temporaryFolder.Set(options_.temporaryFolder);
+    }
+}
+
+bool CShortParamExecutor::Execute(const std::vector<std::wstring>& arguments)
+{
+    operation_ = PlanShortOperation(options_, arguments, startFolder_, &FindCompressorForPath);
+    switch (operation_.mode) {
+    case ShortMode::Extract:
+        return ExtractFiles();
+    case ShortMode::Test:
+        return TestArchive();
+    case ShortMode::Add:
+        return AddFiles();
+    case ShortMode::Delete:
+        return DeleteFiles();
+    }
+    return false;
+}
+
+bool CShortParamExecutor::ExtractFiles()
+{
+    const NamePatterns patterns = operation_.patterns;
+    const ItemFilter filter = [patterns](const ArchItemProperties& item) { return MatchesPatterns(patterns, item.path); };
+    auto end = boost::make_shared<OperationEnd>(options_, operation_, false, Settings::Archiver::AddMode(0));
+    RunDirect(ECommand::SelectiveExtract,
+              SelectiveExtractArchiveParam(operation_.destinationFolder, operation_.archivePath, operation_.keepPaths,
+                                           filter, MakeCompletion(end)));
+    return true;
+}
+
+bool CShortParamExecutor::TestArchive()
+{
+    if (!FileExists(operation_.archivePath)) {
+        // Nothing is started: the user hears why, and the window opens.
+        ShowWarning(MessageFormat(IDS_FILE_DOES_NOT_EXIST) % operation_.archivePath, MessageFormat(IDS_PROGRAM_NAME),
+                    MB_OK);
+        return false;
+    }
+    auto end = boost::make_shared<OperationEnd>(options_, operation_, false, Settings::Archiver::AddMode(0));
+    RunDirect(ECommand::OpenArchive, OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
+    RunDirect(ECommand::TestArchive, TestParam(MakeCompletion(end)));
+    return true;
+}
+
+bool CShortParamExecutor::AddFiles()
+{
+    Settings::Archiver& archiver = GetSettingManager()->GetArchiver();
+    if (options_.encrypt) {
+        if (options_.password.empty())
+            GUIThreadCommandExecutor::Instance()->Execute(CommandManager::Instance()->GetCommand(ECommand::SetPassword));
+        else
+            archiver.password.Set(options_.password);
+    }
+    if (operation_.filesToAdd.empty()) {
+        ShowWarning(MessageFormat(IDS_NO_FILES_TO_WORK_ON), MessageFormat(IDS_PROGRAM_NAME), MB_OK, nullptr, true);
+        ExitProgram();
+        return true;
+    }
+
+    const Settings::Archiver::AddMode previousAddMode = archiver.addMode.Get();
+    archiver.addMode.Set(Settings::Archiver::AddMode(operation_.addMode));
+    auto end = boost::make_shared<OperationEnd>(options_, operation_, true, previousAddMode);
+    const CommandCompletion completion = MakeCompletion(end);
+    try {
+        if (!FileExists(operation_.archivePath)) {
+            RunDirect(ECommand::NewArchive, NewArchiveParam(operation_.archivePath, SourceList(), completion,
+                                                            operation_.filesToAdd, operation_.properties));
+        } else {
+            RunDirect(ECommand::OpenArchive, OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
+            RunDirect(ECommand::AddToArchive, AddToArchiveParam(SourceList(), completion, operation_.filesToAdd,
+                                                                operation_.properties, false, false));
+        }
+    } catch (...) {
+        archiver.addMode.Set(previousAddMode);
+        throw;
+    }
+    return true;
+}
+
+bool CShortParamExecutor::DeleteFiles()
+{
+    if (!FileExists(operation_.archivePath)) {
+        ShowWarning(MessageFormat(IDS_FILE_DOES_NOT_EXIST) % operation_.archivePath, MessageFormat(IDS_PROGRAM_NAME),
+                    MB_OK, nullptr, true);
+        ExitProgram();
+        return true;
+    }
+    std::set<boost::shared_ptr<ArchiveItem>> items;
+    RunDirect(ECommand::GetItems, ItemsGetterParam(&items, operation_.archivePath, options_.password));
+
+    ItemList selected;
+    for (const boost::shared_ptr<ArchiveItem>& item : items) {
+        // A file's folder, "\" and its name; a folder's own path.
+        if (MatchesPatterns(operation_.patterns, item->GetFullPath())) selected.push_back(item);
+    }
+    auto end = boost::make_shared<OperationEnd>(options_, operation_, false, Settings::Archiver::AddMode(0));
+    RunDirect(ECommand::DeleteFromArchive, DeleteFromArchiveParam(selected, false, MakeCompletion(end)));
+    return true;
+}

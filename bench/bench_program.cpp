@@ -1,0 +1,250 @@
+// The program as its user starts it, measured from outside (this process, the same Wine):
+//   open ARCHIVE   Ravo.exe with the archive on its command line: the time from the process's
+//                  start until its list shows the archive's root items, split into the start
+//                  (the window exists), the open (the title names the archive: the engine's open
+//                  and the model's tree), the folder tree and the list; the longest time the GUI
+//                  thread took to answer while opening; the program's private bytes then.
+//   start PROGRAM  a windowed program (Ravo.exe, or the minimal one beside it): the time from the
+//                  process's start until its window is shown and painted; its private bytes then.
+//   engine ARCHIVE the engine alone in this process: the private bytes its open archive and item
+//                  records take.
+// Figures are printed as "name value" pairs.
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PathUtils.h"
+#include "QuietCallback.h"
+#include "Tarnel.h"
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
+{
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+LARGE_INTEGER Now()
+{
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now;
+}
+
+size_t PrivateBytes(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    if (!::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters)))
+        return 0;
+    // Wine leaves the private usage empty; the commit charge is the same figure there.
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+struct Started {
+    PROCESS_INFORMATION info{};
+    LARGE_INTEGER start{};
+};
+
+bool Start(const std::wstring& program, const std::wstring& arguments, Started& started)
+{
+    std::wstring line = L"\"" + program + L"\"";
+    if (!arguments.empty()) line += L" \"" + arguments + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    started.start = Now();
+    return ::CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &started.info) != FALSE;
+}
+
+HWND VisibleTopWindow(DWORD processId)
+{
+    struct Search {
+        DWORD id;
+        HWND found;
+    } search{processId, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner != s->id || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND Descendant(HWND parent, bool (*matches)(HWND))
+{
+    struct Search {
+        bool (*matches)(HWND);
+        HWND found;
+    } search{matches, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (!s->matches(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsListView(HWND window)
+{
+    return ::FindWindowExW(window, nullptr, WC_HEADERW, nullptr) != nullptr;
+}
+
+bool IsTreeView(HWND window)
+{
+    wchar_t name[64] = L"";
+    ::GetClassNameW(window, name, 64);
+    return !IsListView(window) && std::wstring(name) != WC_HEADERW && ::SendMessageW(window, TVM_GETINDENT, 0, 0) > 0;
+}
+
+// A window is painted when neither it nor a visible child waits for a paint.
+bool Painted(HWND window)
+{
+    if (::GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool painted = true;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) {
+                *reinterpret_cast<bool*>(param) = false;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&painted));
+    return painted;
+}
+
+bool Ended(const Started& started)
+{
+    return ::WaitForSingleObject(started.info.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+void Close(Started& started, HWND window)
+{
+    if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(started.info.hProcess, 30000) != WAIT_OBJECT_0)
+        ::TerminateProcess(started.info.hProcess, 1);
+    ::CloseHandle(started.info.hThread);
+    ::CloseHandle(started.info.hProcess);
+}
+
+const double kLimitMs = 600000;
+
+int OpenArchive(const std::wstring& program, const std::wstring& archive, const std::wstring& fileName)
+{
+    Started started;
+    if (!Start(program, archive, started)) return 2;
+    HWND frame = nullptr;
+    HWND tree = nullptr;
+    HWND list = nullptr;
+    double windowMs = 0, openMs = 0, treeMs = 0, listMs = 0, longestAnswerMs = 0;
+    LARGE_INTEGER lastProbe = Now();
+    while (!listMs) {
+        if (Ended(started) || Milliseconds(started.start, Now()) > kLimitMs) {
+            std::printf("failed 1\n");
+            return 1;
+        }
+        const double at = Milliseconds(started.start, Now());
+        if (!frame) {
+            frame = VisibleTopWindow(started.info.dwProcessId);
+            if (frame) windowMs = at;
+        }
+        if (frame) {
+            // The GUI thread answers a message that needs nothing: the time it took shows how
+            // long it was kept from its queue.
+            if (Milliseconds(lastProbe, Now()) >= 20) {
+                LARGE_INTEGER sent = Now();
+                DWORD_PTR result = 0;
+                ::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+                const double answered = Milliseconds(sent, Now());
+                if (answered > longestAnswerMs) longestAnswerMs = answered;
+                lastProbe = Now();
+            }
+            wchar_t title[512] = L"";
+            ::GetWindowTextW(frame, title, 512);
+            if (!openMs && std::wstring(title).find(fileName) != std::wstring::npos) openMs = at;
+            if (!tree) tree = Descendant(frame, &IsTreeView);
+            if (!list) list = Descendant(frame, &IsListView);
+            if (openMs && tree && !treeMs && ::SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 1) treeMs = at;
+            if (list && ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0) {
+                listMs = at;
+                if (!openMs) openMs = at;
+                if (!treeMs) treeMs = at;
+            }
+        }
+        ::Sleep(1);
+    }
+    const size_t privateBytes = PrivateBytes(started.info.hProcess);
+    Close(started, frame);
+    std::printf("total-ms %.1f start-ms %.1f open-ms %.1f tree-ms %.1f list-ms %.1f gui-answer-ms %.1f private-bytes %zu\n",
+                listMs, windowMs, openMs - windowMs, treeMs - openMs, listMs - treeMs, longestAnswerMs, privateBytes);
+    return 0;
+}
+
+int StartWindow(const std::wstring& program)
+{
+    Started started;
+    if (!Start(program, std::wstring(), started)) return 2;
+    HWND window = nullptr;
+    double shownMs = 0;
+    for (;;) {
+        if (Ended(started) || Milliseconds(started.start, Now()) > kLimitMs) {
+            std::printf("failed 1\n");
+            return 1;
+        }
+        if (!window) window = VisibleTopWindow(started.info.dwProcessId);
+        if (window && Painted(window)) {
+            shownMs = Milliseconds(started.start, Now());
+            break;
+        }
+        ::Sleep(1);
+    }
+    const size_t privateBytes = PrivateBytes(started.info.hProcess);
+    Close(started, window);
+    std::printf("painted-ms %.1f private-bytes %zu\n", shownMs, privateBytes);
+    return 0;
+}
+
+int EngineItems(const std::wstring& archive)
+{
+    SetWorkingDir(GetModuleDirectory(::GetModuleHandleW(L"Tarnel.dll")).c_str());
+    const size_t before = PrivateBytes(::GetCurrentProcess());
+    boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
+    auto callback = boost::make_shared<QuietCallback>();
+    if (!engine->Open(archive, callback)) return 1;
+    boost::shared_ptr<const std::vector<ArchItemProperties>> items;
+    if (!engine->GetItems(items) || !items) return 1;
+    const size_t after = PrivateBytes(::GetCurrentProcess());
+    std::printf("items %zu engine-bytes %zu\n", items->size(), after > before ? after - before : 0);
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3) return 2;
+    const std::wstring mode = argv[1];
+    if (mode == L"open" && argc >= 4) return OpenArchive(argv[2], argv[3], argc >= 5 ? argv[4] : L"");
+    if (mode == L"start") return StartWindow(argv[2]);
+    if (mode == L"engine") return EngineItems(argv[2]);
+    return 2;
+}

@@ -1,0 +1,137 @@
+// The application object in this process, over the real resource library: its window, the
+// lock of the main window, and the commands it registers. One application per process: its
+// handlers stay in the process-wide command table.
+#include "Application.h"
+#include "CommandManager.h"
+#include "CommandParams.h"
+#include "GUIBuilder.h"
+#include "MainWindowProvider.h"
+#include "Module.h"
+#include "ProgressTestSupport.h"
+#include "ResourceStrings.h"
+#include "SettingManager.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using progresstest::PumpUntil;
+using progresstest::ScriptedBoxes;
+
+class ApplicationObjectTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fw::GetModule().Init(::GetModuleHandleW(nullptr));
+        application_ = new Application(std::wstring(), &fw::GetModule(), SW_SHOWNOACTIVATE);
+    }
+    static void TearDownTestSuite()
+    {
+        delete application_;
+        application_ = nullptr;
+    }
+
+    static HWND Frame() { return application_->GetMainWindow(); }
+    static void Run(unsigned id) { CommandManager::Instance()->GetCommand(id)(); }
+    static Settings::View& View() { return GetSettingManager()->GetView(); }
+
+    ScriptedBoxes boxes_;
+    static Application* application_;
+};
+
+Application* ApplicationObjectTest::application_ = nullptr;
+
+TEST_F(ApplicationObjectTest, IsTheProviderOfTheShownMainWindowWithoutAnArchive)
+{
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Frame(), GetMainWindowProvider()->GetMainWindow());
+    EXPECT_TRUE(::IsWindowVisible(Frame()));
+    EXPECT_FALSE(application_->IsArchiveOpen());
+    EXPECT_FALSE(application_->CanRunOperation(4));
+    EXPECT_TRUE(application_->CanCheckForUpdates());
+    Run(ECommand::UpdateTitle);
+    wchar_t title[256] = L"";
+    ::GetWindowTextW(Frame(), title, 256);
+    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), title);
+}
+
+TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWindowDisabled)
+{
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    provider->LockMainWindow(false);
+    EXPECT_FALSE(::IsWindowEnabled(Frame()));
+    provider->LockMainWindow(true);
+    provider->UnlockMainWindow();
+    EXPECT_FALSE(::IsWindowEnabled(Frame()));
+    provider->UnlockMainWindow();
+    EXPECT_TRUE(::IsWindowEnabled(Frame()));
+
+    std::atomic<bool> done{false};
+    bool disabledOnReturn = false;
+    std::thread worker([&] {
+        provider->LockMainWindow(true);
+        disabledOnReturn = !::IsWindowEnabled(Frame());
+        provider->UnlockMainWindow();
+        done = true;
+    });
+    const bool finished = PumpUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(disabledOnReturn);
+    EXPECT_TRUE(::IsWindowEnabled(Frame()));
+}
+
+TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnceAndEndsItsCompletion)
+{
+    Run(ECommand::NewArchive);
+    ASSERT_EQ(1u, boxes_.shown.size());
+    EXPECT_EQ(LoadResourceString(IDS_NOT_AVAILABLE_YET), boxes_.shown[0].text);
+    EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);
+
+    std::vector<bool> completions;
+    RunParamCommand(ECommand::ExtractFromArchive,
+                    StdExtarctArchiveParam(L"C:\\out", ItemList(), [&](bool ok) { completions.push_back(ok); }));
+    RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\a.zip", {L"C:\\b.txt"}, false, false,
+                                                          [&](bool ok) { completions.push_back(ok); }));
+    EXPECT_EQ((std::vector<bool>{false, false}), completions);
+    EXPECT_EQ(3u, boxes_.shown.size());
+}
+
+TEST_F(ApplicationObjectTest, TheToolBarAndStatusBarCommandsChangeTheWindowAndTheSettings)
+{
+    HWND statusBar = ::FindWindowExW(Frame(), nullptr, L"msctls_statusbar32", nullptr);
+    ASSERT_TRUE(statusBar);
+    const bool shown = View().isStatusBarShown.Get();
+    Run(ECommand::ToggleStatusBar);
+    EXPECT_EQ(!shown, View().isStatusBarShown.Get());
+    EXPECT_EQ(!shown, ::IsWindowVisible(statusBar) != FALSE);
+    Run(ECommand::ToggleStatusBar);
+    EXPECT_EQ(shown, ::IsWindowVisible(statusBar) != FALSE);
+
+    Run(ECommand::ToolbarHidden);
+    EXPECT_EQ(Settings::View::Hidden, View().toolbarView.Get());
+    Run(ECommand::ToolbarView1);
+    EXPECT_EQ(Settings::View::ButtonSet1, View().toolbarView.Get());
+    const bool texts = View().isToolbarTextShown.Get();
+    Run(ECommand::ToggleToolbarText);
+    EXPECT_EQ(!texts, View().isToolbarTextShown.Get());
+    Run(ECommand::ToggleToolbarText);
+    Run(ECommand::ToolbarView2);
+    EXPECT_EQ(Settings::View::ButtonSet2, View().toolbarView.Get());
+}
+
+TEST_F(ApplicationObjectTest, ExitClosesTheWindowAndEndsTheLoopWithCodeOne)
+{
+    Run(ECommand::Exit);
+    EXPECT_EQ(1, application_->Run());
+    EXPECT_FALSE(::IsWindow(Frame()));
+}
+
+} // namespace
