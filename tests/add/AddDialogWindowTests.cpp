@@ -7,6 +7,8 @@
 #include "CompressAddFilesDlg.h"
 #include "CreateArchiveDlg.h"
 #include "DialogDriver.h"
+#include "ICreateArchiveDlg.h"
+#include "ProgressTestSupport.h"
 #include "SettingManager.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
@@ -15,6 +17,8 @@
 #include <dlgs.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -42,8 +46,8 @@ bool IsAddFilesDialog(HWND dialog) { return !dialogtest::VisibleChildren(dialog,
 // The archive-name dialog: the system's file dialog with its name box and type list.
 bool IsArchiveNameDialog(HWND dialog)
 {
-    return ::GetDlgItem(dialog, edt1) != nullptr && ::GetDlgItem(dialog, cmb1) != nullptr &&
-           !IsAddFilesDialog(dialog);
+    return (::GetDlgItem(dialog, edt1) != nullptr || ::GetDlgItem(dialog, cmb13) != nullptr) &&
+           ::GetDlgItem(dialog, cmb1) != nullptr && !IsAddFilesDialog(dialog);
 }
 
 // The edit control of the Open dialog's file-name box.
@@ -52,6 +56,13 @@ HWND FileNameEdit(HWND dialog)
     for (HWND window : dialogtest::VisibleChildren(dialog, cmb13))
         if (dialogtest::ClassName(window) == L"Edit") return window;
     return nullptr;
+}
+
+// The name box of the archive-name dialog: the newer dialog's edit, or the classic one's box.
+HWND ArchiveNameBox(HWND dialog)
+{
+    HWND edit = ::GetDlgItem(dialog, edt1);
+    return edit && ::IsWindowVisible(edit) ? edit : FileNameEdit(dialog);
 }
 
 // Types into the Open dialog's file-name box; the box tells its dialog of the edit.
@@ -214,6 +225,7 @@ protected:
     TempDir dir_;
 };
 
+// Both windows: the newer file dialog of this system, and the classic Save dialog of older ones.
 TEST_F(ArchiveNameWindowTest, TheTypedNameGetsTheExtensionOfTheFilterOrKeepsAWritableOne)
 {
     struct Case {
@@ -228,31 +240,59 @@ TEST_F(ArchiveNameWindowTest, TheTypedNameGetsTheExtensionOfTheFilterOrKeepsAWri
         {nullptr, L"b.gz", L"b.gz", L"GZip", L"Zip (*.zip)"},
         {L"7z", L"backup", L"backup.7z", L"7z", L"7z (*.7z)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testsupport::Utf8(c.typed));
-        std::wstring shownFilter;
-        Watcher watcher([&](Watcher& w) {
-            HWND dialog = w.WaitForDialog(IsArchiveNameDialog);
-            if (!dialog) return;
-            HWND types = ::GetDlgItem(dialog, cmb1);
-            if (c.filter) {
-                ::SendMessageW(types, CB_SETCURSEL, FormatNumber(c.filter) - 1, 0);
-                ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
-            }
-            shownFilter = dialogtest::WindowText(types);
-            ::SetWindowTextW(::GetDlgItem(dialog, edt1), (dir_ / c.typed).c_str());
-            w.Click(dialog, IDOK);
-        });
-        CreateArchiveDlg dialog(nullptr, false);
-        EXPECT_EQ(1, dialog.DoModal(std::wstring()));
-        EXPECT_EQ("", watcher.Finish());
-        EXPECT_EQ(c.shown, shownFilter);
-        EXPECT_EQ(dir_ / c.path, dialog.GetArchivePath());
-        CompressorInfo format;
-        dialog.GetCompressorInfo(format);
-        EXPECT_EQ(c.format, format.name);
+    for (bool classic : {false, true}) {
+        std::unique_ptr<CreateArchiveDlgMakerReplacement> road;
+        if (classic) road.reset(new CreateArchiveDlgMakerReplacement(&MakeClassicCreateArchiveDlgImpl));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testsupport::Utf8(c.typed) + (classic ? " classic" : " newer"));
+            std::wstring shownFilter;
+            Watcher watcher([&](Watcher& w) {
+                HWND dialog = w.WaitForDialog(IsArchiveNameDialog);
+                if (!dialog) return;
+                HWND types = ::GetDlgItem(dialog, cmb1);
+                if (c.filter) {
+                    ::SendMessageW(types, CB_SETCURSEL, FormatNumber(c.filter) - 1, 0);
+                    // As a list closed on its choice tells: the change, then the end of the choice.
+                    for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+                        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, code), reinterpret_cast<LPARAM>(types));
+                }
+                shownFilter = dialogtest::WindowText(types);
+                ::SendMessageW(ArchiveNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>((dir_ / c.typed).c_str()));
+                w.Click(dialog, IDOK);
+            });
+            CreateArchiveDlg dialog(nullptr, false);
+            EXPECT_EQ(1, dialog.DoModal(std::wstring()));
+            EXPECT_EQ("", watcher.Finish());
+            EXPECT_EQ(c.shown, shownFilter);
+            EXPECT_EQ(dir_ / c.path, dialog.GetArchivePath());
+            CompressorInfo format;
+            dialog.GetCompressorInfo(format);
+            EXPECT_EQ(c.format, format.name);
+        }
     }
     EXPECT_EQ(dir_.Path(), GetSettingManager()->GetFolders().lastNewFolder.Get());
+}
+
+// The classic road's Open dialog of an existing archive refuses a name without a file.
+TEST_F(ArchiveNameWindowTest, TheClassicOpenDialogTakesAnExistingArchiveOnly)
+{
+    CreateArchiveDlgMakerReplacement road(&MakeClassicCreateArchiveDlgImpl);
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"there.zip", "zip"));
+    progresstest::ScriptedBoxes boxes;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialog(IsArchiveNameDialog);
+        if (!dialog) return;
+        ::SendMessageW(ArchiveNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>((dir_ / L"gone.zip").c_str()));
+        w.Press(dialog, IDOK);
+        if (!w.StillOpen(dialog)) return w.Fail("a missing archive was taken");
+        ::SendMessageW(ArchiveNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>((dir_ / L"there").c_str()));
+        w.Click(dialog, IDOK);
+    });
+    CreateArchiveDlg dialog(nullptr, true);
+    EXPECT_EQ(1, dialog.DoModal(std::wstring()));
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(dir_ / L"there.zip", dialog.GetArchivePath());
 }
 
 TEST_F(ArchiveNameWindowTest, CancelChoosesNothing)
