@@ -295,6 +295,22 @@ TEST_F(ArchiveNameWindowTest, TheClassicOpenDialogTakesAnExistingArchiveOnly)
     EXPECT_EQ(dir_ / L"there.zip", dialog.GetArchivePath());
 }
 
+// The newer road's Open dialog finds the archive typed without its extension.
+TEST_F(ArchiveNameWindowTest, TheNewerOpenDialogFindsAnArchiveTypedWithoutItsExtension)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"demo.7z", "7z"));
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialog(IsArchiveNameDialog);
+        if (!dialog) return;
+        ::SendMessageW(ArchiveNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>((dir_ / L"demo").c_str()));
+        w.Click(dialog, IDOK);
+    });
+    CreateArchiveDlg dialog(nullptr, true);
+    EXPECT_EQ(1, dialog.DoModal(std::wstring()));
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_EQ(dir_ / L"demo.7z", dialog.GetArchivePath());
+}
+
 TEST_F(ArchiveNameWindowTest, CancelChoosesNothing)
 {
     Watcher watcher([](Watcher& w) {

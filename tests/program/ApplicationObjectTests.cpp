@@ -90,7 +90,7 @@ TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWi
 
 TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnceAndEndsItsCompletion)
 {
-    Run(ECommand::NewArchive);
+    Run(ECommand::MakeSfx);
     ASSERT_EQ(1u, boxes_.shown.size());
     EXPECT_EQ(LoadResourceString(IDS_NOT_AVAILABLE_YET), boxes_.shown[0].text);
     EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);
@@ -98,8 +98,7 @@ TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnceAndEndsItsCo
     std::vector<bool> completions;
     RunParamCommand(ECommand::ExtractFromArchive,
                     StdExtarctArchiveParam(L"C:\\out", ItemList(), [&](bool ok) { completions.push_back(ok); }));
-    RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\a.zip", {L"C:\\b.txt"}, false, false,
-                                                          [&](bool ok) { completions.push_back(ok); }));
+    RunParamCommand(ECommand::TestArchive, TestParam([&](bool ok) { completions.push_back(ok); }));
     EXPECT_EQ((std::vector<bool>{false, false}), completions);
     EXPECT_EQ(3u, boxes_.shown.size());
 }

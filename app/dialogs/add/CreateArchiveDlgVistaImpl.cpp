@@ -198,7 +198,9 @@ CreateArchiveDlgVistaImpl::CreateArchiveDlgVistaImpl(ICreateArchiveDlgHandler* h
     if (FAILED(dialog_->SetTitle(LoadResourceString(openMode ? IDS_OPEN_ARCHIVE_CAPTION : IDS_NEW_ARCHIVE_CAPTION).c_str())))
         return;
     if (FAILED(dialog_->SetFileNameLabel(LoadResourceString(IDS_ARCHIVE_NAME_LABEL).c_str()))) return;
-    if (!openMode) {
+    {
+        // The front decides on the name: it finds an archive typed without its extension and
+        // explains a missing one itself, and the callers ask about an existing new one.
         FILEOPENDIALOGOPTIONS options = 0;
         if (FAILED(dialog_->GetOptions(&options))) return;
         if (FAILED(dialog_->SetOptions(options & ~(FOS_OVERWRITEPROMPT | FOS_FILEMUSTEXIST)))) return;
