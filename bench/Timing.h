@@ -14,3 +14,6 @@ inline double Now()
     ::QueryPerformanceCounter(&counter);
     return static_cast<double>(counter.QuadPart) / frequency;
 }
+
+// Milliseconds from a time that Now() gave.
+inline double MillisecondsSince(double startSeconds) { return 1000.0 * (Now() - startSeconds); }

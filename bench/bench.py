@@ -68,6 +68,14 @@ def make_archive(path, source, switches):
         subprocess.run(["7zz", "a", "-bso0", "-bsp0", *switches, path, "."], cwd=source, check=True)
 
 
+def make_listing_archive(path):
+    """The listing benchmark's archive of 100,000 small files, in the format its name ends with;
+    every section that opens it makes it when it is missing."""
+    tree = os.path.join(WORK, "small")
+    make_small_files_tree(tree, 100_000)
+    make_archive(path, tree, ["-t7z" if path.endswith(".7z") else "-tzip"])
+
+
 def listing_benchmarks():
     tree = os.path.join(WORK, "small")
     make_small_files_tree(tree, 100_000)
@@ -86,7 +94,7 @@ def model_benchmarks():
     program = os.path.join(BUILD, "bench", "bench_model.exe")
     for name in ("100000 files.7z", "100000 files.zip"):
         archive = os.path.join(WORK, name.replace(" ", "-"))
-        make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+        make_listing_archive(archive)
         runs = []
         for _ in range(RUNS):
             run_measured([WINE, program, archive], cwd=BIN)
@@ -106,7 +114,7 @@ def view_benchmarks():
         return
     for name in ("100000 files.7z", "100000 files.zip"):
         archive = os.path.join(WORK, name.replace(" ", "-"))
-        make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+        make_listing_archive(archive)
         runs = []
         for _ in range(RUNS):
             run_measured([WINE, program, archive], cwd=BIN)
@@ -232,16 +240,30 @@ def run_figures(argv, cwd=None):
     return seconds, peak, figures
 
 
-def compare_with_bare(name, ours_argv, bare_argv, runs, before=None):
+def read_through(path):
+    """Reads a file, or every file below a folder, so that a timed run finds them in the disk
+    cache whichever side runs first."""
+    paths = [path] if os.path.isfile(path) else [os.path.join(folder, name)
+                                                   for folder, _, names in os.walk(path) for name in names]
+    for file_path in paths:
+        with open(file_path, "rb") as f:
+            while f.read(1 << 20):
+                pass
+
+
+def compare_with_bare(name, ours_argv, bare_argv, runs, before=None, inputs=()):
     """Alternates the engine's program and the bare harness (the format library driven directly,
     doing only the work); prints the engine's time and peak memory as ratios to the harness with
     their verdicts (goals: time 1.05, memory 1.2) and, where a figure misses, where the
-    difference goes."""
+    difference goes. The inputs (the archive, the source folder) are read through before every
+    run, so that neither side pays alone for bringing them into the disk cache."""
     ours, bare = [], []
     for _ in range(runs):
         for side, argv in ((ours, ours_argv), (bare, bare_argv)):
             if before:
                 before()
+            for path in inputs:
+                read_through(path)
             side.append(run_figures(argv, BIN))
     ours.sort(key=lambda run: run[0])
     bare.sort(key=lambda run: run[0])
@@ -265,7 +287,15 @@ def compare_with_bare(name, ours_argv, bare_argv, runs, before=None):
         items = f2.get("items", 0)
         extra = (m1 - m2) * 1024
         per_item = f" ({extra / items:.0f} bytes per item)" if items else ""
-        where.append(f"memory {extra / 1048576:+.1f} MB{per_item}")
+        held = f1.get("held", 0)
+        if held:
+            # What the interface makes a client hold (the item list handed over, the selection
+            # of an extraction) is set apart from what the engine adds beyond it.
+            held_note = (f", of which the records a client holds {held / 1048576:+.1f} MB"
+                         f" and the engine beyond them {(extra - held) / 1048576:+.1f} MB")
+        else:
+            held_note = ""
+        where.append(f"memory {extra / 1048576:+.1f} MB{per_item}{held_note}")
     print(f"{'':<5}{'':<32} where the difference goes: {'; '.join(where)}", flush=True)
 
 
@@ -292,7 +322,7 @@ def bare_benchmarks():
     for name, file_name, tree, switches in archives:
         archive = os.path.join(WORK, file_name)
         make_archive(archive, os.path.join(WORK, tree), switches)
-        compare_with_bare(f"list {name}", [WINE, lister, archive], [WINE, BARE, "l", archive], RUNS)
+        compare_with_bare(f"list {name}", [WINE, lister, archive], [WINE, BARE, "l", archive], RUNS, inputs=[archive])
     for name, file_name, tree, switches in archives:
         # 100,000 files are written in minutes under Wine: the 7z archive stands for both formats.
         if file_name == "100000-files.zip":
@@ -300,8 +330,9 @@ def bare_benchmarks():
         archive = os.path.join(WORK, file_name)
         runs = heavy
         compare_with_bare(f"extract {name}", [WINE, extractor, "x", archive, out], [WINE, BARE, "x", archive, out],
-                          runs, before=empty_output)
-        compare_with_bare(f"test {name}", [WINE, extractor, "t", archive], [WINE, BARE, "t", archive], runs)
+                          runs, before=empty_output, inputs=[archive])
+        compare_with_bare(f"test {name}", [WINE, extractor, "t", archive], [WINE, BARE, "t", archive], runs,
+                          inputs=[archive])
     shutil.rmtree(out, ignore_errors=True)
     # The engine's choices (format, method, level index) and the properties it gives the library for them.
     formats = (("7z", ["7z", "", "3"], ["x=5", "mt=on", "s=on"]),
@@ -319,7 +350,7 @@ def bare_benchmarks():
             source = os.path.join(WORK, tree)
             compare_with_bare(f"create {label}.{extension}", [WINE, creator, archive, source, *ours_args],
                               [WINE, BARE, "a", archive, source, *properties], heavy,
-                              before=no_archive)
+                              before=no_archive, inputs=[source])
             no_archive()
 
 
@@ -399,7 +430,47 @@ SECTIONS = {
     "chain": lambda: chain_benchmarks(),
     "program": lambda: program_benchmarks(),
     "cmdline": lambda: command_line_benchmarks(),
+    "extract_command": lambda: extract_command_benchmarks(),
 }
+
+
+def extract_command_benchmarks():
+    """Extracts the extraction benchmark's archives through the extract command, its dialog
+    answered at once, beside 7z.exe x into an empty folder; goal: at most 1.05 times as long.
+    Where the time goes: the archive opened in the model, the dialog until it was answered, and
+    the extraction with its progress dialog (the chain's share is the chain benchmark's subject)."""
+    import shutil
+    tree = os.path.join(WORK, "mixed")
+    make_mixed_tree(tree)
+    program = os.path.join(BUILD, "bench", "bench_extract_command.exe")
+    out = os.path.join(WORK, "extracted-command")
+    for name, file_name, switches in (("7z LZMA2", "mixed.7z", ["-t7z", "-mx=5", "-ms=on"]),
+                                      ("zip Deflate", "mixed.zip", ["-tzip", "-mm=Deflate", "-mx=5"])):
+        archive = os.path.join(WORK, file_name)
+        make_archive(archive, tree, switches)
+        runs = {"ours": [], "ref": []}
+        phases = {"open": [], "dialog": [], "extraction": []}
+        for _ in range(HEAVY_RUNS):
+            shutil.rmtree(out, ignore_errors=True)
+            os.makedirs(out)
+            seconds, peak, figures = run_figures([WINE, program, archive, out], BIN)
+            runs["ours"].append((seconds, peak))
+            for phase in phases:
+                phases[phase].append(figures.get(phase, 0.0))
+            shutil.rmtree(out, ignore_errors=True)
+            os.makedirs(out)
+            runs["ref"].append(run_measured([WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive],
+                                            os.path.dirname(REFERENCE)))
+        shutil.rmtree(out, ignore_errors=True)
+        ours = (statistics.median(t for t, _ in runs["ours"]), max(m for _, m in runs["ours"]))
+        ref = (statistics.median(t for t, _ in runs["ref"]), max(m for _, m in runs["ref"]))
+        report(f"extract command {name}", ours, ref)
+        ratio = ours[0] / ref[0]
+        print(f"  extract command {name}: {ratio:5.2f} ({'met' if ratio <= 1.05 else 'MISSED'}: goal 1.05)", flush=True)
+        median = {phase: statistics.median(values) for phase, values in phases.items()}
+        print(f"  where the time goes: opening in the model {median['open']:.3f} s, the dialog until answered"
+              f" {median['dialog']:.3f} s, the extraction with its progress {median['extraction']:.3f} s,"
+              f" the process's start and end {ours[0] - sum(median.values()):.3f} s", flush=True)
 
 
 def program_benchmarks():
@@ -439,7 +510,7 @@ def program_benchmarks():
               f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
         for name in ("100000 files.7z", "100000 files.zip"):
             archive = os.path.join(WORK, name.replace(" ", "-"))
-            make_archive(archive, os.path.join(WORK, "small"), ["-t7z" if name.endswith(".7z") else "-tzip"])
+            make_listing_archive(archive)
             windows_archive = "Z:" + archive.replace("/", "\\")
             runs = sorted((figures("open", program, windows_archive, os.path.basename(archive)) for _ in range(RUNS)),
                           key=lambda r: r["total-ms"])

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "FormatInterfaces.h"
@@ -326,7 +327,8 @@ public:
         archive_->GetProperty(index, ItemProp::ModificationTime, &time);
         hasTime_ = time.vt == VT_FILETIME;
         if (hasTime_) time_ = time.filetime;
-        HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+        // The folder is empty to begin with: a file is only ever new.
+        HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                     nullptr);
         if (file == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(::GetLastError());
         target_ = target;
@@ -354,21 +356,20 @@ public:
     unsigned Failed() const { return failed_; }
 
 private:
-    // Each folder is made once; files of one folder come together.
+    // Each folder is made once, whatever order the items come in.
     void MakeFolders(const std::wstring& folder)
     {
-        if (folder == lastFolder_) return;
+        if (!madeFolders_.insert(folder).second) return;
         if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() == ERROR_PATH_NOT_FOUND) {
             const size_t separator = folder.rfind(L'\\');
             if (separator != std::wstring::npos) MakeFolders(folder.substr(0, separator));
             ::CreateDirectoryW(folder.c_str(), nullptr);
         }
-        lastFolder_ = folder;
     }
 
     IInArchive* archive_;
     std::wstring folder_;
-    std::wstring lastFolder_;
+    std::unordered_set<std::wstring> madeFolders_;
     std::wstring target_;
     OutFile* output_ = nullptr;
     FILETIME time_{};

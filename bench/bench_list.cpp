@@ -1,8 +1,9 @@
 // Opens an archive through Tarnel and lists its items: the engine side of the listing benchmark.
-// Prints the phases in seconds ("open", with the format library's loading, and "work") and
-// the items.
+// Prints the phases in seconds ("open", with the format library's loading, and "work"), the
+// items, and about how many bytes the item list handed over holds ("held").
 #include <cstdio>
 
+#include "HeldMemory.h"
 #include "PathUtils.h"
 #include "QuietCallback.h"
 #include "Timing.h"
@@ -24,7 +25,8 @@ int wmain(int argc, wchar_t** argv) {
     if (!archive->GetItems(items)) return 1;
     uint64_t total = 0;
     for (const ArchItemProperties& item : *items) total += item.size;
-    wprintf(L"open %.4f work %.4f items %zu bytes %llu\n", opened - start, Now() - opened, items->size(),
-            static_cast<unsigned long long>(total));
+    const double listed = Now();
+    wprintf(L"open %.4f work %.4f items %zu bytes %llu held %zu\n", opened - start, listed - opened, items->size(),
+            static_cast<unsigned long long>(total), ListBytes(*items));
     return 0;
 }

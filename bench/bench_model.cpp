@@ -5,98 +5,20 @@
 // records.
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "ArchiveModel.h"
+#include "CountingAllocator.h"
+#include "EngineListing.h"
 #include "PathUtils.h"
 #include "QuietCallback.h"
 #include "Tarnel.h"
-
-// Every allocation of this program (the model lives in it; the engine's item records live
-// in Tarnel.dll's own heap) is counted: a header in front of each block holds its size.
-namespace {
-
-std::atomic<long long> g_liveBytes{0};
-std::atomic<long long> g_liveBlocks{0};
-const size_t kHeader = 16;
-
-void* Allocate(size_t size)
-{
-    void* block = std::malloc(size + kHeader);
-    if (!block) throw std::bad_alloc();
-    *static_cast<size_t*>(block) = size;
-    g_liveBytes += static_cast<long long>(size);
-    ++g_liveBlocks;
-    return static_cast<char*>(block) + kHeader;
-}
-
-void Release(void* pointer)
-{
-    if (!pointer) return;
-    void* block = static_cast<char*>(pointer) - kHeader;
-    g_liveBytes -= static_cast<long long>(*static_cast<size_t*>(block));
-    --g_liveBlocks;
-    std::free(block);
-}
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now()
-{
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return now;
-}
-
-} // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* pointer) noexcept { Release(pointer); }
-void operator delete[](void* pointer) noexcept { Release(pointer); }
-void operator delete(void* pointer, size_t) noexcept { Release(pointer); }
-void operator delete[](void* pointer, size_t) noexcept { Release(pointer); }
-void operator delete(void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
 
 namespace {
 
 const double kTreeShareGoal = 0.5;        // the tree costs at most half the engine's listing
 const double kBytesPerItemGoal = 200.0;   // beyond the engine's own item records
 const int kListings = 3;
-
-// The engine alone: a fresh object opens the archive and lists it; milliseconds, or a
-// negative value when it fails.
-double TimeEngineListing(const wchar_t* path, const boost::shared_ptr<QuietCallback>& callback, size_t& items)
-{
-    boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
-    LARGE_INTEGER start = Now();
-    if (!engine->Open(path, callback)) return -1;
-    boost::shared_ptr<const ArchItemList> list;
-    if (!engine->GetItems(list) || !list) return -1;
-    double elapsed = Milliseconds(start, Now());
-    items = list->size();
-    return elapsed;
-}
-
-const wchar_t* Verdict(bool met) { return met ? L"met" : L"MISSED"; }
 
 } // namespace
 
@@ -124,9 +46,9 @@ int wmain(int argc, wchar_t** argv)
     // The model: Open to a complete tree (the engine's open and listing on the archive's own
     // worker, then the first tree of the process).
     ArchiveModel model;
-    LARGE_INTEGER start = Now();
+    double start = Now();
     boost::shared_ptr<Archive> archive = model.OpenArchive(argv[1], callback, false);
-    double openToTree = Milliseconds(start, Now());
+    double openToTree = MillisecondsSince(start);
     if (!archive) return 1;
 
     // The tree alone: refreshes over the engine's list, which the engine keeps. As in the
@@ -135,16 +57,16 @@ int wmain(int argc, wchar_t** argv)
     for (int run = 0; run < kListings; ++run) {
         start = Now();
         archive->Refresh();
-        double elapsed = Milliseconds(start, Now());
+        double elapsed = MillisecondsSince(start);
         if (run == 0 || elapsed < tree) tree = elapsed;
     }
 
     // Its memory: one more refresh while the old tree is held, so that only the new tree is
     // counted, not the old one's release.
     boost::shared_ptr<ArchiveFolder> oldRoot = archive->GetRootFolder();
-    long long bytesBefore = g_liveBytes, blocksBefore = g_liveBlocks;
+    long long bytesBefore = LiveBytes(), blocksBefore = LiveBlocks();
     archive->Refresh();
-    long long treeBytes = g_liveBytes - bytesBefore, treeBlocks = g_liveBlocks - blocksBefore;
+    long long treeBytes = LiveBytes() - bytesBefore, treeBlocks = LiveBlocks() - blocksBefore;
     oldRoot.reset();
 
     const double share = tree / listing;

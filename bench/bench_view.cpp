@@ -6,77 +6,18 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
 #include "PathUtils.h"
+#include "CountingAllocator.h"
+#include "EngineListing.h"
 #include "QuietCallback.h"
 #include "Reflection.h"
 #include "SettingManager.h"
 #include "Tarnel.h"
 #include "WindowImpl.h"
-
-// Every allocation of this program is counted (the engine's item records live in Tarnel.dll's
-// own heap): a header in front of each block holds its size.
-namespace {
-
-std::atomic<long long> g_liveBytes{0};
-const size_t kHeader = 16;
-
-void* Allocate(size_t size)
-{
-    void* block = std::malloc(size + kHeader);
-    if (!block) throw std::bad_alloc();
-    *static_cast<size_t*>(block) = size;
-    g_liveBytes += static_cast<long long>(size);
-    return static_cast<char*>(block) + kHeader;
-}
-
-void Release(void* pointer)
-{
-    if (!pointer) return;
-    void* block = static_cast<char*>(pointer) - kHeader;
-    g_liveBytes -= static_cast<long long>(*static_cast<size_t*>(block));
-    std::free(block);
-}
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now()
-{
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return now;
-}
-
-} // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* pointer) noexcept { Release(pointer); }
-void operator delete[](void* pointer) noexcept { Release(pointer); }
-void operator delete(void* pointer, size_t) noexcept { Release(pointer); }
-void operator delete[](void* pointer, size_t) noexcept { Release(pointer); }
-void operator delete(void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
 
 namespace {
 
@@ -92,20 +33,6 @@ public:
         FW_REFLECT_NOTIFICATIONS()
     FW_END_MSG_MAP()
 };
-
-double TimeEngineListing(const wchar_t* path, const boost::shared_ptr<QuietCallback>& callback, size_t& items)
-{
-    boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
-    LARGE_INTEGER start = Now();
-    if (!engine->Open(path, callback)) return -1;
-    boost::shared_ptr<const ArchItemList> list;
-    if (!engine->GetItems(list) || !list) return -1;
-    double elapsed = Milliseconds(start, Now());
-    items = list->size();
-    return elapsed;
-}
-
-const wchar_t* Verdict(bool met) { return met ? L"met" : L"MISSED"; }
 
 void Pump()
 {
@@ -142,9 +69,9 @@ int wmain(int argc, wchar_t** argv)
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
     GetSettingManager()->Load(std::wstring(temp) + L"RavoBenchViewSettings.xml");
-    LARGE_INTEGER saveStart = Now();
+    double saveStart = Now();
     GetSettingManager()->Save();
-    const double save = Milliseconds(saveStart, Now());
+    const double save = MillisecondsSince(saveStart);
     GetSettingManager()->GetView().styleView.Set(Settings::View::FlatList);
     Frame frame;
     RECT area{0, 0, 900, 700};
@@ -159,14 +86,14 @@ int wmain(int argc, wchar_t** argv)
 
     boost::shared_ptr<Archive> archive = model.OpenArchive(argv[1], callback, false);
     if (!archive) return 1;
-    long long bytesBefore = g_liveBytes;
-    LARGE_INTEGER start = Now();
+    long long bytesBefore = LiveBytes();
+    double start = Now();
     view->Update();
-    double fill = Milliseconds(start, Now());
-    long long viewBytes = g_liveBytes - bytesBefore;
+    double fill = MillisecondsSince(start);
+    long long viewBytes = LiveBytes() - bytesBefore;
     start = Now();
     ::UpdateWindow(view->GetListWindow());
-    double paint = Milliseconds(start, Now());
+    double paint = MillisecondsSince(start);
     const int rows = static_cast<int>(::SendMessageW(view->GetListWindow(), LVM_GETITEMCOUNT, 0, 0));
 
     wprintf(L"%zu items, %d rows: engine open+list %.1f ms (warm); view filled in %.1f ms, painted in %.1f ms; "
@@ -182,7 +109,7 @@ int wmain(int argc, wchar_t** argv)
         for (int direction = 0; direction < 2; ++direction) {
             start = Now();
             view->SortByColumn(column);
-            double elapsed = Milliseconds(start, Now());
+            double elapsed = MillisecondsSince(start);
             ::UpdateWindow(view->GetListWindow());
             if (elapsed > worst) worst = elapsed;
         }

@@ -124,10 +124,12 @@ bool Archive::LoadItems() {
     UInt32 count = 0;
     if (handler_->GetNumberOfItems(&count) != S_OK) count = 0;
     items_->reserve(count);
+    // Times an item does not store are the time of the listing, taken once.
+    const FILETIME now = UtcNow();
     for (UInt32 i = 0; i < count; ++i) {
         items_->emplace_back();
         ArchItemProperties& record = items_->back();
-        FillItemProperties(handler_.Get(), i, record);
+        FillItemProperties(handler_.Get(), i, record, now);
         if (record.path.empty()) record.path = defaultItemName_;
     }
     return true;

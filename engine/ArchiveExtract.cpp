@@ -12,7 +12,7 @@ namespace {
 HRESULT RunExtraction(IInArchive* handler, std::vector<UInt32> indices, Int32 testMode,
                       CExtractCallbackImpl* callback) {
     HRESULT hr = handler->Extract(indices.data(), static_cast<UInt32>(indices.size()), testMode, callback);
-    while (hr == kExtractRetryResult && !callback->Pending().empty()) {
+    while (hr == kExtractRetryResult && callback->HasPending()) {
         indices = callback->Pending();
         hr = handler->Extract(indices.data(), static_cast<UInt32>(indices.size()), testMode, callback);
     }
@@ -66,13 +66,16 @@ bool Archive::Test(boost::shared_ptr<IClientCallback> callback) {
     if (!open_) return false;
     UInt32 count = 0;
     if (handler_->GetNumberOfItems(&count) != S_OK) count = 0;
-    if (!LoadItems()) return false;
 
     std::vector<UInt32> indices(count);
     for (UInt32 i = 0; i < count; ++i) indices[i] = i;
 
+    // A test needs of each item only its path (and, when it fails, its encryption flag): a
+    // list loaded already serves, and without one they are read as the items come, never
+    // kept for the whole archive.
     handles::ComPtr<CExtractCallbackImpl> extractCallback(
-        new CExtractCallbackImpl(items_, indices, std::wstring(), callback));
+        items_ ? new CExtractCallbackImpl(items_, indices, std::wstring(), callback)
+               : new CExtractCallbackImpl(handler_.Get(), defaultItemName_, indices, callback));
     callback->Start();
     const HRESULT hr = count == 0 ? S_OK : RunExtraction(handler_.Get(), indices, 1, extractCallback.Get());
     callback->Finish(hr == S_OK || hr == E_ABORT);

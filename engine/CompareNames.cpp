@@ -4,10 +4,11 @@
 
 namespace {
 
+// The system's upper-case table without the window library, which the engine does not load.
 wchar_t UpperChar(wchar_t c) {
-    // CharUpperW treats a pointer value below 0x10000 as one character.
-    LPWSTR result = ::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)));
-    return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(result) & 0xFFFF);
+    wchar_t upper = c;
+    if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, &c, 1, &upper, 1) != 1) return c;
+    return upper;
 }
 
 } // namespace

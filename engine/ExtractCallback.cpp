@@ -32,6 +32,22 @@ DWORD SettableAttributes(const ArchItemProperties& item) {
     return attributes & kSettableAttributes;
 }
 
+// Gives a file written through `file` the item's times and attributes in one call on the open
+// handle, where a call by path would look the file up again. An attribute value of 0 would
+// leave the attributes as they are: "normal" stands for none, as setting them by path means it.
+bool SetTimesAndAttributes(HANDLE file, const ArchItemProperties& item, DWORD attributes) {
+    FILE_BASIC_INFO info = {};
+    auto put = [](const FILETIME& time, LARGE_INTEGER& out) {
+        out.LowPart = time.dwLowDateTime;
+        out.HighPart = static_cast<LONG>(time.dwHighDateTime);
+    };
+    put(item.creationTime, info.CreationTime);
+    put(item.accessTime, info.LastAccessTime);
+    put(item.modificationTime, info.LastWriteTime);
+    info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof(info)) != FALSE;
+}
+
 FILETIME ReadLastWriteTime(const std::wstring& path) {
     FILETIME time = {};
     handles::FileHandle file(
@@ -50,10 +66,19 @@ void SetTemporaryNameSource(TemporaryNameSource source) {
 CExtractCallbackImpl::CExtractCallbackImpl(boost::shared_ptr<ArchItemList> items,
                                            const std::vector<UInt32>& indices, const std::wstring& destination,
                                            boost::shared_ptr<IClientCallback> client)
-    : items_(items), client_(client), pending_(indices), destination_(destination),
-      current_(indices.empty() ? -1 : static_cast<Int32>(indices.front())), throughTemporary_(false),
-      noPassword_(false), declinedItem_(-1), passwordAsked_(false), skip_(false), failedItems_(0) {
-    std::sort(pending_.begin(), pending_.end());
+    : items_(items), handlerItems_(0), readIndex_(-1), client_(client), pending_(indices),
+      destination_(destination), current_(indices.empty() ? -1 : static_cast<Int32>(indices.front())),
+      throughTemporary_(false), noPassword_(false), declinedItem_(-1), passwordAsked_(false), skip_(false),
+      failedItems_(0) {}
+
+CExtractCallbackImpl::CExtractCallbackImpl(IInArchive* handler, const std::wstring& defaultName,
+                                           const std::vector<UInt32>& indices,
+                                           boost::shared_ptr<IClientCallback> client)
+    : handler_(handler), handlerItems_(0), defaultName_(defaultName), readIndex_(-1), client_(client),
+      pending_(indices), current_(indices.empty() ? -1 : static_cast<Int32>(indices.front())),
+      throughTemporary_(false), noPassword_(false), declinedItem_(-1), passwordAsked_(false), skip_(false),
+      failedItems_(0) {
+    if (!handler_ || handler_->GetNumberOfItems(&handlerItems_) != S_OK) handlerItems_ = 0;
 }
 
 CExtractCallbackImpl::~CExtractCallbackImpl() {
@@ -79,8 +104,20 @@ void CExtractCallbackImpl::DiscardPartialOutput() {
 }
 
 void CExtractCallbackImpl::TakeOffPending(UInt32 index) {
-    auto it = std::find(pending_.begin(), pending_.end(), index);
-    if (it != pending_.end()) pending_.erase(it);
+    pending_.Remove(index);
+}
+
+const ArchItemProperties* CExtractCallbackImpl::Item(UInt32 index) {
+    if (items_) return index < items_->size() ? &(*items_)[index] : nullptr;
+    if (index >= handlerItems_) return nullptr;
+    if (readIndex_ != static_cast<Int32>(index)) {
+        // A test uses the path of every item; whether it is encrypted only when it fails.
+        readItem_ = ArchItemProperties();
+        ReadItemPath(handler_.Get(), index, readItem_);
+        if (readItem_.path.empty()) readItem_.path = defaultName_;
+        readIndex_ = static_cast<Int32>(index);
+    }
+    return &readItem_;
 }
 
 HRESULT CExtractCallbackImpl::AnswerToResult(ECallbackResult answer, HRESULT otherwise) const {
@@ -131,11 +168,12 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::GetStream(UInt32 index, ISequent
         current_ = static_cast<Int32>(index);
         target_.clear();
 
-        if (askMode == AskMode::Skip || index >= items_->size()) {
+        const ArchItemProperties* record = askMode == AskMode::Skip ? nullptr : Item(index);
+        if (!record) {
             skip_ = true;
             return S_OK;
         }
-        const ArchItemProperties& item = (*items_)[index];
+        const ArchItemProperties& item = *record;
         if (askMode == AskMode::Test) {
             client_->SetCurrentItem(item.path);
             return S_OK;
@@ -155,7 +193,7 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::GetStream(UInt32 index, ISequent
         target_ = CombinePath(destination_, JoinNames(*names));
 
         if (item.isFolder) {
-            CreateComplexFolder(target_);
+            if (CreateComplexFolder(target_)) madeFolders_.insert(target_);
             return S_OK;
         }
 
@@ -177,12 +215,18 @@ HRESULT CExtractCallbackImpl::OpenOutputFile(const ArchItemProperties& item) {
     handles::ComPtr<COutFileStream> stream(new COutFileStream());
     for (;;) {
         const std::wstring folder = GetDirectoryPart(target_);
-        if (!folder.empty()) CreateDirectoryTree(folder);
+        const bool folderKnown = !folder.empty() && MakeOutputFolder(folder);
         if (stream->Create(target_, false)) {
             output_ = stream;
             return S_OK;
         }
         const DWORD error = ::GetLastError();
+        if (folderKnown && error == ERROR_PATH_NOT_FOUND) {
+            // A folder made earlier is gone (removed while the extraction ran): make the
+            // chain again before anything is reported.
+            madeFolders_.clear();
+            continue;
+        }
         ECallbackResult answer;
         if (error == ERROR_FILE_EXISTS) {
             const FILETIME existing = ReadLastWriteTime(target_);
@@ -215,6 +259,12 @@ HRESULT CExtractCallbackImpl::OpenOutputFile(const ArchItemProperties& item) {
     }
 }
 
+bool CExtractCallbackImpl::MakeOutputFolder(const std::wstring& folder) {
+    if (madeFolders_.count(folder)) return true;
+    if (CreateDirectoryTree(folder)) madeFolders_.insert(folder);
+    return false;
+}
+
 bool CExtractCallbackImpl::OpenTemporaryFile() {
     throughTemporary_ = true;
     const TemporaryNameSource source = g_temporaryNames ? g_temporaryNames : &GetUniqueTempName;
@@ -232,8 +282,9 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetOperationResult(Int32 result)
     return GuardedCall([&]() -> HRESULT {
         if (skip_) return S_OK;
         const UInt32 index = static_cast<UInt32>(current_);
-        if (index >= items_->size()) return S_OK;
-        const ArchItemProperties& item = (*items_)[index];
+        const ArchItemProperties* record = Item(index);
+        if (!record) return S_OK;
+        const ArchItemProperties& item = *record;
 
         HRESULT hr = S_OK;
         // Data after the end of an item leaves the item itself whole: the file is kept.
@@ -252,6 +303,7 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::SetOperationResult(Int32 result)
 
 HRESULT CExtractCallbackImpl::ReportFailedItem(const ArchItemProperties& item, Int32 result) {
     DiscardPartialOutput();
+    if (!items_ && &item == &readItem_) ReadItemEncrypted(handler_.Get(), static_cast<UInt32>(readIndex_), readItem_);
     EArchiveError code;
     switch (result) {
     case OperationResult::UnsupportedMethod:
@@ -292,10 +344,15 @@ HRESULT CExtractCallbackImpl::FinishCorrectItem(const ArchItemProperties& item) 
     HRESULT hr = S_OK;
     if (output_) {
         handedOut_.Reset();
-        ::SetFileTime(output_->Handle(), &item.creationTime, &item.accessTime, &item.modificationTime);
+        // A new file takes its times and attributes before it is closed; a replacement gets
+        // its attributes once it stands in the target's place.
+        const bool attributesApplied =
+            !throughTemporary_ && SetTimesAndAttributes(output_->Handle(), item, SettableAttributes(item));
+        if (!attributesApplied)
+            ::SetFileTime(output_->Handle(), &item.creationTime, &item.accessTime, &item.modificationTime);
         output_->Close();
         output_.Reset();
-        bool applyAttributes = true;
+        bool applyAttributes = !attributesApplied;
         if (throughTemporary_) {
             const HRESULT replaced = ReplaceTargetByTemporary();
             if (replaced == E_ABORT) {
@@ -351,9 +408,9 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::CryptoGetTextPassword(BSTR* pass
         *password = nullptr;
         passwordAsked_ = true;
         // The library may ask before it requests the item's stream: the item is then the next one to do.
-        const Int32 asking = pending_.empty() ? current_ : static_cast<Int32>(pending_.front());
-        const std::wstring subject =
-            asking >= 0 && static_cast<size_t>(asking) < items_->size() ? (*items_)[asking].path : std::wstring();
+        const Int32 asking = pending_.Empty() ? current_ : static_cast<Int32>(pending_.Front());
+        const ArchItemProperties* askingItem = asking >= 0 ? Item(static_cast<UInt32>(asking)) : nullptr;
+        const std::wstring subject = askingItem ? askingItem->path : std::wstring();
         boost::shared_ptr<std::wstring> holder;
         noPassword_ = false;
         declinedItem_ = asking;

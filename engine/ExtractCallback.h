@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -14,6 +15,7 @@
 #include "FormatInterfaces.h"
 #include "IArchiveObject.h"
 #include "IClientCallback.h"
+#include "PendingItems.h"
 #include "UnknownImpl.h"
 
 // The result that asks for the remaining items to be extracted again (the system's retry code).
@@ -28,11 +30,17 @@ public:
     // below the destination.
     CExtractCallbackImpl(boost::shared_ptr<ArchItemList> items, const std::vector<UInt32>& indices,
                          const std::wstring& destination, boost::shared_ptr<IClientCallback> client);
+    // A test of an archive whose item list was never loaded: each item's path is read from
+    // the handler when the item comes up (its encryption flag when it fails), so the test
+    // keeps no list of records. Items without a path are called `defaultName`.
+    CExtractCallbackImpl(IInArchive* handler, const std::wstring& defaultName, const std::vector<UInt32>& indices,
+                         boost::shared_ptr<IClientCallback> client);
     ~CExtractCallbackImpl();
 
     // The selected items that have no result yet, ascending; after a retry it starts with the
     // item to be done again.
-    const std::vector<UInt32>& Pending() const { return pending_; }
+    std::vector<UInt32> Pending() const { return pending_.Remaining(); }
+    bool HasPending() const { return !pending_.Empty(); }
     // Closes and deletes the output of an item the library left unfinished.
     void DiscardPartialOutput();
     // How many items ended with a reported failure (not counting those retried).
@@ -49,6 +57,11 @@ public:
     HRESULT STDMETHODCALLTYPE CryptoGetTextPassword(BSTR* password) override;
 
 private:
+    // The record of item `index`, or null when there is no such item.
+    const ArchItemProperties* Item(UInt32 index);
+    // Makes the folder chain of an output file unless this extraction made it already; true
+    // when the folder was known to have been made.
+    bool MakeOutputFolder(const std::wstring& folder);
     HRESULT OpenOutputFile(const ArchItemProperties& item);
     bool OpenTemporaryFile();
     HRESULT ReplaceTargetByTemporary();
@@ -57,9 +70,15 @@ private:
     HRESULT AnswerToResult(ECallbackResult answer, HRESULT otherwise) const;
     void TakeOffPending(UInt32 index);
 
-    boost::shared_ptr<ArchItemList> items_;
+    boost::shared_ptr<ArchItemList> items_;   // null: items are read from handler_ one at a time
+    handles::ComPtr<IInArchive> handler_;
+    UInt32 handlerItems_;
+    std::wstring defaultName_;
+    ArchItemProperties readItem_;             // the item last read from handler_
+    Int32 readIndex_;
     boost::shared_ptr<IClientCallback> client_;
-    std::vector<UInt32> pending_;
+    PendingItems pending_;
+    std::unordered_set<std::wstring> madeFolders_;   // output folders this extraction has made
     std::wstring destination_;
     handles::ComPtr<COutFileStream> output_;
     handles::ComPtr<ISequentialOutStream> handedOut_;

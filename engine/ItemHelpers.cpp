@@ -9,7 +9,16 @@
 
 namespace {
 
-FILETIME CurrentUtcTime() {
+// A time the item does not store is `missing`.
+void ReadTime(IInArchive* handler, UInt32 index, PROPID id, FILETIME& out, const FILETIME& missing) {
+    PropVariant value;
+    handler->GetProperty(index, id, &value);
+    out = value.vt == VT_FILETIME ? value.filetime : missing;
+}
+
+} // namespace
+
+FILETIME UtcNow() {
     SYSTEMTIME now;
     ::GetSystemTime(&now);
     FILETIME result = {};
@@ -17,42 +26,40 @@ FILETIME CurrentUtcTime() {
     return result;
 }
 
-void ReadTime(IInArchive* handler, UInt32 index, PROPID id, FILETIME& out) {
+bool ReadItemPath(IInArchive* handler, UInt32 index, ArchItemProperties& record) {
+    if (!handler) return false;
     PropVariant value;
-    handler->GetProperty(index, id, &value);
-    if (value.vt == VT_FILETIME)
-        out = value.filetime;
-    else if (value.vt == VT_EMPTY)
-        out = CurrentUtcTime();
-    else
-        out = CurrentUtcTime();
+    handler->GetProperty(index, ItemProp::Path, &value);
+    if (value.vt == VT_BSTR) {
+        record.path = value.String();
+        NormalizeItemPath(record);
+    }
+    return true;
 }
 
-} // namespace
+bool ReadItemEncrypted(IInArchive* handler, UInt32 index, ArchItemProperties& record) {
+    if (!handler) return false;
+    PropVariant value;
+    handler->GetProperty(index, ItemProp::Encrypted, &value);
+    if (value.vt == VT_BOOL) record.isEncrypted = value.boolVal != VARIANT_FALSE;
+    return true;
+}
 
 bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& record) {
-    if (!handler) return false;
-    {
-        PropVariant value;
-        handler->GetProperty(index, ItemProp::Path, &value);
-        if (value.vt == VT_BSTR) {
-            record.path = value.String();
-            NormalizeItemPath(record);
-        }
-    }
+    return FillItemProperties(handler, index, record, UtcNow());
+}
+
+bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& record, const FILETIME& now) {
+    if (!ReadItemPath(handler, index, record)) return false;
     {
         PropVariant value;
         handler->GetProperty(index, ItemProp::IsFolder, &value);
         if (value.vt == VT_BOOL) record.isFolder = value.boolVal != VARIANT_FALSE;
     }
-    ReadTime(handler, index, ItemProp::CreationTime, record.creationTime);
-    ReadTime(handler, index, ItemProp::AccessTime, record.accessTime);
-    ReadTime(handler, index, ItemProp::ModificationTime, record.modificationTime);
-    {
-        PropVariant value;
-        handler->GetProperty(index, ItemProp::Encrypted, &value);
-        if (value.vt == VT_BOOL) record.isEncrypted = value.boolVal != VARIANT_FALSE;
-    }
+    ReadTime(handler, index, ItemProp::CreationTime, record.creationTime, now);
+    ReadTime(handler, index, ItemProp::AccessTime, record.accessTime, now);
+    ReadTime(handler, index, ItemProp::ModificationTime, record.modificationTime, now);
+    ReadItemEncrypted(handler, index, record);
     if (!record.isFolder) {
         PropVariant size, packed, crc;
         handler->GetProperty(index, ItemProp::Size, &size);
@@ -72,6 +79,12 @@ bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& r
 }
 
 void NormalizeItemPath(ArchItemProperties& record) {
+    // Most stored paths are in the normal form already: no '/', no empty part.
+    const std::wstring& path = record.path;
+    bool normal = path.empty() || (path.front() != L'\\' && path.back() != L'\\');
+    for (size_t i = 0; normal && i < path.size(); ++i)
+        normal = path[i] != L'/' && !(path[i] == L'\\' && i + 1 < path.size() && path[i + 1] == L'\\');
+    if (normal) return;
     std::wstring result;
     std::wstring part;
     auto flush = [&]() {

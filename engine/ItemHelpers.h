@@ -9,8 +9,18 @@
 #include "ArchItemProperties.h"
 #include "FormatInterfaces.h"
 
-// Fills a record from item `index` of an open handler; false only without a handler.
+// The current time as the item records hold times (UTC, millisecond steps).
+FILETIME UtcNow();
+
+// Fills a record from item `index` of an open handler; false only without a handler. Times
+// the item does not store are the current time, or `now` where the caller took it once for
+// a whole list.
 bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& record);
+bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& record, const FILETIME& now);
+// Single properties of a record, for callers that need no more (a test): the path, in the
+// normal form, and the encryption flag.
+bool ReadItemPath(IInArchive* handler, UInt32 index, ArchItemProperties& record);
+bool ReadItemEncrypted(IInArchive* handler, UInt32 index, ArchItemProperties& record);
 
 // Cuts the path at every '\' and '/', drops empty parts and joins them with '\'.
 void NormalizeItemPath(ArchItemProperties& record);

@@ -9,14 +9,6 @@ namespace {
 
 const IID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-FILETIME CurrentUtcTime() {
-    SYSTEMTIME now;
-    ::GetSystemTime(&now);
-    FILETIME result = {};
-    ::SystemTimeToFileTime(&now, &result);
-    return result;
-}
-
 } // namespace
 
 CUpdateCallback::CUpdateCallback(const FileList& newFiles, const std::vector<Int32>& keptItems,
@@ -67,7 +59,7 @@ HRESULT CUpdateCallback::ReadNewFile(int number) {
         isFolder_[number] = fileInfo_.isFolder;
         storedWithoutData_[number] = read && (fileInfo_.isFolder || fileInfo_.size == 0);
     } else {
-        const FILETIME now = CurrentUtcTime();
+        const FILETIME now = UtcNow();
         fileInfo_.creationTime = fileInfo_.accessTime = fileInfo_.modificationTime = now;
         fileInfo_.attributes = 0;
         fileInfo_.size = 0;

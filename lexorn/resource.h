@@ -544,6 +544,47 @@
 // The archive-name dialog before the system's newer file dialog: an empty child template.
 #define IDD_ARCHIVE_NAME                     254
 
+// Small dialogs: a new folder, what to delete, the comment, the sort order, a mask, the about box.
+#define IDD_NEW_FOLDER                       215
+#define IDC_NEW_FOLDER_LOCATION              1135  // the folder the new one goes into
+#define IDC_NEW_FOLDER_NAME                  1136
+#define IDD_DELETE                           216
+#define IDC_DELETE_WHOLE_CONTENT             1140  // first radio of the group: choice 0
+#define IDC_DELETE_SELECTED_ITEMS            1141  // choice 1
+#define IDC_DELETE_CONFIRM                   1234  // a second confirming button: ends like OK
+#define IDD_COMMENT                          213
+#define IDC_COMMENT_TEXT                     1209
+#define IDC_COMMENT_CLOSE                    1210  // ends like Cancel
+#define IDD_SAVE_SORT                        336
+#define IDC_SAVE_SORT_DONT_ASK               1313
+#define IDD_SELECT_FILES                     226
+#define IDC_SELECT_FILES_MASK                1199
+#define IDD_ABOUT                            100
+#define IDC_ABOUT_VERSION                    1238  // shown in bold
+#define IDC_ABOUT_COPYRIGHT                  1240
+#define IDC_ABOUT_ENGINE                     1241
+
+// Extract dialog: destination, scope and overwrite options of an extraction.
+#define IDD_EXTRACT                          217
+#define IDC_EXTRACT_DESTINATION              1155  // editable combo box: the destination; its list the recent folders
+#define IDC_EXTRACT_TOOLBAR                  1292  // tool bar of the two buttons below
+#define IDC_EXTRACT_GO                       1156  // button: go to the typed folder (tool tip ID_ADDRESS_GO)
+#define IDC_EXTRACT_NEW_FOLDER               1157  // button: new folder in the tree (tool tip ID_ADDRESS_NEW_FOLDER)
+#define IDC_EXTRACT_TREE_PLACE               1158  // area of the folder tree
+#define IDC_EXTRACT_SCOPE_FRAME              1159  // frame around the scope
+#define IDC_EXTRACT_SELECTED                 1160  // radio group of the scope: the selected items
+#define IDC_EXTRACT_FOLDER_CONTENTS          1161  // the contents of the current folder
+#define IDC_EXTRACT_ALL                      1162  // the whole archive
+#define IDC_EXTRACT_BY_MASK                  1163  // the files matching IDC_EXTRACT_MASK
+#define IDC_EXTRACT_MASK                     1164
+#define IDC_EXTRACT_OPEN_FOLDER              1165  // open the destination after a successful extraction
+#define IDC_EXTRACT_OVERWRITE                1166  // overwrite existing files without asking
+#define IDC_EXTRACT_NEWER_ONLY               1167  // with IDC_EXTRACT_OVERWRITE: only items newer than the file
+#define IDC_EXTRACT_FOLDER_NAMES             1208  // keep folder names (flat view only)
+#define IDC_EXTRACT_PLACES_PLACE             1242  // area of the places bar
+#define IDI_EXTRACT_GO                       249
+#define IDI_EXTRACT_NEW_FOLDER               250
+
 
 // --- Viewer ----------------------------------------------------------------------------------
 

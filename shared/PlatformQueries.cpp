@@ -3,7 +3,6 @@
 #include "Handles.h"
 
 #include <objbase.h>
-#include <shlobj.h>
 
 #include <vector>
 
@@ -22,16 +21,6 @@ handles::FileHandle OpenForQuery(const std::wstring& path) {
 }
 
 } // namespace
-
-std::wstring GetSpecialFolderPath(int csidl) {
-    wchar_t buffer[MAX_PATH] = {};
-    if (!SHGetSpecialFolderPathW(nullptr, buffer, csidl, FALSE)) return std::wstring();
-    return buffer;
-}
-
-std::wstring GetDesktopDirectoryPath() {
-    return GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
-}
 
 std::wstring GetTempFolderPath() {
     const DWORD needed = GetTempPathW(0, nullptr);

@@ -6,7 +6,6 @@
 
 #include "PathUtils.h"
 #include "Tarnel.h"
-#include "TreeBuilder.h"
 
 Archive::Archive(const std::wstring& path, boost::shared_ptr<IClientCallback> callback, bool async)
     : Archive(CreateArchiveObject(), path, callback, async)
@@ -65,25 +64,47 @@ void Archive::InitCommon(const std::wstring& path)
     folder_ = GetDirectoryPart(path);
 }
 
+bool Archive::RefreshAfterOperation()
+{
+    if (listed_ && listedAt_ == proxy_.ChangeCount()) return true;
+    return Refresh();
+}
+
 bool Archive::Refresh()
 {
-    formatName_ = proxy_.GetFormatName();
-    canUpdate_ = proxy_.CanUpdate();
-    nested_ = proxy_.IsNested();
+    const unsigned changeCount = proxy_.ChangeCount();
+    boost::shared_ptr<ArchiveListing> listing = proxy_.LoadListing();
+    listing->changeCount = changeCount;
+    return InstallListing(listing);
+}
+
+void Archive::LoadListingInBackground(std::function<void(boost::shared_ptr<ArchiveListing>)> loaded)
+{
+    const unsigned changeCount = proxy_.ChangeCount();
+    proxy_.LoadListingAfterOpen([changeCount, loaded](boost::shared_ptr<ArchiveListing> listing) {
+        if (listing) listing->changeCount = changeCount;
+        loaded(listing);
+    });
+}
+
+bool Archive::InstallListing(const boost::shared_ptr<ArchiveListing>& listing)
+{
+    if (!listing) return false;
+    formatName_ = listing->formatName;
+    canUpdate_ = listing->canUpdate;
+    nested_ = listing->nested;
 
     // The folder the user looks at is found again by its path in the new tree.
     const std::wstring remembered = GetCurrentFolder()->GetFolderPath();
 
-    root_ = boost::make_shared<ArchiveFolder>(L"\\");
-    boost::shared_ptr<const ArchItemList> items;
-    proxy_.GetItems(items);
-    if (!items) return false;
-
-    TreeBuilder builder(root_);
-    int32_t index = 0;
-    for (const ArchItemProperties& record : *items) builder.Add(record, index++);
-    builder.Finish();
-
+    listed_ = false;
+    if (!listing->root) {
+        root_ = boost::make_shared<ArchiveFolder>(L"\\");
+        return false;
+    }
+    root_ = listing->root;
+    listed_ = true;
+    listedAt_ = listing->changeCount;
     currentFolder_.reset();
     SetCurrentFolder(remembered);
     return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "ArchiveCoreProxy.h"
+#include "ArchiveListing.h"
 #include "ArchiveItem.h"
 #include "CompressorInfo.h"
 #include "CompressorProperties.h"
@@ -49,8 +51,18 @@ public:
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
-    // Reloads format name, flags and the item tree; false when the engine gives no list.
+    // Reloads format name, flags and the item tree; false when the engine gives no list. The
+    // engine calls and the tree building run on the worker; the caller waits.
     bool Refresh();
+    // What the end of an operation asks for: Refresh, unless the listing was loaded after the
+    // last operation asked of the engine (the end of an open finds the tree its open loaded).
+    bool RefreshAfterOperation();
+    // Posted behind the operations queued before (the open): the listing is loaded on the
+    // worker and goes to loaded, there; null when the last open failed.
+    void LoadListingInBackground(std::function<void(boost::shared_ptr<ArchiveListing>)> loaded);
+    // Takes a listing this archive loaded, as Refresh does; false when it holds no item list.
+    // On the thread that owns the tree (the GUI thread once the model holds the archive).
+    bool InstallListing(const boost::shared_ptr<ArchiveListing>& listing);
     // The archive has just been written as numbered volumes.
     void MarkAsVolumeSet();
 
@@ -109,6 +121,8 @@ private:
 
     boost::shared_ptr<ArchiveFolder> root_;
     boost::shared_ptr<ArchiveFolder> currentFolder_;
+    bool listed_ = false;          // the tree came from an item list,
+    unsigned listedAt_ = 0;        // loaded at this change count of the proxy
     boost::shared_ptr<IClientCallback> callback_;
     ArchiveCoreProxy proxy_;
     std::wstring formatName_;

@@ -16,6 +16,7 @@ void ArchiveCoreProxy::Post(std::function<void(ArchiveCoreWrapper&)> operation)
 
 bool ArchiveCoreProxy::Open(const std::wstring& path, boost::shared_ptr<IClientCallback> callback, bool async)
 {
+    ++changes_;
     if (async) {
         Post([path, callback](ArchiveCoreWrapper& core) { core.Open(path, callback); });
         return true;
@@ -27,6 +28,7 @@ bool ArchiveCoreProxy::Create(const std::wstring& path, const ArchiveFileList& f
                               const CompressorProperties& settings, boost::shared_ptr<IClientCallback> callback,
                               bool async)
 {
+    ++changes_;
     if (async) {
         Post([path, files, settings, callback](ArchiveCoreWrapper& core) {
             core.Create(path, files, settings, callback);
@@ -40,6 +42,7 @@ bool ArchiveCoreProxy::Create(const std::wstring& path, const ArchiveFileList& f
 bool ArchiveCoreProxy::Extract(const ExtractSelection& items, const std::wstring& destination,
                                boost::shared_ptr<IClientCallback> callback, bool async)
 {
+    ++changes_;
     if (async) {
         Post([items, destination, callback](ArchiveCoreWrapper& core) { core.Extract(items, destination, callback); });
         return true;
@@ -50,6 +53,7 @@ bool ArchiveCoreProxy::Extract(const ExtractSelection& items, const std::wstring
 bool ArchiveCoreProxy::Update(const ArchiveFileList& files, const std::vector<uint32_t>& indexes,
                               boost::shared_ptr<IClientCallback> callback, bool async)
 {
+    ++changes_;
     if (async) {
         Post([files, indexes, callback](ArchiveCoreWrapper& core) { core.Update(files, indexes, callback); });
         return true;
@@ -61,28 +65,43 @@ bool ArchiveCoreProxy::Update(const ArchiveFileList& files, const std::vector<ui
 
 void ArchiveCoreProxy::Test(boost::shared_ptr<IClientCallback> callback)
 {
+    ++changes_;
     Post([callback](ArchiveCoreWrapper& core) { core.Test(callback); });
 }
 
 void ArchiveCoreProxy::MakeSfx(const std::wstring& path, boost::shared_ptr<IClientCallback> callback)
 {
+    ++changes_;
     Post([path, callback](ArchiveCoreWrapper& core) { core.MakeSfx(path, callback); });
 }
 
 void ArchiveCoreProxy::Split(uint64_t volumeSize, const std::wstring& path, boost::shared_ptr<IClientCallback> callback)
 {
+    ++changes_;
     Post([volumeSize, path, callback](ArchiveCoreWrapper& core) { core.Split(volumeSize, path, callback); });
 }
 
 bool ArchiveCoreProxy::Delete(const std::vector<uint32_t>& indexes, boost::shared_ptr<IClientCallback> callback)
 {
+    ++changes_;
     Post([indexes, callback](ArchiveCoreWrapper& core) { core.Delete(indexes, callback); });
     return true;
 }
 
 bool ArchiveCoreProxy::SetCompressionSettings(const CompressorProperties& settings)
 {
+    ++changes_;
     return object_.Call(&ArchiveCoreWrapper::SetCompressionSettings, std::cref(settings));
+}
+
+void ArchiveCoreProxy::LoadListingAfterOpen(std::function<void(boost::shared_ptr<ArchiveListing>)> loaded)
+{
+    Post([loaded](ArchiveCoreWrapper& core) { loaded(core.IsOpen() ? core.LoadListing() : nullptr); });
+}
+
+boost::shared_ptr<ArchiveListing> ArchiveCoreProxy::LoadListing()
+{
+    return object_.Call(&ArchiveCoreWrapper::LoadListing);
 }
 
 bool ArchiveCoreProxy::GetItems(boost::shared_ptr<const ArchItemList>& items)

@@ -7,6 +7,8 @@
 // thread while an operation whose callback waits for the GUI thread is queued or running.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,16 @@ public:
     void Split(uint64_t volumeSize, const std::wstring& path, boost::shared_ptr<IClientCallback> callback);
     bool Delete(const std::vector<uint32_t>& indexes, boost::shared_ptr<IClientCallback> callback);   // true
 
+    // Posted behind the operations queued before it: on the worker, the listing when the last
+    // open succeeded (null otherwise) goes to loaded, there.
+    void LoadListingAfterOpen(std::function<void(boost::shared_ptr<ArchiveListing>)> loaded);
+
+    // How many operations that may change the archive (every one but the listing's queries)
+    // were asked of the engine so far; a listing loaded at one count is current while it holds.
+    unsigned ChangeCount() const { return changes_.load(); }
+
     // Waited.
+    boost::shared_ptr<ArchiveListing> LoadListing();
     bool SetCompressionSettings(const CompressorProperties& settings);
     bool GetItems(boost::shared_ptr<const ArchItemList>& items);
     bool CanUpdate();
@@ -52,5 +63,6 @@ private:
 
     void Post(std::function<void(ArchiveCoreWrapper&)> operation);
 
+    std::atomic<unsigned> changes_{0};
     Object object_;
 };

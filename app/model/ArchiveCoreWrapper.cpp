@@ -12,8 +12,11 @@ ArchiveCoreWrapper::ArchiveCoreWrapper(boost::shared_ptr<IArchiveObject> engine)
 
 bool ArchiveCoreWrapper::Open(const std::wstring& path, boost::shared_ptr<IClientCallback> callback)
 {
-    return engine_->Open(path, callback);
+    opened_ = engine_->Open(path, callback);
+    return opened_;
 }
+
+boost::shared_ptr<ArchiveListing> ArchiveCoreWrapper::LoadListing() { return LoadArchiveListing(*engine_); }
 
 bool ArchiveCoreWrapper::Create(const std::wstring& path, const ArchiveFileList& files,
                                 const CompressorProperties& settings, boost::shared_ptr<IClientCallback> callback)

@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "ArchiveListing.h"
 #include "IArchiveObject.h"
 
 class ArchiveCoreWrapper {
@@ -16,6 +17,10 @@ public:
     ArchiveCoreWrapper& operator=(const ArchiveCoreWrapper&) = delete;
 
     bool Open(const std::wstring& path, boost::shared_ptr<IClientCallback> callback);
+    // The last open succeeded.
+    bool IsOpen() const { return opened_; }
+    // The engine's name, flags and item tree; never null.
+    boost::shared_ptr<ArchiveListing> LoadListing();
     bool Create(const std::wstring& path, const ArchiveFileList& files, const CompressorProperties& settings,
                 boost::shared_ptr<IClientCallback> callback);
     bool SetCompressionSettings(const CompressorProperties& settings);
@@ -37,4 +42,5 @@ public:
 
 private:
     boost::shared_ptr<IArchiveObject> engine_;
+    bool opened_ = false;
 };

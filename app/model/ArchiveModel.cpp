@@ -1,11 +1,14 @@
 #include "ArchiveModel.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/smart_ptr/shared_ptr.hpp>
 
+#include "HeldFinishCallback.h"
 #include "PathUtils.h"
+#include "ProcessWindow.h"
 #include "Tarnel.h"
 
-ArchiveModel::ArchiveModel() {}
+ArchiveModel::ArchiveModel() : alive_(boost::make_shared<int>(0)) {}
 
 boost::shared_ptr<Archive> ArchiveModel::GetArchive() const { return boost::atomic_load(&archive_); }
 
@@ -17,18 +20,54 @@ boost::shared_ptr<Archive> ArchiveModel::Exchange(const boost::shared_ptr<Archiv
 boost::shared_ptr<Archive> ArchiveModel::OpenArchive(const std::wstring& path,
                                                      boost::shared_ptr<IClientCallback> callback, bool async)
 {
+    // The open's end is told only once the model shows its outcome.
+    boost::shared_ptr<HeldFinishCallback> held;
+    if (callback) held = boost::make_shared<HeldFinishCallback>(callback);
+    const boost::shared_ptr<IClientCallback> engineCallback = held ? held : callback;
+    boost::shared_ptr<Archive> archive;
     try {
-        boost::shared_ptr<Archive> archive(new Archive(path, callback, async));
-        if (!async) {
-            archive->Refresh();
-            observers_.NotifyAll();
-        }
-        // The previous archive goes with this holder's reference, after the exchange.
-        boost::shared_ptr<Archive> previous = Exchange(archive);
-        return archive;
+        archive.reset(new Archive(path, engineCallback, async));
     } catch (const ArchiveWrongException&) {
+        if (held) held->Release();
         return boost::shared_ptr<Archive>();
     }
+    if (async) {
+        LoadAndInstall(archive, held);
+        return archive;
+    }
+    archive->Refresh();
+    // The previous archive goes with this holder's reference, after the exchange.
+    boost::shared_ptr<Archive> previous = Exchange(archive);
+    observers_.NotifyAll();
+    if (held) held->Release();
+    return archive;
+}
+
+void ArchiveModel::LoadAndInstall(const boost::shared_ptr<Archive>& archive,
+                                  const boost::shared_ptr<HeldFinishCallback>& held)
+{
+    ProcessWindow& guiThread = ProcessWindow::Instance();
+    const boost::weak_ptr<void> alive = alive_;
+    // The job keeps the archive until the GUI thread has it (the caller may let go at once).
+    boost::shared_ptr<Archive> opened = archive;
+    archive->LoadListingInBackground([this, &guiThread, alive, opened, held](boost::shared_ptr<ArchiveListing> listing) {
+        if (!listing) {
+            // A failed open leaves the model as it was.
+            if (held) held->Release();
+            return;
+        }
+        guiThread.Post(AOTL::detail::ActiveJob<>([this, alive, opened, held, listing] {
+            if (alive.lock()) Install(opened, listing);
+            if (held) held->Release();
+        }));
+    });
+}
+
+void ArchiveModel::Install(const boost::shared_ptr<Archive>& archive, const boost::shared_ptr<ArchiveListing>& listing)
+{
+    archive->InstallListing(listing);
+    boost::shared_ptr<Archive> previous = Exchange(archive);
+    observers_.NotifyAll();
 }
 
 void ArchiveModel::CloseArchive()

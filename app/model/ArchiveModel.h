@@ -12,6 +12,7 @@
 
 #include "Archive.h"
 #include "CompressorInfo.h"
+#include "HeldFinishCallback.h"
 #include "Observers.h"
 
 class ArchiveModel {
@@ -22,9 +23,13 @@ public:
 
     // Empty when no archive is open.
     boost::shared_ptr<Archive> GetArchive() const;
-    // Opens the file as the new open archive; empty when the engine refuses it (the previous
-    // archive stays open and nobody is told). Synchronously, the tree is loaded and the
-    // observers are told; asynchronously, the open operation's end does both.
+    // Opens the file as the new open archive. Synchronously: empty when the engine refuses it;
+    // otherwise the tree is loaded (on the archive's worker), the archive becomes the open one
+    // and the observers are told. Asynchronously: the archive object at once; the open and
+    // the tree follow on the archive's worker, and the GUI thread's queue then makes it the
+    // open one and tells the observers. Either way a refused open leaves the open archive as
+    // it was, and the callback hears the end (Finish) only after the model took the archive.
+    // The model lives on the GUI thread.
     boost::shared_ptr<Archive> OpenArchive(const std::wstring& path, boost::shared_ptr<IClientCallback> callback,
                                            bool async);
     void CloseArchive();
@@ -45,8 +50,14 @@ public:
 private:
     // Returns the archive that was open before.
     boost::shared_ptr<Archive> Exchange(const boost::shared_ptr<Archive>& archive);
+    // The asynchronous open's second half: the listing loaded on the archive's worker, then
+    // Install on the GUI thread; the kept end is released after either.
+    void LoadAndInstall(const boost::shared_ptr<Archive>& archive, const boost::shared_ptr<HeldFinishCallback>& held);
+    // GUI thread: the archive takes its listing and becomes the open one; observers are told.
+    void Install(const boost::shared_ptr<Archive>& archive, const boost::shared_ptr<ArchiveListing>& listing);
 
     ActiveObserverList observers_;
+    boost::shared_ptr<int> alive_;         // jobs queued for the GUI thread hold it weakly
     boost::shared_ptr<Archive> archive_;   // read and written only through the atomic helpers
 };
 

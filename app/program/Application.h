@@ -11,6 +11,7 @@
 #include "ArchiveSession.h"
 #include "CommandParams.h"
 #include "CommandTables.h"
+#include "ExtractCommands.h"
 #include "GUIBuilder.h"
 #include "Handles.h"
 #include "IUpdateController.h"
@@ -35,6 +36,8 @@ class CMainFrame;
 class CommandLineProcessor;
 class CommandMenu;
 class CommandToolBarCtrl;
+class DeleteTestSfxCommands;
+class DeleteTestSfxHost;
 class IObserver;
 class IRecentArchives;
 class IStatusController;
@@ -50,7 +53,8 @@ class Application : public GUIBuilder,
                     public IMainWindowProvider,
                     private ICommandState,
                     private IArchiveSessionHost,
-                    private IAddCommandsHost {
+                    private IAddCommandsHost,
+                    private IExtractCommandsHost {
 public:
     // Builds everything, creates the main window and hands the command line over; the window
     // is shown unless the command line names something to do. Throws ResourceLibraryMissing.
@@ -99,7 +103,20 @@ private:
 
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion,
-                                                               const std::vector<std::wstring>& archives);
+                                                               const std::vector<std::wstring>& archives) override;
+
+    // IExtractCommandsHost, and the extract commands (ApplicationExtract.cpp)
+    IExtractSource* GetExtractSource() override;
+    void OpenFolderWindow(const std::wstring& folder) override;
+    void ShowMainWindowAfterCommand() override;
+    void RegisterExtractCommands();
+    ExtractCommands& Extracting();
+    void OnStdExtract();
+    void StdExtractFromArchive(const StdExtarctArchiveParam& param);
+    void TempExtract(const TempExtarctArchiveParam& param);
+    void BatchExtractFromArchive(const BatchExtractArchiveParam& param);
+    void BatchExtractOne(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
+    void SelectiveExtract(const SelectiveExtractArchiveParam& param);
 
     // IAddCommandsHost, and the add commands (ApplicationAdd.cpp)
     bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation) override;
@@ -158,5 +175,17 @@ private:
     std::unique_ptr<ArchiveSession> session_;
     std::unique_ptr<ApplicationProviderProxyHolder> providerProxy_;
     std::unique_ptr<AddCommands> addCommands_;
+    std::unique_ptr<ExtractCommands> extractCommands_;
+    std::unique_ptr<IExtractSource> extractSource_;
     int lockCount_ = 0;   // GUI thread only
+
+    // Delete, test and self-extractor (commands 9, 25, 23), the comment and about boxes (49, 54)
+    void RegisterDeleteTestSfxCommands();
+    void OnDelete();
+    void DeleteFromArchive(const DeleteFromArchiveParam& param);
+    void OnTestArchive();
+    void TestArchive(const TestParam& param);
+    void OnMakeSfx();
+    boost::shared_ptr<DeleteTestSfxHost> deleteTestSfxHost_;
+    boost::shared_ptr<DeleteTestSfxCommands> deleteTestSfx_;
 };

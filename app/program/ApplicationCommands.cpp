@@ -92,18 +92,10 @@ void Application::RegisterCommands()
     commands->SetCommand(ECommand::SendByMail, NotAvailableCommand());
     commands->SetParamCommand(ECommand::SendByMail, NotAvailableWith<std::pair<std::wstring, std::wstring>>());
     commands->SetCommand(ECommand::ShowArchiveProperties, NotAvailableCommand());
-    commands->SetCommand(ECommand::TestArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::TestArchive, NotAvailableFor<TestParam>());
-    commands->SetCommand(ECommand::MakeSfx, NotAvailableCommand());
     commands->SetCommand(ECommand::CreateArchiveShortcut, NotAvailableCommand());
     commands->SetCommand(ECommand::Exit, boost::bind(&Application::Exit, this, true));
-    commands->SetCommand(ECommand::DeleteFromArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::DeleteFromArchive, NotAvailableFor<DeleteFromArchiveParam>());
-    commands->SetCommand(ECommand::ExtractFromArchive, NotAvailableCommand());
-    commands->SetParamCommand(ECommand::ExtractFromArchive, NotAvailableFor<StdExtarctArchiveParam>());
-    commands->SetParamCommand(ECommand::ExtractToTemp, NotAvailableFor<TempExtarctArchiveParam>());
-    commands->SetParamCommand(ECommand::BatchExtract, NotAvailableFor<BatchExtractArchiveParam>());
-    commands->SetParamCommand(ECommand::SelectiveExtract, NotAvailableFor<SelectiveExtractArchiveParam>());
+    RegisterDeleteTestSfxCommands();
+    RegisterExtractCommands();
     commands->SetCommand(ECommand::ViewFile, boost::bind(&Application::ViewSelectedFileDefault, this));
     commands->SetParamCommand<void, const bool&>(ECommand::ViewFile,
                                                  boost::bind(&Application::ViewSelectedFile, this, _1));
@@ -127,12 +119,10 @@ void Application::RegisterCommands()
                                           OnWeak<CMainFrame>(frame, [](CMainFrame& f) { f.UpdateStatusBarVisibility(); })));
     commands->SetCommand(ECommand::PrintArchive, NotAvailableCommand());
     commands->SetCommand(ECommand::ApplyViewSettings, boost::bind(&Application::ApplyViewSettings, this));
-    commands->SetCommand(ECommand::EditComment, NotAvailableCommand());
     commands->SetCommand(ECommand::ShowConfiguration, NotAvailableCommand());
     commands->SetCommand(ECommand::OpenURL136, OpenURL(IDS_URL_SUPPORT));
     commands->SetCommand(ECommand::CheckForUpdatesNow, boost::bind(&Application::CheckForUpdates, this, true));
     commands->SetCommand(ECommand::OpenURL289, OpenURL(IDS_URL_HOME));
-    commands->SetCommand(ECommand::ShowAbout, NotAvailableCommand());
     commands->SetCommand(ECommand::UpdateTitle, boost::bind(&Application::UpdateTitle, this));
     commands->SetCommand(ECommand::UpdateStatusBar, boost::bind(&Application::UpdateStatusBar, this));
     commands->SetCommand(ECommand::RefreshView, boost::bind(&Application::RefreshView, this));

@@ -2,17 +2,21 @@
 #include "Module.h"
 #include "PathUtils.h"
 #include "RunApplication.h"
+#include "ShellIconsWarmUp.h"
 #include "Tarnel.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <memory>
 #include <objbase.h>
 #include <ole2.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand)
 {
     ::CoInitialize(nullptr);
+    // Scoped: waited for before COM ends.
+    std::unique_ptr<ShellIconsWarmUp> iconsWarmUp(new ShellIconsWarmUp);
     ::OleInitialize(nullptr);
     ::DefWindowProcW(nullptr, 0, 0, 0);
     INITCOMMONCONTROLSEX controls{};
@@ -29,6 +33,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
 
     if (richEdit) ::FreeLibrary(richEdit);
     fw::GetModule().Term();
+    iconsWarmUp.reset();
     ::OleUninitialize();
     ::CoUninitialize();
     return result;

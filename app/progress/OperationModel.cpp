@@ -13,7 +13,7 @@ public:
     void RefreshArchive() override
     {
         if (!model_) return;
-        if (boost::shared_ptr<Archive> archive = model_->GetArchive()) archive->Refresh();
+        if (boost::shared_ptr<Archive> archive = model_->GetArchive()) archive->RefreshAfterOperation();
     }
 
     void CloseArchive() override

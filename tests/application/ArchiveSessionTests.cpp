@@ -269,6 +269,22 @@ TEST_F(ArchiveSessionTest, AFileTheEngineRefusesEndsTheOpenAsFailedWithoutARecen
     EXPECT_EQ(0, window_.LockCount());
 }
 
+TEST_F(ArchiveSessionTest, AFileTheEngineRefusesLeavesTheOpenArchiveWithItsTemporaryFiles)
+{
+    ASSERT_TRUE(Open(dir_ / L"one.7z", true));
+    ASSERT_TRUE(WaitForCompletion());
+    temps_.events.clear();
+    const std::wstring damaged = dir_ / L"damaged.7z";
+    ASSERT_TRUE(testsupport::WriteFileBytes(damaged, PlainText()));
+    Open(damaged, true);
+    ASSERT_TRUE(WaitForCompletion(2));
+    EXPECT_EQ((std::vector<bool>{true, false}), log_.calls);
+    EXPECT_EQ(L"one.7z", OpenName());
+    EXPECT_EQ((std::vector<std::wstring>{L"offer changes @one.7z", L"clear clipboard @one.7z"}), temps_.events)
+        << "the open archive's temporary folder is kept";
+    EXPECT_EQ(0, window_.LockCount());
+}
+
 TEST_F(ArchiveSessionTest, WithoutAPathTheOpenDialogAsksAndCancellingChangesNothing)
 {
     EXPECT_FALSE(Open(std::wstring(), true));

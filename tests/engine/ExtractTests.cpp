@@ -812,3 +812,130 @@ TEST_F(EngineExtract, TestDecodesEveryItemAndWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineExtract, FilesStillLandWhenTheirFolderIsRemovedMidway) {
+    // The extraction remembers the folders it made; one removed behind its back is made again.
+    const std::map<std::wstring, std::string> files = {
+        {L"sub\\a.txt", "first"}, {L"sub\\b.txt", "second"}, {L"sub\\c.txt", "third"}};
+    for (const std::string type : {"zip", "7z"}) {
+        SCOPED_TRACE(type);
+        const std::wstring name = Wide("gone." + type);
+        const std::wstring path = MakeArchive(name, files, "-t" + type);
+        auto archive = OpenArchive(path);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        ExtractScript* script = callback.get();
+        bool removed = false;
+        callback->onItemDone = [script, &removed] {
+            if (removed) return;
+            removed = true;
+            const std::wstring done = script->itemsDone.back();
+            EXPECT_TRUE(::DeleteFileW(done.c_str())) << Utf8(done);
+            EXPECT_TRUE(::RemoveDirectoryW(GetDirectoryPart(done).c_str())) << Utf8(done);
+        };
+        const std::wstring dest = At(L"out-" + name);
+        ASSERT_TRUE(archive->Extract(SelectAll(*archive), dest, callback)) << Utf8(callback->Trace());
+        EXPECT_TRUE(callback->errors.empty()) << Utf8(callback->Trace());
+        ASSERT_EQ(3u, callback->itemsDone.size());
+        std::vector<std::wstring> expected;
+        for (size_t i = 1; i < callback->itemsDone.size(); ++i)
+            expected.push_back(callback->itemsDone[i].substr(LongForm(dest).size() + 1));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, FilesBelow(dest));
+    }
+}
+
+TEST_F(EngineExtract, NewFilesTakeEveryStoredAttributeAndTime) {
+    // A new output file gets its times and attributes before it is closed; each settable
+    // attribute arrives, and a file stored with none of them has none.
+    struct Source {
+        const wchar_t* name;
+        DWORD attributes;
+    };
+    const Source sources[] = {{L"plain.txt", FILE_ATTRIBUTE_NORMAL},
+                              {L"hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+                              {L"locked.txt", FILE_ATTRIBUTE_READONLY},
+                              {L"both.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY}};
+    const DWORD watched = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY;
+    // Far from now, on an even second, which every format stores exactly.
+    SYSTEMTIME when = {};
+    when.wYear = 2014;
+    when.wMonth = 6;
+    when.wDay = 1;
+    when.wHour = 12;
+    FILETIME stamp = {};
+    ASSERT_TRUE(::SystemTimeToFileTime(&when, &stamp));
+    ArchiveFileList files;
+    for (const Source& source : sources) {
+        const std::wstring path = At(std::wstring(L"src-attributes\\") + source.name);
+        ASSERT_TRUE(WriteFileBytes(path, Utf8(source.name)));
+        {
+            HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, file);
+            EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &stamp));
+            ::CloseHandle(file);
+        }
+        ASSERT_TRUE(::SetFileAttributesW(path.c_str(), source.attributes));
+        ASSERT_EQ(source.attributes & watched, Attributes(path) & watched) << Utf8(source.name);
+        files.emplace_back(path, source.name);
+    }
+    for (const wchar_t* format : {L"7z", L"Zip"}) {
+        SCOPED_TRACE(Utf8(format));
+        const std::wstring archivePath = At(std::wstring(L"attributes.") + (format == std::wstring(L"7z") ? L"7z" : L"zip"));
+        CompressorProperties settings;
+        settings.formatName = format;
+        auto writer = NewArchive();
+        boost::shared_ptr<ExtractScript> written(new ExtractScript());
+        ASSERT_TRUE(writer->Create(archivePath, files, settings, written)) << Utf8(written->Trace());
+        writer->Close();
+
+        auto archive = OpenArchive(archivePath);
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        const std::wstring dest = At(std::wstring(L"out-attributes-") + format);
+        ASSERT_TRUE(archive->Extract(SelectAll(*archive), dest, callback)) << Utf8(callback->Trace());
+        for (const Source& source : sources) {
+            const std::wstring out = dest + L"\\" + source.name;
+            EXPECT_EQ(source.attributes & watched, Attributes(out) & watched) << Utf8(source.name);
+            const uint64_t expected = (static_cast<uint64_t>(stamp.dwHighDateTime) << 32) | stamp.dwLowDateTime;
+            EXPECT_EQ(expected, LastWriteTime(out)) << Utf8(source.name);
+            ::SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+    }
+    for (const Source& source : sources)
+        ::SetFileAttributesW(At(std::wstring(L"src-attributes\\") + source.name).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(EngineExtract, TestReportsTheSameItemsInTheSameOrderWithOrWithoutTheList) {
+    // A test reads each item as it comes unless the list was loaded: what the client hears is
+    // the same, item paths (the default name for an item without one) in the library's order.
+    const std::wstring plain = At(L"plain.txt");
+    ASSERT_TRUE(WriteFileBytes(plain, "no name stored"));
+    RunResult zipped = RunUnix("gzip -n " + ShellQuote(UnixPath(plain)));
+    ASSERT_EQ(0, zipped.exitCode) << zipped.output;
+    for (const std::wstring& path :
+         {fixture_->Path(L"fixture.7z"), fixture_->Path(L"fixture.zip"), At(L"plain.txt.gz")}) {
+        SCOPED_TRACE(Utf8(path));
+        auto unlisted = OpenArchive(path);
+        boost::shared_ptr<ExtractScript> withoutList(new ExtractScript());
+        EXPECT_TRUE(unlisted->Test(withoutList)) << Utf8(withoutList->Trace());
+
+        auto listed = OpenArchive(path);
+        boost::shared_ptr<const ArchItemList> items;
+        ASSERT_TRUE(listed->GetItems(items));
+        boost::shared_ptr<ExtractScript> withList(new ExtractScript());
+        EXPECT_TRUE(listed->Test(withList)) << Utf8(withList->Trace());
+
+        EXPECT_EQ(withList->itemsDone, withoutList->itemsDone);
+        EXPECT_EQ(withList->currentItems, withoutList->currentItems);
+        std::vector<std::wstring> paths;
+        for (const ArchItemProperties& item : *items) paths.push_back(item.path);
+        std::vector<std::wstring> done = withoutList->itemsDone;
+        std::sort(paths.begin(), paths.end());
+        std::sort(done.begin(), done.end());
+        EXPECT_EQ(paths, done);
+        for (const std::wstring& name : done) EXPECT_FALSE(name.empty());
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "CopyCoder.h"
 #include "FileStreams.h"
 #include "ItemHelpers.h"
+#include "PendingItems.h"
 #include "PathUtils.h"
 #include "PropVariant.h"
 #include "TestSupport.h"
@@ -169,7 +170,8 @@ TEST(EngineStreams, StringValuesAreCopiedDeeply) {
 
 TEST(EngineItemHelpers, ItemPathsAreNormalised) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"a/b//c/", L"a\\b\\c"}, {L"/x", L"x"}, {L"dir\\\\sub/", L"dir\\sub"}, {L"//\\", L""}, {L"plain", L"plain"}};
+        {L"a/b//c/", L"a\\b\\c"}, {L"/x", L"x"}, {L"dir\\\\sub/", L"dir\\sub"}, {L"//\\", L""}, {L"plain", L"plain"},
+        {L"a\\b\\c", L"a\\b\\c"}, {L"a\\b\\", L"a\\b"}, {L"\\a", L"a"}, {L"\\", L""}, {L"", L""}};
     for (const auto& c : cases) {
         ArchItemProperties record;
         record.path = c.first;
@@ -235,4 +237,37 @@ TEST(EngineItemHelpers, FolderChainsAndDiskInformation) {
     EXPECT_NE(0u, after.attributes & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(stored.modificationTime.dwLowDateTime, after.modificationTime.dwLowDateTime);
     EXPECT_EQ(stored.modificationTime.dwHighDateTime, after.modificationTime.dwHighDateTime);
+}
+
+TEST(EnginePendingItems, ItemsComeOffInAnyOrderAndTheRestStaysAscending) {
+    struct Case {
+        std::vector<UInt32> indices;
+        std::vector<UInt32> removed;     // in this order; some not pending at all
+        std::vector<UInt32> remaining;
+    };
+    const Case cases[] = {
+        {{4, 2, 9, 7}, {}, {2, 4, 7, 9}},
+        {{4, 2, 9, 7}, {2, 4}, {7, 9}},                    // from the front, as the library goes
+        {{4, 2, 9, 7}, {7, 3, 10}, {2, 4, 9}},             // from the middle; unknown ones ignored
+        {{4, 2, 9, 7}, {9, 2, 7, 4}, {}},
+        {{5, 5, 1}, {5}, {1, 5}},                          // a repeated index comes off once each time
+        {{5, 5, 1}, {5, 5, 5, 1}, {}},
+        {{}, {0}, {}},
+    };
+    for (const Case& c : cases) {
+        PendingItems pending(c.indices);
+        for (UInt32 index : c.removed) pending.Remove(index);
+        EXPECT_EQ(c.remaining, pending.Remaining());
+        EXPECT_EQ(c.remaining.empty(), pending.Empty());
+        if (!c.remaining.empty()) {
+            EXPECT_EQ(c.remaining.front(), pending.Front());
+        }
+    }
+    // Many items taken off from the front stay cheap and exact.
+    std::vector<UInt32> many(200000);
+    for (UInt32 i = 0; i < many.size(); ++i) many[i] = i;
+    PendingItems pending(many);
+    for (UInt32 i = 0; i + 1 < many.size(); ++i) pending.Remove(i);
+    EXPECT_EQ(std::vector<UInt32>{199999}, pending.Remaining());
+    EXPECT_EQ(199999u, pending.Front());
 }

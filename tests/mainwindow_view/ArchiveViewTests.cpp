@@ -52,6 +52,7 @@ public:
 struct RanCommands {
     std::vector<std::wstring> log;
     std::vector<ItemList> extracted;
+    std::vector<ItemList> deleted;
 };
 
 RanCommands& Ran()
@@ -77,7 +78,10 @@ void RecordViewCommands()
             Ran().extracted.push_back(record.GetItems());
         });
     table->SetParamCommand<void, const DeleteFromArchiveParam&>(
-        ECommand::DeleteFromArchive, [](const DeleteFromArchiveParam&) { Ran().log.push_back(L"delete"); });
+        ECommand::DeleteFromArchive, [](const DeleteFromArchiveParam& record) {
+            Ran().log.push_back(record.GetShowDialog() ? L"delete, asked" : L"delete");
+            Ran().deleted.push_back(record.GetItems());
+        });
     table->SetCommand(ECommand::ViewStyle0Alt, [] { Ran().log.push_back(L"style 0 from the pane"); });
     table->SetCommand(ECommand::SelectAll, [] { Ran().log.push_back(L"select all"); });
 }
@@ -511,6 +515,8 @@ TEST_F(ArchiveViewTest, ColumnsShownHiddenResizedAndReorderedAreKept)
 TEST_F(ArchiveViewTest, AtShutdownTheSortIsKeptOrPutBack)
 {
     Settings::View& settings = GetSettingManager()->GetView();
+    // The remembered answer decides: the question is not asked.
+    AssignWithoutSaving(GetSettingManager()->GetDontShowAgain().dontShowSortAsking, true);
     EXPECT_FALSE(view->IsSortChanged()) << "nothing changed since the start";
 
     view->SortByColumn(Settings::View::Size);
@@ -528,6 +534,7 @@ TEST_F(ArchiveViewTest, AtShutdownTheSortIsKeptOrPutBack)
     EXPECT_EQ(Settings::View::Name, settings.savedSort.Get());
     EXPECT_TRUE(settings.sortAscending.Get()) << "the direction of the start";
     EXPECT_EQ(Settings::View::DefaultOrder(), settings.orderArray.Get()) << "the order of the start";
+    AssignWithoutSaving(GetSettingManager()->GetDontShowAgain().dontShowSortAsking, false);
 }
 
 TEST_F(ArchiveViewTest, ContextMenusOfTheListHeaderAndTree)
@@ -591,10 +598,13 @@ TEST_F(ArchiveViewTest, AFileOpensThroughTheViewCommandAndMenusRunTheirCommands)
     ASSERT_EQ(1u, Ran().extracted.front().size());
     EXPECT_EQ(L"docs", Ran().extracted.front().front()->GetName());
 
-    // Delete asks in its dialog first; until that is there it deletes nothing.
+    // Delete hands the same folder to command 9, which asks in its dialog first.
     view->DeleteTreeMenuItems();
-    EXPECT_EQ(std::vector<std::wstring>{L"extract to ''"}, Ran().log);
-    EXPECT_EQ(1u, boxes.texts.size()) << "the user hears why";
+    EXPECT_EQ((std::vector<std::wstring>{L"extract to ''", L"delete, asked"}), Ran().log);
+    ASSERT_EQ(1u, Ran().deleted.size());
+    ASSERT_EQ(1u, Ran().deleted.front().size());
+    EXPECT_EQ(L"docs", Ran().deleted.front().front()->GetName());
+    EXPECT_TRUE(boxes.texts.empty());
 
     // A right click beside the tree's items remembers no folder: the selection counts.
     ReadMenu([&] { view->OnTreeContextMenu(0, 10, 10); });

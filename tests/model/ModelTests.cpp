@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include <objbase.h>
@@ -90,26 +91,131 @@ TEST_F(Model, SynchronousOpenLoadsTheTreeAndNotifiesOnce)
     EXPECT_EQ(1, Updates(1));
 }
 
-TEST_F(Model, AsynchronousOpenLeavesRefreshAndNotificationToTheOperation)
-{
-    auto callback = boost::make_shared<RecordingCallback>();
-    auto archive = model_.OpenArchive(*dir_ / L"second.7z", callback, true);
-    ASSERT_TRUE(archive);
-    EXPECT_EQ(archive, model_.GetArchive());
-    ASSERT_TRUE(callback->WaitForFinish());
-    EXPECT_EQ(L"Finish:1", callback->Calls().back());
-    EXPECT_TRUE(archive->IsEmpty());   // not listed yet
-    EXPECT_EQ(0, Updates(0));
-    EXPECT_TRUE(archive->Refresh());
-    EXPECT_EQ(1u, archive->GetFilesCount(nullptr));
-    EXPECT_EQ(L"7z", archive->GetFormatName());
+// Stands in for the open's logic: notes what the model shows when the open's end is told.
+class EndWitness : public RecordingCallback {
+public:
+    explicit EndWitness(ArchiveModel& model) : model_(model) {}
+    ECallbackResult Finish(bool success) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(seenMutex_);
+            seen_ = model_.GetArchive();
+            thread_ = ::GetCurrentThreadId();
+            seenFiles_ = seen_ ? seen_->GetFilesCount(nullptr) : 0;
+        }
+        return RecordingCallback::Finish(success);
+    }
+    boost::shared_ptr<Archive> Seen()
+    {
+        std::lock_guard<std::mutex> lock(seenMutex_);
+        return seen_;
+    }
+    DWORD Thread()
+    {
+        std::lock_guard<std::mutex> lock(seenMutex_);
+        return thread_;
+    }
+    uint32_t SeenFiles()
+    {
+        std::lock_guard<std::mutex> lock(seenMutex_);
+        return seenFiles_;
+    }
 
-    // An asynchronous open of a file that is no archive still gives an archive object; the
-    // failure reaches the callback.
-    auto failing = boost::make_shared<RecordingCallback>();
-    EXPECT_TRUE(model_.OpenArchive(*dir_ / L"plain.txt", failing, true));
-    ASSERT_TRUE(failing->WaitForFinish());
-    EXPECT_EQ(L"Finish:0", failing->Calls().back());
+private:
+    ArchiveModel& model_;
+    std::mutex seenMutex_;
+    boost::shared_ptr<Archive> seen_;
+    uint32_t seenFiles_ = 0;
+    DWORD thread_ = 0;
+};
+
+// Notes the open archive each time it is told.
+class ArchiveSeeingObserver : public IObserver {
+public:
+    explicit ArchiveSeeingObserver(ArchiveModel& model) : model_(model) {}
+    void Update() override { seen.push_back(model_.GetArchive()); }
+    std::vector<boost::shared_ptr<Archive>> seen;
+
+private:
+    ArchiveModel& model_;
+};
+
+enum class OpenMode { Synchronous, SynchronousOnAWorker, Asynchronous };
+
+const char* Name(OpenMode mode)
+{
+    return mode == OpenMode::Synchronous ? "synchronous" : mode == OpenMode::SynchronousOnAWorker ? "on a worker"
+                                                                                                 : "asynchronous";
+}
+
+// Opens in the given way and lets the GUI thread run until the open's end was told.
+boost::shared_ptr<Archive> OpenAndWait(ArchiveModel& model, const std::wstring& path,
+                                       const boost::shared_ptr<RecordingCallback>& callback, OpenMode mode)
+{
+    boost::shared_ptr<Archive> result;
+    if (mode == OpenMode::SynchronousOnAWorker) {
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            result = model.OpenArchive(path, callback, false);
+            done = true;
+        });
+        PumpUntil([&] { return done.load(); });
+        worker.join();
+    } else {
+        result = model.OpenArchive(path, callback, mode == OpenMode::Asynchronous);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return callback->Calls().size() >= 2 && callback->Calls().back().find(L"Finish") == 0; }));
+    return result;
+}
+
+TEST_F(Model, TheOpensEndAndTheObserversFindTheNewArchiveInstalled)
+{
+    for (OpenMode mode : {OpenMode::Synchronous, OpenMode::SynchronousOnAWorker, OpenMode::Asynchronous}) {
+        SCOPED_TRACE(Name(mode));
+        ArchiveModel model;
+        auto observer = boost::make_shared<ArchiveSeeingObserver>(model);
+        model.AddObserver(observer);
+        auto before = model.OpenArchive(*dir_ / L"first.zip", boost::make_shared<RecordingCallback>(), false);
+        ASSERT_TRUE(before);
+        ASSERT_TRUE(PumpUntil([&] { return observer->seen.size() == 1; }));
+
+        auto witness = boost::make_shared<EndWitness>(model);
+        auto opened = OpenAndWait(model, *dir_ / L"second.7z", witness, mode);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:1"}), witness->Calls());
+        EXPECT_EQ(opened, witness->Seen());
+        EXPECT_EQ(1u, witness->SeenFiles());
+        // Asynchronously the archive is installed, and the end told, on the GUI thread.
+        if (mode == OpenMode::Asynchronous) EXPECT_EQ(::GetCurrentThreadId(), witness->Thread());
+        EXPECT_EQ(opened, model.GetArchive());
+        EXPECT_EQ(L"7z", opened->GetFormatName());
+        ASSERT_TRUE(PumpUntil([&] { return observer->seen.size() >= 2; }));
+        PumpUntil([] { return false; }, 100);   // a surplus update would show
+        EXPECT_EQ((std::vector<boost::shared_ptr<Archive>>{before, opened}), observer->seen);
+    }
+}
+
+TEST_F(Model, ARefusedOpenLeavesTheOpenArchiveAsItWas)
+{
+    for (OpenMode mode : {OpenMode::Synchronous, OpenMode::SynchronousOnAWorker, OpenMode::Asynchronous}) {
+        SCOPED_TRACE(Name(mode));
+        ArchiveModel model;
+        auto observer = boost::make_shared<ArchiveSeeingObserver>(model);
+        model.AddObserver(observer);
+        auto open = model.OpenArchive(*dir_ / L"first.zip", boost::make_shared<RecordingCallback>(), false);
+        ASSERT_TRUE(open);
+        ASSERT_TRUE(PumpUntil([&] { return observer->seen.size() == 1; }));
+
+        auto witness = boost::make_shared<EndWitness>(model);
+        auto refused = OpenAndWait(model, *dir_ / L"plain.txt", witness, mode);
+        EXPECT_EQ(mode == OpenMode::Asynchronous, static_cast<bool>(refused));
+        EXPECT_EQ(L"Finish:0", witness->Calls().back());
+        EXPECT_EQ(open, witness->Seen());
+        EXPECT_EQ(open, model.GetArchive());
+        EXPECT_EQ(2u, open->GetFilesCount(nullptr));
+        PumpUntil([] { return false; }, 100);   // an update would show
+        EXPECT_EQ(1u, observer->seen.size());
+    }
 }
 
 TEST_F(Model, ClosingDropsOnlyTheModelsReference)

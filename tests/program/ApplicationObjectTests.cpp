@@ -90,16 +90,17 @@ TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWi
 
 TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnceAndEndsItsCompletion)
 {
-    Run(ECommand::MakeSfx);
+    Run(ECommand::ShowArchiveProperties);
     ASSERT_EQ(1u, boxes_.shown.size());
     EXPECT_EQ(LoadResourceString(IDS_NOT_AVAILABLE_YET), boxes_.shown[0].text);
     EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);
 
     std::vector<bool> completions;
-    RunParamCommand(ECommand::ExtractFromArchive,
-                    StdExtarctArchiveParam(L"C:\\out", ItemList(), [&](bool ok) { completions.push_back(ok); }));
-    RunParamCommand(ECommand::TestArchive, TestParam([&](bool ok) { completions.push_back(ok); }));
-    EXPECT_EQ((std::vector<bool>{false, false}), completions);
+    const CommandCompletion record = [&](bool ok) { completions.push_back(ok); };
+    RunParamCommand(ECommand::EncryptArchive, std::wstring(L"C:\\a.zip"));
+    // A command that exists ends its completion too when it cannot work: a missing target.
+    RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\gone\\a.zip", {L"C:\\b.txt"}, false, false, record));
+    EXPECT_EQ((std::vector<bool>{false}), completions);
     EXPECT_EQ(3u, boxes_.shown.size());
 }
 

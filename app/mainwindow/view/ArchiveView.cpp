@@ -7,6 +7,7 @@
 #include "CommandMenu.h"
 #include "CommCtrlVersion.h"
 #include "MessageBoxes.h"
+#include "NewFolderDlg.h"
 #include "OperationChecks.h"
 #include "PathUtils.h"
 #include "PaneContainer.h"
@@ -480,11 +481,12 @@ void ArchiveView::OpenSelectedItems(bool)
 
 void ArchiveView::OpenWithSystemDialog() { ReportNotAvailableYet(); }
 
-bool ArchiveView::AskNewFolderName(const std::wstring&, std::wstring&)
+bool ArchiveView::AskNewFolderName(const std::wstring& folderPath, std::wstring& name)
 {
-    // The name is asked in the new-folder dialog.
-    ReportNotAvailableYet();
-    return false;
+    NewFolderDlg dialog(folderPath);
+    if (!dialog.DoModal()) return false;
+    name = dialog.GetName();
+    return true;
 }
 
 void ArchiveView::OnNewFolder()

@@ -14,7 +14,8 @@
 #include "Splitter.h"
 #include "CommandManager.h"
 #include "CommandParams.h"
-#include "PendingFeatures.h"
+#include "SaveSortDlg.h"
+#include "SelectFilesDlg.h"
 #include "resource.h"
 
 #include <boost/bind/bind.hpp>
@@ -225,10 +226,10 @@ void ArchiveView::OpenTreeMenuFolder() { tree_->SelectItem(treeMenuItem_); }
 void ArchiveView::DeleteTreeMenuItems()
 {
     // Deleting asks first, in the delete dialog, whatever the menu was opened over (a click
-    // beside the items would otherwise name the whole archive). Until that dialog is there,
-    // nothing is deleted from here.
-    if (!IsArchiveOpen() || TreeMenuItems().empty()) return;
-    ReportNotAvailableYet();
+    // beside the items would otherwise name the whole archive).
+    Items items = TreeMenuItems();
+    if (!IsArchiveOpen() || items.empty()) return;
+    RunParamCommand(ECommand::DeleteFromArchive, DeleteFromArchiveParam(items, true, CommandCompletion()));
 }
 
 void ArchiveView::ExtractTreeMenuItems()
@@ -262,8 +263,9 @@ void ArchiveView::OnInvertSelection()
 
 void ArchiveView::OnSelectByMask()
 {
-    // The mask is asked in the select-files dialog, which calls SelectByMask.
-    ReportNotAvailableYet();
+    // The select-files dialog asks for the mask and calls SelectByMask with it.
+    SelectFilesDlg dialog([this](const std::wstring& mask) { SelectByMask(mask); });
+    dialog.Run();
     ::SetFocus(list_->GetHwnd());
 }
 
@@ -465,10 +467,8 @@ void ArchiveView::SaveSortState()
 {
     Settings::View& view = ViewSettings();
     if (IsSortChanged()) {
-        // The save-sort question is asked in its own dialog; without it, and when the user
-        // asked not to be asked again, the remembered answer decides.
-        bool save = view.isSaveSort.Get();
-        if (save) {
+        // The remembered answer when the user asked not to be asked again, else the question's.
+        if (AskToSaveSortOrder()) {
             Store(view.savedSort, view.sortedBy.Get());
             return;
         }

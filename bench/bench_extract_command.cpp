@@ -1,0 +1,183 @@
+// Extracts a whole archive the way the user does from the main window: the archive open in the
+// model, the extract command run without a destination, its dialog answered at once by a second
+// thread (the folder typed, OK pressed), then the extraction with its progress dialog while the
+// GUI thread pumps its messages. The driver times the whole process beside the console "x"; the
+// program prints its phases as "name seconds" pairs: the archive opened in the model, the command
+// until its dialog was answered and the extraction posted, and the extraction to its end.
+//
+//   bench_extract_command <archive> <folder>
+#include <windows.h>
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cwchar>
+#include <thread>
+
+#include "Archive.h"
+#include "ArchiveModel.h"
+#include "ExtractCommands.h"
+#include "MainWindowProvider.h"
+#include "MessageBoxes.h"
+#include "Module.h"
+#include "OperationLauncher.h"
+#include "PathUtils.h"
+#include "ProcessWindow.h"
+#include "ResourceStrings.h"
+#include "SettingManager.h"
+#include "Tarnel.h"
+#include "Timing.h"
+#include "resource.h"
+
+namespace {
+
+class MainWindow : public IMainWindowProvider {
+public:
+    MainWindow()
+    {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"BenchExtractCommandWindow";
+        ::RegisterClassW(&windowClass);
+        window_ = ::CreateWindowExW(0, windowClass.lpszClassName, L"Ravo", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480,
+                                    nullptr, nullptr, windowClass.hInstance, nullptr);
+        ::ShowWindow(window_, SW_SHOW);
+        SetMainWindowProvider(this);
+    }
+    ~MainWindow() override
+    {
+        SetMainWindowProvider(nullptr);
+        ::DestroyWindow(window_);
+    }
+    void LockMainWindow(bool) override
+    {
+        if (locks_++ == 0) ::EnableWindow(window_, FALSE);
+    }
+    void UnlockMainWindow() override
+    {
+        if (locks_ > 0 && --locks_ == 0) ::EnableWindow(window_, TRUE);
+    }
+    HWND GetMainWindow() override { return window_; }
+    int Locks() const { return locks_; }
+
+private:
+    HWND window_ = nullptr;
+    int locks_ = 0;
+};
+
+// The main window's view: nothing selected, the archive's root shown.
+class Host : public IExtractCommandsHost, public IExtractSource {
+public:
+    Host(MainWindow& window, ArchiveModel& model) : window_(window), model_(model) {}
+    boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
+                                                               const OperationCompletion& completion,
+                                                               const std::vector<std::wstring>& archives) override
+    {
+        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, archives);
+    }
+    IExtractSource* GetExtractSource() override { return this; }
+    void OpenFolderWindow(const std::wstring&) override {}
+    void ShowMainWindowAfterCommand() override {}
+
+    ExtractItems GetSelectedItems() override { return ExtractItems(); }
+    ExtractItems GetListItems() override { return ExtractItems(); }
+    std::wstring GetCurrentFolderPath() override { return L"\\"; }
+    boost::shared_ptr<Archive> GetArchive() override { return model_.GetArchive(); }
+
+private:
+    MainWindow& window_;
+    ArchiveModel& model_;
+};
+
+struct DialogSearch {
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindExtractDialog(HWND window, LPARAM data)
+{
+    if (!::IsWindowVisible(window) || !::GetDlgItem(window, IDC_EXTRACT_TREE_PLACE)) return TRUE;
+    reinterpret_cast<DialogSearch*>(data)->found = window;
+    return FALSE;
+}
+
+// The user's answer: the folder typed into the destination, then OK.
+void AnswerDialog(DWORD guiThread, const std::wstring& folder, std::atomic<bool>& stop)
+{
+    DialogSearch search;
+    while (!stop && !search.found) {
+        ::EnumThreadWindows(guiThread, &FindExtractDialog, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) ::Sleep(1);
+    }
+    if (!search.found) return;
+    HWND combo = ::GetDlgItem(search.found, IDC_EXTRACT_DESTINATION);
+    HWND edit = ::FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+    ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 3) {
+        fwprintf(stderr, L"usage: bench_extract_command <archive> <folder>\n");
+        return 2;
+    }
+    const std::wstring binFolder = GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll"));
+    SetWorkingDir(binFolder.c_str());
+    ::OleInitialize(nullptr);
+    ProcessWindow::Instance();   // this thread is the GUI thread
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
+                                                        ICC_TREEVIEW_CLASSES | ICC_USEREX_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    if (HMODULE lexorn = ::LoadLibraryExW((binFolder + L"\\Lexorn.dll").c_str(), nullptr, 0)) {
+        SetResourceModule(lexorn);
+        fw::GetModule().SetResourceInstance(lexorn);
+    }
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring settings = std::wstring(temp) + L"ravo-bench-extract-command";
+    ::CreateDirectoryW(settings.c_str(), nullptr);
+    GetSettingManager()->Load(settings + L"\\Settings.xml");
+    GetSettingManager()->GetGeneral().longOperationsAudioAlert.Set(false);
+    CreateMessageFactory();
+
+    int exitCode = 1;
+    {
+        MainWindow main;
+        ArchiveModel model;
+        const double start = Now();
+        if (!model.OpenArchive(argv[1], nullptr, false)) {
+            fwprintf(stderr, L"cannot open %ls\n", argv[1]);
+            return 1;
+        }
+        const double opened = Now();
+        Host host(main, model);
+        ExtractCommands commands(model, host);
+
+        std::atomic<bool> stop{false};
+        std::thread answering(AnswerDialog, ::GetCurrentThreadId(), std::wstring(argv[2]), std::ref(stop));
+        bool completed = false;
+        bool succeeded = false;
+        commands.StdExtractFromArchive(StdExtarctArchiveParam(std::wstring(), ExtractItems(), [&](bool success) {
+            completed = true;
+            succeeded = success;
+        }));
+        const double answered = Now();
+        stop = true;
+        answering.join();
+        MSG msg;
+        while (!(completed && main.Locks() == 0) && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        const double finished = Now();
+        exitCode = succeeded ? 0 : 1;
+        wprintf(L"open %.6f\ndialog %.6f\nextraction %.6f\n", opened - start, answered - opened, finished - answered);
+    }
+    return exitCode;
+}
