@@ -250,12 +250,14 @@ TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
     ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() != nullptr; }));
     HWND dialog = program.Dialog();
     EXPECT_EQ(LoadResourceString(IDS_OPEN_ARCHIVE_CAPTION), RunningProgram::Text(dialog));
-    // The edit of the common dialog's file name box (an extended combo box around it).
+    // The edit of the file name box: the newer file dialog's own edit (0x480), or the classic
+    // dialog's, in an extended combo box (0x47C).
     HWND edit = nullptr;
     ::EnumChildWindows(
         dialog,
         [](HWND window, LPARAM found) -> BOOL {
-            if (RunningProgram::ClassName(window) != L"Edit" || ::GetDlgCtrlID(window) != 0x47C) return TRUE;
+            const int id = ::GetDlgCtrlID(window);
+            if (RunningProgram::ClassName(window) != L"Edit" || (id != 0x47C && id != 0x480)) return TRUE;
             *reinterpret_cast<HWND*>(found) = window;
             return FALSE;
         },

@@ -208,6 +208,16 @@ LRESULT AddFileOpenDlg::OnGetMinMaxInfo(UINT message, WPARAM wParam, LPARAM lPar
     return 0;
 }
 
+LRESULT AddFileOpenDlg::OnHelpButton(WORD, WORD, HWND, BOOL& handled)
+{
+    if (!foldToggle_) {
+        handled = FALSE;
+        return 0;
+    }
+    foldToggle_();
+    return 0;
+}
+
 void AddFileOpenDlg::SetExpanded(bool expand)
 {
     const std::wstring caption = LoadResourceString(expand ? IDS_ADD_HIDE_OPTIONS : IDS_ADD_SHOW_OPTIONS);

@@ -12,6 +12,9 @@
 #include "WindowImpl.h"
 
 #include <windows.h>
+#include <dlgs.h>
+
+#include <functional>
 
 // The window rectangle after folding (expand false) or unfolding (expand true) the option area
 // of the given height: the bottom edge moves by the height; an unfolded window that would run
@@ -45,12 +48,18 @@ public:
         FW_MESSAGE_HANDLER(WM_SIZE, OnSize)
         FW_MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
         FW_MESSAGE_HANDLER(WM_GETMINMAXINFO, OnGetMinMaxInfo)
+        FW_COMMAND_HANDLER(pshHelp, BN_CLICKED, OnHelpButton)
     FW_END_MSG_MAP()
+
+    // What the Help button does, which is the fold's toggle. The click is taken here, before
+    // the system's dialog, which not every version turns into its help notification.
+    void SetFoldToggle(const std::function<void()>& toggle) { foldToggle_ = toggle; }
 
 private:
     LRESULT OnSize(UINT, WPARAM, LPARAM lParam, BOOL&);
     LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
     LRESULT OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL&);
+    LRESULT OnHelpButton(WORD, WORD, HWND, BOOL& handled);
     void Layout(int width, int height);
     void FindShellView();
     void ComputeMinTrackSize();
@@ -66,4 +75,5 @@ private:
     HWND shellView_ = nullptr;
     RECT shellViewBase_{0, 0, 0, 0};
     POINT minTrack_{-1, -1};
+    std::function<void()> foldToggle_;
 };

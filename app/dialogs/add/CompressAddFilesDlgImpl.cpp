@@ -242,6 +242,7 @@ LRESULT CompressAddFilesDlgImpl::OnNotify(const OFNOTIFYW& notify)
         ::SendMessageW(Parent(), CDM_HIDECONTROL, cmb1, 0);
         ::SendMessageW(Parent(), CDM_HIDECONTROL, stc2, 0);
         layout_.reset(new AddFileOpenDlg(child_, childLayout_, narrow_));
+        layout_->SetFoldToggle([this] { ToggleFold(); });
         if (layout_->Attach()) layout_->LayOut();
         return 0;
     }

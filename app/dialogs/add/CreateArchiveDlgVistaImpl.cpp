@@ -1,5 +1,6 @@
 #include "CreateArchiveDlgVistaImpl.h"
 
+#include "PathUtils.h"
 #include "ResourceStrings.h"
 #include "resource.h"
 
@@ -21,6 +22,26 @@ const int kSearchSteps = 600;
 
 // Guests and anonymous users get no access to the search thread.
 const wchar_t kThreadSecurity[] = L"D:(D;OICI;GA;;;BG)(D;OICI;GA;;;AN)(A;OICI;GRGWGX;;;AU)(A;OICI;GA;;;BA)";
+
+// A text the dialog hands out in memory of the task allocator.
+std::wstring ShellString(IFileDialog* dialog, HRESULT (STDMETHODCALLTYPE IFileDialog::*get)(LPWSTR*))
+{
+    PWSTR text = nullptr;
+    if (FAILED((dialog->*get)(&text)) || !text) return std::wstring();
+    const std::wstring copy = text;
+    ::CoTaskMemFree(text);
+    return copy;
+}
+
+// The file-system path of an item; empty for a virtual one.
+std::wstring ItemPath(IShellItem* item)
+{
+    PWSTR path = nullptr;
+    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::wstring();
+    const std::wstring copy = path;
+    ::CoTaskMemFree(path);
+    return copy;
+}
 
 } // namespace
 
@@ -177,7 +198,9 @@ CreateArchiveDlgVistaImpl::CreateArchiveDlgVistaImpl(ICreateArchiveDlgHandler* h
     if (FAILED(dialog_->SetTitle(LoadResourceString(openMode ? IDS_OPEN_ARCHIVE_CAPTION : IDS_NEW_ARCHIVE_CAPTION).c_str())))
         return;
     if (FAILED(dialog_->SetFileNameLabel(LoadResourceString(IDS_ARCHIVE_NAME_LABEL).c_str()))) return;
-    if (!openMode) {
+    {
+        // The front decides on the name: it finds an archive typed without its extension and
+        // explains a missing one itself, and the callers ask about an existing new one.
         FILEOPENDIALOGOPTIONS options = 0;
         if (FAILED(dialog_->GetOptions(&options))) return;
         if (FAILED(dialog_->SetOptions(options & ~(FOS_OVERWRITEPROMPT | FOS_FILEMUSTEXIST)))) return;
@@ -207,6 +230,7 @@ int CreateArchiveDlgVistaImpl::DoModal()
     if (filterNumber_ > 0) dialog_->SetFileTypeIndex(static_cast<UINT>(filterNumber_));
 
     result_ = 2;
+    acceptedName_.clear();
     StartWindowSearch();
     const HRESULT shown = dialog_->Show(owner_);
     StopWindowSearch();
@@ -220,14 +244,24 @@ int CreateArchiveDlgVistaImpl::DoModal()
 
 std::wstring CreateArchiveDlgVistaImpl::GetFileName()
 {
-    std::wstring name;
-    IShellItem* item = nullptr;
-    if (!dialog_ || FAILED(dialog_->GetResult(&item)) || !item) return name;
-    PWSTR path = nullptr;
-    if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
-        name = path;
-        ::CoTaskMemFree(path);
+    if (!acceptedName_.empty()) return acceptedName_;
+    if (!dialog_) return std::wstring();
+    // The name as typed, in the folder shown: some versions of the system's dialog append the
+    // shown type's extension to the result ("b.gz" becoming "b.gz.zip"), and the extension is
+    // the front's to decide.
+    const std::wstring typed = ShellString(dialog_, &IFileDialog::GetFileName);
+    if (!typed.empty()) {
+        if (!RootOfPath(typed).empty()) return typed;
+        IShellItem* folder = nullptr;
+        if (SUCCEEDED(dialog_->GetFolder(&folder)) && folder) {
+            const std::wstring path = ItemPath(folder);
+            folder->Release();
+            if (!path.empty()) return CombinePath(path, typed);
+        }
     }
+    IShellItem* item = nullptr;
+    if (FAILED(dialog_->GetResult(&item)) || !item) return std::wstring();
+    const std::wstring name = ItemPath(item);
     item->Release();
     return name;
 }
@@ -294,7 +328,10 @@ void CreateArchiveDlgVistaImpl::SetFolderAndFileName(const std::wstring& folder,
 
 HRESULT CreateArchiveDlgVistaImpl::OnFileOk(IFileDialog*)
 {
+    acceptedName_.clear();
     if (handler_ && !handler_->OnOk()) return S_FALSE;
+    // Kept as the front accepted it: the dialog may change its own result after this.
+    acceptedName_ = GetFileName();
     result_ = 1;
     return S_OK;
 }

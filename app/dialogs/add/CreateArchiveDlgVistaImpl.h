@@ -110,6 +110,7 @@ private:
     int result_ = 3;
     DWORD cookie_ = 0;
     int filterNumber_ = 0;
+    std::wstring acceptedName_;   // the name the front accepted, once it has
 };
 
 // Whether the volume of the root (C:\ or \\server\share\) can be read now, without the system's
