@@ -85,24 +85,28 @@ void ExtractCommands::StdExtractFromArchive(const StdExtarctArchiveParam& param)
     ExtractItems items = param.GetItems();
     std::wstring destination = param.GetDestination();
     OperationCompletion completion = param.GetOnFinish();
+    // Every road that ends before the extraction starts tells the completion so.
+    const auto endUnstarted = [&completion] {
+        if (completion) completion(false);
+    };
     boost::shared_ptr<Archive> archive = model_.GetArchive();
-    if (!archive) return;
+    if (!archive) return endUnstarted();
 
     ISettingManager* settings = GetSettingManager();
     settings->GetAppState().extractWithRelativePaths.Set(true);
     bool overwrite = false;
     if (destination.empty()) {
         IExtractSource* source = host_.GetExtractSource();
-        if (!source) return;
+        if (!source) return endUnstarted();
         ExtractFromArchiveDlg dialog(*source);
-        if (!dialog.DoModal()) return;
+        if (!dialog.DoModal()) return endUnstarted();
         items = dialog.GetItemsToExtract();
         destination = dialog.GetDestinationFolder();
         if (dialog.IsOpenFolderAfterExtract()) completion = ThenOpenFolder(completion, destination, host_);
         overwrite = dialog.IsOverwriteWithoutAsking();
         settings->GetView().skipExisting.Set(dialog.IsOverwriteNewerOnly());
         settings->GetAppState().extractWithRelativePaths.Set(dialog.IsUseDirFromRootNames());
-        if (destination.empty()) return;
+        if (destination.empty()) return endUnstarted();
     }
     boost::shared_ptr<IClientCallback> callback =
         host_.CreateOperationCallback(OpExtract, completion, std::vector<std::wstring>());
@@ -114,7 +118,10 @@ void ExtractCommands::TempExtract(const TempExtarctArchiveParam& param)
 {
     boost::shared_ptr<Archive> archive = model_.GetArchive();
     const std::wstring destination = param.GetDestination();
-    if (!archive || destination.empty()) return;
+    if (!archive || destination.empty()) {
+        if (param.GetOnFinish()) param.GetOnFinish()(false);
+        return;
+    }
     boost::shared_ptr<IClientCallback> callback =
         host_.CreateOperationCallback(OpExtract, param.GetOnFinish(), std::vector<std::wstring>());
     SetOverwriteFlags(false);

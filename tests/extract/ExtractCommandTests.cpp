@@ -316,7 +316,7 @@ TEST_F(ExtractCommandsTest, WithoutAnArchiveOrAFolderNothingStarts)
     OpenOne();
     commands_.TempExtract(TempExtarctArchiveParam(L"", selection, log.Function()));
     EXPECT_EQ(0, host_.callbacks.load());
-    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ((std::vector<bool>{false, false, false}), log.calls) << "each record's completion hears it";
     EXPECT_FALSE(FileExists(dir_ / L"t"));
     EXPECT_FALSE(FileExists(dir_ / L"s"));
 }
