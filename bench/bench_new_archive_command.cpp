@@ -1,0 +1,202 @@
+// Creates an archive the way the user does from the main window with the new-archive command,
+// its questions already answered: the record the command receives carries the archive's name
+// (its format comes from the extension), the settings and the files and folders to add, as the
+// archive-name and add-files dialogs hand them on. The command then scans the folders on its
+// worker thread while the operation's progress is shown, and creates the archive with its
+// progress while the GUI thread pumps its messages. The driver times the whole process beside
+// the console "a"; the program prints its phases as "name seconds" pairs: the command until its
+// scan was queued, and the scan and creation to their end.
+//
+//   bench_new_archive_command <archive> <folder> <method> <level index>
+#include <windows.h>
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "AddCommands.h"
+#include "ArchiveModel.h"
+#include "CommandExecutors.h"
+#include "ITempsManager.h"
+#include "MainWindowProvider.h"
+#include "MessageBoxes.h"
+#include "Module.h"
+#include "OperationLauncher.h"
+#include "PathUtils.h"
+#include "ProcessWindow.h"
+#include "RecentArchives.h"
+#include "ResourceStrings.h"
+#include "SettingManager.h"
+#include "Tarnel.h"
+#include "Timing.h"
+#include "resource.h"
+
+namespace {
+
+class MainWindow : public IMainWindowProvider {
+public:
+    MainWindow()
+    {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"BenchNewArchiveCommandWindow";
+        ::RegisterClassW(&windowClass);
+        window_ = ::CreateWindowExW(0, windowClass.lpszClassName, L"Ravo", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480,
+                                    nullptr, nullptr, windowClass.hInstance, nullptr);
+        ::ShowWindow(window_, SW_SHOW);
+        SetMainWindowProvider(this);
+    }
+    ~MainWindow() override
+    {
+        SetMainWindowProvider(nullptr);
+        ::DestroyWindow(window_);
+    }
+    void LockMainWindow(bool) override
+    {
+        if (locks_++ == 0) ::EnableWindow(window_, FALSE);
+    }
+    void UnlockMainWindow() override
+    {
+        if (locks_ > 0 && --locks_ == 0) ::EnableWindow(window_, TRUE);
+    }
+    HWND GetMainWindow() override { return window_; }
+    int Locks() const { return locks_; }
+
+private:
+    HWND window_ = nullptr;
+    int locks_ = 0;
+};
+
+// No archive is open and nothing is viewed from one: the temporary folders have nothing to hold.
+class NoTemps : public ITempsManager {
+public:
+    std::wstring GetRunTempFolder() override { return std::wstring(); }
+    std::wstring GetTempFolder() override { return std::wstring(); }
+    std::wstring GetUniqueTempPath() override { return std::wstring(); }
+    std::wstring GetTempFileName(const std::wstring& name) override { return name; }
+    void SetHandler(ITempsManagerHandler*) override {}
+    void OpenTempFolder() override {}
+    void CloseTempFolder() override {}
+    void RegisterFile(const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void UnregisterFile(const std::wstring&) override {}
+    void CheckModifiedFiles() override {}
+    void CheckAllModifiedFiles() override {}
+};
+
+// The record carries every answer, so no dialog is asked for.
+class NoDialogs : public IAddDialogs {
+public:
+    bool AskNewArchive(HWND, const std::wstring&, NewArchiveChoice&) override { return false; }
+    bool AskFilesToAdd(HWND, const CompressorInfo&, bool, AddItemList&, CompressorProperties&) override
+    {
+        return false;
+    }
+};
+
+class Host : public IAddCommandsHost {
+public:
+    Host(MainWindow& window, ArchiveModel& model) : window_(window), model_(model) {}
+    HWND GetOwnerWindow() override { return window_.GetMainWindow(); }
+    boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
+                                                               const OperationCompletion& completion) override
+    {
+        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+    }
+    boost::shared_ptr<IRecentArchives> GetRecentArchives() override { return boost::shared_ptr<IRecentArchives>(); }
+    bool OpenArchive(const OpenArchiveParam&) override { return false; }
+    bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>&, int) override { return true; }
+    void ShowAddDroppedDialog(const std::vector<std::wstring>&) override {}
+    void ExitProgram() override {}
+
+private:
+    MainWindow& window_;
+    ArchiveModel& model_;
+};
+
+// What the user chose in the add-files dialog: every file and folder directly in the folder, so
+// that the archive holds them at its root, as the console's "a archive ." run in that folder.
+SourceList FolderContents(const std::wstring& folder)
+{
+    SourceList sources;
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return sources;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") sources.push_back(folder + L"\\" + name);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    return sources;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 5) {
+        fwprintf(stderr, L"usage: bench_new_archive_command <archive> <folder> <method> <level index>\n");
+        return 2;
+    }
+    const std::wstring binFolder = GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll"));
+    SetWorkingDir(binFolder.c_str());
+    ::OleInitialize(nullptr);
+    ProcessWindow::Instance();   // this thread is the GUI thread
+    GUIThreadCommandExecutor::Instance();
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
+                                                        ICC_TREEVIEW_CLASSES | ICC_USEREX_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    if (HMODULE lexorn = ::LoadLibraryExW((binFolder + L"\\Lexorn.dll").c_str(), nullptr, 0)) {
+        SetResourceModule(lexorn);
+        fw::GetModule().SetResourceInstance(lexorn);
+    }
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring settingsFolder = std::wstring(temp) + L"ravo-bench-new-archive-command";
+    ::CreateDirectoryW(settingsFolder.c_str(), nullptr);
+    GetSettingManager()->Load(settingsFolder + L"\\Settings.xml");
+    GetSettingManager()->GetGeneral().longOperationsAudioAlert.Set(false);
+    CreateMessageFactory();
+
+    const std::wstring archivePath = argv[1];
+    const SourceList sources = FolderContents(argv[2]);
+    if (sources.empty()) {
+        fwprintf(stderr, L"nothing to add in %ls\n", argv[2]);
+        return 1;
+    }
+    CompressorProperties settings;   // the format follows the archive's extension
+    settings.methodName = argv[3];
+    settings.levelIndex = _wtoi(argv[4]);
+    settings.solid = true;
+    settings.multithreaded = true;
+
+    int exitCode = 1;
+    {
+        MainWindow main;
+        ArchiveModel model;
+        NoTemps temps;
+        NoDialogs dialogs;
+        Host host(main, model);
+        AddCommands commands(model, temps, host, dialogs);
+
+        bool completed = false;
+        bool succeeded = false;
+        const double start = Now();
+        commands.NewArchive(NewArchiveParam(archivePath, sources, [&](bool success) {
+            completed = true;
+            succeeded = success;
+        }, FilePairList(), settings));
+        const double queued = Now();
+        MSG msg;
+        while (!(completed && main.Locks() == 0) && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        const double finished = Now();
+        exitCode = succeeded ? 0 : 1;
+        wprintf(L"command %.6f\ncreation %.6f\n", queued - start, finished - queued);
+    }
+    return exitCode;
+}
