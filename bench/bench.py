@@ -493,6 +493,7 @@ SECTIONS = {
     "cmdline": lambda: command_line_benchmarks(),
     "viewer": lambda: viewer_benchmarks(),
     "extract_command": lambda: extract_command_benchmarks(),
+    "new_archive_command": lambda: new_archive_command_benchmarks(),
 }
 
 
@@ -534,6 +535,45 @@ def extract_command_benchmarks():
               f" {median['dialog']:.3f} s, the extraction with its progress {median['extraction']:.3f} s,"
               f" the process's start and end {ours[0] - sum(median.values()):.3f} s", flush=True)
 
+
+
+def new_archive_command_benchmarks():
+    """Creates an archive of the mixed tree through the new-archive command, its questions answered
+    by the record the dialogs hand on (name, format by extension, method, level, every item of the
+    folder), beside 7z.exe a with the same settings; goal: at most 1.05 times as long. Where the
+    time goes: the command until its scan was queued, and the scan and creation with progress."""
+    tree = os.path.join(WORK, "mixed")
+    make_mixed_tree(tree)
+    program = os.path.join(BUILD, "bench", "bench_new_archive_command.exe")
+    # method and level index (3 is level 5) for the command; the same choices as 7z.exe switches.
+    cases = (("7z LZMA2", "command.7z", ["LZMA2", "3"], ["-t7z", "-m0=LZMA2", "-mx=5", "-ms=on", "-mmt=on"]),
+             ("zip Deflate", "command.zip", ["Deflate", "3"], ["-tzip", "-mm=Deflate", "-mx=5", "-mmt=on"]))
+    for name, file_name, ours_args, reference_switches in cases:
+        archive = os.path.join(WORK, file_name)
+        runs = {"ours": [], "ref": []}
+        phases = {"command": [], "creation": []}
+        for _ in range(HEAVY_RUNS):   # alternated, so both sides see the same state of the disk cache
+            if os.path.exists(archive):
+                os.remove(archive)
+            seconds, peak, figures = run_figures([WINE, program, archive, tree, *ours_args], BIN)
+            runs["ours"].append((seconds, peak))
+            for phase in phases:
+                phases[phase].append(figures.get(phase, 0.0))
+            os.remove(archive)
+            runs["ref"].append(run_measured([WINE, REFERENCE, "a", "-bso0", "-bsp0", *reference_switches,
+                                             archive, "."], tree))
+        if os.path.exists(archive):
+            os.remove(archive)
+        ours = (statistics.median(t for t, _ in runs["ours"]), max(m for _, m in runs["ours"]))
+        ref = (statistics.median(t for t, _ in runs["ref"]), max(m for _, m in runs["ref"]))
+        report(f"new archive command {name}", ours, ref)
+        ratio = ours[0] / ref[0]
+        print(f"  new archive command {name}: {ratio:5.2f} ({'met' if ratio <= 1.05 else 'MISSED'}: goal 1.05)",
+              flush=True)
+        median = {phase: statistics.median(values) for phase, values in phases.items()}
+        print(f"  where the time goes: the command until its scan was queued {median['command']:.3f} s,"
+              f" the scan and creation with their progress {median['creation']:.3f} s,"
+              f" the process's start and end {ours[0] - sum(median.values()):.3f} s", flush=True)
 
 def program_benchmarks():
     """Ravo.exe as its user starts it: the listing benchmark's archives given on its command line,
