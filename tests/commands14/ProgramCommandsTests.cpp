@@ -22,35 +22,6 @@ using testsupport::UnixPath;
 
 const wchar_t kLinkClass[] = L"RavoLinkControlWindow";
 
-// The program's settings files, put back as they were after each test.
-class KeptSettingsFiles {
-public:
-    KeptSettingsFiles()
-    {
-        for (const wchar_t* name : {L"Settings.xml", L"Recents.xml"}) {
-            const std::wstring path = GetSettingsFolder() + L"\\" + name;
-            files_.push_back({path, ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES,
-                              testsupport::ReadFileBytes(path)});
-            ::DeleteFileW(path.c_str());
-        }
-    }
-    ~KeptSettingsFiles()
-    {
-        for (const File& file : files_) {
-            if (file.existed) testsupport::WriteFileBytes(file.path, file.content);
-            else ::DeleteFileW(file.path.c_str());
-        }
-    }
-
-private:
-    struct File {
-        std::wstring path;
-        bool existed;
-        std::string content;
-    };
-    std::vector<File> files_;
-};
-
 // A visible dialog of the program that holds a control with the id; null when none.
 HWND DialogWith(const RunningProgram& program, int id)
 {
@@ -166,7 +137,7 @@ protected:
         ::PostMessageW(program.MainWindow(), WM_COMMAND, MAKEWPARAM(id, 1), 0);
     }
 
-    KeptSettingsFiles kept_;
+    SavedSettingsFiles kept_;
     TempDir dir_;
 };
 

@@ -19,34 +19,6 @@ using testsupport::ReadFileBytes;
 using testsupport::ShellQuote;
 using testsupport::UnixPath;
 
-// The program's settings files, put back as they were after the test.
-class SavedSettingsFiles {
-public:
-    SavedSettingsFiles()
-    {
-        for (const wchar_t* name : {L"Settings.xml", L"Recents.xml"}) {
-            const std::wstring path = GetSettingsFolder() + L"\\" + name;
-            files_.push_back({path, ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES, ReadFileBytes(path)});
-            ::DeleteFileW(path.c_str());
-        }
-    }
-    ~SavedSettingsFiles()
-    {
-        for (const File& file : files_) {
-            if (file.existed) testsupport::WriteFileBytes(file.path, file.content);
-            else ::DeleteFileW(file.path.c_str());
-        }
-    }
-
-private:
-    struct File {
-        std::wstring path;
-        bool existed;
-        std::string content;
-    };
-    std::vector<File> files_;
-};
-
 HWND ExtractDialog(const RunningProgram& program)
 {
     HWND dialog = program.Dialog();

@@ -26,35 +26,6 @@ std::wstring Quoted(const std::wstring& path)
     return L"\"" + path + L"\"";
 }
 
-// The program's settings files, put back as they were after each test.
-class SavedSettingsFiles {
-public:
-    SavedSettingsFiles()
-    {
-        for (const wchar_t* name : {L"Settings.xml", L"Recents.xml"}) {
-            const std::wstring path = GetSettingsFolder() + L"\\" + name;
-            files_.push_back({path, ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES,
-                              testsupport::ReadFileBytes(path)});
-            ::DeleteFileW(path.c_str());
-        }
-    }
-    ~SavedSettingsFiles()
-    {
-        for (const File& file : files_) {
-            if (file.existed) testsupport::WriteFileBytes(file.path, file.content);
-            else ::DeleteFileW(file.path.c_str());
-        }
-    }
-
-private:
-    struct File {
-        std::wstring path;
-        bool existed;
-        std::string content;
-    };
-    std::vector<File> files_;
-};
-
 // The value of a setting as the settings file holds it: <name ...><value>X</value>.
 std::string SettingValue(const std::string& file, const std::string& name)
 {

@@ -1,5 +1,6 @@
 #include "RunningProgram.h"
 
+#include "SettingsFolder.h"
 #include "TestSupport.h"
 
 #include <commctrl.h>
@@ -252,4 +253,22 @@ std::wstring RunningProgram::StatusText(HWND statusBar) const
 bool RunningProgram::ButtonEnabled(HWND toolBar, int id)
 {
     return ::SendMessageW(toolBar, TB_ISBUTTONENABLED, id, 0) != 0;
+}
+
+SavedSettingsFiles::SavedSettingsFiles()
+{
+    for (const wchar_t* name : {L"Settings.xml", L"Recents.xml"}) {
+        const std::wstring path = GetSettingsFolder() + L"\\" + name;
+        files_.push_back({path, ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES,
+                          testsupport::ReadFileBytes(path)});
+        ::DeleteFileW(path.c_str());
+    }
+}
+
+SavedSettingsFiles::~SavedSettingsFiles()
+{
+    for (const File& file : files_) {
+        if (file.existed) testsupport::WriteFileBytes(file.path, file.content);
+        else ::DeleteFileW(file.path.c_str());
+    }
 }

@@ -56,3 +56,21 @@ private:
     handles::KernelHandle process_;
     DWORD processId_ = 0;
 };
+
+// The program's settings files, put back as they were when this goes; while it lives they are
+// gone, so that the program starts from its defaults.
+class SavedSettingsFiles {
+public:
+    SavedSettingsFiles();
+    ~SavedSettingsFiles();
+    SavedSettingsFiles(const SavedSettingsFiles&) = delete;
+    SavedSettingsFiles& operator=(const SavedSettingsFiles&) = delete;
+
+private:
+    struct File {
+        std::wstring path;
+        bool existed;
+        std::string content;
+    };
+    std::vector<File> files_;
+};
