@@ -38,6 +38,7 @@
 
 #include "CallbackFactory.h"
 #include "ExtractProgressLogics.h"
+#include "BenchMainWindow.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "Module.h"
@@ -252,41 +253,6 @@ int RunEngineAlone(const std::wstring& path, const std::wstring& folder)
     return 0;
 }
 
-// The main frame while the operation runs: disabled while locked, as the program's is.
-class MainWindow : public IMainWindowProvider {
-public:
-    MainWindow()
-    {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &::DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"BenchChainMainWindow";
-        ::RegisterClassW(&windowClass);
-        window_ = ::CreateWindowExW(0, windowClass.lpszClassName, L"Ravo", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480,
-                                    nullptr, nullptr, windowClass.hInstance, nullptr);
-        ::ShowWindow(window_, SW_SHOW);
-        SetMainWindowProvider(this);
-    }
-    ~MainWindow() override
-    {
-        SetMainWindowProvider(nullptr);
-        ::DestroyWindow(window_);
-    }
-    void LockMainWindow(bool) override
-    {
-        if (locks_++ == 0) ::EnableWindow(window_, FALSE);
-    }
-    void UnlockMainWindow() override
-    {
-        if (locks_ > 0 && --locks_ == 0) ::EnableWindow(window_, TRUE);
-    }
-    HWND GetMainWindow() override { return window_; }
-
-private:
-    HWND window_ = nullptr;
-    int locks_ = 0;
-};
-
 // Posts a message to the GUI thread every 20 ms, one at a time, and keeps the longest wait
 // until it was handled. Not more often: the probe must not load the system the engine works
 // through.
@@ -381,7 +347,7 @@ void PumpUntil(const std::function<bool()>& done, Prober* prober, LoopFigures& f
 int RunChain(const std::wstring& path, const std::wstring& folder, const std::wstring& binFolder, bool timed)
 {
     PrepareGuiThread(binFolder);
-    MainWindow main;
+    BenchMainWindow main;
     std::unique_ptr<Prober> prober(timed ? nullptr : new Prober(::GetCurrentThreadId()));
     const DWORD guiThread = ::GetCurrentThreadId();
 

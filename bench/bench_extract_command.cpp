@@ -19,6 +19,7 @@
 #include "Archive.h"
 #include "ArchiveModel.h"
 #include "ExtractCommands.h"
+#include "BenchMainWindow.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "Module.h"
@@ -33,45 +34,10 @@
 
 namespace {
 
-class MainWindow : public IMainWindowProvider {
-public:
-    MainWindow()
-    {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &::DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"BenchExtractCommandWindow";
-        ::RegisterClassW(&windowClass);
-        window_ = ::CreateWindowExW(0, windowClass.lpszClassName, L"Ravo", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480,
-                                    nullptr, nullptr, windowClass.hInstance, nullptr);
-        ::ShowWindow(window_, SW_SHOW);
-        SetMainWindowProvider(this);
-    }
-    ~MainWindow() override
-    {
-        SetMainWindowProvider(nullptr);
-        ::DestroyWindow(window_);
-    }
-    void LockMainWindow(bool) override
-    {
-        if (locks_++ == 0) ::EnableWindow(window_, FALSE);
-    }
-    void UnlockMainWindow() override
-    {
-        if (locks_ > 0 && --locks_ == 0) ::EnableWindow(window_, TRUE);
-    }
-    HWND GetMainWindow() override { return window_; }
-    int Locks() const { return locks_; }
-
-private:
-    HWND window_ = nullptr;
-    int locks_ = 0;
-};
-
 // The main window's view: nothing selected, the archive's root shown.
 class Host : public IExtractCommandsHost, public IExtractSource {
 public:
-    Host(MainWindow& window, ArchiveModel& model) : window_(window), model_(model) {}
+    Host(BenchMainWindow& window, ArchiveModel& model) : window_(window), model_(model) {}
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion,
                                                                const std::vector<std::wstring>& archives) override
@@ -88,7 +54,7 @@ public:
     boost::shared_ptr<Archive> GetArchive() override { return model_.GetArchive(); }
 
 private:
-    MainWindow& window_;
+    BenchMainWindow& window_;
     ArchiveModel& model_;
 };
 
@@ -148,7 +114,7 @@ int wmain(int argc, wchar_t** argv)
 
     int exitCode = 1;
     {
-        MainWindow main;
+        BenchMainWindow main;
         ArchiveModel model;
         const double start = Now();
         if (!model.OpenArchive(argv[1], nullptr, false)) {

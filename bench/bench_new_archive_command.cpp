@@ -20,6 +20,7 @@
 #include "ArchiveModel.h"
 #include "CommandExecutors.h"
 #include "ITempsManager.h"
+#include "BenchMainWindow.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "Module.h"
@@ -34,41 +35,6 @@
 #include "resource.h"
 
 namespace {
-
-class MainWindow : public IMainWindowProvider {
-public:
-    MainWindow()
-    {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &::DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"BenchNewArchiveCommandWindow";
-        ::RegisterClassW(&windowClass);
-        window_ = ::CreateWindowExW(0, windowClass.lpszClassName, L"Ravo", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480,
-                                    nullptr, nullptr, windowClass.hInstance, nullptr);
-        ::ShowWindow(window_, SW_SHOW);
-        SetMainWindowProvider(this);
-    }
-    ~MainWindow() override
-    {
-        SetMainWindowProvider(nullptr);
-        ::DestroyWindow(window_);
-    }
-    void LockMainWindow(bool) override
-    {
-        if (locks_++ == 0) ::EnableWindow(window_, FALSE);
-    }
-    void UnlockMainWindow() override
-    {
-        if (locks_ > 0 && --locks_ == 0) ::EnableWindow(window_, TRUE);
-    }
-    HWND GetMainWindow() override { return window_; }
-    int Locks() const { return locks_; }
-
-private:
-    HWND window_ = nullptr;
-    int locks_ = 0;
-};
 
 // No archive is open and nothing is viewed from one: the temporary folders have nothing to hold.
 class NoTemps : public ITempsManager {
@@ -98,7 +64,7 @@ public:
 
 class Host : public IAddCommandsHost {
 public:
-    Host(MainWindow& window, ArchiveModel& model) : window_(window), model_(model) {}
+    Host(BenchMainWindow& window, ArchiveModel& model) : window_(window), model_(model) {}
     HWND GetOwnerWindow() override { return window_.GetMainWindow(); }
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion) override
@@ -112,7 +78,7 @@ public:
     void ExitProgram() override {}
 
 private:
-    MainWindow& window_;
+    BenchMainWindow& window_;
     ArchiveModel& model_;
 };
 
@@ -174,7 +140,7 @@ int wmain(int argc, wchar_t** argv)
 
     int exitCode = 1;
     {
-        MainWindow main;
+        BenchMainWindow main;
         ArchiveModel model;
         NoTemps temps;
         NoDialogs dialogs;
