@@ -20,6 +20,7 @@
 #include "ArchiveModel.h"
 #include "ExtractCommands.h"
 #include "BenchMainWindow.h"
+#include "ProgramSetUp.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "Module.h"
@@ -93,24 +94,7 @@ int wmain(int argc, wchar_t** argv)
         fwprintf(stderr, L"usage: bench_extract_command <archive> <folder>\n");
         return 2;
     }
-    const std::wstring binFolder = GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll"));
-    SetWorkingDir(binFolder.c_str());
-    ::OleInitialize(nullptr);
-    ProcessWindow::Instance();   // this thread is the GUI thread
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
-                                                        ICC_TREEVIEW_CLASSES | ICC_USEREX_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    if (HMODULE lexorn = ::LoadLibraryExW((binFolder + L"\\Lexorn.dll").c_str(), nullptr, 0)) {
-        SetResourceModule(lexorn);
-        fw::GetModule().SetResourceInstance(lexorn);
-    }
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring settings = std::wstring(temp) + L"ravo-bench-extract-command";
-    ::CreateDirectoryW(settings.c_str(), nullptr);
-    GetSettingManager()->Load(settings + L"\\Settings.xml");
-    GetSettingManager()->GetGeneral().longOperationsAudioAlert.Set(false);
-    CreateMessageFactory();
+    SetUpLikeTheProgram(L"ravo-bench-extract-command");
 
     int exitCode = 1;
     {

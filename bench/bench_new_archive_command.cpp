@@ -21,6 +21,7 @@
 #include "CommandExecutors.h"
 #include "ITempsManager.h"
 #include "BenchMainWindow.h"
+#include "ProgramSetUp.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "Module.h"
@@ -106,25 +107,8 @@ int wmain(int argc, wchar_t** argv)
         fwprintf(stderr, L"usage: bench_new_archive_command <archive> <folder> <method> <level index>\n");
         return 2;
     }
-    const std::wstring binFolder = GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll"));
-    SetWorkingDir(binFolder.c_str());
-    ::OleInitialize(nullptr);
-    ProcessWindow::Instance();   // this thread is the GUI thread
+    SetUpLikeTheProgram(L"ravo-bench-new-archive-command");
     GUIThreadCommandExecutor::Instance();
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
-                                                        ICC_TREEVIEW_CLASSES | ICC_USEREX_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    if (HMODULE lexorn = ::LoadLibraryExW((binFolder + L"\\Lexorn.dll").c_str(), nullptr, 0)) {
-        SetResourceModule(lexorn);
-        fw::GetModule().SetResourceInstance(lexorn);
-    }
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring settingsFolder = std::wstring(temp) + L"ravo-bench-new-archive-command";
-    ::CreateDirectoryW(settingsFolder.c_str(), nullptr);
-    GetSettingManager()->Load(settingsFolder + L"\\Settings.xml");
-    GetSettingManager()->GetGeneral().longOperationsAudioAlert.Set(false);
-    CreateMessageFactory();
 
     const std::wstring archivePath = argv[1];
     const SourceList sources = FolderContents(argv[2]);
