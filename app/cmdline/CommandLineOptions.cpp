@@ -1,13 +1,17 @@
 #include "CommandLineOptions.h"
 
 
+const wchar_t kAddToNamedZipWord[] = L"add-spec-file-name";
+const wchar_t kAddToNamedZipAndMailWord[] = L"add-spec-file-email";
+
 const wchar_t kCommandLineCaption[] = L"Ravo command line options";
 
 const CommandLineOption kCommandLineOptions[] = {
     {L"open-archive", L"", OptionKind::RequiredValue, L"Open archive", true},
     {L"add-file", L"", OptionKind::RequiredValue, L"Add to Zip file", true},
-    {L"add-spec-file-name", L"", OptionKind::RequiredValue, L"Add to specific Zip file", true},
-    {L"add-spec-file-email", L"", OptionKind::RequiredValue, L"Add to specific Zip file and Email", true},
+    {kAddToNamedZipWord, L"", OptionKind::RequiredValue, L"Add to a Zip file named after the files", true},
+    {kAddToNamedZipAndMailWord, L"", OptionKind::RequiredValue, L"Add to a Zip file named after the files and mail it",
+     true},
     {L"show-settings", L"", OptionKind::Switch, L"Show Settings dialog", true},
     {L"extract-archive", L"", OptionKind::RequiredValue, L"Extract archive", true},
     {L"extract-tohere-archive", L"", OptionKind::RequiredValue, L"Extract here", true},

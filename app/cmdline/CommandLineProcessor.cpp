@@ -86,7 +86,7 @@ void CommandLineProcessor::OnCommand(const std::wstring& name, boost::any value)
 {
     const bool waitCursor = name != L"show-settings";
     // These run without the main window's lock: they never show the window.
-    if (name == L"add-spec-file-email") return AddToSpecZipFileAndEmail(Text(value));
+    if (name == kAddToNamedZipAndMailWord) return AddToNamedZipFileAndEmail(Text(value));
     if (name == L"extract-archive") return ExtractArchive(Text(value));
     if (name == L"extract-tohere-archive") return ExtractHere(Text(value));
     if (name == L"extract-tofolder-archive") return ExtractToFolder(Text(value));
@@ -95,7 +95,7 @@ void CommandLineProcessor::OnCommand(const std::wstring& name, boost::any value)
     MainWindowLock lock(waitCursor);
     if (name == L"open-archive") OpenArchive(Text(value));
     else if (name == L"add-file") AddToZipFile(Text(value));
-    else if (name == L"add-spec-file-name") AddToSpecZipFile(Text(value));
+    else if (name == kAddToNamedZipWord) AddToNamedZipFile(Text(value));
     else if (name == L"show-settings") ShowSettings();
     else if (name == L"add-drop-files") AddDropFiles(Text(value));
     else if (name == L"help" || name == L"how-to") ShowHelp();

@@ -52,8 +52,8 @@ public:
     // The long commands; the value of each but the first is the path of a list file.
     void OpenArchive(const std::wstring& path);
     void AddToZipFile(const std::wstring& listFile);
-    void AddToSpecZipFile(const std::wstring& listFile);
-    void AddToSpecZipFileAndEmail(const std::wstring& listFile);
+    void AddToNamedZipFile(const std::wstring& listFile);
+    void AddToNamedZipFileAndEmail(const std::wstring& listFile);
     void ShowSettings();
     void ExtractArchive(const std::wstring& listFile);
     void ExtractHere(const std::wstring& listFile);

@@ -54,14 +54,14 @@ CommandCompletion Once(boost::function<void(bool)> step)
     return [once](bool ok) { (*once)(ok); };
 }
 
-// The end of "add-spec-file-name": whatever the outcome, the program closes.
+// The end of adding to a Zip file named after the files: whatever the outcome, the program closes.
 class Exit {
 public:
     void operator()(bool) const { RunExit(); }
 };
 
-// The end of "add-spec-file-email": a new archive goes to the mail client, then the program
-// closes.
+// The end of adding to a Zip file named after the files and mailing it: the new archive goes
+// to the mail client, then the program closes.
 class MailArchiveFunc {
 public:
     explicit MailArchiveFunc(const std::wstring& archivePath) : archivePath_(archivePath) {}
@@ -129,7 +129,7 @@ void CommandLineProcessor::AddToZipFile(const std::wstring& listFile)
         DropArchiveParam(ProposeArchivePath(paths, false), paths, true, false, CommandCompletion()));
 }
 
-void CommandLineProcessor::AddToSpecZipFile(const std::wstring& listFile)
+void CommandLineProcessor::AddToNamedZipFile(const std::wstring& listFile)
 {
     const std::vector<std::wstring> paths = ReadList(listFile);
     if (paths.empty()) return ExitProgram();
@@ -145,7 +145,7 @@ void CommandLineProcessor::AddToSpecZipFile(const std::wstring& listFile)
     }
 }
 
-void CommandLineProcessor::AddToSpecZipFileAndEmail(const std::wstring& listFile)
+void CommandLineProcessor::AddToNamedZipFileAndEmail(const std::wstring& listFile)
 {
     const std::vector<std::wstring> paths = ReadList(listFile);
     if (paths.empty()) return ExitProgram();

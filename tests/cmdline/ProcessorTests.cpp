@@ -3,6 +3,7 @@
 // the processor's worker), which messages it shows, and how every run ends: with the window
 // shown, or with the program's exit once the started operation reports its end.
 #include "CommandExecutors.h"
+#include "CommandLineOptions.h"
 #include "CommandLineProcessor.h"
 #include "CommandManager.h"
 #include "MessageBoxes.h"
@@ -516,13 +517,13 @@ TEST_F(LongCommands, AddCommandsProposeTheArchiveBesideTheFirstPath)
 
     g_recorder.Clear();
     EXPECT_EQ((Log{L"0 worker new " + data + L"\\Data.zip sources=" + Join(files) + L" files= method= level=-1 addMode=0"}),
-              RunWord(L"add-spec-file-name", List(files)));
+              RunWord(kAddToNamedZipWord, List(files)));
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(0, false));
 
     g_recorder.Clear();
     ASSERT_TRUE(testsupport::WriteFileBytes(data + L"\\Data.zip", "there"));
     EXPECT_EQ((Log{L"14 worker drop on " + data + L"\\Data.zip [" + Join(files) + L"] dialog=0 exit=1"}),
-              RunWord(L"add-spec-file-name", List(files)));
+              RunWord(kAddToNamedZipWord, List(files)));
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(14, false));
 
     // The last path is the target; all before it are added.
@@ -539,7 +540,7 @@ TEST_F(LongCommands, MailMakesTheArchiveInTheRunsFolder)
     const std::vector<std::wstring> files = {dir_ / L"Data\\a.txt", dir_ / L"Data\\b.txt"};
     // Without the run's temporary folder nothing is made: the user hears why.
     if (TempsManager::Instance()->GetRunTempFolder().empty()) {
-        EXPECT_EQ((Log{L"65 worker show", Box(IDS_NO_TEMP_FOLDER)}), RunWord(L"add-spec-file-email", List(files)));
+        EXPECT_EQ((Log{L"65 worker show", Box(IDS_NO_TEMP_FOLDER)}), RunWord(kAddToNamedZipAndMailWord, List(files)));
         class NoQuestions : public ITempsManagerHandler {
             int AskUpdate(const std::wstring&) override { return KeepWatching; }
             bool UpdateArchive(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
@@ -554,11 +555,11 @@ TEST_F(LongCommands, MailMakesTheArchiveInTheRunsFolder)
     ASSERT_FALSE(runFolder.empty());
     const std::wstring target = runFolder + L"\\Data.zip";
     EXPECT_EQ((Log{L"0 worker new " + target + L" sources=" + Join(files) + L" files= method= level=-1 addMode=0"}),
-              RunWord(L"add-spec-file-email", List(files)));
+              RunWord(kAddToNamedZipAndMailWord, List(files)));
     EXPECT_EQ((Log{L"3 gui mail Data.zip " + target, L"7 gui exit"}), Finish(0, true));
 
     g_recorder.Clear();
-    RunWord(L"add-spec-file-email", List(files));
+    RunWord(kAddToNamedZipAndMailWord, List(files));
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(0, false));
 }
 
