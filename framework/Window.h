@@ -12,6 +12,11 @@ namespace fw {
 inline int PointX(LPARAM lParam) { return static_cast<int>(static_cast<short>(LOWORD(lParam))); }
 inline int PointY(LPARAM lParam) { return static_cast<int>(static_cast<short>(HIWORD(lParam))); }
 
+// The window to own a dialog or box, or null: only a window of this process that still exists.
+// The active window the system reports can belong to another program and can be gone a moment
+// later; a dialog given an owner that is gone is not made at all.
+HWND UsableOwner(HWND candidate);
+
 class CWindow {
 public:
     HWND m_hWnd = nullptr;

@@ -3,6 +3,7 @@
 #include "HandlerErrors.h"
 #include "Module.h"
 #include "WindowClass.h"
+#include "Window.h"
 #include "WindowProcedures.h"
 
 #include <utility>
@@ -325,17 +326,6 @@ void WindowRoot::DetachFromWindow()
     }
 }
 
-namespace {
-
-// The active window the system reports can lag behind one just destroyed; a dialog owned by
-// a window that is gone would not be made at all.
-HWND UsableOwner(HWND owner)
-{
-    return owner && ::IsWindow(owner) ? owner : nullptr;
-}
-
-} // namespace
-
 INT_PTR WindowRoot::RunModalDialog(HINSTANCE instance, LPCWSTR templateName, HWND owner, LPARAM initParam)
 {
     if (kind_ != Kind::None) return -1;
@@ -345,6 +335,9 @@ INT_PTR WindowRoot::RunModalDialog(HINSTANCE instance, LPCWSTR templateName, HWN
     {
         PendingScope pending(this, PendingKind::Dialog);
         result = ::DialogBoxParamW(instance, templateName, owner, &Procedures::Dialog, initParam);
+        // The owner went away between the check and the making: the dialog stands on its own.
+        if (result == -1 && owner && ::GetLastError() == ERROR_INVALID_WINDOW_HANDLE && !::IsWindow(owner))
+            result = ::DialogBoxParamW(instance, templateName, nullptr, &Procedures::Dialog, initParam);
     }
     modal_ = false;
     return result;
@@ -356,7 +349,10 @@ HWND WindowRoot::CreateModelessDialog(HINSTANCE instance, LPCWSTR templateName, 
     owner = UsableOwner(owner);
     modal_ = false;
     PendingScope pending(this, PendingKind::Dialog);
-    return ::CreateDialogParamW(instance, templateName, owner, &Procedures::Dialog, initParam);
+    HWND made = ::CreateDialogParamW(instance, templateName, owner, &Procedures::Dialog, initParam);
+    if (!made && owner && ::GetLastError() == ERROR_INVALID_WINDOW_HANDLE && !::IsWindow(owner))
+        made = ::CreateDialogParamW(instance, templateName, nullptr, &Procedures::Dialog, initParam);
+    return made;
 }
 
 BOOL WindowRoot::EndModalDialog(INT_PTR code)
@@ -366,4 +362,13 @@ BOOL WindowRoot::EndModalDialog(INT_PTR code)
 }
 
 } // namespace detail
+
+HWND UsableOwner(HWND candidate)
+{
+    DWORD process = 0;
+    if (!candidate || !::GetWindowThreadProcessId(candidate, &process) || process != ::GetCurrentProcessId())
+        return nullptr;
+    return candidate;
+}
+
 } // namespace fw

@@ -1,5 +1,7 @@
 #include "MessageBoxPresenter.h"
 
+#include "Window.h"
+
 namespace {
 
 PVOID volatile g_presenter = nullptr;
@@ -9,9 +11,11 @@ PVOID volatile g_presenter = nullptr;
 int PlatformMessageBoxPresenter::ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                                                 unsigned style)
 {
-    // An owner that is gone (the reported active window can lag behind) would fail the box.
-    if (owner && !::IsWindow(owner)) owner = nullptr;
-    return ::MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+    owner = fw::UsableOwner(owner);
+    int answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+    // The owner went away between the check and the box: the box stands on its own.
+    if (!answer && owner && !::IsWindow(owner)) answer = ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), style);
+    return answer;
 }
 
 int PlatformMessageBoxPresenter::ShowCustomBox(HWND, const std::wstring&, const ControlList&, const CancelHook&)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 
 namespace dialogtest {
@@ -24,10 +26,16 @@ const UINT kPressMs = 60000;
 const UINT g_markerMessage = ::RegisterWindowMessageW(L"RavoDialogDriverMarker");
 std::atomic<LPARAM> g_lastMarker{0};
 std::atomic<LPARAM> g_takenMarker{0};
+// What the watched thread takes from its queue, by message (the last slot counts the rest), so
+// that a dialog that never shows can tell what kept its thread busy.
+const UINT kCountedMessages = 0x400;
+std::atomic<unsigned> g_taken[kCountedMessages + 1];
 
 LRESULT CALLBACK WatchMarkers(int code, WPARAM removed, LPARAM message)
 {
     const MSG* msg = reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removed == PM_REMOVE)
+        ++g_taken[msg->message < kCountedMessages ? msg->message : kCountedMessages];
     if (code == HC_ACTION && removed == PM_REMOVE && msg->message == g_markerMessage) {
         LPARAM taken = g_takenMarker.load();
         while (msg->lParam > taken && !g_takenMarker.compare_exchange_weak(taken, msg->lParam)) {
@@ -41,6 +49,85 @@ struct ThreadDialogs {
     HWND skip;
     HWND found;
 };
+
+std::vector<unsigned> TakenSoFar()
+{
+    std::vector<unsigned> counts(kCountedMessages + 1);
+    for (UINT i = 0; i <= kCountedMessages; ++i) counts[i] = g_taken[i].load();
+    return counts;
+}
+
+BOOL CALLBACK CollectHiddenDialog(HWND window, LPARAM context)
+{
+    if (!::IsWindowVisible(window) && ClassName(window) == L"#32770")
+        reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+}
+
+// Where the thread stands now: module and offset of each frame of its stack.
+std::string StackOf(DWORD threadId)
+{
+    HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE,
+                                 threadId);
+    if (!thread) return " (no stack)";
+    std::string text;
+    if (::SuspendThread(thread) != static_cast<DWORD>(-1)) {
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_FULL;
+        if (::GetThreadContext(thread, &context)) {
+            for (int frame = 0; frame < 40 && context.Rip; ++frame) {
+                HMODULE module = nullptr;
+                wchar_t name[MAX_PATH] = L"?";
+                if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                         reinterpret_cast<LPCWSTR>(context.Rip), &module))
+                    ::GetModuleFileNameW(module, name, MAX_PATH);
+                std::wstring file = name;
+                file = file.substr(file.find_last_of(L"\\/") + 1);
+                char entry[64];
+                std::snprintf(entry, sizeof(entry), "+0x%llx",
+                              static_cast<unsigned long long>(context.Rip - reinterpret_cast<DWORD64>(module)));
+                text += " " + testsupport::Utf8(file) + entry;
+                DWORD64 base = 0;
+                PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(context.Rip, &base, nullptr);
+                if (!function) {
+                    context.Rip = *reinterpret_cast<DWORD64*>(context.Rsp);
+                    context.Rsp += 8;
+                    continue;
+                }
+                void* handlerData = nullptr;
+                DWORD64 establisher = 0;
+                ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, base, context.Rip, function, &context, &handlerData,
+                                   &establisher, nullptr);
+            }
+        }
+        ::ResumeThread(thread);
+    }
+    ::CloseHandle(thread);
+    return text;
+}
+
+// The hidden dialogs of the thread and the messages it took most since `before`.
+std::string WhatTheThreadDid(DWORD threadId, const std::vector<unsigned>& before)
+{
+    std::vector<HWND> hidden;
+    ::EnumThreadWindows(threadId, &CollectHiddenDialog, reinterpret_cast<LPARAM>(&hidden));
+    std::string text = "; hidden dialogs: " + std::to_string(hidden.size());
+    for (HWND dialog : hidden) text += " \"" + testsupport::Utf8(WindowText(dialog)) + "\"";
+    const std::vector<unsigned> after = TakenSoFar();
+    std::vector<std::pair<unsigned, UINT>> taken;
+    for (UINT i = 0; i <= kCountedMessages; ++i)
+        if (after[i] != before[i]) taken.emplace_back(after[i] - before[i], i);
+    std::sort(taken.rbegin(), taken.rend());
+    text += "; stack:" + StackOf(threadId);
+    text += "; messages taken meanwhile:";
+    for (size_t i = 0; i < taken.size() && i < 6; ++i) {
+        char entry[48];
+        std::snprintf(entry, sizeof(entry), " 0x%04X x%u", taken[i].second, taken[i].first);
+        text += entry;
+    }
+    return text;
+}
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM context)
 {
@@ -167,12 +254,13 @@ Watcher::~Watcher()
 HWND Watcher::WaitForDialog(const std::function<bool(HWND)>& match, HWND skip, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
+    const std::vector<unsigned> before = TakenSoFar();
     for (;;) {
         ThreadDialogs search{&match, skip, nullptr};
         ::EnumThreadWindows(threadId_, &FindDialog, reinterpret_cast<LPARAM>(&search));
         if (search.found) return search.found;
         if (::GetTickCount() - start > timeoutMs) {
-            Fail("no matching dialog appeared");
+            Fail("no matching dialog appeared" + WhatTheThreadDid(threadId_, before));
             return nullptr;
         }
         ::Sleep(20);

@@ -127,6 +127,32 @@ TEST(Dialog, AnOwnerThatIsGoneLeavesTheDialogWithoutOwner)
     EXPECT_EQ(IDOK, dialog.DoModal(gone));
 }
 
+// Only a window of this process owns a dialog: the active window the system reports can be
+// another program's, which may be gone the moment after.
+TEST(Dialog, UsableOwnersAreWindowsOfThisProcessThatStillExist)
+{
+    fw::CWindow own, gone;
+    ASSERT_TRUE(own.Create(L"STATIC", nullptr, nullptr, L"own", WS_POPUP));
+    ASSERT_TRUE(gone.Create(L"STATIC", nullptr, nullptr, L"gone", WS_POPUP));
+    const HWND goneHandle = gone;
+    gone.DestroyWindow();
+    const HWND foreign = ::GetDesktopWindow();
+    DWORD foreignProcess = 0;
+    ::GetWindowThreadProcessId(foreign, &foreignProcess);
+    ASSERT_NE(::GetCurrentProcessId(), foreignProcess);
+
+    const struct {
+        HWND candidate;
+        HWND usable;
+    } cases[] = {{nullptr, nullptr}, {own, own}, {goneHandle, nullptr}, {foreign, nullptr}};
+    for (const auto& c : cases) EXPECT_EQ(c.usable, fw::UsableOwner(c.candidate)) << c.candidate;
+
+    TestDialog dialog;
+    EXPECT_EQ(IDOK, dialog.DoModal(foreign));
+    EXPECT_TRUE(::IsWindowEnabled(foreign));
+    own.DestroyWindow();
+}
+
 TEST(Dialog, MissingTemplateGivesMinusOne)
 {
     MissingDialog dialog;
