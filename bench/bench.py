@@ -393,20 +393,22 @@ def chain_benchmarks():
         bare = figures("bare", "4000")
         paced = figures("bare", "4000", f"{between_us:.0f}")
         hop = {key: statistics.median(run[key] for run in hops)
-               for key in ("wake-gui-us", "logic-us", "drawing-us", "wake-caller-us", "hop-us", "between-us",
-                           "start-ms")}
+               for key in ("wake-gui-us", "dispatch-us", "logic-us", "drawing-us", "wake-caller-us", "hop-us",
+                           "between-us", "start-ms")}
         gap = max(gaps)
         added = t_chain - t_engine
         print(f"chain extract {name:<20} engine {t_engine:8.3f} s | chain {t_chain:8.3f} s"
               f" | added {added:+7.3f} s ({(t_chain / t_engine - 1) * 100:+5.1f} %) | {reports} reports,"
               f" {added / max(reports, 1) * 1e6:6.1f} us each", flush=True)
-        print(f"{'':<14}{'':<20} one report: wake the GUI thread {hop['wake-gui-us']:6.1f} us,"
+        print(f"{'':<14}{'':<20} one report: wake the GUI thread {hop['wake-gui-us']:6.1f} us"
+              f" (of which from the loop's taking the message {hop['dispatch-us']:4.1f} us),"
               f" the logic {hop['logic-us']:5.1f} us, drawing {hop['drawing-us']:5.1f} us,"
               f" wake the caller {hop['wake-caller-us']:6.1f} us = {hop['hop-us']:6.1f} us;"
               f" other GUI messages (painting, timers) {hop['between-us']:5.1f} us per report;"
               f" the first report (the dialog opens) {hop['start-ms']:5.1f} ms", flush=True)
         print(f"{'':<14}{'':<20} bare round trip: {bare['hop-us']:6.1f} us (wake the GUI thread"
-              f" {bare['wake-gui-us']:6.1f} us, wake the caller {bare['wake-caller-us']:6.1f} us;"
+              f" {bare['wake-gui-us']:6.1f} us, of which the post {bare['post-us']:5.1f} us,"
+              f" wake the caller {bare['wake-caller-us']:6.1f} us;"
               f" with an event in place of the slot {bare['event-hop-us']:6.1f} us);"
               f" {paced['hop-us']:6.1f} us with the engine's {between_us:5.0f} us between two"
               f" (wake the GUI thread {paced['wake-gui-us']:6.1f} us, wake the caller {paced['wake-caller-us']:6.1f} us)",

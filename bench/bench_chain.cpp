@@ -1,8 +1,8 @@
 // Extracts an archive the way the program does: the engine on a worker thread, its callbacks
 // made by the callback factory and answered on the GUI thread by the extraction's logic, which
-// shows the progress dialog, while the GUI thread pumps its messages. Beside it the same
-// extraction with the engine alone (QuietCallback), for the cost of the chain; where one
-// report's round trip goes; and the bare round trip of the same mechanism.
+// shows the progress dialog, while the GUI thread runs the program's message loop. Beside it
+// the same extraction with the engine alone (QuietCallback), for the cost of the chain; where
+// one report's round trip goes; and the bare round trip of the same mechanism.
 //
 //   bench_chain engine <archive> <folder>
 //   bench_chain chain <archive> <folder>
@@ -14,13 +14,15 @@
 //     time one message kept the GUI thread from its loop), probe-ms (the longest time a
 //     message posted to the GUI thread waited before it was handled);
 //   hops: the chain's extraction with every report timed, in microseconds per report:
-//     wake-gui-us (from the engine's call until the logic runs), logic-us (the logic's own
+//     wake-gui-us (from the engine's call until the logic runs), dispatch-us (the part of it
+//     from the loop's taking the job's message until the logic runs), logic-us (the logic's own
 //     work), drawing-us (the dialog's work inside the report), wake-caller-us (from the
 //     logic's answer until the engine has it), hop-us (all of it), between-us (the GUI
 //     thread's other messages, painting and timers, per report), start-ms (the first report,
 //     which opens the dialog);
 //   bare: the round trip of the mechanism alone (a message to a window of the GUI thread,
-//     answered through a result slot), hop-us, wake-gui-us and wake-caller-us, and
+//     answered through a result slot, the GUI thread in the same loop), hop-us, wake-gui-us,
+//     post-us (the part of it spent in the caller's PostMessage) and wake-caller-us, and
 //     event-hop-us with a plain event in place of the slot. With a gap, the caller works that
 //     long between two round trips, as the engine does between two reports, so that both
 //     threads have gone to sleep when the next one begins.
@@ -40,6 +42,7 @@
 #include "ExtractProgressLogics.h"
 #include "BenchMainWindow.h"
 #include "MainWindowProvider.h"
+#include "MessageLoop.h"
 #include "MessageBoxes.h"
 #include "Module.h"
 #include "PathUtils.h"
@@ -88,9 +91,14 @@ struct HopTimes {
     // Written on the GUI thread inside a report; read by the engine's thread once the report
     // returned (the round trip orders the two).
     double enter = 0, exit = 0, drawing = 0;
-    // The engine thread's sums, reports after the first.
-    double wakeGui = 0, logic = 0, draw = 0, wakeCaller = 0, hop = 0, start = 0;
+    // The engine thread's sums, reports after the first; dispatch is the part of wakeGui
+    // from the moment the GUI thread's loop had the job's message.
+    double wakeGui = 0, dispatch = 0, logic = 0, draw = 0, wakeCaller = 0, hop = 0, start = 0;
 };
+
+// When the GUI thread's loop last took a message of the process window: written by the loop,
+// read by the engine's thread after the round trip that the message began.
+std::atomic<double> g_jobTaken{0};
 
 class CountingCallback : public IClientCallback {
 public:
@@ -146,6 +154,7 @@ private:
             times_->draw += times_->drawing;
             times_->wakeCaller += returned - times_->exit;
             times_->hop += returned - called;
+            times_->dispatch += times_->enter - g_jobTaken.load();
         }
         return answer;
     }
@@ -311,34 +320,61 @@ void PrepareGuiThread(const std::wstring& binFolder)
     CreateMessageFactory();
 }
 
-// The GUI thread's loop while something runs elsewhere: handles every message, answers the
-// prober, and keeps the longest time one message took and the time spent in messages other
-// than the process window's jobs.
+// The GUI thread's loop while something runs elsewhere: the program's own message loop,
+// registered for the thread as the application registers it (so that a modeless dialog adds
+// its filter), which waits in GetMessage and runs idle work once the queue runs empty. Timed
+// around its filters and dispatch: it answers the prober, and keeps the longest time one
+// message took and the time spent in messages other than the process window's jobs.
 struct LoopFigures {
     double longestHandler = 0;
     double otherMessages = 0;
 };
 
-void PumpUntil(const std::function<bool()>& done, Prober* prober, LoopFigures& figures)
-{
-    const HWND jobs = ProcessWindow::Instance().Window();
-    while (!done()) {
-        MSG msg;
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            continue;
-        }
+class TimedLoop : public fw::CMessageLoop {
+public:
+    TimedLoop(const std::function<bool()>& done, Prober* prober, LoopFigures& figures)
+        : done_(done), prober_(prober), figures_(figures), jobs_(ProcessWindow::Instance().Window())
+    {
+    }
+
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
         const double handling = Now();
-        if (msg.message == kProbeMessage && msg.hwnd == nullptr) {
-            if (prober) prober->Handled();
-        } else {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
+        if (msg->hwnd == jobs_) g_jobTaken = handling;
+        if (msg->message == kProbeMessage && msg->hwnd == nullptr) {
+            if (prober_) prober_->Handled();
+        } else if (!fw::CMessageLoop::PreTranslateMessage(msg)) {
+            ::TranslateMessage(msg);
+            ::DispatchMessageW(msg);
         }
         const double took = Now() - handling;
-        figures.longestHandler = std::max(figures.longestHandler, took);
-        if (msg.hwnd != jobs) figures.otherMessages += took;
+        figures_.longestHandler = std::max(figures_.longestHandler, took);
+        if (msg->hwnd != jobs_) figures_.otherMessages += took;
+        if (!quitting_ && done_()) {
+            quitting_ = true;
+            ::PostQuitMessage(0);
+        }
+        return TRUE;   // handled above
     }
+
+private:
+    const std::function<bool()>& done_;
+    Prober* prober_;
+    LoopFigures& figures_;
+    HWND jobs_;
+    bool quitting_ = false;
+};
+
+// Runs the loop until done() holds after a message; whoever makes it hold posts a message to
+// the thread. A thread timer looks again now and then, for a condition that gives up on time.
+void PumpUntil(const std::function<bool()>& done, Prober* prober, LoopFigures& figures)
+{
+    TimedLoop loop(done, prober, figures);
+    fw::GetModule().AddMessageLoop(&loop);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1000, nullptr);
+    if (!done()) loop.Run();
+    ::KillTimer(nullptr, timer);
+    fw::GetModule().RemoveMessageLoop();
 }
 
 // The extraction through the chain. Timed: between Progress and the logic sits TimedLogic,
@@ -420,9 +456,9 @@ int RunChain(const std::wstring& path, const std::wstring& folder, const std::ws
         return 0;
     }
     const double per = count > 1 ? 1e6 / static_cast<double>(count - 1) : 0;
-    wprintf(L"seconds %.3f reports %llu wake-gui-us %.1f logic-us %.1f drawing-us %.1f wake-caller-us %.1f"
-            L" hop-us %.1f between-us %.1f start-ms %.1f handler-ms %.1f\n",
-            seconds, count, times.wakeGui * per, times.logic * per, times.draw * per, times.wakeCaller * per,
+    wprintf(L"seconds %.3f reports %llu wake-gui-us %.1f dispatch-us %.1f logic-us %.1f drawing-us %.1f"
+            L" wake-caller-us %.1f hop-us %.1f between-us %.1f start-ms %.1f handler-ms %.1f\n",
+            seconds, count, times.wakeGui * per, times.dispatch * per, times.logic * per, times.draw * per, times.wakeCaller * per,
             times.hop * per, loop.otherMessages * per, times.start * 1000.0, loop.longestHandler * 1000.0);
     return 0;
 }
@@ -464,7 +500,7 @@ int RunBare(int count, double gap)
     ::RegisterClassW(&windowClass);
     HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                     nullptr, nullptr);
-    double slotHop = 0, wakeGui = 0, wakeCaller = 0, eventHop = 0;
+    double postTime = 0, slotHop = 0, wakeGui = 0, wakeCaller = 0, eventHop = 0;
     std::atomic<bool> done{false};
     std::thread caller([&] {
         HANDLE event = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -477,8 +513,12 @@ int RunBare(int count, double gap)
             else trip.event = event;
             const double sent = Now();
             ::PostMessageW(window, kBareMessage, 0, reinterpret_cast<LPARAM>(&trip));
-            if (withSlot) slot.Get();
-            else ::WaitForSingleObject(event, INFINITE);
+            if (withSlot) {
+                postTime += Now() - sent;
+                slot.Get();
+            } else {
+                ::WaitForSingleObject(event, INFINITE);
+            }
             const double back = Now();
             if (withSlot) {
                 slotHop += back - sent;
@@ -497,8 +537,8 @@ int RunBare(int count, double gap)
     caller.join();
     ::DestroyWindow(window);
     const double per = 1e6 / count;
-    wprintf(L"hop-us %.1f wake-gui-us %.1f wake-caller-us %.1f event-hop-us %.1f\n", slotHop * per, wakeGui * per,
-            wakeCaller * per, eventHop * per);
+    wprintf(L"hop-us %.1f wake-gui-us %.1f post-us %.1f wake-caller-us %.1f event-hop-us %.1f\n", slotHop * per,
+            wakeGui * per, postTime * per, wakeCaller * per, eventHop * per);
     return 0;
 }
 
