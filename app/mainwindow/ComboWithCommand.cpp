@@ -1,6 +1,7 @@
 #include "ComboWithCommand.h"
 
 #include "ComboWithCommandImpl.h"
+#include "ReBarCtrl.h"
 
 #include <commctrl.h>
 
@@ -181,7 +182,9 @@ HWND ComboWithCommand::GetHwnd() const
 
 void ComboWithCommand::ShowBand(bool show)
 {
-    ::SendMessageW(::GetParent(impl_->m_hWnd), RB_SHOWBAND, kAddressBandIndex, show ? TRUE : FALSE);
+    fw::CReBarCtrl rebar(::GetParent(impl_->m_hWnd));
+    // Each showing lays the bar out again, also when nothing changes.
+    if (rebar.IsBandShown(kAddressBandIndex) != show) rebar.ShowBand(kAddressBandIndex, show);
 }
 
 void ComboWithCommand::Enable(bool enable)

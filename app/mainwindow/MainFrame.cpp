@@ -78,7 +78,9 @@ LRESULT CMainFrame::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     fw::CReBarCtrl rebar(m_hWndToolBar);
     if (rebar.IsWindow()) {
         int band = rebar.IdToIndex(kToolbarBandId);
-        if (band >= 0) rebar.ShowBand(band, view.toolbarView.Get() != Settings::View::Hidden);
+        const bool show = view.toolbarView.Get() != Settings::View::Hidden;
+        // Each showing lays the bar out again, also when nothing changes.
+        if (band >= 0 && rebar.IsBandShown(band) != show) rebar.ShowBand(band, show);
     }
     if (m_hWndStatusBar)
         ::ShowWindow(m_hWndStatusBar, view.isStatusBarShown.Get() ? SW_SHOWNOACTIVATE : SW_HIDE);
