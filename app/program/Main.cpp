@@ -27,11 +27,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
     fw::GetModule().Init(instance);
     // The engine finds the format library and its plug-ins beside the program.
     SetWorkingDir(GetModuleDirectory(nullptr).c_str());
-    HMODULE richEdit = ::LoadLibraryW(L"RICHED20.DLL");
 
     const int result = RunApplication(commandLine, showCommand);
 
-    if (richEdit) ::FreeLibrary(richEdit);
     fw::GetModule().Term();
     iconsWarmUp.reset();
     ::OleUninitialize();
