@@ -22,33 +22,42 @@ const wchar_t kNoEngineText[] =
     L"Ravo cannot go on: its engine Tarnel.dll is missing or damaged. Install Ravo again.";
 const int kNoEngineExitCode = 2;
 
-// The engine is linked to load at its first call, which comes after the window is shown: it is
-// told then where its format library is, beside the program, before that call goes on.
-FARPROC WINAPI LoadEngineAtFirstUse(unsigned notification, PDelayLoadInfo info)
+bool IsEngine(PDelayLoadInfo info)
 {
-    if (notification != dliNotePreLoadLibrary || !info || !info->szDll || ::lstrcmpiA(info->szDll, "Tarnel.dll") != 0)
-        return nullptr;
-    static HMODULE engine = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        engine = ::LoadLibraryW(L"Tarnel.dll");
-        auto setWorkingDir = engine ? reinterpret_cast<SetWorkingDirFunc>(reinterpret_cast<void*>(
-                                          ::GetProcAddress(engine, "SetWorkingDir")))
-                                    : nullptr;
-        if (setWorkingDir) setWorkingDir(GetModuleDirectory(nullptr).c_str());
-    });
-    return reinterpret_cast<FARPROC>(engine);
+    return info && info->szDll && ::lstrcmpiA(info->szDll, "Tarnel.dll") == 0;
 }
 
 // An engine that cannot be loaded at its first call ends the program with a word, as the system's
 // loader would have refused to start it.
+[[noreturn]] void EndForMissingEngine()
+{
+    ::MessageBoxW(nullptr, kNoEngineText, L"Ravo", MB_OK | MB_ICONERROR);
+    ::ExitProcess(kNoEngineExitCode);
+}
+
+// The engine is linked to load at its first call, which comes after the window is shown. It is
+// the one beside the program, never one found on the search path, and it is told where its
+// format library is, beside it, before that first call goes on.
+FARPROC WINAPI LoadEngineAtFirstUse(unsigned notification, PDelayLoadInfo info)
+{
+    if (notification != dliNotePreLoadLibrary || !IsEngine(info)) return nullptr;
+    static HMODULE engine = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::wstring folder = GetModuleDirectory(nullptr);
+        engine = ::LoadLibraryW((folder + L"\\Tarnel.dll").c_str());
+        auto setWorkingDir = engine ? reinterpret_cast<SetWorkingDirFunc>(reinterpret_cast<void*>(
+                                          ::GetProcAddress(engine, "SetWorkingDir")))
+                                    : nullptr;
+        if (setWorkingDir) setWorkingDir(folder.c_str());
+    });
+    if (!engine) EndForMissingEngine();
+    return reinterpret_cast<FARPROC>(engine);
+}
+
 FARPROC WINAPI ReportEngineMissing(unsigned notification, PDelayLoadInfo info)
 {
-    const bool engine = info && info->szDll && ::lstrcmpiA(info->szDll, "Tarnel.dll") == 0;
-    if (engine && (notification == dliFailLoadLib || notification == dliFailGetProc)) {
-        ::MessageBoxW(nullptr, kNoEngineText, L"Ravo", MB_OK | MB_ICONERROR);
-        ::ExitProcess(kNoEngineExitCode);
-    }
+    if (IsEngine(info) && (notification == dliFailLoadLib || notification == dliFailGetProc)) EndForMissingEngine();
     return nullptr;
 }
 
