@@ -63,13 +63,13 @@ HWND CFrameWindowImplBase::CreateReBarOf(HWND frame, DWORD style, UINT id)
     return rebar;
 }
 
-BOOL CFrameWindowImplBase::AddReBarBand(HWND child, const wchar_t* title, bool newRow, int width)
+BOOL CFrameWindowImplBase::AddReBarBand(HWND child, const wchar_t* title, bool newRow, int width, UINT extraStyle)
 {
     CReBarCtrl rebar(m_hWndToolBar);
     if (!rebar.IsWindow() || !::IsWindow(child)) return FALSE;
     REBARBANDINFOW band{};
     band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_STYLE | RBBIM_ID | RBBIM_SIZE | RBBIM_IDEALSIZE;
-    band.fStyle = RBBS_CHILDEDGE | (newRow ? RBBS_BREAK : 0);
+    band.fStyle = RBBS_CHILDEDGE | (newRow ? RBBS_BREAK : 0) | extraStyle;
     band.hwndChild = child;
     band.wID = kFirstReBarBandId + rebar.GetBandCount();
     if (title) {

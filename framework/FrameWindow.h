@@ -53,8 +53,10 @@ public:
     // bar child gives the band its sizes from its buttons (minimum width to the first button's
     // right edge, height of the last button, width and ideal width to the last button's right
     // edge), a chevron and hides the buttons that do not fit; another child gives its window
-    // size and no minimum width. width 0 keeps the child's width.
-    BOOL AddReBarBand(HWND child, const wchar_t* title = nullptr, bool newRow = false, int width = 0);
+    // size and no minimum width. width 0 keeps the child's width. extraStyle adds band styles
+    // (RBBS_...) from the start, which later changes would each lay the bar out again for.
+    BOOL AddReBarBand(HWND child, const wchar_t* title = nullptr, bool newRow = false, int width = 0,
+                      UINT extraStyle = 0);
     // The status bar with the text of a string (at most 127 characters).
     HWND CreateStatusBarOf(HWND frame, UINT textId = kIdleMessageStringId, DWORD style = kDefaultStatusBarStyle,
                            UINT id = kFrameStatusBarId);
@@ -109,9 +111,10 @@ public:
     {
         return CreateReBarOf(this->m_hWnd, style, id);
     }
-    BOOL AddSimpleReBarBand(HWND child, const wchar_t* title = nullptr, BOOL newRow = FALSE, int width = 0)
+    BOOL AddSimpleReBarBand(HWND child, const wchar_t* title = nullptr, BOOL newRow = FALSE, int width = 0,
+                            UINT extraStyle = 0)
     {
-        return AddReBarBand(child, title, newRow != FALSE, width);
+        return AddReBarBand(child, title, newRow != FALSE, width, extraStyle);
     }
     BOOL CreateSimpleStatusBar(UINT textId = kIdleMessageStringId, DWORD style = kDefaultStatusBarStyle,
                                UINT id = kFrameStatusBarId)

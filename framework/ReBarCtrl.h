@@ -36,6 +36,13 @@ public:
     BOOL DeleteBand(int index) { return static_cast<BOOL>(this->SendMessage(RB_DELETEBAND, index)); }
     // -1 when no band has the id.
     int IdToIndex(UINT id) const { return static_cast<int>(this->SendMessage(RB_IDTOINDEX, id)); }
+    // The band is not hidden (RBBS_HIDDEN); false as well when there is no such band.
+    bool IsBandShown(int index) const
+    {
+        REBARBANDINFOW info{};
+        info.fMask = RBBIM_STYLE;
+        return GetBandInfo(index, &info) && !(info.fStyle & RBBS_HIDDEN);
+    }
     BOOL ShowBand(int index, bool show) { return static_cast<BOOL>(this->SendMessage(RB_SHOWBAND, index, show ? TRUE : FALSE)); }
     BOOL GetRect(int index, RECT* rect) const
     {
@@ -63,9 +70,11 @@ public:
             REBARBANDINFOW info{};
             info.fMask = RBBIM_STYLE;
             if (!GetBandInfo(static_cast<int>(i), &info)) continue;
+            const UINT style = info.fStyle;
             if (lock) info.fStyle = (info.fStyle & ~RBBS_GRIPPERALWAYS) | RBBS_NOGRIPPER;
             else info.fStyle &= ~RBBS_NOGRIPPER;
-            SetBandInfo(static_cast<int>(i), &info);
+            // Each change lays the whole bar out again.
+            if (info.fStyle != style) SetBandInfo(static_cast<int>(i), &info);
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "ComboWithCommand.h"
 
 #include "ComboWithCommandImpl.h"
+#include "ReBarCtrl.h"
 
 #include <commctrl.h>
 
@@ -181,7 +182,9 @@ HWND ComboWithCommand::GetHwnd() const
 
 void ComboWithCommand::ShowBand(bool show)
 {
-    ::SendMessageW(::GetParent(impl_->m_hWnd), RB_SHOWBAND, kAddressBandIndex, show ? TRUE : FALSE);
+    fw::CReBarCtrl rebar(::GetParent(impl_->m_hWnd));
+    // Each showing lays the bar out again, also when nothing changes.
+    if (rebar.IsBandShown(kAddressBandIndex) != show) rebar.ShowBand(kAddressBandIndex, show);
 }
 
 void ComboWithCommand::Enable(bool enable)
@@ -220,7 +223,7 @@ void ComboWithCommand::AddButton(int id, boost::function<void()> execute, boost:
 {
     if (CommandToolBarCtrl* toolBar = impl_->GetToolBar())
         toolBar->AddItem(id, std::move(execute), std::move(check), std::move(enable));
-    impl_->UpdateToolBarSize();
+    ButtonsAdded();
 }
 
 void ComboWithCommand::AddDropDownButton(int id, boost::shared_ptr<CommandMenu> menu, boost::function<bool()> check,
@@ -228,7 +231,25 @@ void ComboWithCommand::AddDropDownButton(int id, boost::shared_ptr<CommandMenu> 
 {
     if (CommandToolBarCtrl* toolBar = impl_->GetToolBar())
         toolBar->AddDropDownItem(id, std::move(menu), std::move(check), std::move(enable));
-    impl_->UpdateToolBarSize();
+    ButtonsAdded();
+}
+
+void ComboWithCommand::ButtonsAdded()
+{
+    if (batches_ > 0) sizeStale_ = true;
+    else impl_->UpdateToolBarSize();
+}
+
+ComboWithCommand::ButtonBatch::ButtonBatch(ComboWithCommand& combo) : combo_(combo)
+{
+    ++combo_.batches_;
+}
+
+ComboWithCommand::ButtonBatch::~ButtonBatch()
+{
+    if (--combo_.batches_ > 0 || !combo_.sizeStale_) return;
+    combo_.sizeStale_ = false;
+    combo_.impl_->UpdateToolBarSize();
 }
 
 void ComboWithCommand::SetCommand(boost::function<void()> command)

@@ -46,6 +46,23 @@ public:
     // What Enter and a choice in the list run; empty does nothing.
     void SetCommand(boost::function<void()> command);
 
+    // While one lives, added buttons wait: the control is laid out for its new tool bar once,
+    // when the last one ends, rather than after each button.
+    class ButtonBatch {
+    public:
+        explicit ButtonBatch(ComboWithCommand& combo);
+        ~ButtonBatch();
+        ButtonBatch(const ButtonBatch&) = delete;
+        ButtonBatch& operator=(const ButtonBatch&) = delete;
+
+    private:
+        ComboWithCommand& combo_;
+    };
+
 private:
+    void ButtonsAdded();
+
     std::unique_ptr<ComboWithCommandImpl> impl_;
+    int batches_ = 0;
+    bool sizeStale_ = false;
 };

@@ -78,11 +78,16 @@ LRESULT CMainFrame::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     fw::CReBarCtrl rebar(m_hWndToolBar);
     if (rebar.IsWindow()) {
         int band = rebar.IdToIndex(kToolbarBandId);
-        if (band >= 0) rebar.ShowBand(band, view.toolbarView.Get() != Settings::View::Hidden);
+        const bool show = view.toolbarView.Get() != Settings::View::Hidden;
+        // Each showing lays the bar out again, also when nothing changes.
+        if (band >= 0 && rebar.IsBandShown(band) != show) rebar.ShowBand(band, show);
     }
     if (m_hWndStatusBar)
         ::ShowWindow(m_hWndStatusBar, view.isStatusBarShown.Get() ? SW_SHOWNOACTIVATE : SW_HIDE);
     UpdateLayout();
+    RECT client{};
+    GetClientRect(&client);
+    laidOutSize_ = SIZE{client.right, client.bottom};
     BuildViewMenu();
     return 0;
 }
@@ -135,12 +140,19 @@ void CMainFrame::UpdateStatusBarVisibility()
     UpdateLayout();
 }
 
-LRESULT CMainFrame::OnSize(UINT, WPARAM wParam, LPARAM, BOOL&)
+LRESULT CMainFrame::OnSize(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     bool hasRebar = m_hWndToolBar && ::IsWindow(m_hWndToolBar);
     RECT before{};
     if (hasRebar) ::GetClientRect(m_hWndToolBar, &before);
-    if (wParam != SIZE_MINIMIZED) UpdateLayout();
+    if (wParam == SIZE_MINIMIZED) {
+        // What changes while minimised is laid out when the window comes back.
+        laidOutSize_ = SIZE{-1, -1};
+    } else {
+        const SIZE size{LOWORD(lParam), HIWORD(lParam)};
+        if (size.cx != laidOutSize_.cx || size.cy != laidOutSize_.cy) UpdateLayout();
+        laidOutSize_ = size;
+    }
     if (hasRebar) {
         RECT after{};
         ::GetClientRect(m_hWndToolBar, &after);

@@ -136,6 +136,9 @@ private:
     HCURSOR waitCursor_;
     HCURSOR savedCursor_ = nullptr;
     bool waiting_ = false;
+    // The client size the parts were last laid out for by creation or a size message: the
+    // first showing sends the size the window already has, which needs no new layout.
+    SIZE laidOutSize_{-1, -1};
     fw::CMessageLoop* loop_ = nullptr;
     std::deque<DroppedFiles> droppedFiles_;
     std::deque<std::vector<std::wstring>> fileLists_;

@@ -60,7 +60,7 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         LoadResourceLibrary();
         RegisterCommands();
         // Creating the window builds the user interface (BuildUI).
-        if (!mainFrame_->CreateEx()) throw std::runtime_error("The main window cannot be created.");
+        if (!CreateMainFrame()) throw std::runtime_error("The main window cannot be created.");
 
         // The callback factory and its logics live on this thread from now on.
         CreateOperationCallback(OpGeneric, OperationCompletion(), std::vector<std::wstring>());

@@ -141,6 +141,7 @@ private:
     void RegisterCommands();
     void RegisterViewCommands();
     void BuildMainMenu();
+    bool CreateMainFrame();
     void RestoreWindowPlacement();
     void CheckAssociationsAtStartup();
 

@@ -8,12 +8,65 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <delayimp.h>
 #include <memory>
+#include <mutex>
 #include <objbase.h>
 #include <ole2.h>
 
+namespace {
+
+// Told without the resource library, which the engine's absence does not take away, but
+// before any text of it may be needed: the engine is loaded at its first use.
+const wchar_t kNoEngineText[] =
+    L"Ravo cannot go on: its engine Tarnel.dll is missing or damaged. Install Ravo again.";
+const int kNoEngineExitCode = 2;
+
+bool IsEngine(PDelayLoadInfo info)
+{
+    return info && info->szDll && ::lstrcmpiA(info->szDll, "Tarnel.dll") == 0;
+}
+
+// An engine that cannot be loaded at its first call ends the program with a word, as the system's
+// loader would have refused to start it.
+[[noreturn]] void EndForMissingEngine()
+{
+    ::MessageBoxW(nullptr, kNoEngineText, L"Ravo", MB_OK | MB_ICONERROR);
+    ::ExitProcess(kNoEngineExitCode);
+}
+
+// The engine is linked to load at its first call, which comes after the window is shown. It is
+// the one beside the program, never one found on the search path, and it is told where its
+// format library is, beside it, before that first call goes on.
+FARPROC WINAPI LoadEngineAtFirstUse(unsigned notification, PDelayLoadInfo info)
+{
+    if (notification != dliNotePreLoadLibrary || !IsEngine(info)) return nullptr;
+    static HMODULE engine = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::wstring folder = GetModuleDirectory(nullptr);
+        engine = ::LoadLibraryW((folder + L"\\Tarnel.dll").c_str());
+        auto setWorkingDir = engine ? reinterpret_cast<SetWorkingDirFunc>(reinterpret_cast<void*>(
+                                          ::GetProcAddress(engine, "SetWorkingDir")))
+                                    : nullptr;
+        if (setWorkingDir) setWorkingDir(folder.c_str());
+    });
+    if (!engine) EndForMissingEngine();
+    return reinterpret_cast<FARPROC>(engine);
+}
+
+FARPROC WINAPI ReportEngineMissing(unsigned notification, PDelayLoadInfo info)
+{
+    if (IsEngine(info) && (notification == dliFailLoadLib || notification == dliFailGetProc)) EndForMissingEngine();
+    return nullptr;
+}
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand)
 {
+    __pfnDliNotifyHook2 = &LoadEngineAtFirstUse;
+    __pfnDliFailureHook2 = &ReportEngineMissing;
     ::CoInitialize(nullptr);
     // Scoped: waited for before COM ends.
     std::unique_ptr<ShellIconsWarmUp> iconsWarmUp(new ShellIconsWarmUp);
@@ -25,13 +78,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
                      ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
     ::InitCommonControlsEx(&controls);
     fw::GetModule().Init(instance);
-    // The engine finds the format library and its plug-ins beside the program.
-    SetWorkingDir(GetModuleDirectory(nullptr).c_str());
-    HMODULE richEdit = ::LoadLibraryW(L"RICHED20.DLL");
 
     const int result = RunApplication(commandLine, showCommand);
 
-    if (richEdit) ::FreeLibrary(richEdit);
     fw::GetModule().Term();
     iconsWarmUp.reset();
     ::OleUninitialize();

@@ -30,19 +30,11 @@ namespace {
 const int kRecentArchivesPosition = 10;
 const int kRecentArchivesShown = 10;
 
-// Every band of the rebar without a gripper: the bands cannot be dragged about.
+// Every band of the rebar without a gripper: the bands cannot be dragged about. They are made
+// so; a band that is not is changed.
 void LockBands(HWND rebar)
 {
-    if (!rebar) return;
-    const UINT count = static_cast<UINT>(::SendMessageW(rebar, RB_GETBANDCOUNT, 0, 0));
-    for (UINT i = 0; i < count; ++i) {
-        REBARBANDINFOW band{};
-        band.cbSize = sizeof(band);
-        band.fMask = RBBIM_STYLE;
-        if (!::SendMessageW(rebar, RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&band))) continue;
-        band.fStyle = (band.fStyle & ~RBBS_GRIPPERALWAYS) | RBBS_NOGRIPPER;
-        ::SendMessageW(rebar, RB_SETBANDINFOW, i, reinterpret_cast<LPARAM>(&band));
-    }
+    if (rebar) fw::CReBarCtrl(rebar).LockBands(true);
 }
 
 // IsUserAnAdmin of the shell, looked up at run time.
@@ -79,8 +71,8 @@ void Application::BuildUI(CMainFrame& frame)
         commandToolBar_->AddItem(row.itemId, commands->GetCommand(row.command), StateTest(), MakeEnableTest(row, *this));
 
     if (frame.CreateSimpleReBarCtrl()) {
-        frame.AddSimpleReBarBand(commandMenu_->m_hWnd);
-        frame.AddSimpleReBarBand(commandToolBar_->GetHwnd(), nullptr, TRUE);
+        frame.AddSimpleReBarBand(commandMenu_->m_hWnd, nullptr, FALSE, 0, RBBS_NOGRIPPER);
+        frame.AddSimpleReBarBand(commandToolBar_->GetHwnd(), nullptr, TRUE, 0, RBBS_NOGRIPPER);
     }
     frame.CreateSimpleStatusBar(IDS_FRAME_IDLE);
     statusController_ = CreateStatusController(frame.m_hWndStatusBar);
@@ -92,7 +84,7 @@ void Application::BuildUI(CMainFrame& frame)
     archiveView_->InitView();
     if (frame.m_hWndToolBar) {
         const std::wstring title = LoadResourceString(IDS_ADDRESS_BAND);
-        frame.AddSimpleReBarBand(archiveView_->GetAddressBarWindow(), title.c_str(), TRUE);
+        frame.AddSimpleReBarBand(archiveView_->GetAddressBarWindow(), title.c_str(), TRUE, 0, RBBS_NOGRIPPER);
     }
     archiveView_->ApplyViewSettings();
 
@@ -124,6 +116,16 @@ void Application::DestroyUI()
     temps->CloseTempFolder();
     if (HWND frame = GetMainWindow()) ::ShowWindow(frame, SW_HIDE);
     updateController_.reset();
+}
+
+bool Application::CreateMainFrame()
+{
+    // Made hidden where the saved placement will show it: its parts are laid out once, at
+    // their size, rather than again when the window is placed.
+    Settings::View& view = GetSettingManager()->GetView();
+    RECT rect{view.leftPos.Get(), view.topPos.Get(), view.rightPos.Get(), view.bottomPos.Get()};
+    const bool usable = rect.right > rect.left && rect.bottom > rect.top;
+    return mainFrame_->CreateEx(nullptr, usable ? &rect : nullptr) != nullptr;
 }
 
 void Application::RestoreWindowPlacement()

@@ -146,6 +146,40 @@ TEST_F(AddressBarTest, TheButtonsSitAtTheRightEndCentredOnTheComboBox)
     EXPECT_TRUE(::SendMessageW(toolBar, TB_ISBUTTONENABLED, ID_ADDRESS_GO, 0));
 }
 
+TEST(AddressBarButtons, AddedInABatchTheyAreLaidOutAsWhenAddedOneByOne)
+{
+    TestParent parent;
+    RECT rect{10, 10, 410, 110};
+    boost::shared_ptr<CommandMenu> listModes(new CommandMenu(parent, IDR_LIST_MODE_MENU));
+    auto addButtons = [&](ComboWithCommand& bar) {
+        bar.AddButton(ID_ADDRESS_GO, [] {}, {}, {});
+        bar.AddButton(ID_ADDRESS_UP, [] {}, {}, {});
+        bar.AddButton(ID_ADDRESS_NEW_FOLDER, [] {}, {}, {});
+        bar.AddDropDownButton(ID_ADDRESS_VIEW_STYLE, listModes, {}, {});
+    };
+    ComboWithCommand oneByOne(parent, rect, IDR_ADDRESS_TOOLBAR, IDB_ADDRESS_TOOLBAR_DISABLED);
+    addButtons(oneByOne);
+    ComboWithCommand batched(parent, rect, IDR_ADDRESS_TOOLBAR, IDB_ADDRESS_TOOLBAR_DISABLED);
+    RECT toolBarInBatch{};
+    {
+        ComboWithCommand::ButtonBatch batch(batched);
+        ComboWithCommand::ButtonBatch nested(batched);
+        addButtons(batched);
+        toolBarInBatch = wintest::RectInParent(ToolBarOf(batched.GetHwnd()));
+    }
+    const RECT laidOut = wintest::RectInParent(ToolBarOf(batched.GetHwnd()));
+    EXPECT_FALSE(::EqualRect(&toolBarInBatch, &laidOut)) << "the batch waited with the layout";
+
+    for (auto part : {+[](HWND combo) { return combo; }, +[](HWND combo) { return ToolBarOf(combo); },
+                      +[](HWND combo) { return InnerComboOf(combo); }, +[](HWND combo) { return EditOf(combo); }}) {
+        const RECT expected = wintest::RectInParent(part(oneByOne.GetHwnd()));
+        const RECT actual = wintest::RectInParent(part(batched.GetHwnd()));
+        EXPECT_TRUE(::EqualRect(&expected, &actual))
+            << actual.left << "," << actual.top << "," << actual.right << "," << actual.bottom << " instead of "
+            << expected.left << "," << expected.top << "," << expected.right << "," << expected.bottom;
+    }
+}
+
 TEST(HintCombo, ShowsItsHintOnlyInAnEmptyEditWithoutTheFocus)
 {
     TestParent parent;

@@ -179,6 +179,36 @@ TEST_F(ProgramTest, AMissingArchiveIsReportedAndTheWindowStaysWithoutArchive)
     EXPECT_EQ(1u, program.WaitForExit());
 }
 
+TEST_F(ProgramTest, WithoutItsEngineTheProgramStartsAndAnOpenEndsItWithABoxNamingTheEngine)
+{
+    // The engine is loaded at its first use: a program beside its resources but without the
+    // engine starts, and the open that needs the engine says what is missing and ends it.
+    const std::wstring folder = dir_ / L"without-engine";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    for (const std::wstring name : {L"Ravo.exe", L"Lexorn.dll"}) {
+        const std::wstring from = testsupport::BinDir() + L"\\" + name;
+        ASSERT_TRUE(::CopyFileW(from.c_str(), (folder + L"\\" + name).c_str(), FALSE));
+    }
+    RunningProgram program(Quoted(dir_ / L"demo.7z"), folder);
+    HWND box = nullptr;
+    const auto findBox = [&] {
+        for (HWND window = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); window;
+             window = ::FindWindowExW(nullptr, window, L"#32770", nullptr)) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner != program.ProcessId() || !::IsWindowVisible(window)) continue;
+            for (HWND text = ::FindWindowExW(window, nullptr, L"Static", nullptr); text;
+                 text = ::FindWindowExW(window, text, L"Static", nullptr)) {
+                if (RunningProgram::Text(text).find(L"Tarnel.dll") != std::wstring::npos) box = window;
+            }
+        }
+        return box != nullptr;
+    };
+    ASSERT_TRUE(program.WaitUntil(findBox));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(2u, program.WaitForExit());
+}
+
 TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplacedByTheDefaults)
 {
     const std::wstring folder = GetSettingsFolder();

@@ -5,16 +5,17 @@
 
 #include <commctrl.h>
 
-RunningProgram::RunningProgram(const std::wstring& commandLine)
+RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstring& folder)
 {
-    const std::wstring program = testsupport::BinDir() + L"\\Ravo.exe";
+    const std::wstring from = folder.empty() ? testsupport::BinDir() : folder;
+    const std::wstring program = from + L"\\Ravo.exe";
     std::wstring line = L"\"" + program + L"\"";
     if (!commandLine.empty()) line += L" " + commandLine;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     if (::CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                         testsupport::BinDir().c_str(), &startup, &info)) {
+                         from.c_str(), &startup, &info)) {
         process_.Reset(info.hProcess);
         ::CloseHandle(info.hThread);
         processId_ = info.dwProcessId;

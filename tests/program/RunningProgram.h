@@ -13,14 +13,15 @@
 
 class RunningProgram {
 public:
-    // Starts Ravo.exe from the deliverables' folder with the command line.
-    explicit RunningProgram(const std::wstring& commandLine);
+    // Starts Ravo.exe from the deliverables' folder, or from another folder, with the command line.
+    explicit RunningProgram(const std::wstring& commandLine, const std::wstring& folder = std::wstring());
     // A program still running is asked to close, and ended when it does not.
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool Started() const { return process_.Valid(); }
+    DWORD ProcessId() const { return processId_; }
     bool IsRunning() const;
     // Checks the condition until it holds, while the program runs; false on its end or after
     // the limit.

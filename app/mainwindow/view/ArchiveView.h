@@ -175,7 +175,10 @@ private:
     bool IsParentEntry(const ArchiveItem* item) const;
     void SetupImageLists();
     void SetupColumns();
+    // The address bar's buttons and list-mode menu.
     void SetupMenus();
+    // The context menus of the list, its header and the tree, at the first that is asked for.
+    void MakeContextMenus();
     void SetStyleView(Settings::View::StyleView style);
     // The name of a new folder in the folder at the path; false when none is to be made.
     bool AskNewFolderName(const std::wstring& folderPath, std::wstring& name);

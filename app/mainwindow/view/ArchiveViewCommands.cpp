@@ -81,15 +81,6 @@ void ArchiveView::SetupMenus()
     using boost::placeholders::_1;
     ArchiveView* self = this;
 
-    headerMenu_.reset(new CommandMenu(list_->GetHwnd(), IDR_MENU_LIST_HEADER));
-    for (int column = 0; column < Settings::View::ColumnCount; ++column) {
-        boost::function<bool()> enable;
-        if (column == Settings::View::Name) enable = &Never;
-        headerMenu_->AddItem(ID_COLUMN_SHOW_NAME + column,
-                             [self, column]() { self->ToggleColumnVisibility(column); },
-                             [self, column]() { return self->IsColumnVisible(column); }, enable);
-    }
-
     // The address bar's buttons and its list-mode menu.
     listModeMenu_.reset(new CommandMenu(addressBar_->GetHwnd(), IDR_LIST_MODE_MENU));
     const struct {
@@ -106,17 +97,38 @@ void ArchiveView::SetupMenus()
                                [value]() { return ViewSettings().listViewMode.Get() == value; },
                                boost::function<bool()>());
     }
-    addressBar_->AddButton(ID_ADDRESS_GO, [self]() { self->NavigateToAddress(); }, boost::function<bool()>(),
-                           [self]() { return self->IsArchiveOpen(); });
-    addressBar_->AddButton(ID_ADDRESS_UP, [self]() { self->GoUp(); }, boost::function<bool()>(), [self]() {
-        unsigned id = self->itemList_->GetFolderId(self->itemList_->GetCurrentFolder());
-        return id != 0 && id != 1;
-    });
-    addressBar_->AddButton(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, boost::function<bool()>(),
-                           [self]() { return self->CanCreateFolder(); });
-    addressBar_->AddDropDownButton(ID_ADDRESS_VIEW_STYLE, listModeMenu_, boost::function<bool()>(),
-                                   boost::function<bool()>());
+    {
+        // The control is laid out once for the four buttons.
+        ComboWithCommand::ButtonBatch buttons(*addressBar_);
+        addressBar_->AddButton(ID_ADDRESS_GO, [self]() { self->NavigateToAddress(); }, boost::function<bool()>(),
+                               [self]() { return self->IsArchiveOpen(); });
+        addressBar_->AddButton(ID_ADDRESS_UP, [self]() { self->GoUp(); }, boost::function<bool()>(), [self]() {
+            unsigned id = self->itemList_->GetFolderId(self->itemList_->GetCurrentFolder());
+            return id != 0 && id != 1;
+        });
+        addressBar_->AddButton(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, boost::function<bool()>(),
+                               [self]() { return self->CanCreateFolder(); });
+        addressBar_->AddDropDownButton(ID_ADDRESS_VIEW_STYLE, listModeMenu_, boost::function<bool()>(),
+                                       boost::function<bool()>());
+    }
     addressBar_->SetCommand([self]() { self->NavigateToAddress(); });
+}
+
+void ArchiveView::MakeContextMenus()
+{
+    // Made at the first context menu: none is needed before the window is first shown. The
+    // view has its menus once it is set up (InitView).
+    if (headerMenu_ || !listModeMenu_) return;
+    ArchiveView* self = this;
+
+    headerMenu_.reset(new CommandMenu(list_->GetHwnd(), IDR_MENU_LIST_HEADER));
+    for (int column = 0; column < Settings::View::ColumnCount; ++column) {
+        boost::function<bool()> enable;
+        if (column == Settings::View::Name) enable = &Never;
+        headerMenu_->AddItem(ID_COLUMN_SHOW_NAME + column,
+                             [self, column]() { self->ToggleColumnVisibility(column); },
+                             [self, column]() { return self->IsColumnVisible(column); }, enable);
+    }
 
     auto isOpen = [self]() { return self->IsArchiveOpen(); };
     auto hasItems = [self]() { return self->HasItems(); };
@@ -171,16 +183,22 @@ void ArchiveView::ShowContextMenu(const boost::shared_ptr<CommandMenu>& menu, in
     if (menu) menu->TrackPopup(kContextMenuFlags, x, y);
 }
 
-void ArchiveView::OnHeaderContextMenu(int x, int y) { ShowContextMenu(headerMenu_, x, y); }
+void ArchiveView::OnHeaderContextMenu(int x, int y)
+{
+    MakeContextMenus();
+    ShowContextMenu(headerMenu_, x, y);
+}
 
 void ArchiveView::OnTreeContextMenu(unsigned id, int x, int y)
 {
     treeMenuItem_ = id;
+    MakeContextMenus();
     ShowContextMenu(treeMenu_, x, y);
 }
 
 void ArchiveView::OnContextMenu(int x, int y)
 {
+    MakeContextMenus();
     if (!fileMenu_) return;
     const ArchiveItem* focused = reinterpret_cast<const ArchiveItem*>(list_->GetFocusedItemParam());
     std::vector<LPARAM> selected;
