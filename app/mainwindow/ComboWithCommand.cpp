@@ -195,13 +195,28 @@ void ComboWithCommand::Enable(bool enable)
 
 void ComboWithCommand::Clear()
 {
+    shownKnown_ = false;
     ::SetWindowTextW(impl_->GetEditCtrl(), L"");
     impl_->ResetContent();
     Enable(false);
 }
 
+void ComboWithCommand::Show(const std::vector<std::wstring>& entries, bool enable)
+{
+    // The user may have typed into the edit since: then its text is put back.
+    const std::wstring text = entries.empty() ? std::wstring() : entries.back();
+    if (shownKnown_ && entries == shownEntries_ && enable == shownEnabled_ && GetText() == text) return;
+    Clear();
+    for (const std::wstring& entry : entries) AddString(entry, true);
+    Enable(enable);
+    shownEntries_ = entries;
+    shownEnabled_ = enable;
+    shownKnown_ = true;
+}
+
 void ComboWithCommand::AddString(const std::wstring& text, bool select)
 {
+    shownKnown_ = false;
     COMBOBOXEXITEMW item{};
     item.mask = CBEIF_TEXT;
     item.iItem = -1;

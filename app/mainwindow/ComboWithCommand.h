@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CommandMenu;
 class ComboWithCommandImpl;
@@ -36,6 +37,10 @@ public:
     // Appends an entry; with select it becomes the current one and its text fills the edit.
     // Enables the control.
     void AddString(const std::wstring& text, bool select);
+    // Shows the entries, the last one current with its text in the edit, and enables or
+    // disables the control; nothing happens when it shows them already (a new content lays
+    // the control and its band out again).
+    void Show(const std::vector<std::wstring>& entries, bool enable);
     // The control's text, at most 259 characters.
     std::wstring GetText() const;
     // Buttons of the inner tool bar, as its AddItem and AddDropDownItem take them.
@@ -65,4 +70,8 @@ private:
     std::unique_ptr<ComboWithCommandImpl> impl_;
     int batches_ = 0;
     bool sizeStale_ = false;
+    // What the last Show put in, while nothing else changed the entries since.
+    bool shownKnown_ = false;
+    std::vector<std::wstring> shownEntries_;
+    bool shownEnabled_ = false;
 };

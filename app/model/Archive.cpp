@@ -7,22 +7,37 @@
 #include "PathUtils.h"
 #include "Tarnel.h"
 
+// The engine object is made on the worker at its first operation, so that the engine's
+// library, loaded at its first call, is not loaded on the GUI thread that opens or creates.
 Archive::Archive(const std::wstring& path, boost::shared_ptr<IClientCallback> callback, bool async)
-    : Archive(CreateArchiveObject(), path, callback, async)
+    : Archive(EngineMaker(&CreateArchiveObject), path, callback, async)
 {
 }
 
 Archive::Archive(const std::wstring& path, const CompressorProperties& settings,
                  boost::shared_ptr<IClientCallback> callback, const FileList& files)
-    : Archive(CreateArchiveObject(), path, settings, callback, files)
+    : Archive(EngineMaker(&CreateArchiveObject), path, settings, callback, files)
 {
 }
 
-// The proxy takes the only reference to the engine object, so the object always ends on the
-// worker, also when the open is refused and the proxy unwinds with the constructor.
 Archive::Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& path,
                  boost::shared_ptr<IClientCallback> callback, bool async)
-    : root_(boost::make_shared<ArchiveFolder>(L"\\")), callback_(callback), proxy_(std::move(engine))
+    : Archive(EngineMaker([engine = std::move(engine)]() { return engine; }), path, callback, async)
+{
+}
+
+Archive::Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& path,
+                 const CompressorProperties& settings, boost::shared_ptr<IClientCallback> callback,
+                 const FileList& files)
+    : Archive(EngineMaker([engine = std::move(engine)]() { return engine; }), path, settings, callback, files)
+{
+}
+
+// The proxy holds the only way to the engine object, so the object always ends on the worker,
+// also when the open is refused and the proxy unwinds with the constructor.
+Archive::Archive(EngineMaker makeEngine, const std::wstring& path, boost::shared_ptr<IClientCallback> callback,
+                 bool async)
+    : root_(boost::make_shared<ArchiveFolder>(L"\\")), callback_(callback), proxy_(std::move(makeEngine))
 {
     InitCommon(path);
     canUpdate_ = false;
@@ -31,10 +46,9 @@ Archive::Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& p
     if (!proxy_.Open(GetPath(), callback, async)) throw ArchiveWrongException();
 }
 
-Archive::Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& path,
-                 const CompressorProperties& settings, boost::shared_ptr<IClientCallback> callback,
-                 const FileList& files)
-    : root_(boost::make_shared<ArchiveFolder>(L"\\")), callback_(callback), proxy_(std::move(engine))
+Archive::Archive(EngineMaker makeEngine, const std::wstring& path, const CompressorProperties& settings,
+                 boost::shared_ptr<IClientCallback> callback, const FileList& files)
+    : root_(boost::make_shared<ArchiveFolder>(L"\\")), callback_(callback), proxy_(std::move(makeEngine))
 {
     InitCommon(path);
     canUpdate_ = true;

@@ -47,6 +47,11 @@ public:
     Archive(boost::shared_ptr<IArchiveObject> engine, const std::wstring& path, const CompressorProperties& settings,
             boost::shared_ptr<IClientCallback> callback,
             const std::vector<std::pair<std::wstring, std::wstring>>& files);
+    // The same with the engine object made by makeEngine, on the worker, at the first operation.
+    Archive(EngineMaker makeEngine, const std::wstring& path, boost::shared_ptr<IClientCallback> callback, bool async);
+    Archive(EngineMaker makeEngine, const std::wstring& path, const CompressorProperties& settings,
+            boost::shared_ptr<IClientCallback> callback,
+            const std::vector<std::pair<std::wstring, std::wstring>>& files);
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;

@@ -5,6 +5,8 @@
 
 ArchiveCoreProxy::ArchiveCoreProxy(boost::shared_ptr<IArchiveObject> engine) : object_(std::move(engine)) {}
 
+ArchiveCoreProxy::ArchiveCoreProxy(EngineMaker makeEngine) : object_(std::move(makeEngine)) {}
+
 // The served wrapper is released by the active object: after every job queued before, on
 // the worker; then the worker is stopped and joined.
 ArchiveCoreProxy::~ArchiveCoreProxy() {}

@@ -22,6 +22,8 @@ public:
     // Starts the worker and creates the wrapper on it; an exception raised there reaches the
     // caller as a std::exception with the same text.
     explicit ArchiveCoreProxy(boost::shared_ptr<IArchiveObject> engine);
+    // The same with the engine object made on the worker at the first operation.
+    explicit ArchiveCoreProxy(EngineMaker makeEngine);
     ~ArchiveCoreProxy();
     ArchiveCoreProxy(const ArchiveCoreProxy&) = delete;
     ArchiveCoreProxy& operator=(const ArchiveCoreProxy&) = delete;

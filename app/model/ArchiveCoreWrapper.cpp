@@ -10,64 +10,78 @@ ArchiveCoreWrapper::ArchiveCoreWrapper(boost::shared_ptr<IArchiveObject> engine)
     NameCurrentThread(L"AOTL::WorkerThread");
 }
 
+ArchiveCoreWrapper::ArchiveCoreWrapper(EngineMaker makeEngine) : makeEngine_(std::move(makeEngine))
+{
+    NameCurrentThread(L"AOTL::WorkerThread");
+}
+
+IArchiveObject& ArchiveCoreWrapper::Engine()
+{
+    if (!engine_) {
+        engine_ = makeEngine_();
+        makeEngine_ = nullptr;
+    }
+    return *engine_;
+}
+
 bool ArchiveCoreWrapper::Open(const std::wstring& path, boost::shared_ptr<IClientCallback> callback)
 {
-    opened_ = engine_->Open(path, callback);
+    opened_ = Engine().Open(path, callback);
     return opened_;
 }
 
-boost::shared_ptr<ArchiveListing> ArchiveCoreWrapper::LoadListing() { return LoadArchiveListing(*engine_); }
+boost::shared_ptr<ArchiveListing> ArchiveCoreWrapper::LoadListing() { return LoadArchiveListing(Engine()); }
 
 bool ArchiveCoreWrapper::Create(const std::wstring& path, const ArchiveFileList& files,
                                 const CompressorProperties& settings, boost::shared_ptr<IClientCallback> callback)
 {
-    return engine_->Create(path, files, settings, callback);
+    return Engine().Create(path, files, settings, callback);
 }
 
 bool ArchiveCoreWrapper::SetCompressionSettings(const CompressorProperties& settings)
 {
-    return engine_->SetCompressionSettings(settings);
+    return Engine().SetCompressionSettings(settings);
 }
 
 bool ArchiveCoreWrapper::Extract(const ExtractSelection& items, const std::wstring& destination,
                                  boost::shared_ptr<IClientCallback> callback)
 {
-    return engine_->Extract(items, destination, callback);
+    return Engine().Extract(items, destination, callback);
 }
 
-void ArchiveCoreWrapper::Test(boost::shared_ptr<IClientCallback> callback) { engine_->Test(callback); }
+void ArchiveCoreWrapper::Test(boost::shared_ptr<IClientCallback> callback) { Engine().Test(callback); }
 
 void ArchiveCoreWrapper::MakeSfx(const std::wstring& path, boost::shared_ptr<IClientCallback> callback)
 {
-    engine_->MakeSfx(path, callback);
+    Engine().MakeSfx(path, callback);
 }
 
 void ArchiveCoreWrapper::Split(uint64_t volumeSize, const std::wstring& path,
                                boost::shared_ptr<IClientCallback> callback)
 {
-    engine_->Split(volumeSize, path, callback);
+    Engine().Split(volumeSize, path, callback);
 }
 
-bool ArchiveCoreWrapper::GetItems(boost::shared_ptr<const ArchItemList>& items) { return engine_->GetItems(items); }
+bool ArchiveCoreWrapper::GetItems(boost::shared_ptr<const ArchItemList>& items) { return Engine().GetItems(items); }
 
 bool ArchiveCoreWrapper::Update(const ArchiveFileList& files, const std::vector<uint32_t>& indexes,
                                 boost::shared_ptr<IClientCallback> callback)
 {
-    return engine_->Update(files, indexes, callback);
+    return Engine().Update(files, indexes, callback);
 }
 
 bool ArchiveCoreWrapper::Delete(const std::vector<uint32_t>& indexes, boost::shared_ptr<IClientCallback> callback)
 {
-    return engine_->Delete(indexes, callback);
+    return Engine().Delete(indexes, callback);
 }
 
-bool ArchiveCoreWrapper::CanUpdate() { return engine_->CanUpdate(); }
+bool ArchiveCoreWrapper::CanUpdate() { return Engine().CanUpdate(); }
 
-bool ArchiveCoreWrapper::IsNested() { return engine_->IsNested(); }
+bool ArchiveCoreWrapper::IsNested() { return Engine().IsNested(); }
 
 std::wstring ArchiveCoreWrapper::GetFormatName()
 {
     boost::shared_ptr<std::wstring> name;
-    engine_->GetFormatName(name);
+    Engine().GetFormatName(name);
     return name ? *name : std::wstring();
 }

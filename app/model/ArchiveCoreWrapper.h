@@ -10,9 +10,15 @@
 #include "ArchiveListing.h"
 #include "IArchiveObject.h"
 
+// Makes the engine object; called on the worker at its first use.
+typedef std::function<boost::shared_ptr<IArchiveObject>()> EngineMaker;
+
 class ArchiveCoreWrapper {
 public:
     explicit ArchiveCoreWrapper(boost::shared_ptr<IArchiveObject> engine);
+    // The engine object is made at the first operation, on the worker: the engine's library,
+    // loaded at its first call, is then loaded there, never on the thread that made the proxy.
+    explicit ArchiveCoreWrapper(EngineMaker makeEngine);
     ArchiveCoreWrapper(const ArchiveCoreWrapper&) = delete;
     ArchiveCoreWrapper& operator=(const ArchiveCoreWrapper&) = delete;
 
@@ -41,6 +47,9 @@ public:
     void Run(const std::function<void(ArchiveCoreWrapper&)>& operation) { operation(*this); }
 
 private:
+    IArchiveObject& Engine();
+
+    EngineMaker makeEngine_;
     boost::shared_ptr<IArchiveObject> engine_;
     bool opened_ = false;
 };

@@ -232,8 +232,9 @@ ECallbackResult OpenProgressLogic::Finish(bool success)
     try {
         const bool modelsOpen = HoldsAnotherArchive(*model_, archiveBefore_);
         if (modelsOpen && success) {
+            // The model told its observers when it took the opened archive; another telling
+            // would only make them show the same archive again.
             model_->RefreshArchive();
-            model_->NotifyObservers();
         } else if (modelsOpen) {
             model_->CloseArchive();
             model_->NotifyObservers();

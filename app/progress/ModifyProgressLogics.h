@@ -84,7 +84,8 @@ private:
 // serve several opens in a row (the archives of a batch): each open ends with one call of the
 // completion. Only an open whose archive the model took (it holds another archive than when
 // the logic was made) refreshes the model or drops it; the opens of archives the model does
-// not hold leave it alone.
+// not hold leave it alone. A successful open leaves telling the observers to the model, which
+// did so when it took the archive.
 class OpenProgressLogic : public IClientCallback, public IAbandonedOperation {
 public:
     OpenProgressLogic(boost::shared_ptr<IOperationModel> model, OperationCompletion completion);

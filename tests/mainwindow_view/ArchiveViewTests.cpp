@@ -8,6 +8,7 @@
 #include "CommandParams.h"
 #include "MessageBoxPresenter.h"
 #include "PaneContainer.h"
+#include "CallbackFactory.h"
 #include "ListViewCtrl.h"
 #include "Module.h"
 #include "ModelTestSupport.h"
@@ -46,6 +47,31 @@ public:
     }
     int ShowCustomBox(HWND, const std::wstring&, const ControlList&, const CancelHook&) override { return -1; }
     std::vector<std::wstring> texts;
+};
+
+// Counts the messages of some kinds that reach a window, for as long as it lives.
+class MessageCounter {
+public:
+    MessageCounter(HWND window, std::set<UINT> kinds) : window_(window), kinds_(std::move(kinds))
+    {
+        ::SetWindowSubclass(window_, &Count, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~MessageCounter() { ::RemoveWindowSubclass(window_, &Count, reinterpret_cast<UINT_PTR>(this)); }
+    MessageCounter(const MessageCounter&) = delete;
+    MessageCounter& operator=(const MessageCounter&) = delete;
+
+    int count = 0;
+
+private:
+    static LRESULT CALLBACK Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+    {
+        auto* self = reinterpret_cast<MessageCounter*>(data);
+        if (self->kinds_.count(message)) ++self->count;
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    HWND window_;
+    std::set<UINT> kinds_;
 };
 
 // What the view asked the command table to run.
@@ -439,6 +465,45 @@ TEST_F(ArchiveViewTest, TheAddressBarListsThePathAndGoesWhereItIsTold)
         view->NavigateToAddress();
         EXPECT_EQ(c.current, SelectedTreeLabel()) << Utf8(c.typed);
     }
+}
+
+TEST_F(ArchiveViewTest, AnOpenFillsTheListOnceAndTheAddressBarChangesOnlyWithTheFolder)
+{
+    // The list is virtual: each fill ends by giving it the number of rows.
+    MessageCounter fills(view->GetListWindow(), {LVM_SETITEMCOUNT});
+    MessageCounter addressChanges(view->GetAddressBarWindow(), {CB_RESETCONTENT, CBEM_INSERTITEMW});
+
+    // Opened as the program opens, with the open's own callback.
+    bool ended = false, opened = false;
+    ArchiveOperationInitializer initializer;
+    initializer.ownerWindow = host.m_hWnd;
+    initializer.model = &model;
+    initializer.completion = [&](bool result) {
+        ended = true;
+        opened = result;
+    };
+    boost::shared_ptr<IClientCallback> callback = GetCallbackFactory()->Create(OpOpen, initializer);
+    ASSERT_TRUE(model.OpenArchive(Make(L"tree.7z"), callback, true));
+    callback.reset();
+    ASSERT_TRUE(viewtest::PumpUntil([&] { return ended; }));
+    viewtest::PumpPending();   // whatever the open's end queued for the view
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(std::vector<std::wstring>{L"data"}, ListColumn());
+    EXPECT_EQ(1, fills.count) << "one open, one fill of the list";
+    EXPECT_GT(addressChanges.count, 0);
+
+    // Another update that shows the same folder fills the list again, the address bar stays.
+    const int addressBefore = addressChanges.count;
+    model.NotifyAll();
+    viewtest::PumpPending();
+    EXPECT_EQ(2, fills.count);
+    EXPECT_EQ(addressBefore, addressChanges.count) << "the same path is not put in again";
+
+    // Entering a folder: one fill, and the address bar shows the new path.
+    Activate(L"data");
+    EXPECT_EQ(3, fills.count);
+    EXPECT_GT(addressChanges.count, addressBefore);
+    EXPECT_EQ(L"data", view->GetCurrentFolderPath());
 }
 
 TEST_F(ArchiveViewTest, AnEmptyArchiveShowsOnlyItsName)

@@ -50,6 +50,33 @@ TEST(EngineProxy, WaitedCallsFollowPostedOnesOnTheWorker)
     EXPECT_EQ(names, engine->Requests()[0].names);
 }
 
+TEST(EngineProxy, AnEngineMadeByTheProxyIsMadeOnTheWorkerAtTheFirstOperation)
+{
+    auto engine = boost::make_shared<ScriptedEngine>();
+    engine->items = Records({Record(L"x.txt")});
+    std::atomic<int> made{0};
+    std::atomic<DWORD> madeOn{0};
+    {
+        ArchiveCoreProxy proxy(EngineMaker([&made, &madeOn, engine]() -> boost::shared_ptr<IArchiveObject> {
+            ++made;
+            madeOn = ::GetCurrentThreadId();
+            return engine;
+        }));
+        EXPECT_EQ(0, made) << "the engine's library is not needed to make the proxy";
+        auto callback = boost::make_shared<RecordingCallback>();
+        EXPECT_TRUE(proxy.Open(L"C:\\x.7z", callback, true));
+        boost::shared_ptr<const ArchItemList> items;
+        EXPECT_TRUE(proxy.GetItems(items));
+        ASSERT_TRUE(items);
+        EXPECT_EQ(1u, items->size());
+        EXPECT_EQ(1, made) << "one engine object for every operation";
+        EXPECT_NE(::GetCurrentThreadId(), madeOn.load());
+        ASSERT_EQ(2u, engine->Requests().size());
+        EXPECT_EQ(madeOn.load(), engine->Requests()[0].thread) << "made where it is used";
+    }
+    EXPECT_TRUE(engine.unique()) << "the proxy let its engine object go";
+}
+
 TEST(EngineProxy, AnswersOfPostedAndWaitedCalls)
 {
     auto engine = boost::make_shared<ScriptedEngine>();

@@ -283,6 +283,17 @@ TEST_F(ModifyLogicTest, OpeningAsksForThePasswordAndKeepsIt)
     EXPECT_EQ(0, main.LockCount());
 }
 
+TEST_F(ModifyLogicTest, ASuccessfulOpenLeavesTellingTheObserversToTheModel)
+{
+    OpenProgressLogic logic(model, completion.Function());
+    logic.Start();
+    model->ReplaceArchive();   // the model took the archive, and told its observers then
+    logic.Finish(true);
+    EXPECT_EQ(0, model->notifications) << "the view would show the same archive twice";
+    EXPECT_EQ(0, model->closes);
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+}
+
 TEST_F(ModifyLogicTest, ACancelledOpenDropsTheArchiveAndTellsTheCompletion)
 {
     OpenProgressLogic logic(model, completion.Function());

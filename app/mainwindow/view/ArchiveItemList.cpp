@@ -43,13 +43,20 @@ void ArchiveItemList::Clear()
     sortState_.parentEntry.reset();
 }
 
-bool ArchiveItemList::SetCurrentFolder(unsigned id)
+bool ArchiveItemList::NameCurrentFolder(unsigned id)
 {
     if (id == 0) return false;
     boost::shared_ptr<ArchiveItem> folder = GetFolder(id);
     if (!folder || !folder->IsFolder()) return false;
     currentFolder_ = folder;
     currentFolderId_ = id;
+    return true;
+}
+
+bool ArchiveItemList::SetCurrentFolder(unsigned id)
+{
+    if (!NameCurrentFolder(id)) return false;
+    const boost::shared_ptr<ArchiveItem> folder = currentFolder_;
 
     Items shown;
     const ArchiveItem::Children& children = folder->GetChildren();

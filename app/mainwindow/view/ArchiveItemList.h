@@ -36,6 +36,9 @@ public:
     // Shows the children of the folder registered under the id, the parent entry first when
     // the folder has a parent, sorted. False, changing nothing, for an id without a folder.
     bool SetCurrentFolder(unsigned id);
+    // Makes the folder registered under the id current without loading its entries (the next
+    // ReloadCurrentFolder shows them). False, changing nothing, for an id without a folder.
+    bool NameCurrentFolder(unsigned id);
     void ReloadCurrentFolder();
     // Every file of the archive, without parent entry, sorted.
     void ShowAllFiles(const boost::shared_ptr<Archive>& archive);

@@ -270,7 +270,13 @@ void ArchiveView::FillFolderTree(const boost::shared_ptr<Archive>& archive)
         TreeViewFiller filler(itemList_.get(), tree_.get(), root);
         archive->GetRootFolder()->Accept(filler);
         unsigned current = itemList_->GetFolderId(archive->GetCurrentFolder());
-        tree_->SelectItem(current != 0 ? current : root);
+        if (current == 0) current = root;
+        // The refresh below loads the folder's entries and fills the list, once: the tree's
+        // selection of it leaves the list alone meanwhile.
+        itemList_->NameCurrentFolder(current);
+        fillingTree_ = true;
+        tree_->SelectItem(current);
+        fillingTree_ = false;
         if (archive->IsEmpty()) list_->SetEmptyText(LoadResourceString(IDS_ARCHIVE_EMPTY));
     }
     Refresh();
@@ -289,12 +295,14 @@ void ArchiveView::RefillList()
 
 void ArchiveView::UpdateAddressBar()
 {
-    addressBar_->Clear();
     boost::shared_ptr<Archive> archive = OpenArchive();
-    if (!archive) return;
+    if (!archive) {
+        addressBar_->Show(std::vector<std::wstring>(), false);
+        return;
+    }
     boost::shared_ptr<ArchiveItem> current = itemList_->GetCurrentFolder();
     std::wstring path = current ? archive->GetRelativePath(current, boost::shared_ptr<ArchiveFolder>()) : std::wstring();
-    addressBar_->AddString(L"\\", true);
+    std::vector<std::wstring> entries{L"\\"};
     std::wstring accumulated;
     size_t start = 0;
     while (start <= path.size()) {
@@ -302,11 +310,11 @@ void ArchiveView::UpdateAddressBar()
         if (end == std::wstring::npos) end = path.size();
         if (end > start) {
             accumulated += path.substr(start, end - start) + L"\\";
-            addressBar_->AddString(accumulated, true);
+            entries.push_back(accumulated);
         }
         start = end + 1;
     }
-    addressBar_->Enable(archive->HasFolders());
+    addressBar_->Show(entries, archive->HasFolders());
 }
 
 void ArchiveView::Refresh()
@@ -333,8 +341,13 @@ void ArchiveView::Refresh()
 
 void ArchiveView::OnFolderSelected(unsigned id)
 {
-    if (!itemList_->SetCurrentFolder(id)) return;
-    RefillList();
+    if (fillingTree_) {
+        // The refresh that follows the tree's filling loads the folder and fills the list.
+        if (!itemList_->NameCurrentFolder(id)) return;
+    } else {
+        if (!itemList_->SetCurrentFolder(id)) return;
+        RefillList();
+    }
     boost::shared_ptr<ArchiveItem> folder = itemList_->GetFolder(id);
     if (boost::shared_ptr<Archive> archive = OpenArchive()) archive->SetCurrentFolder(folder);
     tree_->Expand(id);

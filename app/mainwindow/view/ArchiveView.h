@@ -204,6 +204,9 @@ private:
     // The last opening of files: it outlives the extraction it started, until the next one.
     boost::shared_ptr<ViewDlg> viewDlg_;
     unsigned treeMenuItem_ = 0;
+    // While the tree is filled after a change of the model: its selection only names the
+    // current folder.
+    bool fillingTree_ = false;
     Settings::View::ColumnIndex startSortColumn_ = Settings::View::Name;
     bool startAscending_ = true;
     std::vector<int> startColumnOrder_;
