@@ -84,8 +84,11 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
 
         if (commandLineProcessor_->Process(commandLine)) {
             mainFrame_->ShowWindow(SW_HIDE);
+            archiveView_->AttachIconLists();
         } else {
             RestoreWindowPlacement();
+            // Painted: the list and the tree get their icons now, before the message loop runs.
+            archiveView_->AttachIconLists();
             if (showCommand_ != SW_HIDE) {
                 CheckAssociationsAtStartup();
                 CheckForUpdates(false);

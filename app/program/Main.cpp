@@ -69,7 +69,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
     __pfnDliFailureHook2 = &ReportEngineMissing;
     ::CoInitialize(nullptr);
     // Scoped: waited for before COM ends.
-    std::unique_ptr<ShellIconsWarmUp> iconsWarmUp(new ShellIconsWarmUp);
+    std::unique_ptr<ShellIconsWarmUp> iconsWarmUp(commandLine && *commandLine ? new ShellIconsWarmUp : nullptr);
     ::OleInitialize(nullptr);
     ::DefWindowProcW(nullptr, 0, 0, 0);
     INITCOMMONCONTROLSEX controls{};

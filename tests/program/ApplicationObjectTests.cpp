@@ -16,14 +16,49 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+#include <shellapi.h>
+
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
 
 using progresstest::PumpUntil;
 using progresstest::ScriptedBoxes;
+
+// The item list has a header; the folder tree indents its levels.
+bool IsListView(HWND window)
+{
+    return ::FindWindowExW(window, nullptr, WC_HEADERW, nullptr) != nullptr;
+}
+
+bool IsTreeView(HWND window)
+{
+    wchar_t name[64] = L"";
+    ::GetClassNameW(window, name, 64);
+    return !IsListView(window) && std::wstring(name) != WC_HEADERW && ::SendMessageW(window, TVM_GETINDENT, 0, 0) > 0;
+}
+
+HWND FindChild(HWND parent, bool (*matches)(HWND))
+{
+    struct Search {
+        bool (*matches)(HWND);
+        HWND found;
+    } search{matches, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (!s->matches(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 class ApplicationObjectTest : public ::testing::Test {
 protected:
@@ -60,6 +95,35 @@ TEST_F(ApplicationObjectTest, IsTheProviderOfTheShownMainWindowWithoutAnArchive)
     wchar_t title[256] = L"";
     ::GetWindowTextW(Frame(), title, 256);
     EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), title);
+}
+
+// The list and the tree get the system's icon lists after the window's first painting, but
+// before the application is ready: a view without them would show its items without icons.
+TEST_F(ApplicationObjectTest, TheListAndTheTreeShowTheSystemsIconListsOnceTheApplicationIsReady)
+{
+    HWND list = FindChild(Frame(), &IsListView);
+    HWND tree = FindChild(Frame(), &IsTreeView);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tree);
+    const struct {
+        const char* name;
+        UINT flags;
+        HWND window;
+        UINT message;
+        WPARAM which;
+    } rows[] = {
+        {"list, small icons", SHGFI_SMALLICON, list, LVM_GETIMAGELIST, LVSIL_SMALL},
+        {"list, large icons", 0, list, LVM_GETIMAGELIST, LVSIL_NORMAL},
+        {"tree", SHGFI_SMALLICON, tree, TVM_GETIMAGELIST, TVSIL_NORMAL},
+    };
+    for (const auto& row : rows) {
+        SHFILEINFOW info{};
+        const auto system = reinterpret_cast<HIMAGELIST>(::SHGetFileInfoW(
+            L"x.txt", FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | row.flags));
+        ASSERT_TRUE(system) << row.name;
+        EXPECT_EQ(system, reinterpret_cast<HIMAGELIST>(::SendMessageW(row.window, row.message, row.which, 0)))
+            << row.name;
+    }
 }
 
 TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWindowDisabled)

@@ -75,7 +75,7 @@ HWND ArchiveView::GetTreeWindow() const { return tree_->GetHwnd(); }
 
 HWND ArchiveView::GetPaneContainerWindow() const { return paneContainer_->GetHwnd(); }
 
-void ArchiveView::InitView()
+void ArchiveView::InitView(bool withIconLists)
 {
     Settings::View& view = ViewSettings();
     const long splitterPos = view.splitterPos.Get();
@@ -101,7 +101,12 @@ void ArchiveView::InitView()
     SetupMenus();
     SetShowWatermark(view.showWatermark.Get());
     SetFullRowSelect(view.fullRowSelect.Get());
-    SetupImageLists();
+    if (withIconLists) SetupImageLists();
+}
+
+void ArchiveView::AttachIconLists()
+{
+    if (!iconListsAttached_) SetupImageLists();
 }
 
 void ArchiveView::SetupColumns()
@@ -144,6 +149,7 @@ void ArchiveView::SetupImageLists()
         if (SUCCEEDED(getImageList(SHIL_EXTRALARGE, kImageListInterface, &list)) && list)
             extraLarge = static_cast<HIMAGELIST>(list);
     }
+    iconListsAttached_ = true;
     list_->SetLargeImageList(large);
     list_->SetSmallImageList(small);
     list_->SetTileImageList(extraLarge ? extraLarge : large);

@@ -50,8 +50,12 @@ public:
 
     // Set-up, in this order: the splitter becomes the frame's client window, InitView, the
     // address bar goes into the frame's rebar, ApplyViewSettings.
+    // InitView without the icon lists leaves the list and the tree without images until
+    // AttachIconLists: the system's icon lists may take long to be made at the start, and an
+    // empty list or tree shows no image, so the program's window is painted first.
     HWND GetSplitterWindow() const;
-    void InitView();
+    void InitView(bool withIconLists = true);
+    void AttachIconLists();
     HWND GetAddressBarWindow() const;
     void ApplyViewSettings();
 
@@ -213,4 +217,5 @@ private:
     // Icon indexes by the name's kind (extension, folder, open); the shell answers a name by
     // its extension alone.
     std::map<std::wstring, int> iconIndexes_;
+    bool iconListsAttached_ = false;
 };

@@ -370,8 +370,17 @@ public:
         osDetails_->SetView(m_hWnd, view);
     }
     void SetSmallImageList(HIMAGELIST list) { SetImageList(list, LVSIL_SMALL); }
-    void SetLargeImageList(HIMAGELIST list) { normalImages_ = list; }
-    void SetTileImageList(HIMAGELIST list) { tileImages_ = list; }
+    // The lists may come after the view is set: the one the view shows is given at once.
+    void SetLargeImageList(HIMAGELIST list)
+    {
+        normalImages_ = list;
+        if (osDetails_->GetView(m_hWnd) != LV_VIEW_TILE) SetImageList(list, LVSIL_NORMAL);
+    }
+    void SetTileImageList(HIMAGELIST list)
+    {
+        tileImages_ = list;
+        if (osDetails_->GetView(m_hWnd) == LV_VIEW_TILE) SetImageList(list, LVSIL_NORMAL);
+    }
     void SetEmptyText(const std::wstring& text) { emptyText_ = text; }
     void SetAlternateRows(bool on) { alternateRows_ = on; }
     bool SetFullRowSelect(bool on)
