@@ -322,12 +322,14 @@ HRESULT CExtractCallbackImpl::ReportFailedItem(const ArchItemProperties& item, I
     // it: the client hears of it once, as a wrong password, so that an extraction that wrote
     // nothing never looks whole. Retrying would only ask for the declined password again: the
     // item is left out. So are the encrypted items the library decodes on with the same
-    // missing key, where they fail as that does (bad data, a wrong password); any other
-    // failure of theirs is their own, reported as such and open to a retry.
+    // missing key, where they fail as that does: bad data, a wrong password, or a checksum
+    // that does not match (what an empty key decodes is noise, and noise at times gets to
+    // the end of an item and fails only its checksum). Any other failure of theirs, such as
+    // an archive that ends too soon, is their own, reported as such and open to a retry.
     const bool missingKey = noPassword_ && item.isEncrypted;
     const bool declined =
         missingKey && (static_cast<Int32>(current_) == declinedItem_ || result == OperationResult::DataError ||
-                       result == OperationResult::WrongPassword);
+                       result == OperationResult::CrcError || result == OperationResult::WrongPassword);
     if (declined && code != ErrorUnsupportedEncryptedMethod) code = ErrorWrongPassword;
     ++failedItems_;
 

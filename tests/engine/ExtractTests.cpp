@@ -576,9 +576,10 @@ TEST_F(EngineExtract, DeclinedPasswordEndsTheItemWithoutRetrying) {
 TEST_F(EngineExtract, ADeclinedPasswordCoversWhatFailsForWantOfIt) {
     // The callback driven as the format library drives it through a solid block of encrypted
     // items: the password is asked once, before the first item, and declined. That item fails
-    // for want of it, and so do the items decoded on with the same missing key, as data or
-    // password errors: each is reported once as a wrong password and never retried. Any other
-    // failure of a later item is its own: reported as such, and open to a retry.
+    // for want of it, and so do the items decoded on with the same missing key, as data,
+    // checksum or password errors: each is reported once as a wrong password and never
+    // retried. Any other failure of a later item, and any failure of an item that is not
+    // encrypted, is its own: reported as such, and open to a retry.
     struct Case {
         const char* name;
         Int32 laterResult;
@@ -589,7 +590,8 @@ TEST_F(EngineExtract, ADeclinedPasswordCoversWhatFailsForWantOfIt) {
     const Case cases[] = {
         {"data error of the block", OperationResult::DataError, true, ErrorWrongPassword, false},
         {"password error of the block", OperationResult::WrongPassword, true, ErrorWrongPassword, false},
-        {"a CRC error of its own", OperationResult::CrcError, true, ErrorCrc, true},
+        {"CRC error of the block", OperationResult::CrcError, true, ErrorWrongPassword, false},
+        {"a CRC error of an item not encrypted", OperationResult::CrcError, false, ErrorCrc, true},
         {"an unexpected end of its own", OperationResult::UnexpectedEnd, true, ErrorData, true},
         {"a data error of an item not encrypted", OperationResult::DataError, false, ErrorData, true},
     };
