@@ -8,7 +8,8 @@
 //                  process's start until its window is shown and painted; its private bytes then.
 //   engine ARCHIVE the engine alone in this process: the private bytes its open archive and item
 //                  records take.
-// Figures are printed as "name value" pairs.
+// Figures are printed as "name value" pairs. A run that gives up prints "failed 1", and on the
+// error stream the windows of the program it saw then.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -65,25 +66,6 @@ bool Start(const std::wstring& program, const std::wstring& arguments, Started& 
                             &started.info) != FALSE;
 }
 
-HWND VisibleTopWindow(DWORD processId)
-{
-    struct Search {
-        DWORD id;
-        HWND found;
-    } search{processId, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner != s->id || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER)) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND Descendant(HWND parent, bool (*matches)(HWND))
 {
     struct Search {
@@ -114,6 +96,39 @@ bool IsTreeView(HWND window)
     return !IsListView(window) && std::wstring(name) != WC_HEADERW && ::SendMessageW(window, TVM_GETINDENT, 0, 0) > 0;
 }
 
+// The program's window: a visible top-level window of the process that has no owner (tool tips
+// and dialogs have one) and holds what the caller asks for. A window with the child style is none,
+// whatever its parent: a process that starts while Wine makes its desktop (the first one, or the
+// first after a pause in which the desktop ended) may get its message-only windows made as
+// children of the desktop, where they are listed among the top-level windows, and visible when
+// they were made so.
+HWND VisibleTopWindow(DWORD processId, bool (*holds)(HWND) = nullptr)
+{
+    struct Search {
+        DWORD id;
+        bool (*holds)(HWND);
+        HWND found;
+    } search{processId, holds, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner != s->id || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) ||
+                (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) || (s->holds && !s->holds(window)))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool HoldsList(HWND window)
+{
+    return Descendant(window, &IsListView) != nullptr;
+}
+
 // A window is painted when neither it nor a visible child waits for a paint.
 bool Painted(HWND window)
 {
@@ -130,6 +145,73 @@ bool Painted(HWND window)
         },
         reinterpret_cast<LPARAM>(&painted));
     return painted;
+}
+
+// What the harness saw when it gave up, on the error stream: every top-level window of the
+// process and the children of each visible one, with the counts of lists and trees.
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[128] = L"";
+    ::GetClassNameW(window, name, 128);
+    return name;
+}
+
+std::wstring TitleOf(HWND window)
+{
+    wchar_t title[256] = L"";
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(title), SMTO_ABORTIFHUNG, 1000, &copied);
+    return title;
+}
+
+void PrintWindow(const wchar_t* what, HWND window, int depth)
+{
+    std::fwprintf(stderr, L"%*ls%ls %p class \"%ls\" title \"%ls\" %ls owner %p parent %p style %08lx", depth * 2, L"",
+                  what, static_cast<void*>(window), ClassOf(window).c_str(), TitleOf(window).c_str(),
+                  ::IsWindowVisible(window) ? L"visible" : L"hidden", static_cast<void*>(::GetWindow(window, GW_OWNER)),
+                  static_cast<void*>(::GetParent(window)), static_cast<unsigned long>(::GetWindowLongW(window, GWL_STYLE)));
+    DWORD_PTR count = 0;
+    if (::FindWindowExW(window, nullptr, WC_HEADERW, nullptr) &&
+        ::SendMessageTimeoutW(window, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &count))
+        std::fwprintf(stderr, L" list-items %lu", static_cast<unsigned long>(count));
+    if (IsTreeView(window) && ::SendMessageTimeoutW(window, TVM_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &count))
+        std::fwprintf(stderr, L" tree-items %lu", static_cast<unsigned long>(count));
+    std::fwprintf(stderr, L"\n");
+}
+
+void PrintChildren(HWND parent, int depth)
+{
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        PrintWindow(L"child", child, depth);
+        PrintChildren(child, depth + 1);
+    }
+}
+
+void PrintWhatWasSeen(DWORD processId, HWND frame, HWND tree, HWND list)
+{
+    std::fwprintf(stderr, L"the desktop is %p\n", static_cast<void*>(::GetDesktopWindow()));
+    std::fwprintf(stderr, L"the harness holds frame %p (%ls), tree %p (%ls), list %p (%ls)\n", static_cast<void*>(frame),
+                  ::IsWindow(frame) ? L"a window" : L"no window", static_cast<void*>(tree),
+                  ::IsWindow(tree) ? L"a window" : L"no window", static_cast<void*>(list),
+                  ::IsWindow(list) ? L"a window" : L"no window");
+    struct Search {
+        DWORD id;
+        std::vector<HWND> found;
+    } search{processId, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == s->id) s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND window : search.found) {
+        PrintWindow(L"top", window, 0);
+        if (::IsWindowVisible(window)) PrintChildren(window, 1);
+    }
+    std::fflush(stderr);
 }
 
 bool Ended(const Started& started)
@@ -160,12 +242,20 @@ int OpenArchive(const std::wstring& program, const std::wstring& archive, const 
     while (!listMs) {
         if (Ended(started) || Milliseconds(started.start, Now()) > kLimitMs) {
             std::printf("failed 1\n");
+            std::fwprintf(stderr, L"the list did not show the archive's items %ls\n",
+                          Ended(started) ? L"before the program ended" : L"in the time limit");
+            PrintWhatWasSeen(started.info.dwProcessId, frame, tree, list);
             return 1;
         }
         const double at = Milliseconds(started.start, Now());
+        // A window that is gone is found again, with its controls.
+        if (frame && !::IsWindow(frame)) frame = tree = list = nullptr;
+        if (tree && !::IsWindow(tree)) tree = nullptr;
+        if (list && !::IsWindow(list)) list = nullptr;
         if (!frame) {
-            frame = VisibleTopWindow(started.info.dwProcessId);
-            if (frame) windowMs = at;
+            // The frame is shown with its controls made: the one that holds the list.
+            frame = VisibleTopWindow(started.info.dwProcessId, &HoldsList);
+            if (frame && !windowMs) windowMs = at;
         }
         if (frame) {
             // The GUI thread answers a message that needs nothing: the time it took shows how
@@ -208,8 +298,12 @@ int StartWindow(const std::wstring& program)
     for (;;) {
         if (Ended(started) || Milliseconds(started.start, Now()) > kLimitMs) {
             std::printf("failed 1\n");
+            std::fwprintf(stderr, L"the window was not shown and painted %ls\n",
+                          Ended(started) ? L"before the program ended" : L"in the time limit");
+            PrintWhatWasSeen(started.info.dwProcessId, window, nullptr, nullptr);
             return 1;
         }
+        if (window && !::IsWindow(window)) window = nullptr;
         if (!window) window = VisibleTopWindow(started.info.dwProcessId);
         if (window && Painted(window)) {
             shownMs = Milliseconds(started.start, Now());
