@@ -311,6 +311,10 @@ int StartWindow(const std::wstring& program)
         }
         ::Sleep(1);
     }
+    // The memory of an idle program: the start-up's work after the first paint (the icon lists)
+    // is done once its GUI thread answers a message.
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
     const size_t privateBytes = PrivateBytes(started.info.hProcess);
     Close(started, window);
     std::printf("painted-ms %.1f private-bytes %zu\n", shownMs, privateBytes);

@@ -48,7 +48,7 @@ public:
 };
 
 Application::Application(const std::wstring& commandLine, fw::Module* module, int showCommand)
-    : module_(module), showCommand_(showCommand)
+    : module_(module), showCommand_(showCommand), iconListsWithTheWindow_(!commandLine.empty())
 {
     mainFrame_ = boost::make_shared<CMainFrame>(*this);
     model_ = boost::make_shared<ArchiveModel>();

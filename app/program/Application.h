@@ -173,6 +173,9 @@ private:
     boost::shared_ptr<handles::ModuleHandle> resourceLibrary_;
     boost::shared_ptr<CMainFrame> mainFrame_;
     int showCommand_;
+    // A start with a command line makes the shell's icon lists beside the window's creation and
+    // gives them to the view as it is built; a start without one gives them once it is painted.
+    bool iconListsWithTheWindow_;
     std::unique_ptr<CommandMenu> commandMenu_;
     std::unique_ptr<CommandToolBarCtrl> commandToolBar_;
     boost::shared_ptr<ArchiveModel> model_;

@@ -81,8 +81,8 @@ void Application::BuildUI(CMainFrame& frame)
 
     frame.m_hWndClient = archiveView_->GetSplitterWindow();
     frame.UpdateLayout();
-    // The icon lists come once the window is painted (AttachIconLists).
-    archiveView_->InitView(false);
+    // Without a command line the icon lists come once the window is painted (AttachIconLists).
+    archiveView_->InitView(iconListsWithTheWindow_);
     if (frame.m_hWndToolBar) {
         const std::wstring title = LoadResourceString(IDS_ADDRESS_BAND);
         frame.AddSimpleReBarBand(archiveView_->GetAddressBarWindow(), title.c_str(), TRUE, 0, RBBS_NOGRIPPER);
