@@ -7,6 +7,7 @@
 #include "GUIBuilder.h"
 #include "MainWindowProvider.h"
 #include "Module.h"
+#include "ProgramWindows.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
@@ -29,36 +30,9 @@ namespace {
 using progresstest::PumpUntil;
 using progresstest::ScriptedBoxes;
 
-// The item list has a header; the folder tree indents its levels.
-bool IsListView(HWND window)
-{
-    return ::FindWindowExW(window, nullptr, WC_HEADERW, nullptr) != nullptr;
-}
-
-bool IsTreeView(HWND window)
-{
-    wchar_t name[64] = L"";
-    ::GetClassNameW(window, name, 64);
-    return !IsListView(window) && std::wstring(name) != WC_HEADERW && ::SendMessageW(window, TVM_GETINDENT, 0, 0) > 0;
-}
-
-HWND FindChild(HWND parent, bool (*matches)(HWND))
-{
-    struct Search {
-        bool (*matches)(HWND);
-        HWND found;
-    } search{matches, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (!s->matches(window)) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using programwindows::FindDescendant;
+using programwindows::IsListView;
+using programwindows::IsTreeView;
 
 class ApplicationObjectTest : public ::testing::Test {
 protected:
@@ -101,8 +75,8 @@ TEST_F(ApplicationObjectTest, IsTheProviderOfTheShownMainWindowWithoutAnArchive)
 // before the application is ready: a view without them would show its items without icons.
 TEST_F(ApplicationObjectTest, TheListAndTheTreeShowTheSystemsIconListsOnceTheApplicationIsReady)
 {
-    HWND list = FindChild(Frame(), &IsListView);
-    HWND tree = FindChild(Frame(), &IsTreeView);
+    HWND list = FindDescendant(Frame(), &IsListView);
+    HWND tree = FindDescendant(Frame(), &IsTreeView);
     ASSERT_TRUE(list);
     ASSERT_TRUE(tree);
     const struct {

@@ -1,5 +1,6 @@
 #include "RunningProgram.h"
 
+#include "ProgramWindows.h"
 #include "SettingsFolder.h"
 #include "TestSupport.h"
 
@@ -90,88 +91,32 @@ HWND RunningProgram::Child(const wchar_t* className) const
 {
     HWND frame = MainWindow();
     if (!frame) return nullptr;
-    struct Search {
-        const wchar_t* className;
-        HWND found;
-    } search{className, nullptr};
-    ::EnumChildWindows(
-        frame,
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (ClassName(window) != s->className) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return programwindows::FindDescendant(frame, [&](HWND window) { return ClassName(window) == className; });
 }
 
 HWND RunningProgram::FindChild(bool (*matches)(HWND)) const
 {
     HWND frame = MainWindow();
-    if (!frame) return nullptr;
-    struct Search {
-        bool (*matches)(HWND);
-        HWND found;
-    } search{matches, nullptr};
-    ::EnumChildWindows(
-        frame,
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (!s->matches(window)) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return frame ? programwindows::FindDescendant(frame, matches) : nullptr;
 }
-
-namespace {
-
-// A list view has a header control of its own.
-bool IsListView(HWND window)
-{
-    return ::FindWindowExW(window, nullptr, WC_HEADERW, nullptr) != nullptr;
-}
-
-// A tree view indents its levels; no other control of the window answers the question.
-bool IsTreeView(HWND window)
-{
-    return !IsListView(window) && RunningProgram::ClassName(window) != WC_HEADERW &&
-           ::SendMessageW(window, TVM_GETINDENT, 0, 0) > 0;
-}
-
-} // namespace
 
 HWND RunningProgram::ListView() const
 {
-    return FindChild(&IsListView);
+    return FindChild(&programwindows::IsListView);
 }
 
 HWND RunningProgram::TreeView() const
 {
-    return FindChild(&IsTreeView);
+    return FindChild(&programwindows::IsTreeView);
 }
 
 HWND RunningProgram::ToolBarWith(int id) const
 {
     HWND frame = MainWindow();
     if (!frame) return nullptr;
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    ::EnumChildWindows(
-        frame,
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (ClassName(window) != TOOLBARCLASSNAMEW) return TRUE;
-            if (::SendMessageW(window, TB_COMMANDTOINDEX, s->id, 0) < 0) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return programwindows::FindDescendant(frame, [id](HWND window) {
+        return ClassName(window) == TOOLBARCLASSNAMEW && ::SendMessageW(window, TB_COMMANDTOINDEX, id, 0) >= 0;
+    });
 }
 
 std::wstring RunningProgram::Text(HWND window)
