@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramWindows.h"
 #include "PathUtils.h"
 #include "QuietCallback.h"
 #include "Tarnel.h"
@@ -68,33 +69,11 @@ bool Start(const std::wstring& program, const std::wstring& arguments, Started& 
 
 HWND Descendant(HWND parent, bool (*matches)(HWND))
 {
-    struct Search {
-        bool (*matches)(HWND);
-        HWND found;
-    } search{matches, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (!s->matches(window)) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return programwindows::FindDescendant(parent, matches);
 }
 
-bool IsListView(HWND window)
-{
-    return ::FindWindowExW(window, nullptr, WC_HEADERW, nullptr) != nullptr;
-}
-
-bool IsTreeView(HWND window)
-{
-    wchar_t name[64] = L"";
-    ::GetClassNameW(window, name, 64);
-    return !IsListView(window) && std::wstring(name) != WC_HEADERW && ::SendMessageW(window, TVM_GETINDENT, 0, 0) > 0;
-}
+using programwindows::IsListView;
+using programwindows::IsTreeView;
 
 // The program's window: a visible top-level window of the process that has no owner (tool tips
 // and dialogs have one) and holds what the caller asks for. A window with the child style is none,
