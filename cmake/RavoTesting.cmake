@@ -10,17 +10,20 @@ target_include_directories(ravo_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/sup
 target_link_libraries(ravo_testsupport PUBLIC ravo_gtest)
 
 # The desktop of the test session is shared like a lock for readers and a writer: a program
-# that shows windows takes one of its slots, and a program whose tests need the focus and the
-# active window to stay where they put them (menus, label editing, typed keys) takes them all,
-# since another program's window coming up takes the activation and ends its menu or edit.
-# Programs that show no window take none. run-tests.sh hands ctest the slots.
-set(RAVO_DESKTOP_SLOTS 8)
-file(WRITE ${CMAKE_BINARY_DIR}/desktop-slots.json
-     "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"desktop\": [{\"id\": \"session\", \"slots\": ${RAVO_DESKTOP_SLOTS}}]}]}\n")
+# that shows windows takes one of its eight slots (a lock of its own, handed out in turn), and a
+# program whose tests need the focus and the active window to stay where they put them (menus,
+# label editing, typed keys) takes them all, since another program's window coming up takes the
+# activation and ends its menu or edit. Programs that show no window take none.
+set(RAVO_DESKTOP_LOCKS desktop_1 desktop_2 desktop_3 desktop_4 desktop_5 desktop_6 desktop_7 desktop_8)
 set(RAVO_WINDOWLESS_TESTS "^(engine_.*|shared_.*|settings_.*|lexorn_tests|cmdline_parse_tests)$")
 
 function(ravo_needs_desktop_alone)
-  set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS "desktop:${RAVO_DESKTOP_SLOTS}")
+  foreach(test ${ARGN})
+    get_property(locks TEST ${test} PROPERTY RESOURCE_LOCK)
+    list(APPEND locks ${RAVO_DESKTOP_LOCKS})
+    list(REMOVE_DUPLICATES locks)
+    set_property(TEST ${test} PROPERTY RESOURCE_LOCK ${locks})
+  endforeach()
 endfunction()
 
 function(ravo_add_test)
@@ -32,6 +35,15 @@ function(ravo_add_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1 WORKING_DIRECTORY ${RAVO_BIN_DIR})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
   if(NOT T_NAME MATCHES "${RAVO_WINDOWLESS_TESTS}")
-    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_GROUPS "desktop:1")
+    get_property(handed GLOBAL PROPERTY RAVO_DESKTOP_SLOTS_HANDED)
+    if(NOT handed)
+      set(handed 0)
+    endif()
+    list(LENGTH RAVO_DESKTOP_LOCKS slots)
+    math(EXPR slot "${handed} % ${slots}")
+    list(GET RAVO_DESKTOP_LOCKS ${slot} lock)
+    math(EXPR handed "${handed} + 1")
+    set_property(GLOBAL PROPERTY RAVO_DESKTOP_SLOTS_HANDED ${handed})
+    set_property(TEST ${T_NAME} APPEND PROPERTY RESOURCE_LOCK ${lock})
   endif()
 endfunction()

@@ -4,4 +4,4 @@
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$build" && exec "$here/with-wine-session.sh" "$build" ctest --output-on-failure \
-  --resource-spec-file "$build/desktop-slots.json" -j "${JOBS:-$(nproc)}" ${CTEST_ARGS:-}
+  -j "${JOBS:-$(nproc)}" ${CTEST_ARGS:-}
