@@ -281,7 +281,12 @@ void ArchiveView::FillFolderTree(const boost::shared_ptr<Archive>& archive)
         // selection of it leaves the list alone meanwhile.
         itemList_->NameCurrentFolder(current);
         fillingTree_ = true;
-        tree_->SelectItem(current);
+        try {
+            tree_->SelectItem(current);
+        } catch (...) {
+            fillingTree_ = false;
+            throw;
+        }
         fillingTree_ = false;
         if (archive->IsEmpty()) list_->SetEmptyText(LoadResourceString(IDS_ARCHIVE_EMPTY));
     }
