@@ -1,8 +1,8 @@
 #include "CommandLineOptions.h"
 
 
-const wchar_t kAddToNamedZipWord[] = L"add-named-file";
-const wchar_t kAddToNamedZipAndMailWord[] = L"add-named-file-email";
+const wchar_t kAddToNamedZipWord[] = L"add-spec-file-name";
+const wchar_t kAddToNamedZipAndMailWord[] = L"add-spec-file-email";
 
 const wchar_t kCommandLineCaption[] = L"Ravo command line options";
 
