@@ -496,6 +496,7 @@ SECTIONS = {
     "viewer": lambda: viewer_benchmarks(),
     "extract_command": lambda: extract_command_benchmarks(),
     "new_archive_command": lambda: new_archive_command_benchmarks(),
+    "transfer": lambda: transfer_benchmarks(),
 }
 
 
@@ -576,6 +577,73 @@ def new_archive_command_benchmarks():
         print(f"  where the time goes: the command until its scan was queued {median['command']:.3f} s,"
               f" the scan and creation with their progress {median['creation']:.3f} s,"
               f" the process's start and end {ours[0] - sum(median.values()):.3f} s", flush=True)
+
+def transfer_benchmarks():
+    """Items of the program handed to another program: 1,000 files (about 100 MB) of the mixed tree
+    copied (command 17) and asked for with GetClipboardData, and dragged onto another program's
+    window, each timed from the request or the drop until the other program has their list,
+    beside 7z.exe x of the same archive into an empty folder; goal: at most 1.05 times as long.
+    Then the shell extension's hand-over of 10,000 paths: the program answers within 100 ms."""
+    import shutil
+    mixed = os.path.join(WORK, "mixed")
+    make_mixed_tree(mixed)
+    tree = os.path.join(WORK, "transfer")
+    if not os.path.exists(os.path.join(tree, ".complete")):
+        shutil.rmtree(tree, ignore_errors=True)
+        os.makedirs(os.path.join(tree, "large"))
+        for name in ("random.bin", "log.txt"):
+            shutil.copy(os.path.join(mixed, "large", name), os.path.join(tree, "large", name))
+        small = sorted(os.path.join(d, f) for d, _, files in os.walk(os.path.join(mixed, "small")) for f in files)
+        for path in small[:998]:
+            target = os.path.join(tree, "small", os.path.relpath(path, os.path.join(mixed, "small")))
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy(path, target)
+        open(os.path.join(tree, ".complete"), "w").close()
+    archive = os.path.join(WORK, "transfer.7z")
+    if not os.path.exists(archive):
+        subprocess.run(["7zz", "a", "-bso0", "-bsp0", "-t7z", "-mx=5", "-ms=on", "-x!.complete", archive, "."],
+                       cwd=tree, check=True)
+    program = os.path.join(BUILD, "bench", "bench_transfer.exe")
+    temporary = os.path.join(WORK, "transfer-temp")
+    out = os.path.join(WORK, "transfer-out")
+
+    def windows_path(path):
+        return "Z:" + path.replace("/", "\\")
+
+    def figures(*arguments):
+        shutil.rmtree(temporary, ignore_errors=True)
+        os.makedirs(temporary)
+        run_measured([WINE, program, *arguments, windows_path(temporary)], BIN)
+        with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as output:
+            words = output.read().split()
+        return {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
+
+    reference = []
+    ours = {"clipboard": [], "drag": []}
+    for _ in range(HEAVY_RUNS):   # alternated, so both sides see the same state of the disk cache
+        for mode in ours:
+            result = figures(mode, windows_path(archive))
+            if "failed" in result or result.get("files") != 2:
+                print(f"transfer {mode}: the run failed: {result}", flush=True)
+                return
+            ours[mode].append(result[f"{mode}-ms"] / 1000)
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        reference.append(run_measured([WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive],
+                                      os.path.dirname(REFERENCE))[0])
+    shutil.rmtree(out, ignore_errors=True)
+    shutil.rmtree(temporary, ignore_errors=True)
+    t_reference = statistics.median(reference)
+    for mode, label in (("clipboard", "clipboard render"), ("drag", "drag-out render")):
+        t_ours = statistics.median(ours[mode])
+        ratio = t_ours / t_reference
+        print(f"{label + ' (1000 files, 100 MB)':<34} ours {t_ours:8.3f} s | 7z.exe x {t_reference:8.3f} s"
+              f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.05 else 'MISSED'}: goal 1.05)", flush=True)
+    answers = [figures("handover", "10000")["handover-ms"] for _ in range(RUNS)]
+    longest = max(answers)
+    print(f"hand-over of 10000 paths answered in {statistics.median(answers):6.1f} ms (longest {longest:.1f} ms,"
+          f" {'met' if longest <= 100 else 'MISSED'}: goal 100 ms)", flush=True)
+
 
 def program_benchmarks():
     """Ravo.exe as its user starts it: the listing benchmark's archives given on its command line,

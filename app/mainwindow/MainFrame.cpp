@@ -8,6 +8,7 @@
 #include "GUIBuilder.h"
 #include "ShellFileList.h"
 #include "IAddingFilesHandler.h"
+#include "IClipboardHandler.h"
 #include "IDropReactor.h"
 #include "MainWindowProvider.h"
 #include "SettingManager.h"
@@ -312,6 +313,17 @@ LRESULT CMainFrame::OnFilesDropped(UINT, WPARAM, LPARAM, BOOL&)
     ::SetActiveWindow(m_hWnd);
     ::SetFocus(m_hWnd);
     dropped.reactor->OnFilesDropped(dropped.paths);
+    return 0;
+}
+
+LRESULT CMainFrame::OnRenderFormat(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    // Only the file list that the view offered is rendered; files still waiting for it when the
+    // program ends are withdrawn when it closes, not rendered (WM_RENDERALLFORMATS).
+    if (wParam != CF_HDROP) return 0;
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    if (IClipboardHandler* handler = provider ? provider->GetClipboardHandler() : nullptr)
+        handler->RenderClipboardFiles();
     return 0;
 }
 

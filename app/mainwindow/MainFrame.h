@@ -84,6 +84,7 @@ public:
     FW_BEGIN_MSG_MAP(CMainFrame)
         FW_MESSAGE_HANDLER(WM_CREATE, OnCreate)
         FW_MESSAGE_HANDLER(WM_APP_FILESDROPPED, OnFilesDropped)
+        FW_MESSAGE_HANDLER(WM_RENDERFORMAT, OnRenderFormat)
         FW_MESSAGE_HANDLER(WM_SETTINGCHANGE, OnSettingChange)
         FW_MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
         FW_MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
@@ -119,6 +120,7 @@ private:
 
     LRESULT OnCreate(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnFilesDropped(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnRenderFormat(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSettingChange(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSetCursor(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSetFocus(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);

@@ -169,8 +169,7 @@ HWND Application::GetMainWindow()
 
 IClipboardHandler* Application::GetClipboardHandler()
 {
-    // The view's clipboard rendering comes with its drag and drop.
-    return nullptr;
+    return archiveView_.get();
 }
 
 IAddingFilesHandler* Application::GetAddingFilesHandler()

@@ -174,9 +174,7 @@ void Application::Exit(bool)
 void Application::OpenPaths(const std::vector<std::wstring>& paths)
 {
     // The view's drop handling decides whether the paths are an archive to open or files to add.
-    if (auto* reactor = dynamic_cast<IDropReactor*>(archiveView_.get())) reactor->OnFilesDropped(paths);
-    // Until the view takes dropped paths, the first one is opened as an archive.
-    else if (!paths.empty()) OpenArchive(OpenArchiveParam(paths.front(), CommandCompletion(), true));
+    if (archiveView_) static_cast<IDropReactor&>(*archiveView_).OnFilesDropped(paths);
 }
 
 void Application::ViewSelectedFileDefault()

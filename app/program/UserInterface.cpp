@@ -110,6 +110,8 @@ void Application::BuildMainMenu()
 void Application::DestroyUI()
 {
     if (archiveView_) archiveView_->SaveSortState();
+    // Copied items still on offer are withdrawn: their files could not be made after the end.
+    if (archiveView_) archiveView_->ClearOwnClipboard();
     // Changed files viewed from the archive are offered while the archive is still open; what
     // cannot go back stays on disk and the user is told where.
     ITempsManager* temps = TempsManager::Instance();

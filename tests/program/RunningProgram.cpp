@@ -158,6 +158,11 @@ public:
     {
         return address_ && ::WriteProcessMemory(process_, Address() + offset, data, size, nullptr);
     }
+    template <class T>
+    bool Read(size_t offset, T& value) const
+    {
+        return address_ && ::ReadProcessMemory(process_, Address() + offset, &value, sizeof(value), nullptr);
+    }
     std::wstring ReadText(size_t offset, size_t characters) const
     {
         std::wstring text(characters, L'\0');
@@ -194,6 +199,38 @@ std::wstring RunningProgram::StatusText(HWND statusBar) const
     RemoteBuffer buffer(process_.Get(), kTextCharacters * sizeof(wchar_t));
     ::SendMessageW(statusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(buffer.Address()));
     return buffer.ReadText(0, kTextCharacters);
+}
+
+namespace {
+
+// A rectangle that a control filled in the program's memory, on the screen.
+RECT ScreenRect(HWND control, const RemoteBuffer& buffer, bool filled)
+{
+    RECT rect{};
+    if (!filled || !buffer.Read(0, rect)) return RECT{};
+    ::MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+} // namespace
+
+RECT RunningProgram::ListItemRect(HWND list, int row) const
+{
+    RemoteBuffer buffer(process_.Get(), sizeof(RECT));
+    RECT request{};
+    request.left = LVIR_LABEL;
+    const bool filled = buffer.Write(0, &request, sizeof(request)) &&
+                        ::SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(buffer.Address()));
+    return ScreenRect(list, buffer, filled);
+}
+
+RECT RunningProgram::TreeItemRect(HWND tree, HTREEITEM item) const
+{
+    // The item goes in where the rectangle comes out.
+    RemoteBuffer buffer(process_.Get(), sizeof(RECT));
+    const bool filled = buffer.Write(0, &item, sizeof(item)) &&
+                        ::SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address()));
+    return ScreenRect(tree, buffer, filled);
 }
 
 bool RunningProgram::ButtonEnabled(HWND toolBar, int id)

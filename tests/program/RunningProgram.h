@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +50,10 @@ public:
     // messages that fill a buffer carry its address, which must be the program's own.
     std::wstring ListText(HWND list, int row, int column) const;
     std::wstring StatusText(HWND statusBar) const;
+    // Where the label of a row of the item list (its name) and of an item of the folder tree are
+    // on the screen, where a click takes the item; empty rectangles when they cannot be read.
+    RECT ListItemRect(HWND list, int row) const;
+    RECT TreeItemRect(HWND tree, HTREEITEM item) const;
     static bool ButtonEnabled(HWND toolBar, int id);
 
 private:

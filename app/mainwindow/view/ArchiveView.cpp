@@ -3,11 +3,14 @@
 #include "Archive.h"
 #include "ArchiveModel.h"
 #include "CallbackFactory.h"
+#include "Clipboard.h"
 #include "ComboWithCommand.h"
 #include "CommandMenu.h"
 #include "CommCtrlVersion.h"
 #include "CommandParams.h"
 #include "DialogOpenGuard.h"
+#include "DragDropSource.h"
+#include "DragDropTarget.h"
 #include "MessageBoxes.h"
 #include "NewFolderDlg.h"
 #include "OperationChecks.h"
@@ -61,6 +64,12 @@ ArchiveView::ArchiveView(HWND frame, ArchiveModel* model)
 
     paneContainer_->SetClient(tree_->GetHwnd());
     splitter_->SetPanes(paneContainer_->GetHwnd(), list_->GetHwnd());
+
+    // The whole frame takes dropped files.
+    dropTarget_.reset(new DragDropTarget(*this));
+    dropTarget_->Register(frame);
+    dragSource_.reset(new DragDropSource(*this));
+    clipboard_.reset(new Clipboard(*this));
 }
 
 ArchiveView::~ArchiveView() = default;
@@ -476,13 +485,6 @@ bool ArchiveView::HasSelection(bool single)
 
 bool ArchiveView::HasListEntries() const { return itemList_->GetShownCount() > 0; }
 
-bool ArchiveView::CanPaste() const
-{
-    // Files are pasted into an archive once the clipboard's file lists are taken; until then
-    // there is nothing the view could paste.
-    return false;
-}
-
 bool ArchiveView::CanOpenTreeMenuFolder()
 {
     if (treeMenuItem_ == 0) return false;
@@ -575,12 +577,3 @@ void ArchiveView::ShowItemProperties()
     ReportNotAvailableYet();
 }
 
-void ArchiveView::OnCopy() { ReportNotAvailableYet(); }
-
-void ArchiveView::OnPaste() { ReportNotAvailableYet(); }
-
-void ArchiveView::ClearOwnClipboard() {}
-
-void ArchiveView::OnListBeginDrag() {}
-
-void ArchiveView::OnTreeBeginDrag(unsigned) {}

@@ -7,7 +7,11 @@
 #pragma once
 
 #include "ArchiveItemList.h"
+#include "DropSource.h"
+#include "DropTarget.h"
 #include "IAddingFilesHandler.h"
+#include "IClipboardHandler.h"
+#include "IDropReactor.h"
 #include "IViewHost.h"
 #include "ListViewControl.h"
 #include "Observers.h"
@@ -27,8 +31,11 @@
 class Archive;
 class ArchiveItem;
 class ArchiveModel;
+class Clipboard;
 class ComboWithCommand;
 class CommandMenu;
+class DragDropSource;
+class DragDropTarget;
 class PaneContainer;
 class Splitter;
 class ViewDlg;
@@ -38,11 +45,16 @@ class ArchiveView : public IObserver,
                     public ITreeViewController,
                     public IAddingFilesHandler,
                     public IViewHost,
+                    public fw::IDragDropTargetHandler,
+                    public fw::IDragDropSourceHandler,
+                    public IDropReactor,
+                    public IClipboardHandler,
                     public boost::enable_shared_from_this<ArchiveView> {
 public:
     typedef std::vector<boost::shared_ptr<ArchiveItem>> Items;
 
-    // Creates the controls as children of the frame window; the model is not owned.
+    // Creates the controls as children of the frame window, whose drops it takes from then on;
+    // the model is not owned.
     ArchiveView(HWND frame, ArchiveModel* model);
     ~ArchiveView() override;
     ArchiveView(const ArchiveView&) = delete;
@@ -104,11 +116,22 @@ public:
     void OpenTreeMenuFolder();
     void DeleteTreeMenuItems();
     void ExtractTreeMenuItems();
-    // Clipboard: copying and pasting files.
+    // Clipboard (ArchiveViewTransfer.cpp): the selection, or else every entry of the list, is
+    // offered to other programs and extracted only when one asks for it.
     void OnCopy();
+    // A file list on the clipboard is opened or offered for adding, as if it were dropped.
     void OnPaste();
-    // Empties the clipboard when it holds files that this window put there.
+    // Withdraws the offer of the last copy when the clipboard still holds it (the archive that
+    // it would be extracted from is closing).
     void ClearOwnClipboard();
+
+    // Drag and drop (ArchiveViewTransfer.cpp) -------------------------------------------------
+    bool CanAcceptDrop(const std::vector<std::wstring>& paths) override;
+    void OnDrop(const std::vector<std::wstring>& paths) override;
+    bool RenderDraggedFiles() override;
+    void OnFilesDropped(const std::vector<std::wstring>& paths) override;
+    void RenderClipboardFiles() override;
+    void OnPasteFiles(const std::vector<std::wstring>& paths) override;
 
     // View commands ---------------------------------------------------------------------------
     void OnSelectAll();
@@ -218,4 +241,16 @@ private:
     // its extension alone.
     std::map<std::wstring, int> iconIndexes_;
     bool iconListsAttached_ = false;
+
+    // Drag and drop and the clipboard: the last drag's and the last copy's folder and items.
+    std::unique_ptr<DragDropTarget> dropTarget_;
+    std::unique_ptr<DragDropSource> dragSource_;
+    std::unique_ptr<Clipboard> clipboard_;
+    std::wstring dragFolder_;
+    Items dragItems_;
+    std::wstring clipboardFolder_;
+    Items clipboardItems_;
+    bool renderingClipboard_ = false;
+    // Starts a drag of the items into a fresh folder.
+    void DragItems(const Items& items);
 };

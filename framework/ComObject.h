@@ -1,0 +1,44 @@
+// IUnknown for the program's own COM objects that offer one interface: a reference count that
+// starts at 1 and is changed with interlocked operations, QueryInterface that answers only
+// IUnknown and that interface, and the object deleted with its last reference.
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+namespace fw {
+
+template <class Interface>
+class ComObject : public Interface {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface)) {
+            *out = static_cast<Interface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const LONG left = ::InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+protected:
+    ComObject() = default;
+    // Virtual: the object is deleted through this class; the slot comes after the interface's.
+    virtual ~ComObject() = default;
+    ComObject(const ComObject&) = delete;
+    ComObject& operator=(const ComObject&) = delete;
+
+private:
+    LONG volatile references_ = 1;
+};
+
+} // namespace fw

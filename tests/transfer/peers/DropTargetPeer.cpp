@@ -1,0 +1,127 @@
+// Another program's drop target: a window that takes file lists, copying or moving as told, and
+// logs what it receives. Usage: DropTargetPeer <log> <x> <y> copy|move
+// Log: "ready", "enter <count>", "over" at every move or tick over it, "leave", then for a
+// drop "drop <count>", one line
+// "file|folder|missing <path>" per path as the disk has it at that moment, and "dropped".
+// It runs until it is closed.
+#include "PeerLog.h"
+
+#include <ole2.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> ReadList(IDataObject* data)
+{
+    std::vector<std::wstring> paths;
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (FAILED(data->GetData(&format, &medium))) return paths;
+    HDROP drop = static_cast<HDROP>(medium.hGlobal);
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        ::DragQueryFileW(drop, i, &path[0], length + 1);
+        path.resize(length);
+        paths.push_back(path);
+    }
+    ::ReleaseStgMedium(&medium);
+    return paths;
+}
+
+class Target : public IDropTarget {
+public:
+    Target(PeerLog& log, bool move) : log_(log), move_(move) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }   // lives as long as the program
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+    {
+        log_.Line("enter %u", static_cast<unsigned>(ReadList(data).size()));
+        Choose(effect);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
+    {
+        log_.Line("over");
+        Choose(effect);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override
+    {
+        log_.Line("leave");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+    {
+        const std::vector<std::wstring> paths = ReadList(data);
+        log_.Line("drop %u", static_cast<unsigned>(paths.size()));
+        for (const std::wstring& path : paths) {
+            const DWORD attributes = ::GetFileAttributesW(path.c_str());
+            const char* kind = attributes == INVALID_FILE_ATTRIBUTES       ? "missing"
+                               : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? "folder"
+                                                                           : "file";
+            log_.Line("%s %s", kind, PeerLog::Utf8(path).c_str());
+        }
+        Choose(effect);
+        log_.Line("dropped");
+        return S_OK;
+    }
+
+private:
+    void Choose(DWORD* effect) const
+    {
+        const DWORD wanted = move_ ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+        *effect = (*effect & wanted) ? wanted : DROPEFFECT_NONE;
+    }
+
+    PeerLog& log_;
+    bool move_;
+};
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 5) return 2;
+    PeerLog log(argv[1]);
+    ::OleInitialize(nullptr);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.lpszClassName = L"RavoTestDropTarget";
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    ::RegisterClassW(&windowClass);
+    HWND window = ::CreateWindowW(L"RavoTestDropTarget", L"drop target", WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                  _wtoi(argv[2]), _wtoi(argv[3]), 200, 200, nullptr, nullptr, nullptr, nullptr);
+    Target target(log, std::wstring(argv[4]) == L"move");
+    ::RegisterDragDrop(window, &target);
+    ::UpdateWindow(window);
+    log.Line("ready");
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_CLOSE && message.hwnd == window) break;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    ::RevokeDragDrop(window);
+    ::DestroyWindow(window);
+    ::OleUninitialize();
+    return 0;
+}
