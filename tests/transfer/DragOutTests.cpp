@@ -29,19 +29,43 @@ protected:
         POINT center{};
     };
 
+    // The target has the drag: it was entered and not left since, and the drag has asked it
+    // twice since it was entered, so the program has its first answer (the second question
+    // comes after the program had the first answer).
+    static bool HasTheDrag(const PeerLogFile& log, size_t from)
+    {
+        const std::vector<std::string> lines = log.Lines();
+        int overs = -1;
+        for (size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].compare(0, 5, "enter") == 0) overs = 0;
+            else if (lines[i] == "leave") overs = -1;
+            else if (lines[i] == "over" && overs >= 0) ++overs;
+        }
+        return overs >= 2;
+    }
+
     // Drags from the point of the program onto the target until the target has the drag;
     // false when it never got there.
     bool DragOver(RunningProgram& program, POINT from, Target& target)
     {
         const size_t before = target.log.Lines().size();
-        if (!BeginProgramDrag(program, from, POINT{from.x + 30, from.y})) return false;
-        GlideMouse(POINT{from.x + 30, from.y}, target.center);
-        // The target's answer reaches the program's drag after the target has told it: a second
-        // question from the drag comes after the program has the first answer.
-        const int entered = target.log.WaitFor("enter", before);
-        if (entered < 0) return false;
-        const int over = target.log.WaitFor("over", static_cast<size_t>(entered));
-        return over >= 0 && target.log.WaitFor("over", static_cast<size_t>(over) + 1) >= 0;
+        const POINT start{from.x + 30, from.y};
+        if (!BeginProgramDrag(program, from, start)) return false;
+        GlideMouse(start, target.center);
+        // Wine's drag finds the window under the cursor from the mouse moves it has taken, and
+        // the first look into a program that has just started may find nothing yet: the hand
+        // moves a little on the target, and leaves and comes back, until the target lights up.
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (WaitUntil([&] { return HasTheDrag(target.log, before); }, 3000)) return true;
+            if (attempt % 2 == 0) {
+                MoveMouse(POINT{target.center.x + 3, target.center.y + 3});
+                MoveMouse(target.center);
+            } else {
+                GlideMouse(target.center, start);
+                GlideMouse(start, target.center);
+            }
+        }
+        return false;
     }
 
     // Drags onto the target and lets go there; what the target received.
