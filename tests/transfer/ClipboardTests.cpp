@@ -217,5 +217,29 @@ TEST_F(ClipboardTest, ClosingTheArchiveWithdrawsTheProgramsOwnOfferOnlyAndSoDoes
     }
 }
 
+TEST_F(ClipboardTest, ACopyWhoseExtractionDoesNotSucceedGivesNoData)
+{
+    auto made = testsupport::Run7zz("a -bso0 -psecret " + testsupport::ShellQuote(testsupport::UnixPath(dir_ / L"locked.7z")) +
+                                        " a.txt",
+                                    testsupport::UnixPath(dir_ / L"src"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    auto program = Start(dir_ / L"locked.7z");
+    HWND frame = program->MainWindow();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(Copy(*program, frame));
+
+    // Another program asks; the password is not given, and it gets nothing.
+    PeerLogFile log(dir_ / L"locked-reader.log");
+    Peer reader(L"ClipboardPeer", {L"read", log.Path(), L"1"});
+    EXPECT_TRUE(WaitUntil([&] {
+        StopThroughDialogs(*program);
+        return log.WaitFor("", 0, 0) >= 0;
+    })) << "the request was not answered";
+    EXPECT_EQ(0u, reader.WaitForExit());
+    EXPECT_EQ(std::vector<std::string>{"none"}, log.Lines());
+    EXPECT_TRUE(WaitUntil([&] { return StopThroughDialogs(*program) && ::IsWindowEnabled(frame); }));
+    EXPECT_TRUE(program->IsRunning());
+}
+
 } // namespace
 } // namespace transfertest

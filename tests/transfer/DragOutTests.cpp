@@ -201,5 +201,32 @@ TEST_F(DragOutTest, EscapeOrLettingGoWhereNothingTakesTheFilesExtractsNothing)
     EXPECT_EQ(-1, target.log.WaitFor("drop", 0, 0)) << "the target got nothing";
 }
 
+TEST_F(DragOutTest, AnExtractionThatDoesNotSucceedDropsNothing)
+{
+    auto made = testsupport::Run7zz("a -bso0 -psecret " + testsupport::ShellQuote(testsupport::UnixPath(dir_ / L"locked.7z")) +
+                                        " a.txt",
+                                    testsupport::UnixPath(dir_ / L"src"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    auto program = Start(dir_ / L"locked.7z");
+    HWND frame = program->MainWindow();
+    HWND list = program->ListView();
+    ASSERT_TRUE(frame && list);
+    Target target(dir_ / L"locked.log", L"copy", 60);
+
+    // The password is not given: the extraction is stopped, and the target is left without a drop.
+    const size_t before = target.log.Lines().size();
+    ASSERT_TRUE(DragOver(*program, Center(program->ListItemRect(list, 0)), target));
+    ReleaseLeftButton();
+    EXPECT_TRUE(WaitUntil([&] {
+        StopThroughDialogs(*program);
+        return target.log.WaitFor("leave", before, 0) >= 0;
+    })) << "the drag did not end";
+    EXPECT_EQ(-1, target.log.WaitFor("drop", before, 0)) << "the target got a drop";
+    EXPECT_TRUE(WaitUntil([&] {
+        return StopThroughDialogs(*program) && CaptureOfThreadOf(frame) == nullptr && ::IsWindowEnabled(frame);
+    }));
+    EXPECT_TRUE(program->IsRunning());
+}
+
 } // namespace
 } // namespace transfertest

@@ -192,6 +192,14 @@ std::vector<HWND> TransferTest::Dialogs(const RunningProgram& program)
     return search.found;
 }
 
+bool TransferTest::StopThroughDialogs(const RunningProgram& program)
+{
+    const std::vector<HWND> dialogs = Dialogs(program);
+    for (HWND dialog : dialogs)
+        ::PostMessageW(dialog, WM_COMMAND, ::GetDlgItem(dialog, IDYES) ? IDYES : IDCANCEL, 0);
+    return dialogs.empty();
+}
+
 std::wstring TransferTest::DialogItemText(HWND dialog, int id)
 {
     HWND item = ::GetDlgItem(dialog, id);

@@ -59,6 +59,9 @@ protected:
     HWND WaitForAddDroppedDialog(RunningProgram& program);
     // Every visible dialog of the program.
     static std::vector<HWND> Dialogs(const RunningProgram& program);
+    // Answers every open dialog so that what the program does stops: a question ("Do you want
+    // to cancel?") with Yes, anything else with Cancel. True when none was open.
+    static bool StopThroughDialogs(const RunningProgram& program);
     static std::wstring DialogItemText(HWND dialog, int id);
     // Closes the program's dialog as its Cancel button (or a box's OK) does.
     void Dismiss(RunningProgram& program, HWND dialog, int button = IDCANCEL);
