@@ -639,10 +639,14 @@ def transfer_benchmarks():
         ratio = t_ours / t_reference
         print(f"{label + ' (1000 files, 100 MB)':<34} ours {t_ours:8.3f} s | 7z.exe x {t_reference:8.3f} s"
               f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.05 else 'MISSED'}: goal 1.05)", flush=True)
-    answers = [figures("handover", "10000")["handover-ms"] for _ in range(RUNS)]
+    runs = [figures("handover", "10000") for _ in range(RUNS)]
+    answers = [run["handover-ms"] for run in runs]
     longest = max(answers)
+    transport = statistics.median(run["transport-ms"] for run in runs)
     print(f"hand-over of 10000 paths answered in {statistics.median(answers):6.1f} ms (longest {longest:.1f} ms,"
           f" {'met' if longest <= 100 else 'MISSED'}: goal 100 ms)", flush=True)
+    print(f"  where the time goes: the message itself between the programs (refused at once) {transport:.1f} ms,"
+          f" the program's copy and reading of the list {statistics.median(answers) - transport:.1f} ms", flush=True)
 
 
 def program_benchmarks():

@@ -6,7 +6,9 @@
 //   drag ARCHIVE TEMP       every entry selected and dragged out of the list onto a window of this
 //                           process: the time from letting go until the window has the list.
 //   handover COUNT TEMP     the shell extension's hand-over of a list of COUNT paths to the
-//                           program's window: the time until the program answers.
+//                           program's window: the time until the program answers; beside it
+//                           the same message with a code the program refuses at once, the
+//                           time the message itself takes between the programs.
 // TEMP is the program's temporary folder. Figures are printed as "name value" pairs ("files" is
 // the number of paths received); a run that gives up prints "failed 1". The program's settings
 // files are its defaults during the run and put back afterwards.
@@ -196,18 +198,24 @@ int HandOver(unsigned count)
                                                          L"\\file " + std::to_wstring(i) + L".txt");
     const std::wstring text = WriteHandOverList(paths);
     COPYDATASTRUCT data{};
-    data.dwData = 0x1106;
     data.cbData = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t*>(text.c_str());
-    const double start = Now();
-    const LRESULT answer = ::SendMessageW(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-    const double milliseconds = MillisecondsSince(start);
-    if (answer != 1) return Fail("the list was refused");
+    const auto send = [&](ULONG_PTR code, double& milliseconds) {
+        data.dwData = code;
+        const double start = Now();
+        const LRESULT answer = ::SendMessageW(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        milliseconds = MillisecondsSince(start);
+        return answer;
+    };
+    double transport = 0;
+    double milliseconds = 0;
+    if (send(0x4242, transport) != 0) return Fail("an unknown code was taken");
+    if (send(0x1106, milliseconds) != 1) return Fail("the list was refused");
     // The add-dropped dialog follows; it is closed again.
     HWND dialog = nullptr;
     program.WaitUntil([&] { return (dialog = program.Dialog()) != nullptr; }, 60000);
     if (dialog) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    std::printf("handover-ms %.1f files %u\n", milliseconds, count);
+    std::printf("handover-ms %.1f transport-ms %.1f files %u\n", milliseconds, transport, count);
     return 0;
 }
 
