@@ -6,6 +6,9 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <new>
+#include <utility>
+
 namespace fw {
 
 template <class Interface>
@@ -40,5 +43,20 @@ protected:
 private:
     LONG volatile references_ = 1;
 };
+
+// Makes an object for the caller, who owns its one reference: E_INVALIDARG for a null out
+// pointer, E_OUTOFMEMORY when it cannot be made.
+template <class Object, class Interface, class... Arguments>
+HRESULT CreateComObject(Interface** out, Arguments&&... arguments)
+{
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    try {
+        *out = new Object(std::forward<Arguments>(arguments)...);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
 
 } // namespace fw

@@ -5,8 +5,6 @@
 
 #include <shlobj.h>
 
-#include <new>
-
 namespace fw {
 
 namespace {
@@ -87,14 +85,7 @@ private:
 
 HRESULT CreateDataObject(std::vector<DataRecord> records, IDataObject** out)
 {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    try {
-        *out = new DataObject(std::move(records));
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    return S_OK;
+    return CreateComObject<DataObject>(out, std::move(records));
 }
 
 } // namespace fw

@@ -4,8 +4,6 @@
 #include "Handles.h"
 #include "HandlerErrors.h"
 
-#include <new>
-
 namespace fw {
 
 namespace {
@@ -65,14 +63,7 @@ private:
 
 HRESULT CreateDropSource(IDragDropSourceHandler& handler, IDropSource** out)
 {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    try {
-        *out = new DropSource(handler);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    return S_OK;
+    return CreateComObject<DropSource>(out, handler);
 }
 
 } // namespace fw

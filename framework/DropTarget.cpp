@@ -4,8 +4,6 @@
 #include "FileDropList.h"
 #include "HandlerErrors.h"
 
-#include <new>
-
 namespace fw {
 
 namespace {
@@ -67,14 +65,7 @@ private:
 
 HRESULT CreateDropTarget(IDragDropTargetHandler& handler, IDropTarget** out)
 {
-    if (!out) return E_INVALIDARG;
-    *out = nullptr;
-    try {
-        *out = new DropTarget(handler);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    return S_OK;
+    return CreateComObject<DropTarget>(out, handler);
 }
 
 } // namespace fw

@@ -33,21 +33,10 @@
 #include <vector>
 
 using namespace testsupport;
+using viewtest::RecordingBoxes;
 using viewtest::ReflectingHost;
 
 namespace {
-
-// Message boxes answered at once and remembered.
-class RecordingBoxes : public IMessageBoxPresenter {
-public:
-    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring&, unsigned) override
-    {
-        texts.push_back(text);
-        return IDOK;
-    }
-    int ShowCustomBox(HWND, const std::wstring&, const ControlList&, const CancelHook&) override { return -1; }
-    std::vector<std::wstring> texts;
-};
 
 // Counts the messages of some kinds that reach a window, for as long as it lives.
 class MessageCounter {

@@ -73,17 +73,6 @@ void RecordCommands()
         });
 }
 
-class RecordingBoxes : public IMessageBoxPresenter {
-public:
-    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring&, unsigned) override
-    {
-        texts.push_back(text);
-        return IDOK;
-    }
-    int ShowCustomBox(HWND, const std::wstring&, const ControlList&, const CancelHook&) override { return -1; }
-    std::vector<std::wstring> texts;
-};
-
 class TransferViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -167,7 +156,7 @@ protected:
     }
 
     static TempDir* dir_;
-    RecordingBoxes boxes_;
+    viewtest::RecordingBoxes boxes_;
     IMessageBoxPresenter* previousBoxes_ = nullptr;
     viewtest::ReflectingHost host_;
     ArchiveModel model_;

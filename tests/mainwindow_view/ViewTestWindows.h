@@ -2,12 +2,15 @@
 // the notifications of the controls below it back to them (reflects them), as the frame does.
 #pragma once
 
+#include "MessageBoxPresenter.h"
 #include "Reflection.h"
 #include "WindowImpl.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace viewtest {
 
@@ -42,6 +45,18 @@ public:
         handled = FALSE;
         return 0;
     }
+};
+
+// Message boxes answered at once and remembered.
+class RecordingBoxes : public IMessageBoxPresenter {
+public:
+    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring&, unsigned) override
+    {
+        texts.push_back(text);
+        return IDOK;
+    }
+    int ShowCustomBox(HWND, const std::wstring&, const ControlList&, const CancelHook&) override { return -1; }
+    std::vector<std::wstring> texts;
 };
 
 // Dispatches the thread's messages until done() holds or the time is up; returns done().

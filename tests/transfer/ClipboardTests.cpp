@@ -219,11 +219,7 @@ TEST_F(ClipboardTest, ClosingTheArchiveWithdrawsTheProgramsOwnOfferOnlyAndSoDoes
 
 TEST_F(ClipboardTest, ACopyWhoseExtractionDoesNotSucceedGivesNoData)
 {
-    auto made = testsupport::Run7zz("a -bso0 -psecret " + testsupport::ShellQuote(testsupport::UnixPath(dir_ / L"locked.7z")) +
-                                        " a.txt",
-                                    testsupport::UnixPath(dir_ / L"src"));
-    ASSERT_EQ(0, made.exitCode) << made.output;
-    auto program = Start(dir_ / L"locked.7z");
+    auto program = Start(LockedArchive());
     HWND frame = program->MainWindow();
     ASSERT_TRUE(frame);
     ASSERT_TRUE(Copy(*program, frame));

@@ -10,6 +10,9 @@
 namespace transfertest {
 namespace {
 
+// What the folder "docs" of the archive holds.
+const std::map<std::wstring, std::string> kDocsContents{{L"b.txt", "world\n"}, {L"sub", ""}, {L"sub\\c.txt", "deep!\n"}};
+
 class DragOutTest : public TransferTest {
 protected:
     // Another program's drop target at the right of the screen.
@@ -137,8 +140,7 @@ TEST_F(DragOutTest, DraggedItemsAreOnDiskAtTheDropAndEqualTheArchivesItems)
     drop = DragOnto(*program, Center(program->ListItemRect(list, 0)), copying);
     ExpectFreshFiles(drop, {L"docs", L"a.txt"});
     EXPECT_NE(firstFolder + L"\\docs", drop.paths[0].second) << "each drag has a folder of its own";
-    EXPECT_EQ((std::map<std::wstring, std::string>{{L"b.txt", "world\n"}, {L"sub", ""}, {L"sub\\c.txt", "deep!\n"}}),
-              Contents(drop.paths[0].second));
+    EXPECT_EQ(kDocsContents, Contents(drop.paths[0].second));
 
     // A target that chooses moving gets the drop as well.
     drop = DragOnto(*program, Center(program->ListItemRect(list, 1)), moving);
@@ -166,8 +168,7 @@ TEST_F(DragOutTest, ATreeFolderHandsOverItselfTheRootItsContents)
 
     drop = DragOnto(*program, Center(program->TreeItemRect(tree, docs)), target);
     ExpectFreshFiles(drop, {L"docs"});
-    EXPECT_EQ((std::map<std::wstring, std::string>{{L"b.txt", "world\n"}, {L"sub", ""}, {L"sub\\c.txt", "deep!\n"}}),
-              Contents(drop.paths[0].second));
+    EXPECT_EQ(kDocsContents, Contents(drop.paths[0].second));
 }
 
 TEST_F(DragOutTest, EscapeOrLettingGoWhereNothingTakesTheFilesExtractsNothing)
@@ -203,11 +204,7 @@ TEST_F(DragOutTest, EscapeOrLettingGoWhereNothingTakesTheFilesExtractsNothing)
 
 TEST_F(DragOutTest, AnExtractionThatDoesNotSucceedDropsNothing)
 {
-    auto made = testsupport::Run7zz("a -bso0 -psecret " + testsupport::ShellQuote(testsupport::UnixPath(dir_ / L"locked.7z")) +
-                                        " a.txt",
-                                    testsupport::UnixPath(dir_ / L"src"));
-    ASSERT_EQ(0, made.exitCode) << made.output;
-    auto program = Start(dir_ / L"locked.7z");
+    auto program = Start(LockedArchive());
     HWND frame = program->MainWindow();
     HWND list = program->ListView();
     ASSERT_TRUE(frame && list);

@@ -102,6 +102,15 @@ std::wstring TransferTest::DroppedCountText(size_t count)
     return (MessageFormat(IDS_ITEMS_DROPPED) % std::to_wstring(count)).str();
 }
 
+std::wstring TransferTest::LockedArchive()
+{
+    const std::wstring path = dir_ / L"locked.7z";
+    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+    auto made = testsupport::Run7zz("a -bso0 -psecret " + ShellQuote(UnixPath(path)) + " a.txt", UnixPath(dir_ / L"src"));
+    EXPECT_EQ(0, made.exitCode) << made.output;
+    return path;
+}
+
 std::unique_ptr<RunningProgram> TransferTest::Start(const std::wstring& archive)
 {
     std::unique_ptr<RunningProgram> program(new RunningProgram(archive.empty() ? std::wstring() : Quoted(archive)));

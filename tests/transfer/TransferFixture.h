@@ -46,6 +46,8 @@ protected:
     static std::wstring DroppedCountText(size_t count);
     static std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
+    // An archive of a.txt whose password is "secret", made once.
+    std::wstring LockedArchive();
     // The program with a command line, its main window up (and showing the archive, when one).
     std::unique_ptr<RunningProgram> Start(const std::wstring& archive = std::wstring());
     // Runs a menu command of the main window as its accelerator does.

@@ -3,7 +3,7 @@
 //     "read <count> <milliseconds>" (or "none") and one "path <path>" line per path each time.
 //   ClipboardPeer write <log> wide|ansi <pFiles> <path>...: puts a file list of its own on the
 //     clipboard, its list at offset pFiles, in UTF-16 or in the ANSI code page; logs "written".
-#include "PeerLog.h"
+#include "PeerSupport.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -24,21 +24,13 @@ int Read(PeerLog& log, int times)
         }
         HDROP drop = static_cast<HDROP>(::GetClipboardData(CF_HDROP));
         const DWORD elapsed = ::GetTickCount() - start;
-        std::vector<std::wstring> paths;
-        const UINT count = drop ? ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) : 0;
-        for (UINT i = 0; i < count; ++i) {
-            const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-            std::wstring path(length + 1, L'\0');
-            ::DragQueryFileW(drop, i, &path[0], length + 1);
-            path.resize(length);
-            paths.push_back(path);
-        }
+        const std::vector<std::wstring> paths = PathsOf(drop);
         ::CloseClipboard();
         if (!drop) {
             log.Line("none");
             continue;
         }
-        log.Line("read %u %lu", count, elapsed);
+        log.Line("read %u %lu", static_cast<unsigned>(paths.size()), elapsed);
         for (const std::wstring& path : paths) log.Line("path %s", PeerLog::Utf8(path).c_str());
     }
     return 0;

@@ -2,7 +2,7 @@
 // pressed on it. Usage: DragSourcePeer <log> <x> <y> <path>...
 // Log: "ready", "down", "feedback <effect> <x> <y>" at every feedback the drag asks for,
 // "result <hr> <effect>" (hexadecimal result).
-#include "PeerLog.h"
+#include "PeerSupport.h"
 
 #include <ole2.h>
 #include <shlobj.h>
@@ -129,16 +129,8 @@ int wmain(int argc, wchar_t** argv)
     g_log = &log;
     for (int i = 4; i < argc; ++i) g_paths.push_back(argv[i]);
     ::OleInitialize(nullptr);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.lpszClassName = L"RavoTestDragSource";
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    ::RegisterClassW(&windowClass);
-    HWND window = ::CreateWindowW(L"RavoTestDragSource", L"drag source", WS_POPUP | WS_BORDER | WS_VISIBLE,
-                                  _wtoi(argv[2]), _wtoi(argv[3]), 120, 120, nullptr, nullptr, nullptr, nullptr);
+    HWND window = MakePeerWindow(L"RavoTestDragSource", WindowProcedure, _wtoi(argv[2]), _wtoi(argv[3]), 120);
     ::SetForegroundWindow(window);
-    ::UpdateWindow(window);
     log.Line("ready");
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -4,7 +4,7 @@
 // drop "drop <count>", one line
 // "file|folder|missing <path>" per path as the disk has it at that moment, and "dropped".
 // It runs until it is closed.
-#include "PeerLog.h"
+#include "PeerSupport.h"
 
 #include <ole2.h>
 #include <shellapi.h>
@@ -17,19 +17,10 @@ namespace {
 
 std::vector<std::wstring> ReadList(IDataObject* data)
 {
-    std::vector<std::wstring> paths;
     FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium{};
-    if (FAILED(data->GetData(&format, &medium))) return paths;
-    HDROP drop = static_cast<HDROP>(medium.hGlobal);
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        ::DragQueryFileW(drop, i, &path[0], length + 1);
-        path.resize(length);
-        paths.push_back(path);
-    }
+    if (FAILED(data->GetData(&format, &medium))) return std::vector<std::wstring>();
+    std::vector<std::wstring> paths = PathsOf(static_cast<HDROP>(medium.hGlobal));
     ::ReleaseStgMedium(&medium);
     return paths;
 }
@@ -102,17 +93,9 @@ int wmain(int argc, wchar_t** argv)
     if (argc < 5) return 2;
     PeerLog log(argv[1]);
     ::OleInitialize(nullptr);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = ::DefWindowProcW;
-    windowClass.lpszClassName = L"RavoTestDropTarget";
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    ::RegisterClassW(&windowClass);
-    HWND window = ::CreateWindowW(L"RavoTestDropTarget", L"drop target", WS_POPUP | WS_BORDER | WS_VISIBLE,
-                                  _wtoi(argv[2]), _wtoi(argv[3]), 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND window = MakePeerWindow(L"RavoTestDropTarget", ::DefWindowProcW, _wtoi(argv[2]), _wtoi(argv[3]), 200);
     Target target(log, std::wstring(argv[4]) == L"move");
     ::RegisterDragDrop(window, &target);
-    ::UpdateWindow(window);
     log.Line("ready");
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
