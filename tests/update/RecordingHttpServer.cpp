@@ -190,6 +190,13 @@ void RecordingHttpServer::Serve(uintptr_t socketValue)
             reply.status = 404;
         }
     }
+    if (reply.drop) {
+        // Reset, not closed: the client sees a broken connection, not an empty answer.
+        linger reset{1, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset), sizeof(reset));
+        ::closesocket(connection);
+        return;
+    }
     if (reply.status == 404 && !ours) reply.body = "<html><body>Not Found</body></html>";
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Error") +
                          "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(reply.body.size()) +

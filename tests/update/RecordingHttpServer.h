@@ -24,6 +24,8 @@ public:
         std::string body;
         // Held replies wait until Release (or the server's end).
         bool hold = false;
+        // The connection is reset without an answer.
+        bool drop = false;
     };
 
     // Port 0: a free port. A fixed port that another test run holds is waited for (up to a

@@ -129,14 +129,32 @@ TEST(UpdateFetch, EndsWithOneReportWhenItCannotGoOn)
     RecordingHttpServer server(0);
     ASSERT_TRUE(server.Listening());
     server.SetReply({200, "<Update/>"});
-
-    // No connection: nothing is asked.
+    unsigned short closedPort = 0;
+    {
+        RecordingHttpServer gone(0);
+        closedPort = gone.Port();
+    }
+    int probes = 0;
     FetchOptions offline;
-    offline.isConnected = [] { return false; };
-    EXPECT_EQ("no connection;", Fetch(server.Port(), offline).calls);
-    EXPECT_TRUE(server.Requests().empty());
+    offline.isConnected = [&probes] {
+        ++probes;
+        return false;
+    };
+    FetchOptions online;
+    online.isConnected = [] { return true; };
+
+    // The machine is asked whether it is connected only when the request fails.
+    EXPECT_EQ("data;", Fetch(server.Port(), offline).calls);
+    EXPECT_EQ(0, probes);
+    EXPECT_EQ("no connection;", Fetch(closedPort, offline).calls);
+    EXPECT_EQ(1, probes);
+    EXPECT_EQ("failure;", Fetch(closedPort, online).calls) << "nobody listens on the port";
+
+    server.SetReply({200, "", false, true});
+    EXPECT_EQ("failure;", Fetch(server.Port(), online).calls) << "the server resets the connection without an answer";
 
     // The owner no longer wants the answer when the first chunk comes.
+    server.SetReply({200, "<Update/>"});
     RecordingInfo unwanted;
     unwanted.wanted = false;
     {
@@ -146,17 +164,9 @@ TEST(UpdateFetch, EndsWithOneReportWhenItCannotGoOn)
     EXPECT_EQ("cancelled;", unwanted.calls);
     EXPECT_EQ(1, unwanted.asked);
 
-    // Nobody listens on the port any more.
-    unsigned short closedPort = 0;
-    {
-        RecordingHttpServer gone(0);
-        closedPort = gone.Port();
-    }
-    EXPECT_EQ("failure;", Fetch(closedPort).calls);
-
     // A server that takes the request and stays silent.
     server.SetReply({200, "late", true});
-    FetchOptions impatient;
+    FetchOptions impatient = online;
     impatient.silenceLimitMs = 300;
     EXPECT_EQ("failure;", Fetch(server.Port(), impatient).calls);
     server.Release();
@@ -279,7 +289,7 @@ TEST(UpdateService, ReadsEntitiesAndTheAnsiTextOfTheAddresses)
     EXPECT_EQ(L"http://d/get?a=1&b=2", owner.Info().installUrl);
 }
 
-TEST(UpdateService, RefusesASecondCheckWhileOneRunsAndReportsNoConnection)
+TEST(UpdateService, RefusesASecondCheckWhileOneRunsAndReportsAMachineWithoutConnection)
 {
     RecordingHttpServer server(0);
     ASSERT_TRUE(server.Listening());
@@ -298,13 +308,14 @@ TEST(UpdateService, RefusesASecondCheckWhileOneRunsAndReportsNoConnection)
     ASSERT_EQ(2u, server.Requests().size());
     EXPECT_EQ("/u?third", server.Requests()[1].target);
 
+    // A machine without connection: its request fails.
+    server.SetReply({200, "", false, true});
     RecordingOwner offlineOwner;
     FetchOptions offline{server.Port()};
     offline.isConnected = [] { return false; };
     CUpdateService offlineService(&offlineOwner, offline);
     ASSERT_TRUE(offlineService.CheckForUpdate(kServer, L"/u", L""));
     EXPECT_EQ("no connection;", offlineOwner.WaitFor(1));
-    EXPECT_EQ(2u, server.Requests().size());
 }
 
 // Runs the work on a thread of its own; false when it has not ended within the limit (the

@@ -38,10 +38,6 @@ bool CUpdateEngine::IsConnected() const
 
 void CUpdateEngine::RequestUpdateInfo()
 {
-    if (!IsConnected()) {
-        handler_->OnNoConnection();
-        return;
-    }
     std::string reply;
     // The handles are closed (request, connection, root) before the report, and the check
     // always ends with one: a failure the fetch did not foresee is a failed check.
@@ -54,7 +50,12 @@ void CUpdateEngine::RequestUpdateInfo()
     switch (outcome) {
     case Outcome::Data: handler_->OnData(reply); break;
     case Outcome::Cancelled: handler_->OnCancelled(); break;
-    case Outcome::Failure: handler_->OnFailure(); break;
+    case Outcome::Failure:
+        // Whether the machine is connected at all is asked only of a request that failed: the
+        // system's answer can take longer than a whole request to a server that answers.
+        if (IsConnected()) handler_->OnFailure();
+        else handler_->OnNoConnection();
+        break;
     }
 }
 
