@@ -496,7 +496,55 @@ SECTIONS = {
     "viewer": lambda: viewer_benchmarks(),
     "extract_command": lambda: extract_command_benchmarks(),
     "new_archive_command": lambda: new_archive_command_benchmarks(),
+    "update": lambda: update_benchmarks(),
 }
+
+
+def update_benchmarks():
+    """A check for a newer version asked for by the user against a server on 127.0.0.1, port 80 (the
+    program's port): command 52 until the message that no newer version exists, beside the least
+    program that sends the same GET with WinINet and reads the answer; goal: at most 1.5 times as
+    long. Both figures are taken inside their processes, each run a new process."""
+    import http.server
+    import threading
+    program = os.path.join(BUILD, "bench", "bench_update.exe")
+    reference = os.path.join(BUILD, "bench", "bench_wininet_get.exe")
+    if not os.path.exists(program) or not os.path.exists(reference):
+        print("update: the update benchmarks are not built", flush=True)
+        return
+    reply = (b"<?xml version=\"1.0\"?><Update><NeedUpdate>0</NeedUpdate><CurrentVersion>1.2.0.43875</CurrentVersion>"
+             b"<InstallUrl>http://127.0.0.1/get</InstallUrl><WhatNewUrl>http://127.0.0.1/new</WhatNewUrl></Update>")
+
+    class Answer(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml")
+            self.send_header("Content-Length", str(len(reply)))
+            self.end_headers()
+            self.wfile.write(reply)
+
+        def log_message(self, *args):
+            pass
+
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 80), Answer)
+    except OSError as error:
+        print(f"update: port 80 of 127.0.0.1 is not free ({error})", flush=True)
+        return
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        ours, ref = [], []
+        for _ in range(RUNS):   # alternated, so both sides see the same state of Wine and the server
+            ours.append(run_figures([WINE, program], BIN)[2]["check-ms"])
+            ref.append(run_figures([WINE, reference, "/update/check?version=1.2.0.43875&manual=1&client=x&lang=en"],
+                                   BIN)[2]["check-ms"])
+    finally:
+        server.shutdown()
+        server.server_close()
+    t_ours, t_ref = statistics.median(ours), statistics.median(ref)
+    ratio = t_ours / t_ref
+    print(f"update check, command 52 to its message  ours {t_ours:8.1f} ms | WinINet GET {t_ref:8.1f} ms"
+          f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
 
 
 def extract_command_benchmarks():

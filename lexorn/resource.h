@@ -332,6 +332,14 @@
 #define IDS_ASK_DOWNLOAD_NEWER               228
 #define IDS_WHATS_NEW                        320
 
+// The update-available dialog, and the failure of a check the user asked for.
+#define IDD_UPDATE                           257
+#define IDC_UPDATE_DONT_SHOW_AGAIN           1272  // check box, shown for automatic checks only
+#define IDC_UPDATE_DOWNLOAD                  1273  // opens the install address; ends the dialog with 1
+#define IDC_UPDATE_LATER                     1274  // postpones the update
+#define IDC_UPDATE_MESSAGE                   1295  // text: IDS_ASK_DOWNLOAD_NEWER
+#define IDS_UPDATE_CHECK_FAILED              470
+
 // --- Command line ----------------------------------------------------------------------------
 
 #define IDS_CMDLINE_NOTHING_TO_DO            166

@@ -17,16 +17,6 @@ boost::function<void()> NotAvailableCommand()
 
 namespace {
 
-// No check ever runs: the automatic check does nothing, a manual one says that it is not
-// available yet.
-class UpdateControllerNotAvailable : public IUpdateController {
-public:
-    void CheckForUpdate(bool manual) override
-    {
-        if (manual) ReportNotAvailableYet();
-    }
-    bool IsFinished() override { return true; }
-};
 
 class NoFileAssociations : public IFileAssociations {
 public:
@@ -37,10 +27,6 @@ public:
 
 } // namespace
 
-boost::shared_ptr<IUpdateController> CreateUpdateController()
-{
-    return boost::make_shared<UpdateControllerNotAvailable>();
-}
 
 IFileAssociations& GetFileAssociations()
 {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "CommandParams.h"
-#include "IUpdateController.h"
 
 #include <boost/function.hpp>
 
