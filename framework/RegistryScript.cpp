@@ -143,7 +143,9 @@ private:
         for (;;) {
             if (AtEnd()) return false;
             if (Expect(L"}")) return true;
-            if (owner && Expect(L"val")) {
+            if (Expect(L"val")) {
+                // A root holds keys only.
+                if (!owner) return false;
                 ScriptValue value;
                 if (AtEnd()) return false;
                 value.name = Next().text;

@@ -1,0 +1,163 @@
+// A console program that plays the file manager: it creates the extension's class through its
+// registration (CoCreateInstance), hands it each selection given on the command line (paths
+// separated by "|") in a dropped-file list, builds the context menu, has every item measured and
+// drawn into a memory device context, and prints what it got:
+//
+//   menu <ids used>
+//   item <offset> <width> <height> <text>       the top item is offset 0
+//
+// --invoke N runs the command of offset N of the last menu ("invoke <result>"); --probe prints the
+// answers of the class's other interfaces ("<name> <result>" lines).
+#include "DropDataObject.h"
+#include "Handles.h"
+#include "OwnerDraw.h"
+#include "RavoShellIds.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using handles::ComPtr;
+
+void Print(const std::wstring& line)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    if (size > 1) ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, &text[0], size, nullptr, nullptr);
+    std::fputs((text + "\n").c_str(), stdout);
+}
+
+std::wstring Hex(HRESULT hr)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(hr));
+    return text;
+}
+
+std::vector<std::wstring> Split(const std::wstring& selection)
+{
+    std::vector<std::wstring> paths;
+    size_t start = 0;
+    for (;;) {
+        size_t bar = selection.find(L'|', start);
+        paths.push_back(selection.substr(start, bar == std::wstring::npos ? bar : bar - start));
+        if (bar == std::wstring::npos) return paths;
+        start = bar + 1;
+    }
+}
+
+const UINT kFirstId = 100;
+
+// Measures and draws one item as the file manager does for an owner-drawn one.
+void MeasureAndDraw(IContextMenu3* menu, UINT id, const std::wstring& text, UINT offset)
+{
+    MEASUREITEMSTRUCT measure = {};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = id;
+    menu->HandleMenuMsg2(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure), nullptr);
+
+    HDC screen = ::GetDC(nullptr);
+    handles::Owned<ravoshell::MemoryDCTraits> dc(::CreateCompatibleDC(screen));
+    handles::Bitmap bitmap(::CreateCompatibleBitmap(screen, static_cast<int>(measure.itemWidth) + 4,
+                                                    static_cast<int>(measure.itemHeight) + 4));
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = ::SelectObject(dc.Get(), bitmap.Get());
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = id;
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.hDC = dc.Get();
+    draw.rcItem = {0, 0, static_cast<LONG>(measure.itemWidth), static_cast<LONG>(measure.itemHeight)};
+    LRESULT result = 1;
+    HRESULT drawn = menu->HandleMenuMsg2(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw), &result);
+    ::SelectObject(dc.Get(), previous);
+    Print(L"item " + std::to_wstring(offset) + L" " + std::to_wstring(measure.itemWidth) + L" " +
+          std::to_wstring(measure.itemHeight) + L" " + (SUCCEEDED(drawn) ? L"" : L"(not drawn) ") + text);
+}
+
+HRESULT ShowMenu(IContextMenu3* menu)
+{
+    handles::Menu popup(::CreatePopupMenu());
+    HRESULT hr = menu->QueryContextMenu(popup.Get(), 0, kFirstId, kFirstId + 1000, CMF_NORMAL);
+    Print(L"menu " + std::to_wstring(HRESULT_CODE(hr)));
+    if (FAILED(hr) || HRESULT_CODE(hr) == 0) return hr;
+    MENUITEMINFOW top = {};
+    top.cbSize = sizeof(top);
+    top.fMask = MIIM_SUBMENU | MIIM_ID;
+    ::GetMenuItemInfoW(popup.Get(), 0, TRUE, &top);
+    MeasureAndDraw(menu, top.wID, L"(top)", 0);
+    const int count = ::GetMenuItemCount(top.hSubMenu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_DATA | MIIM_ID;
+        ::GetMenuItemInfoW(top.hSubMenu, static_cast<UINT>(i), TRUE, &item);
+        const wchar_t* text = reinterpret_cast<const wchar_t*>(item.dwItemData);
+        MeasureAndDraw(menu, item.wID, text ? text : L"", item.wID - kFirstId);
+    }
+    return hr;
+}
+
+void Probe(IContextMenu3* menu)
+{
+    ComPtr<IDispatch> dispatch;
+    Print(L"dispatch " + Hex(menu->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Put()))));
+    if (dispatch) {
+        UINT count = 0;
+        dispatch->GetTypeInfoCount(&count);
+        Print(L"typeinfo-count " + std::to_wstring(count));
+        ComPtr<ITypeInfo> info;
+        Print(L"typeinfo " + Hex(dispatch->GetTypeInfo(0, LOCALE_NEUTRAL, info.Put())));
+        wchar_t name[] = L"Anything";
+        LPOLESTR names[] = {name};
+        DISPID id = 0;
+        Print(L"names " + Hex(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_NEUTRAL, &id)));
+    }
+    ComPtr<IPersist> persist;
+    Print(L"persist " + Hex(menu->QueryInterface(IID_IPersist, reinterpret_cast<void**>(persist.Put()))));
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (FAILED(::OleInitialize(nullptr))) return 2;
+    int invoke = -1;
+    bool probe = false;
+    std::vector<std::wstring> selections;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        if (arg == L"--invoke" && i + 1 < argc) invoke = _wtoi(argv[++i]);
+        else if (arg == L"--probe") probe = true;
+        else selections.push_back(arg);
+    }
+    {
+        ComPtr<IContextMenu3> menu;
+        HRESULT hr = ::CoCreateInstance(ravoshell::CLSID_RavoShellExt, nullptr, CLSCTX_INPROC_SERVER, IID_IContextMenu3,
+                                        reinterpret_cast<void**>(menu.Put()));
+        Print(L"create " + Hex(hr));
+        if (FAILED(hr)) return 1;
+        ComPtr<IShellExtInit> init;
+        menu->QueryInterface(IID_IShellExtInit, reinterpret_cast<void**>(init.Put()));
+        for (const std::wstring& selection : selections) {
+            Print(L"initialize " + Hex(init->Initialize(nullptr, MakeDropDataObject(Split(selection)).Get(), nullptr)));
+            ShowMenu(menu.Get());
+        }
+        if (invoke >= 0) {
+            CMINVOKECOMMANDINFO info = {};
+            info.cbSize = sizeof(info);
+            info.lpVerb = MAKEINTRESOURCEA(invoke);
+            info.nShow = SW_SHOWNORMAL;
+            Print(L"invoke " + Hex(menu->InvokeCommand(&info)));
+        }
+        if (probe) Probe(menu.Get());
+    }
+    std::fflush(stdout);
+    ::OleUninitialize();
+    return 0;
+}
