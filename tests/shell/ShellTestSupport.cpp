@@ -2,7 +2,6 @@
 
 #include "RavoShellIds.h"
 
-#include <fstream>
 
 namespace shelltest {
 
@@ -117,6 +116,7 @@ bool ProgramRecorder::Wait(Record& record, DWORD limitMs)
     const std::string text = testsupport::ReadFileBytes(folder_ / L"record.txt");
     const size_t lineEnd = text.find('\n');
     const std::wstring commandLine = testsupport::Wide(text.substr(0, lineEnd));
+    record.commandLine = commandLine;
     record.show = std::atoi(text.c_str() + lineEnd + 1);
     // The program's path comes first, quoted; the parameters follow after one space.
     size_t afterProgram = commandLine[0] == L'"' ? commandLine.find(L'"', 1) + 1 : commandLine.find(L' ');

@@ -50,6 +50,7 @@ private:
 class ProgramRecorder {
 public:
     struct Record {
+        std::wstring commandLine;  // as the program got it
         std::wstring parameters;   // the command line after the program's quoted path
         int show = -1;
         std::string list;          // the bytes of the list file it was given
