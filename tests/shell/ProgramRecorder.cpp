@@ -1,6 +1,7 @@
 // Stands in for Ravo.exe (copied under that name into a folder the registry names as the
 // program's home): writes its command line and show command into record.txt beside itself, and
-// a copy of the file its command line names in quotes into list.copy, then ends. record.txt
+// a copy of the file its command line names in quotes into list.copy (deleting the file, as the
+// program does), then ends. record.txt
 // appears whole, once everything is written.
 #include <windows.h>
 
@@ -59,6 +60,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (!listPath.empty() && ::GetFileAttributesW(listPath.c_str()) != INVALID_FILE_ATTRIBUTES &&
         !(::GetFileAttributesW(listPath.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
         ::CopyFileW(listPath.c_str(), (folder + L"\\list.copy").c_str(), FALSE);
+    // As the program does, a list file (named by a GUID) goes once it has been read.
+    const size_t nameStart = listPath.find_last_of(L"\\/");
+    if (nameStart != std::wstring::npos && listPath.compare(nameStart + 1, 1, L"{") == 0) ::DeleteFileW(listPath.c_str());
 
     WriteBytes(folder + L"\\record.tmp", Utf8(commandLine) + "\n" + std::to_string(show) + "\n");
     ::MoveFileExW((folder + L"\\record.tmp").c_str(), (folder + L"\\record.txt").c_str(), MOVEFILE_REPLACE_EXISTING);

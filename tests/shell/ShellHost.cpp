@@ -7,7 +7,9 @@
 //   item <offset> <width> <height> <text>       the top item is offset 0
 //
 // --invoke N runs the command of offset N of the last menu ("invoke <result>"); --probe prints the
-// answers of the class's other interfaces ("<name> <result>" lines).
+// answers of the class's other interfaces ("<name> <result>" lines). --key K (and every key below
+// it) and --top-key K (alone) print registry keys of HKEY_CLASSES_ROOT first: "@@K", then for
+// each key that exists "[path]" and its values as "name=text" ("(Default)" for the unnamed one).
 #include "DropDataObject.h"
 #include "Handles.h"
 #include "OwnerDraw.h"
@@ -122,6 +124,32 @@ void Probe(IContextMenu3* menu)
     Print(L"persist " + Hex(menu->QueryInterface(IID_IPersist, reinterpret_cast<void**>(persist.Put()))));
 }
 
+void PrintKey(HKEY parent, const std::wstring& name, const std::wstring& path, bool below)
+{
+    handles::RegKey key;
+    if (::RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return;
+    Print(L"[" + path + L"]");
+    for (DWORD i = 0;; ++i) {
+        wchar_t valueName[256];
+        DWORD nameLength = 256;
+        BYTE data[4096] = {};
+        DWORD size = sizeof(data) - sizeof(wchar_t);
+        DWORD type = 0;
+        if (::RegEnumValueW(key.Get(), i, valueName, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+        std::wstring text = type == REG_DWORD ? std::to_wstring(*reinterpret_cast<DWORD*>(data))
+                                              : std::wstring(reinterpret_cast<wchar_t*>(data));
+        Print((nameLength ? std::wstring(valueName) : std::wstring(L"(Default)")) + L"=" + text);
+    }
+    if (!below) return;
+    for (DWORD i = 0;; ++i) {
+        wchar_t child[256];
+        DWORD childLength = 256;
+        if (::RegEnumKeyExW(key.Get(), i, child, &childLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        PrintKey(key.Get(), child, path + L"\\" + child, true);
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -132,9 +160,17 @@ int wmain(int argc, wchar_t** argv)
     std::vector<std::wstring> selections;
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
-        if (arg == L"--invoke" && i + 1 < argc) invoke = _wtoi(argv[++i]);
-        else if (arg == L"--probe") probe = true;
-        else selections.push_back(arg);
+        if (arg == L"--invoke" && i + 1 < argc) {
+            invoke = _wtoi(argv[++i]);
+        } else if (arg == L"--probe") {
+            probe = true;
+        } else if ((arg == L"--key" || arg == L"--top-key") && i + 1 < argc) {
+            const std::wstring key = argv[++i];
+            Print(L"@@" + key);
+            PrintKey(HKEY_CLASSES_ROOT, key, key, arg == L"--key");
+        } else {
+            selections.push_back(arg);
+        }
     }
     {
         ComPtr<IContextMenu3> menu;
