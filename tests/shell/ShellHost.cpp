@@ -7,7 +7,8 @@
 //   item <offset> <width> <height> <text>       the top item is offset 0
 //
 // --invoke N runs the command of offset N of the last menu ("invoke <result>"); --probe prints the
-// answers of the class's other interfaces ("<name> <result>" lines). --key K (and every key below
+// answers of the class's other interfaces ("<name> <result>" lines). --shot FILE draws the last
+// menu's items one under the other (the second one selected, as under the mouse) into FILE (BMP). --key K (and every key below
 // it) and --top-key K (alone) print registry keys of HKEY_CLASSES_ROOT first: "@@K", then for
 // each key that exists "[path]" and its values as "name=text" ("(Default)" for the unnamed one).
 #include "DropDataObject.h"
@@ -18,6 +19,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -105,6 +107,84 @@ HRESULT ShowMenu(IContextMenu3* menu)
     return hr;
 }
 
+// The items of the menu built last, drawn as the file manager shows the submenu beside its top item.
+void DrawMenuInto(IContextMenu3* menu, UINT used, const std::wstring& file)
+{
+    if (used < 2) return;
+    std::vector<MEASUREITEMSTRUCT> items;
+    for (UINT id = kFirstId; id < kFirstId + used; ++id) {
+        MEASUREITEMSTRUCT measure = {};
+        measure.CtlType = ODT_MENU;
+        measure.itemID = id;
+        menu->HandleMenuMsg2(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure), nullptr);
+        items.push_back(measure);
+    }
+    const int margin = 3;
+    const int topWidth = static_cast<int>(items[0].itemWidth) + 24;
+    int width = 0, height = 0;
+    for (size_t i = 1; i < items.size(); ++i) {
+        width = std::max(width, static_cast<int>(items[i].itemWidth));
+        height += static_cast<int>(items[i].itemHeight);
+    }
+    const int total = topWidth + width + 4 * margin;
+    const int totalHeight = height + 2 * margin;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = total;
+    info.bmiHeader.biHeight = totalHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    handles::Owned<ravoshell::MemoryDCTraits> dc(::CreateCompatibleDC(nullptr));
+    handles::Bitmap bitmap(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ previousBitmap = ::SelectObject(dc.Get(), bitmap.Get());
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    handles::Font font(::CreateFontIndirectW(&metrics.lfMenuFont));
+    HGDIOBJ previousFont = ::SelectObject(dc.Get(), font.Get());
+    RECT all = {0, 0, total, totalHeight};
+    ::FillRect(dc.Get(), &all, ::GetSysColorBrush(COLOR_MENU));
+    RECT frame = {topWidth + 2 * margin, 0, total, totalHeight};
+    ::DrawEdge(dc.Get(), &frame, EDGE_RAISED, BF_RECT);
+
+    auto draw = [&](UINT id, RECT rect, bool selected) {
+        ::SetTextColor(dc.Get(), ::GetSysColor(COLOR_MENUTEXT));
+        ::SetBkColor(dc.Get(), ::GetSysColor(COLOR_MENU));
+        DRAWITEMSTRUCT item = {};
+        item.CtlType = ODT_MENU;
+        item.itemID = id;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = selected ? ODS_SELECTED : 0;
+        item.hDC = dc.Get();
+        item.rcItem = rect;
+        menu->HandleMenuMsg2(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item), nullptr);
+    };
+    draw(kFirstId, {margin, margin, margin + topWidth, margin + static_cast<LONG>(items[0].itemHeight)}, true);
+    int top = margin;
+    for (size_t i = 1; i < items.size(); ++i) {
+        const int left = topWidth + 3 * margin;
+        draw(kFirstId + static_cast<UINT>(i), {left, top, left + width, top + static_cast<LONG>(items[i].itemHeight)},
+             i == 2);
+        top += static_cast<int>(items[i].itemHeight);
+    }
+    ::SelectObject(dc.Get(), previousFont);
+    ::SelectObject(dc.Get(), previousBitmap);
+
+    DIBSECTION section = {};
+    ::GetObjectW(bitmap.Get(), sizeof(section), &section);
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    header.bfSize = header.bfOffBits + section.dsBmih.biSizeImage;
+    handles::FileHandle out(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    ::WriteFile(out.Get(), &header, sizeof(header), &written, nullptr);
+    ::WriteFile(out.Get(), &section.dsBmih, sizeof(BITMAPINFOHEADER), &written, nullptr);
+    ::WriteFile(out.Get(), bits, section.dsBmih.biSizeImage, &written, nullptr);
+    Print(L"shot " + file);
+}
+
 void Probe(IContextMenu3* menu)
 {
     ComPtr<IDispatch> dispatch;
@@ -157,6 +237,7 @@ int wmain(int argc, wchar_t** argv)
     if (FAILED(::OleInitialize(nullptr))) return 2;
     int invoke = -1;
     bool probe = false;
+    std::wstring shot;
     std::vector<std::wstring> selections;
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
@@ -164,6 +245,8 @@ int wmain(int argc, wchar_t** argv)
             invoke = _wtoi(argv[++i]);
         } else if (arg == L"--probe") {
             probe = true;
+        } else if (arg == L"--shot" && i + 1 < argc) {
+            shot = argv[++i];
         } else if ((arg == L"--key" || arg == L"--top-key") && i + 1 < argc) {
             const std::wstring key = argv[++i];
             Print(L"@@" + key);
@@ -180,10 +263,12 @@ int wmain(int argc, wchar_t** argv)
         if (FAILED(hr)) return 1;
         ComPtr<IShellExtInit> init;
         menu->QueryInterface(IID_IShellExtInit, reinterpret_cast<void**>(init.Put()));
+        UINT used = 0;
         for (const std::wstring& selection : selections) {
             Print(L"initialize " + Hex(init->Initialize(nullptr, MakeDropDataObject(Split(selection)).Get(), nullptr)));
-            ShowMenu(menu.Get());
+            used = HRESULT_CODE(ShowMenu(menu.Get()));
         }
+        if (!shot.empty()) DrawMenuInto(menu.Get(), used, shot);
         if (invoke >= 0) {
             CMINVOKECOMMANDINFO info = {};
             info.cbSize = sizeof(info);
