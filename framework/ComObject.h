@@ -15,11 +15,23 @@
 
 namespace fw {
 
-template <class T>
-class ComObject final : public T {
+// A lock on the module for the holder's lifetime.
+class ModuleLock {
 public:
-    explicit ComObject(ComModule& module) : module_(module) { module_.Lock(); }
-    ~ComObject() { module_.Unlock(); }
+    explicit ModuleLock(ComModule& module) : module_(module) { module_.Lock(); }
+    ~ModuleLock() { module_.Unlock(); }
+    ModuleLock(const ModuleLock&) = delete;
+    ModuleLock& operator=(const ModuleLock&) = delete;
+
+private:
+    ComModule& module_;
+};
+
+// The lock is taken before T is made and given back after T is gone.
+template <class T>
+class ComObject final : private ModuleLock, public T {
+public:
+    explicit ComObject(ComModule& module) : ModuleLock(module) {}
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -38,7 +50,6 @@ public:
     }
 
 private:
-    ComModule& module_;
     ULONG refs_ = 0;
 };
 
@@ -61,8 +72,7 @@ private:
 template <class T>
 class AggregatedObject final : public IUnknown {
 public:
-    AggregatedObject(ComModule& module, IUnknown* outer) : module_(module), contained_(outer) { module_.Lock(); }
-    ~AggregatedObject() { module_.Unlock(); }
+    AggregatedObject(ComModule& module, IUnknown* outer) : lock_(module), contained_(outer) {}
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -86,7 +96,7 @@ public:
     }
 
 private:
-    ComModule& module_;
+    ModuleLock lock_;
     ULONG refs_ = 0;
     ContainedObject<T> contained_;
 };

@@ -1,28 +1,12 @@
 // The entry points of RavoShell.dll as an in-process server. No exception leaves them.
+#include "ComBoundary.h"
 #include "RavoShellModule.h"
 #include "resource.h"
 
 #include <windows.h>
 
-#include <new>
-
+using ravoshell::Guarded;
 using ravoshell::TheModule;
-
-namespace {
-
-template <class Body>
-HRESULT Guarded(Body body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
-}
-
-} // namespace
 
 extern "C" {
 

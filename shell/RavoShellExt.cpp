@@ -1,29 +1,12 @@
 #include "RavoShellExt.h"
 
+#include "ComBoundary.h"
 #include "DataObjectPaths.h"
 #include "ResourceProvider.h"
 
 #include <exception>
-#include <new>
 
 namespace ravoshell {
-
-namespace {
-
-// An interface method's body, with every error turned into a result code.
-template <class Body>
-HRESULT Guarded(Body body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-}
-
-} // namespace
 
 CRavoShellExt::CRavoShellExt() : menuHandler_(new ContextMenu(IResourceProvider::Instance())) {}
 
