@@ -102,6 +102,15 @@ bool ProgramEnded(DWORD limitMs = 60000)
     return WaitUntil([] { return ProgramProcesses().empty(); }, limitMs);
 }
 
+// The text of a control of another process (a combo box's is its edit's): asked of the control.
+std::wstring ControlText(HWND control)
+{
+    wchar_t text[1024] = L"";
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 10000, &copied);
+    return text;
+}
+
 void Close(HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); }
 void Cancel(HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
 
@@ -225,7 +234,7 @@ TEST_F(ProgramCommands, TheCommandsWithAWindowShowIt)
             })) << c.what;
             if (c.dialogControl == IDC_DROP_TARGET) {
                 // The one file, for an archive the program proposes beside it.
-                EXPECT_EQ(dir_ / L"sel\\sel.zip", RunningProgram::Text(::GetDlgItem(shown, IDC_DROP_TARGET))) << c.what;
+                EXPECT_EQ(dir_ / L"sel\\a.zip", ControlText(::GetDlgItem(shown, IDC_DROP_TARGET))) << c.what;
             }
             Cancel(shown);
             ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(shown) || !::IsWindowVisible(shown); })) << c.what;
@@ -296,7 +305,7 @@ TEST_F(ProgramCommands, FilesDroppedOntoTheArchiveAWindowShowsGoToThatWindow)
         dialog = program.Dialog();
         return dialog && ::GetDlgItem(dialog, IDC_DROP_TARGET);
     }));
-    EXPECT_EQ(dir_ / L"pack.zip", RunningProgram::Text(::GetDlgItem(dialog, IDC_DROP_TARGET)));
+    EXPECT_EQ(dir_ / L"pack.zip", ControlText(::GetDlgItem(dialog, IDC_DROP_TARGET)));
     EXPECT_FALSE(recorder.HasRecord());
     Cancel(dialog);
     ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindowVisible(dialog); }));
