@@ -27,6 +27,15 @@ private:
     ComModule& module_;
 };
 
+// Counts one reference less; the object goes with the last.
+template <class Object>
+ULONG ReleaseCounted(Object* object, ULONG& references)
+{
+    const ULONG count = --references;
+    if (count == 0) delete object;
+    return count;
+}
+
 // The lock is taken before T is made and given back after T is gone.
 template <class T>
 class ComObject final : private ModuleLock, public T {
@@ -42,12 +51,7 @@ public:
         return S_OK;
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        ULONG count = --refs_;
-        if (count == 0) delete this;
-        return count;
-    }
+    STDMETHODIMP_(ULONG) Release() override { return ReleaseCounted(this, refs_); }
 
 private:
     ULONG refs_ = 0;
@@ -88,12 +92,7 @@ public:
         return S_OK;
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        ULONG count = --refs_;
-        if (count == 0) delete this;
-        return count;
-    }
+    STDMETHODIMP_(ULONG) Release() override { return ReleaseCounted(this, refs_); }
 
 private:
     ModuleLock lock_;

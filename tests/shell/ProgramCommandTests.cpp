@@ -5,6 +5,7 @@
 #include "DropDataObject.h"
 #include "ProgramWindows.h"
 #include "RunningProgram.h"
+#include "SettingsFolder.h"
 #include "ShellTestSupport.h"
 #include "resource.h"
 
@@ -196,6 +197,35 @@ TEST_F(ProgramCommands, TheExtractCommandsExtractAndTheProgramEnds)
         }
         ExpectListRead();
     }
+}
+
+TEST_F(ProgramCommands, TheListFileGoesWhereverTheSettingsPutTheProgramsTemporaryFolder)
+{
+    SavedSettingsFiles saved;
+    {
+        // A settings file of the program's own, written as it closes.
+        RunningProgram program(L"\"\"");
+        HWND frame = nullptr;
+        ASSERT_TRUE(program.WaitUntil([&] { return (frame = program.MainWindow()) != nullptr; }));
+        Close(frame);
+        ASSERT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+    }
+    const std::wstring settings = GetSettingsFolder() + L"\\Settings.xml";
+    std::string xml = testsupport::ReadFileBytes(settings);
+    const size_t element = xml.find("<temporaryFolder>");
+    ASSERT_NE(std::string::npos, element) << xml;
+    const size_t value = xml.find("<value>", element) + 7;
+    const size_t end = xml.find("</value>", value);
+    ASSERT_TRUE(testsupport::MakeDirs(dir_ / L"elsewhere"));
+    xml.replace(value, end - value, Utf8(dir_ / L"elsewhere"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(settings, xml));
+
+    ProgramHome home(BinDir());
+    MakeZip(L"photos.zip");
+    Invoke({dir_ / L"photos.zip"}, 3);
+    ASSERT_TRUE(ProgramEnded());
+    EXPECT_EQ("inside", testsupport::ReadFileBytes(dir_ / L"inside.txt"));
+    ExpectListRead();
 }
 
 TEST_F(ProgramCommands, TheCommandsWithAWindowShowIt)

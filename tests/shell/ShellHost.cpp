@@ -117,6 +117,8 @@ void DrawMenuInto(IContextMenu3* menu, UINT used, const std::wstring& file)
         measure.CtlType = ODT_MENU;
         measure.itemID = id;
         menu->HandleMenuMsg2(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure), nullptr);
+        // A menu gives an owner-drawn item the room of a check mark beside what it measured.
+        measure.itemWidth += static_cast<UINT>(::GetSystemMetrics(SM_CXMENUCHECK));
         items.push_back(measure);
     }
     const int margin = 3;
