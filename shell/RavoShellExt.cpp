@@ -113,12 +113,11 @@ STDMETHODIMP CRavoShellExt::DragLeave() { return S_OK; }
 
 STDMETHODIMP CRavoShellExt::Drop(IDataObject*, DWORD, POINTL, DWORD* effect)
 {
+    // Until the files have been handed on, nothing was dropped.
+    if (effect) *effect = DROPEFFECT_NONE;
     return Guarded([&] {
         // Without the archive the files were dropped onto, or without files, there is nothing to add.
-        if (dropTargetPath_.empty() || dropFiles_.empty()) {
-            if (effect) *effect = DROPEFFECT_NONE;
-            return E_INVALIDARG;
-        }
+        if (dropTargetPath_.empty() || dropFiles_.empty()) return E_INVALIDARG;
         std::vector<std::wstring> list = dropFiles_;
         list.push_back(dropTargetPath_);
         menuHandler_->AddDropFiles(list);

@@ -167,6 +167,21 @@ protected:
         EXPECT_TRUE(left.empty()) << Utf8(*left.begin());
     }
 
+    // Files dropped onto the archive, as the file manager hands them to the archive's drop handler.
+    void DropOnto(const std::wstring& archive, const std::vector<std::wstring>& files)
+    {
+        ComPtr<IContextMenu3> object = library_.NewObject();
+        ComPtr<IDropTarget> target;
+        ComPtr<IPersistFile> file;
+        object->QueryInterface(IID_IDropTarget, reinterpret_cast<void**>(target.Put()));
+        object->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()));
+        ASSERT_EQ(S_OK, file->Load(archive.c_str(), STGM_READ));
+        auto data = MakeDropDataObject(files);
+        DWORD effect = DROPEFFECT_COPY;
+        ASSERT_EQ(S_OK, target->DragEnter(data.Get(), 0, {0, 0}, &effect));
+        ASSERT_EQ(S_OK, target->Drop(data.Get(), 0, {0, 0}, &effect));
+    }
+
     TempDir dir_;
     shelltest::ShellLibrary library_;
     ComPtr<IContextMenu3> object_;
@@ -319,16 +334,7 @@ TEST_F(ProgramCommands, FilesDroppedOntoTheArchiveAWindowShowsGoToThatWindow)
         return frame && RunningProgram::Text(frame).find(L"pack.zip") != std::wstring::npos;
     }));
 
-    ComPtr<IContextMenu3> object = library_.NewObject();
-    ComPtr<IDropTarget> target;
-    ComPtr<IPersistFile> file;
-    object->QueryInterface(IID_IDropTarget, reinterpret_cast<void**>(target.Put()));
-    object->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()));
-    ASSERT_EQ(S_OK, file->Load((dir_ / L"pack.zip").c_str(), STGM_READ));
-    auto files = MakeDropDataObject({dir_ / L"new\\a.txt", dir_ / L"new\\b.txt"});
-    DWORD effect = DROPEFFECT_COPY;
-    ASSERT_EQ(S_OK, target->DragEnter(files.Get(), 0, {0, 0}, &effect));
-    ASSERT_EQ(S_OK, target->Drop(files.Get(), 0, {0, 0}, &effect));
+    DropOnto(dir_ / L"pack.zip", {dir_ / L"new\\a.txt", dir_ / L"new\\b.txt"});
 
     HWND dialog = nullptr;
     ASSERT_TRUE(program.WaitUntil([&] {
@@ -341,6 +347,21 @@ TEST_F(ProgramCommands, FilesDroppedOntoTheArchiveAWindowShowsGoToThatWindow)
     ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindowVisible(dialog); }));
     Close(frame);
     EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+}
+
+TEST_F(ProgramCommands, FilesDroppedOntoAnArchiveNoWindowShowsAreAddedByTheProgramItStarts)
+{
+    ProgramHome home(BinDir());
+    MakeZip(L"pack.zip");
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"new\\a.txt", "a"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"new\\b.txt", "b"));
+    before_ = ListFiles();
+    DropOnto(dir_ / L"pack.zip", {dir_ / L"new\\a.txt", dir_ / L"new\\b.txt"});
+    ASSERT_TRUE(ProgramEnded());
+    ExpectListRead();
+    const auto listed = testsupport::Run7zz("l -ba " + ShellQuote(UnixPath(dir_ / L"pack.zip")));
+    EXPECT_EQ(0, listed.exitCode) << listed.output;
+    for (const char* name : {"inside.txt", "a.txt", "b.txt"}) EXPECT_NE(std::string::npos, listed.output.find(name)) << name;
 }
 
 } // namespace

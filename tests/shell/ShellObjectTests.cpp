@@ -95,6 +95,10 @@ TEST_F(ShellObject, BuildsTheMenuOfEachSelectionAndOnlyWhenAskedForMoreThanTheDe
 
     ASSERT_EQ(S_OK, Initialize({L"E:\\"}));
     EXPECT_EQ(0, Query());
+
+    // The menus read what the provider copied out: neither library is loaded again.
+    for (const wchar_t* library : {L"Lexorn.dll", L"Tarnel.dll", L"7z.dll"})
+        EXPECT_EQ(nullptr, ::GetModuleHandleW((testsupport::BinDir() + L"\\" + library).c_str())) << Utf8(library);
 }
 
 TEST_F(ShellObject, RefusesVerbsAsTextAndHasNoCommandStrings)
