@@ -1,6 +1,8 @@
 #include "DataObjectPaths.h"
 
-#include <shellapi.h>
+#include "PathUtils.h"
+
+#include <shlobj.h>
 
 namespace ravoshell {
 
@@ -35,29 +37,51 @@ private:
 
 } // namespace
 
-std::vector<std::wstring> ReadDroppedPaths(IDataObject* data)
+namespace {
+
+// The paths of a dropped-file list, each at its full length, read in one walk over the block
+// (asking for them by index would walk the list from its start for every path). A list without
+// its closing empty entry ends where the block ends.
+std::vector<std::wstring> PathsOfDropList(const void* block, size_t size)
 {
     std::vector<std::wstring> paths;
-    if (!data) return paths;
-    FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    StorageMedium medium;
-    if (FAILED(data->GetData(&format, medium.Put()))) return paths;
-    GlobalLock lock(medium.Global());
-    if (!lock.Data()) return paths;
-    HDROP drop = static_cast<HDROP>(medium.Global());
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    paths.reserve(count);
-    for (UINT i = 0; i < count; ++i) {
-        // Each path at its own length: a path cut short could name another file.
-        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-        if (length == 0) continue;
-        std::wstring path(static_cast<size_t>(length) + 1, L'\0');
-        const UINT copied = ::DragQueryFileW(drop, i, &path[0], length + 1);
-        if (copied == 0) continue;
-        path.resize(copied);
-        paths.push_back(path);
+    if (size < sizeof(DROPFILES)) return paths;
+    const auto* header = static_cast<const DROPFILES*>(block);
+    if (header->pFiles < sizeof(DROPFILES) || header->pFiles >= size) return paths;
+    const char* bytes = static_cast<const char*>(block) + header->pFiles;
+    const size_t available = size - header->pFiles;
+    if (header->fWide) {
+        const auto* text = reinterpret_cast<const wchar_t*>(bytes);
+        const size_t units = available / sizeof(wchar_t);
+        for (size_t at = 0; at < units && text[at];) {
+            size_t end = at;
+            while (end < units && text[end]) ++end;
+            paths.emplace_back(text + at, end - at);
+            at = end + 1;
+        }
+    } else {
+        for (size_t at = 0; at < available && bytes[at];) {
+            size_t end = at;
+            while (end < available && bytes[end]) ++end;
+            std::wstring path;
+            if (MultiByteToWide(std::string(bytes + at, end - at), path, CP_ACP)) paths.push_back(path);
+            at = end + 1;
+        }
     }
     return paths;
+}
+
+} // namespace
+
+std::vector<std::wstring> ReadDroppedPaths(IDataObject* data)
+{
+    if (!data) return {};
+    FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    StorageMedium medium;
+    if (FAILED(data->GetData(&format, medium.Put()))) return {};
+    GlobalLock lock(medium.Global());
+    if (!lock.Data()) return {};
+    return PathsOfDropList(lock.Data(), ::GlobalSize(medium.Global()));
 }
 
 } // namespace ravoshell

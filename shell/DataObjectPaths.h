@@ -10,6 +10,7 @@
 namespace ravoshell {
 
 // Every path at its full length, in the list's order; empty when the object has no such list.
+// The list's text may be wide or in the system's code page.
 std::vector<std::wstring> ReadDroppedPaths(IDataObject* data);
 
 } // namespace ravoshell

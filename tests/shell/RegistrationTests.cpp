@@ -22,7 +22,8 @@ using testsupport::Utf8;
 std::string Windows(const std::wstring& path) { return ShellQuote(Utf8(path)); }
 
 // A Wine prefix of its own: the session's registry files copied, its drive and devices shared;
-// a wineserver of its own runs while it lives.
+// a wineserver of its own runs while it lives (and ends by itself half a minute after its last
+// process, should this test not get to end it).
 class PrivatePrefix {
 public:
     PrivatePrefix() : unix_(UnixPath(folder_.Path()) + "/prefix")
@@ -31,7 +32,7 @@ public:
             "mkdir -p " + ShellQuote(unix_) + " && cp \"$WINEPREFIX\"/*.reg \"$WINEPREFIX\"/.update-timestamp " +
             ShellQuote(unix_) + "/ && ln -s \"$WINEPREFIX/drive_c\" " + ShellQuote(unix_ + "/drive_c") +
             " && ln -s \"$WINEPREFIX/dosdevices\" " + ShellQuote(unix_ + "/dosdevices") + " && WINEPREFIX=" +
-            ShellQuote(unix_) + " \"$WINESERVER\" -p </dev/null >/dev/null 2>&1");
+            ShellQuote(unix_) + " \"$WINESERVER\" -p30 </dev/null >/dev/null 2>&1");
         ready_ = made.exitCode == 0;
         madeOutput_ = made.output;
     }
