@@ -497,6 +497,7 @@ SECTIONS = {
     "extract_command": lambda: extract_command_benchmarks(),
     "new_archive_command": lambda: new_archive_command_benchmarks(),
     "update": lambda: update_benchmarks(),
+    "shell": lambda: shell_benchmarks(),
 }
 
 
@@ -545,6 +546,29 @@ def update_benchmarks():
     ratio = t_ours / t_ref
     print(f"update check, command 52 to its message  ours {t_ours:8.1f} ms | WinINet GET {t_ref:8.1f} ms"
           f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
+
+
+def shell_benchmarks():
+    """The shell extension: its first menu in a fresh process beside the least a host does to learn
+    the formats (7z.dll loaded, its format names read), goal 1.5 times; later menus for 10,000 paths,
+    goal 50 ms; a hand-over of 1,000 dropped paths, goal 200 ms."""
+    bench = os.path.join(BUILD, "bench", "bench_shell.exe")
+    if not os.path.exists(bench):
+        print("shell: RavoShell.dll is not built", flush=True)
+        return
+    first, minimal = [], []
+    for _ in range(RUNS):
+        first.append(run_measured([WINE, bench, "first-menu"], cwd=BIN)[0])
+        minimal.append(run_measured([WINE, bench, "minimal"], cwd=BIN)[0])
+    t_first, t_minimal = statistics.median(first) * 1000, statistics.median(minimal) * 1000
+    ratio = t_first / t_minimal
+    print(f"shell first menu in a fresh process  ours {t_first:8.1f} ms | 7z.dll formats read {t_minimal:8.1f} ms"
+          f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
+    _, _, figures = run_figures([WINE, bench, "later"], cwd=BIN)
+    later, hand_over = figures["later-menu-ms"], figures["hand-over-ms"]
+    print(f"shell later menu of 10,000 paths {later:8.1f} ms ({'met' if later <= 50 else 'MISSED'}: goal 50 ms)"
+          f" | hand-over of 1,000 paths {hand_over:8.1f} ms ({'met' if hand_over <= 200 else 'MISSED'}:"
+          f" goal 200 ms)", flush=True)
 
 
 def extract_command_benchmarks():

@@ -671,4 +671,10 @@
 
 // --- Shell extension -------------------------------------------------------------------------
 
+// Resources of RavoShell.dll itself, in its own module: its registry scripts, type library and name.
+#define IDR_SHELL_TYPELIB                    1     // TYPELIB: the library of the extension's class
+#define IDS_SHELL_PROJECT_NAME               100   // "RavoShell"
+#define IDR_SHELL_MODULE_SCRIPT              101   // REGISTRY: application id and the handler keys
+#define IDR_SHELL_CLASS_SCRIPT               102   // REGISTRY: the class and its program ids
+
 #endif // RAVO_LEXORN_RESOURCE_H
