@@ -28,22 +28,9 @@ public:
     bool IsFinished() override { return true; }
 };
 
-class NoFileAssociations : public IFileAssociations {
-public:
-    bool StoreFileAssociationState() override { return false; }
-    bool AreAllExtensionsAssociated() override { return true; }
-    bool RunAssociationDialog() override { return false; }
-};
-
 } // namespace
 
 boost::shared_ptr<IUpdateController> CreateUpdateController()
 {
     return boost::make_shared<UpdateControllerNotAvailable>();
-}
-
-IFileAssociations& GetFileAssociations()
-{
-    static NoFileAssociations associations;
-    return associations;
 }
