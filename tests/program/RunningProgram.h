@@ -58,8 +58,12 @@ private:
     DWORD processId_ = 0;
 };
 
-// The program's settings files, put back as they were when this goes; while it lives they are
-// gone, so that the program starts from its defaults.
+// Writes the program's settings file with the start-up questions off (the file-type dialog and
+// the automatic update check), keeping its other values: a started program meets neither by chance.
+void WriteQuietSettings();
+
+// The program's settings files, put back as they were when this goes; while it lives the
+// program starts from its defaults, with the start-up questions off.
 class SavedSettingsFiles {
 public:
     SavedSettingsFiles();
