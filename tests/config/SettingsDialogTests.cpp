@@ -7,6 +7,7 @@
 #include "DialogOpenGuard.h"
 #include "Module.h"
 #include "PathUtils.h"
+#include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
 #include "resource.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <vector>
 
