@@ -5,22 +5,11 @@
 #include "PathUtils.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
+#include "WaitCursor.h"
 
 #include <shlobj.h>
 
 namespace {
-
-// Restores the previous cursor when it goes.
-class WaitCursorScope {
-public:
-    WaitCursorScope() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursorScope() { ::SetCursor(previous_); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 std::wstring ProgramFolderWithSeparator()
 {
@@ -131,7 +120,7 @@ LRESULT GeneralPage::OnResetAnswers(WORD, WORD, HWND, BOOL&)
 
 LRESULT GeneralPage::OnRestoreDefaults(WORD, WORD, HWND, BOOL&)
 {
-    WaitCursorScope cursor;
+    WaitCursor cursor;
     if (ShowQuestion(MessageFormat(IDS_ASK_RESTORE_DEFAULTS), MessageFormat(IDS_RESTORE_DEFAULTS_CAPTION), MB_YESNO,
                      m_hWnd) != IDYES)
         return 0;

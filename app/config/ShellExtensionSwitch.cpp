@@ -5,6 +5,7 @@
 #include "MappedFile.h"
 #include "MessageBoxes.h"
 #include "ViewDlg.h"
+#include "WaitCursor.h"
 #include "resource.h"
 
 #include <shellapi.h>
@@ -15,18 +16,6 @@ namespace {
 
 // regsvr32 loads one library and returns: a minute is far more than it ever needs.
 const unsigned long kRegServerWaitMs = 60000;
-
-// The wait cursor while the object lives.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 // Why a run that should have switched the extension did not; empty when it did.
 std::wstring FailureReason(const RegServerRun& run, bool wantRegistered)
