@@ -3,6 +3,7 @@
 // class keys, with the ProgID that makes a .zip opened through the shell show in Ravo.exe; and
 // the dialog offered at start-up.
 #include "ConfigTestSupport.h"
+#include "ProgressTestSupport.h"
 #include "DialogDriver.h"
 #include "FileAssociationDlg.h"
 #include "FileAssociations.h"
@@ -286,7 +287,7 @@ TEST_F(OlderRoadTest, AZipOpenedThroughTheShellIsShownByTheProgram)
     const HINSTANCE started = ::ShellExecuteW(nullptr, nullptr, (dir / L"shown.zip").c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     ASSERT_GT(reinterpret_cast<INT_PTR>(started), 32);
     HWND frame = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (frame = WindowShowing(L"shown.zip")) != nullptr; }, 60000));
+    ASSERT_TRUE(progresstest::PumpUntil([&] { return (frame = WindowShowing(L"shown.zip")) != nullptr; }, 60000));
     DWORD processId = 0;
     ::GetWindowThreadProcessId(frame, &processId);
     handles::KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, processId));

@@ -14,27 +14,6 @@ namespace {
 
 using namespace configtest;
 
-// A visible dialog of the program with the control; null when none.
-HWND DialogWith(const RunningProgram& program, int id)
-{
-    struct Search {
-        DWORD process;
-        int id;
-        HWND found;
-    } search{program.ProcessId(), id, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(window, &process);
-            if (process != s->process || !::IsWindowVisible(window) || !::GetDlgItem(window, s->id)) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 void Press(HWND dialog, int id)
 {
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
@@ -56,7 +35,7 @@ TEST(SettingsInTheProgram, ShowSettingsShowsTheDialogOverTheWindowWhichStaysShow
     RunningProgram program(L"--show-settings");
     ASSERT_TRUE(program.Started());
     HWND dialog = nullptr;
-    ASSERT_TRUE(program.WaitUntil([&] { return (dialog = DialogWith(program, IDC_SETTINGS_TABS)) != nullptr; }));
+    ASSERT_TRUE(program.WaitUntil([&] { return (dialog = program.WindowWithControl(IDC_SETTINGS_TABS)) != nullptr; }));
     ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
     Press(dialog, IDOK);
     ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindow(dialog); }));
@@ -79,7 +58,7 @@ TEST(SettingsInTheProgram, AStartWithTheQuestionOnMeetsTheFileTypeDialogWhichSto
     RunningProgram program{std::wstring()};
     ASSERT_TRUE(program.Started());
     HWND dialog = nullptr;
-    ASSERT_TRUE(program.WaitUntil([&] { return (dialog = DialogWith(program, IDC_ASSOC_ALL_FILE_TYPES)) != nullptr; }));
+    ASSERT_TRUE(program.WaitUntil([&] { return (dialog = program.WindowWithControl(IDC_ASSOC_ALL_FILE_TYPES)) != nullptr; }));
     ::SendMessageW(::GetDlgItem(dialog, IDC_ASSOC_NEVER_SHOW), BM_SETCHECK, BST_CHECKED, 0);
     Press(dialog, IDCANCEL);
     HWND frame = nullptr;

@@ -24,28 +24,6 @@ handles::ComPtr<IApplicationAssociationRegistration> TestPlatform::CreateAssocia
     return SystemConfigPlatform().CreateAssociationRegistration();
 }
 
-RecordedBoxes::RecordedBoxes() : previous_(SetMessageBoxPresenter(this)) {}
-
-RecordedBoxes::~RecordedBoxes()
-{
-    SetMessageBoxPresenter(previous_);
-}
-
-int RecordedBoxes::ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned style)
-{
-    shown.push_back({text, caption, style, owner});
-    if (!answers_.empty()) {
-        const int id = answers_.front();
-        answers_.pop_front();
-        return id;
-    }
-    switch (style & MB_TYPEMASK) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL: return IDYES;
-    default: return IDOK;
-    }
-}
-
 void PrepareProcess()
 {
     static bool prepared = false;
@@ -81,21 +59,6 @@ std::string StoredValue(const std::string& element)
     const size_t end = text.find("</value>", start);
     if (start == std::string::npos || end == std::string::npos) return "<missing>";
     return text.substr(start + 7, end - start - 7);
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD limitMs)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > limitMs) return false;
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        if (!done()) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
 }
 
 void PumpPending()

@@ -1,15 +1,12 @@
 // What the tests of the settings dialog and the associations share: the platform they choose
 // (administrator or not, the Windows version, the program folder, the association object),
-// message boxes answered and recorded without a window, the settings file in a folder of its
-// own, a parent window for the pages, and the class keys they change, put back afterwards.
+// the settings file in a folder of its own, a parent window for the pages, and the class keys they change, put back afterwards.
 #pragma once
 
 #include "ConfigPlatform.h"
-#include "MessageBoxPresenter.h"
 
 #include <windows.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,32 +35,6 @@ private:
     IConfigPlatform* previous_;
 };
 
-struct ShownBox {
-    std::wstring text;
-    std::wstring caption;
-    unsigned style = 0;
-    HWND owner = nullptr;
-};
-
-class RecordedBoxes : public IMessageBoxPresenter {
-public:
-    RecordedBoxes();
-    ~RecordedBoxes() override;
-    RecordedBoxes(const RecordedBoxes&) = delete;
-    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
-
-    // The next box is answered with the id; without answers a box is answered with its first button.
-    void Answer(int id) { answers_.push_back(id); }
-    int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned style) override;
-    int ShowCustomBox(HWND, const std::wstring&, const ControlList&, const CancelHook&) override { return -1; }
-
-    std::vector<ShownBox> shown;
-
-private:
-    std::deque<int> answers_;
-    IMessageBoxPresenter* previous_;
-};
-
 // Loads Lexorn.dll as the resource library and the settings from a folder of this program's
 // own (once per process); the settings are put back to their defaults.
 void PrepareProcess();
@@ -72,8 +43,6 @@ std::string SettingsFileText();
 // The element's "value" text in the settings file, e.g. Setting("neverShowFileAssocDlg").
 std::string StoredValue(const std::string& element);
 
-// Runs the thread's messages until the condition holds; false after the limit.
-bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 30000);
 // Runs what is queued now (the pages' posted loading among it).
 void PumpPending();
 

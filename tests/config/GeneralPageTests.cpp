@@ -2,6 +2,7 @@
 // menu, read back through the shell; the reset of the don't-show-again answers; restoring the
 // defaults; and what a user who is not an administrator sees.
 #include "ConfigTestSupport.h"
+#include "ProgressTestSupport.h"
 #include "GeneralPage.h"
 #include "Handles.h"
 #include "MessageFormat.h"
@@ -83,7 +84,7 @@ protected:
     HWND Item(GeneralPage& page, int id) { return page.GetItem(id); }
 
     TestPlatform platform_;
-    RecordedBoxes boxes_;
+    progresstest::ScriptedBoxes boxes_;
     PageParent parent_;
     std::wstring desktopLink_;
     std::wstring menuFolder_;
@@ -198,7 +199,7 @@ TEST_F(GeneralPageTest, RestoreDefaultsAsksAndNoChangesNothingWhileYesResetsEver
     std::unique_ptr<GeneralPage> page = MakePage();
     std::vector<boost::shared_ptr<IPageLogic>> pages;
     page->SetPages(pages);
-    ASSERT_TRUE(PumpUntil([&] { return IsEnabled(Item(*page, IDC_GENERAL_RESTORE_DEFAULTS)); }));
+    ASSERT_TRUE(progresstest::PumpUntil([&] { return IsEnabled(Item(*page, IDC_GENERAL_RESTORE_DEFAULTS)); }));
 
     boxes_.Answer(IDNO);
     Click(Item(*page, IDC_GENERAL_RESTORE_DEFAULTS));

@@ -2,6 +2,7 @@
 // show one page each, OK saves every page and applies the view once, Cancel undoes nothing,
 // and the dialog-open flag stands while the dialog exists, however its run ends.
 #include "ConfigTestSupport.h"
+#include "ProgressTestSupport.h"
 #include "Configuration.h"
 #include "DialogDriver.h"
 #include "DialogOpenGuard.h"
@@ -62,7 +63,7 @@ protected:
     }
 
     TestPlatform platform_;
-    RecordedBoxes boxes_;
+    progresstest::ScriptedBoxes boxes_;
     int applied_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // stand-in RavoShell.dll (registered, unregistered, and a library that is missing), the box for
 // all file types, and what a user who is not an administrator may do.
 #include "ConfigTestSupport.h"
+#include "ProgressTestSupport.h"
 #include "MessageFormat.h"
 #include "PathUtils.h"
 #include "ResourceStrings.h"
@@ -42,7 +43,7 @@ protected:
     KeptClassKeys kept_;
     testsupport::TempDir folder_;
     TestPlatform platform_;
-    RecordedBoxes boxes_;
+    progresstest::ScriptedBoxes boxes_;
     PageParent parent_;
 };
 

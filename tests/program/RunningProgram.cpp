@@ -74,6 +74,13 @@ std::vector<HWND> RunningProgram::TopWindows() const
     return search.found;
 }
 
+HWND RunningProgram::WindowWithControl(int id) const
+{
+    for (HWND window : TopWindows())
+        if (::GetDlgItem(window, id)) return window;
+    return nullptr;
+}
+
 HWND RunningProgram::MainWindow() const
 {
     for (HWND window : TopWindows())

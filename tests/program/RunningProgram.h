@@ -33,6 +33,8 @@ public:
     HWND MainWindow() const;
     // A visible top-level dialog of the program (a message box); null when none.
     HWND Dialog() const;
+    // A visible top-level window of the program that holds a control with the id; null when none.
+    HWND WindowWithControl(int id) const;
     // The first child of the main window (at any depth) of the class; null when none.
     HWND Child(const wchar_t* className) const;
     // The item list and the folder tree (controls of their own classes over the system's).
