@@ -107,15 +107,15 @@ TEST_F(GeneralPageTest, TheBoxesMakeTheShortcutsForAllUsersWithoutArgumentsForTh
         std::wstring icon;
     };
     const std::vector<std::wstring> menu = MenuLinks();
-    const Case cases[] = {{desktopLink_, exe, L""},
-                          {menu[0], exe, L""},
-                          {menu[1], platform_.programFolder + L"\\license.rtf", L""},
+    const Case cases[] = {{desktopLink_, exe, {}},
+                          {menu[0], exe, {}},
+                          {menu[1], platform_.programFolder + L"\\license.rtf", {}},
                           {menu[2], platform_.programFolder + L"\\unins000.exe", platform_.programFolder + L"\\7z.dll"}};
     for (const Case& c : cases) {
         const LinkFacts facts = ReadLink(c.link);
         ASSERT_TRUE(facts.read) << testsupport::Utf8(c.link);
         EXPECT_EQ(0, CompareNoCase(c.target, facts.target)) << testsupport::Utf8(facts.target);
-        EXPECT_EQ(L"", facts.arguments) << testsupport::Utf8(c.link);
+        EXPECT_TRUE(facts.arguments.empty()) << testsupport::Utf8(c.link);
         EXPECT_EQ(0, CompareNoCase(c.icon, facts.icon)) << testsupport::Utf8(facts.icon);
     }
 
@@ -152,9 +152,15 @@ TEST_F(GeneralPageTest, AMenuFolderThatIsALinkGoesAsALinkAndWhatItPointsToStays)
     ASSERT_TRUE(IsChecked(Item(*page, IDC_GENERAL_MENU_SHORTCUTS)));
     SetChecked(Item(*page, IDC_GENERAL_MENU_SHORTCUTS), false);
     page->SaveAll();
-    EXPECT_FALSE(FileExists(menuFolder_));
     for (const std::wstring& link : MenuLinks())
         EXPECT_TRUE(FileExists(elsewhere / GetFileNamePart(link))) << testsupport::Utf8(link);
+    // Where the system can only reach through the link, it stays, and the user is told.
+    if (FileExists(menuFolder_)) {
+        EXPECT_EQ(1u, boxes_.shown.size());
+        testsupport::RunUnix("rm -f " + testsupport::ShellQuote(testsupport::UnixPath(menuFolder_)));
+    } else {
+        EXPECT_TRUE(boxes_.shown.empty());
+    }
 }
 
 TEST_F(GeneralPageTest, AShortcutThatCannotBeWrittenIsReportedOnce)
@@ -214,7 +220,9 @@ TEST_F(GeneralPageTest, RestoreDefaultsAsksAndNoChangesNothingWhileYesResetsEver
     pages.push_back(shared);
     shared->SetPages(pages);
     boxes_.Answer(IDYES);
+    ASSERT_TRUE(IsEnabled(shared->GetItem(IDC_GENERAL_RESTORE_DEFAULTS)));
     Click(shared->GetItem(IDC_GENERAL_RESTORE_DEFAULTS));
+    ASSERT_EQ(2u, boxes_.shown.size());
     EXPECT_FALSE(settings->GetGeneral().longOperationsAudioAlert.Get());
     EXPECT_FALSE(IsChecked(shared->GetItem(IDC_GENERAL_AUDIO_ALERT)));
     EXPECT_TRUE(FileExists(desktopLink_));

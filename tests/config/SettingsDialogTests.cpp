@@ -104,12 +104,15 @@ TEST_F(SettingsDialogTest, EachTabShowsExactlyItsPageAndOkSavesEveryPage)
         w.Click(dialog, IDOK);
         w.WaitUntilGone(dialog);
     });
-    Configuration dialog([this] { ++applied_; });
-    const int result = dialog.Show();
+    int result = 0;
+    {
+        Configuration dialog([this] { ++applied_; });
+        result = dialog.Show();
+    }
     EXPECT_EQ("", watcher.Finish());
     EXPECT_EQ(IDOK, result);
     EXPECT_TRUE(flagWhileOpen);
-    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_FALSE(IsDialogOpen()) << "the flag goes with the dialog";
     EXPECT_EQ((std::vector<std::wstring>{LoadResourceString(IDS_SETTINGS_GENERAL_PAGE),
                                          LoadResourceString(IDS_SETTINGS_FOLDERS_PAGE),
                                          LoadResourceString(IDS_SETTINGS_SHELL_PAGE),
