@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <shlobj.h>
 
 namespace configtest {
 
@@ -79,6 +80,34 @@ PageParent::PageParent()
 PageParent::~PageParent()
 {
     ::DestroyWindow(window_);
+}
+
+namespace {
+
+std::wstring SelectedTreeItem(HWND tree)
+{
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = TreeView_GetSelection(tree);
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    if (!item.hItem || !TreeView_GetItem(tree, &item)) return std::wstring();
+    return text;
+}
+
+} // namespace
+
+void ChooseFolder(dialogtest::Watcher& watcher, HWND browser, const std::wstring& folder)
+{
+    HWND tree = ::FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+    const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
+    for (int attempt = 0; attempt < 100 && SelectedTreeItem(tree) != name; ++attempt) {
+        ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+        watcher.Settle(browser);
+    }
+    if (SelectedTreeItem(tree) != name) watcher.Fail("the folder browser does not show the folder");
+    watcher.Click(browser, IDOK);
 }
 
 bool IsChecked(HWND control)

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace dialogtest {
+class Watcher;
+}
+
 namespace configtest {
 
 class TestPlatform : public IConfigPlatform {
@@ -58,6 +62,10 @@ public:
 private:
     HWND window_;
 };
+
+// Chooses the folder in the system's folder browser and presses its OK; the selection is set
+// again until the browser's tree shows it.
+void ChooseFolder(dialogtest::Watcher& watcher, HWND browser, const std::wstring& folder);
 
 bool IsChecked(HWND control);
 void SetChecked(HWND control, bool checked);

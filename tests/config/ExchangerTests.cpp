@@ -216,8 +216,7 @@ TEST_F(ExchangerTest, TheFolderIsStoredAsTypedAndTheBrowserStoresItsChoiceAtOnce
         if (!browser) return;
         for (const std::wstring& text : dialogtest::StaticTexts(browser))
             if (text == LoadResourceString(IDS_CHOOSE_TEMP_FOLDER)) browserTitle = text;
-        ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(chosen.Path().c_str()));
-        w.Click(browser, IDOK);
+        ChooseFolder(w, browser, chosen.Path());
     });
     ::SendMessageW(page.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_FOLDERS_BROWSE, BN_CLICKED),
                    reinterpret_cast<LPARAM>(page.GetItem(IDC_FOLDERS_BROWSE)));

@@ -68,7 +68,9 @@ protected:
     void RemoveShortcuts()
     {
         ::DeleteFileW(desktopLink_.c_str());
-        DeleteDirectoryTree(menuFolder_);
+        // A link left by a test goes from the host's side, where it is only a link.
+        if (!DeleteDirectoryTree(menuFolder_))
+            testsupport::RunUnix("rm -rf " + testsupport::ShellQuote(testsupport::UnixPath(menuFolder_)));
     }
     std::vector<std::wstring> MenuLinks() const
     {
@@ -158,6 +160,7 @@ TEST_F(GeneralPageTest, AMenuFolderThatIsALinkGoesAsALinkAndWhatItPointsToStays)
     if (FileExists(menuFolder_)) {
         EXPECT_EQ(1u, boxes_.shown.size());
         testsupport::RunUnix("rm -f " + testsupport::ShellQuote(testsupport::UnixPath(menuFolder_)));
+        EXPECT_TRUE(FileExists(elsewhere / GetFileNamePart(MenuLinks()[0])));
     } else {
         EXPECT_TRUE(boxes_.shown.empty());
     }

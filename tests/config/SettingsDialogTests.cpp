@@ -143,8 +143,7 @@ TEST_F(SettingsDialogTest, CancelKeepsWhatTheFolderBrowserStored)
         HWND browser = w.WaitForDialog(
             [](HWND d) { return ::FindWindowExW(d, nullptr, L"SysTreeView32", nullptr) != nullptr; }, dialog);
         if (!browser) return;
-        ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(chosen.Path().c_str()));
-        w.Click(browser, IDOK);
+        ChooseFolder(w, browser, chosen.Path());
         w.WaitUntilGone(browser);
         w.Click(dialog, IDCANCEL);
         w.WaitUntilGone(dialog);
