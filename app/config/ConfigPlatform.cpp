@@ -33,15 +33,16 @@ std::wstring SystemConfigPlatform::GetProgramFolder()
 
 handles::ComPtr<IApplicationAssociationRegistration> SystemConfigPlatform::CreateAssociationRegistration()
 {
-    handles::ComPtr<IApplicationAssociationRegistration> registration;
+    if (registrationTried_) return registration_;
+    registrationTried_ = true;
     handles::ModuleHandle shell(::LoadLibraryW(L"shell32.dll"));
-    if (!shell) return registration;
+    if (!shell) return registration_;
     using CreateFunction = HRESULT(WINAPI*)(REFIID, void**);
     auto create = reinterpret_cast<CreateFunction>(
         reinterpret_cast<void*>(::GetProcAddress(shell.Get(), "SHCreateAssociationRegistration")));
-    if (!create || FAILED(create(IID_IApplicationAssociationRegistration, reinterpret_cast<void**>(registration.Put()))))
-        registration.Reset();
-    return registration;
+    if (!create || FAILED(create(IID_IApplicationAssociationRegistration, reinterpret_cast<void**>(registration_.Put()))))
+        registration_.Reset();
+    return registration_;
 }
 
 IConfigPlatform& GetConfigPlatform()

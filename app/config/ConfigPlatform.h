@@ -23,13 +23,17 @@ public:
     virtual handles::ComPtr<IApplicationAssociationRegistration> CreateAssociationRegistration() = 0;
 };
 
-// The system's answers.
+// The system's answers. The association object is made on first use and kept.
 class SystemConfigPlatform : public IConfigPlatform {
 public:
     bool IsAdministrator() override;
     bool IsVistaOrLater() override;
     std::wstring GetProgramFolder() override;
     handles::ComPtr<IApplicationAssociationRegistration> CreateAssociationRegistration() override;
+
+private:
+    bool registrationTried_ = false;
+    handles::ComPtr<IApplicationAssociationRegistration> registration_;
 };
 
 // The platform in force: the system's unless a test put its own in.
