@@ -81,10 +81,11 @@ private:
     std::vector<char> buffer_ = std::vector<char>(64 * 1024);
 };
 
-// Set by the hook: when the pages had loaded and OK was pressed (the writes of the loading taken
-// before).
+// Set by the hook: when the pages had loaded, and when OK was pressed once the writes of the
+// loading had been taken apart.
 SettingsWrites* g_writes = nullptr;
 LARGE_INTEGER g_loaded;
+LARGE_INTEGER g_okPressed;
 HHOOK g_hook = nullptr;
 const UINT kLoadedMarker = WM_APP + 0x321;
 
@@ -96,8 +97,9 @@ LRESULT CALLBACK WatchPages(int code, WPARAM removed, LPARAM message)
     if (code == HC_ACTION && removed == PM_REMOVE) {
         if (msg->message == kGeneralPageSettledMessage) ::PostMessageW(msg->hwnd, kLoadedMarker, 0, 0);
         if (msg->message == kLoadedMarker) {
-            g_writes->Take();
             g_loaded = Now();
+            g_writes->Take();
+            g_okPressed = Now();
             ::PostMessageW(::GetParent(msg->hwnd), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
     }
@@ -136,7 +138,7 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         }
         std::printf("open-ms %.1f ok-ms %.1f writes-per-ok %u\n", Milliseconds(start, g_loaded),
-                    Milliseconds(g_loaded, end), writes.Take());
+                    Milliseconds(g_okPressed, end), writes.Take());
     }
     ::UnhookWindowsHookEx(g_hook);
     return applied == runs ? 0 : 1;
