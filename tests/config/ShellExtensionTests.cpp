@@ -1,6 +1,7 @@
 // The Shell integration page: the switch of the shell extension through the real regsvr32 on a
-// stand-in RavoShell.dll (registered, unregistered, and a library that is missing), the box for
-// all file types, and what a user who is not an administrator may do.
+// copy of the built RavoShell.dll with the libraries it reads (registered, unregistered, and a
+// library that is missing), the box for all file types, and what a user who is not an
+// administrator may do.
 #include "ConfigTestSupport.h"
 #include "ProgressTestSupport.h"
 #include "MessageFormat.h"
@@ -29,8 +30,8 @@ protected:
         PrepareProcess();
         DeleteClassKey(kShellExtensionClassKey);
         platform_.programFolder = folder_.Path();
-        ::CopyFileW((GetModuleDirectory() + L"\\shell_standin\\RavoShell.dll").c_str(),
-                    (folder_ / L"RavoShell.dll").c_str(), FALSE);
+        for (const wchar_t* library : {L"RavoShell.dll", L"Lexorn.dll", L"Tarnel.dll", L"7z.dll"})
+            ::CopyFileW((testsupport::BinDir() + L"\\" + library).c_str(), (folder_ / library).c_str(), FALSE);
     }
     std::unique_ptr<ShellIntegrationPage> MakePage()
     {
