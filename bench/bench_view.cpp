@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ArchiveItemList.h"
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
 #include "PathUtils.h"
@@ -132,7 +133,16 @@ int wmain(int argc, wchar_t** argv)
         const double share = worst / listing;
         allMet = allMet && share <= kSortShareGoal;
         if (worst > slowest) slowest = worst;
-        wprintf(L"  sort by column %d: %.1f ms (%.3f of listing)\n", column, worst, share);
+        // Where the time goes: the order of the entries alone, on a copy of the shown ones.
+        ArchiveItemList::Items entries = view->GetListItems();
+        std::reverse(entries.begin(), entries.end());
+        ItemSortState state;
+        state.directions.assign(Settings::View::ColumnCount, true);
+        state.sortColumn = column;
+        const double ordered = Now();
+        SortShown(state, entries);
+        wprintf(L"  sort by column %d: %.1f ms (%.3f of listing), of which ordering the entries %.1f ms\n", column, worst,
+                share, MillisecondsSince(ordered));
     }
     wprintf(L"sorting: slowest %.1f ms, %.3f of listing (goal <= %.2f: %ls); one write of the settings file "
             L"%.1f ms\n",
