@@ -46,14 +46,8 @@ int wmain(int argc, wchar_t** argv)
     if (!archive) return 1;
 
     // The engine's own open and listing, as warm as the model's was: the median of three.
-    std::vector<double> listings;
-    for (int run = 0; run < kListings; ++run) {
-        const double elapsed = TimeEngineListing(argv[1], callback, items);
-        if (elapsed < 0) return 1;
-        listings.push_back(elapsed);
-    }
-    std::sort(listings.begin(), listings.end());
-    const double listing = listings[listings.size() / 2];
+    const double listing = MedianEngineListing(argv[1], callback, items, kListings);
+    if (listing < 0) return 1;
     if (items == 0) return 1;
 
     // Later trees: refreshes over the engine's list, which the engine keeps; for information.

@@ -63,14 +63,8 @@ int wmain(int argc, wchar_t** argv)
 
     size_t items = 0;
     if (TimeEngineListing(argv[1], callback, items) < 0) return 1;
-    std::vector<double> listings;
-    for (int run = 0; run < kListings; ++run) {
-        const double elapsed = TimeEngineListing(argv[1], callback, items);
-        if (elapsed < 0) return 1;
-        listings.push_back(elapsed);
-    }
-    std::sort(listings.begin(), listings.end());
-    const double listing = listings[listings.size() / 2];
+    const double listing = MedianEngineListing(argv[1], callback, items, kListings);
+    if (listing < 0) return 1;
 
     // The view's settings are written as in the program: every change rewrites the file.
     wchar_t temp[MAX_PATH] = {};
