@@ -32,6 +32,7 @@ function(ravo_add_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RAVO_TEST_DIR})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ravo_testsupport
                         ole32 oleaut32 uuid shell32 shlwapi comctl32 comdlg32 user32 gdi32 advapi32 bcrypt)
+  target_link_options(${T_NAME} PRIVATE ${RAVO_TOOL_LINK_OPTIONS})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1 WORKING_DIRECTORY ${RAVO_BIN_DIR})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
   if(NOT T_NAME MATCHES "${RAVO_WINDOWLESS_TESTS}")
