@@ -4,7 +4,6 @@
 // dialog, chosen and cancelled.
 #include <gtest/gtest.h>
 
-#include "DialogDriver.h"
 #include "MetafileTexts.h"
 #include "PrintDialog.h"
 #include "PrintJob.h"
@@ -15,7 +14,9 @@
 #include <commdlg.h>
 
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -243,16 +244,50 @@ TEST(Printer, TheDefaultPrinterOpensWithItsSettingsAndADeviceContext)
     EXPECT_FALSE(fw::PrinterSurface(printer, nullptr).IsValid());
 }
 
+BOOL CALLBACK FindShownDialog(HWND window, LPARAM found)
+{
+    wchar_t name[16] = L"";
+    ::GetClassNameW(window, name, 16);
+    if (!::IsWindowVisible(window) || std::wstring(name) != L"#32770") return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Presses a button of the first dialog the thread shows, from a thread of its own; a dialog
+// that does not come within the limit is a failure.
+class DialogPresser {
+public:
+    explicit DialogPresser(int button) : thread_([this, button, owner = ::GetCurrentThreadId()] {
+        const DWORD start = ::GetTickCount();
+        HWND dialog = nullptr;
+        while (!dialog && ::GetTickCount() - start < 30000) {
+            ::EnumThreadWindows(owner, &FindShownDialog, reinterpret_cast<LPARAM>(&dialog));
+            if (!dialog) ::Sleep(20);
+        }
+        if (dialog) ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        pressed_ = dialog != nullptr;
+    })
+    {
+    }
+    ~DialogPresser() { Finish(); }
+    bool Finish()
+    {
+        if (thread_.joinable()) thread_.join();
+        return pressed_;
+    }
+
+private:
+    std::atomic<bool> pressed_{false};
+    std::thread thread_;
+};
+
 TEST(Printer, ThePrintDialogReturnsTheChosenPrinterOrNothingWhenCancelled)
 {
     for (const int button : {IDCANCEL, IDOK}) {
-        dialogtest::Watcher watcher([button](dialogtest::Watcher& w) {
-            HWND dialog = w.WaitForDialog([](HWND) { return true; });
-            if (dialog) w.Click(dialog, button);
-        });
+        DialogPresser presser(button);
         fw::CPrintDialog dialog(PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_NOSELECTION | PD_RETURNDC);
         const INT_PTR answer = dialog.DoModal(nullptr);
-        EXPECT_EQ("", watcher.Finish());
+        EXPECT_TRUE(presser.Finish()) << "the print dialog came up";
         EXPECT_EQ(button, answer);
         EXPECT_EQ(0u, dialog.GetError());
         if (button == IDOK) {

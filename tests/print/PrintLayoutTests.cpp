@@ -68,7 +68,9 @@ TEST(PrintLayout, EachPageHoldsItsItemsAndTheLastTheSummaryBelowThem)
         const PageRows rows = layout.RowsOfPage(c.page, c.items);
         const std::string what = "page " + std::to_string(c.page) + " of " + std::to_string(c.items) + " items";
         EXPECT_EQ(c.itemRows, rows.itemRows) << what;
-        if (c.itemRows > 0) EXPECT_EQ(c.firstItem, rows.firstItem) << what;
+        if (c.itemRows > 0) {
+            EXPECT_EQ(c.firstItem, rows.firstItem) << what;
+        }
         EXPECT_EQ(c.summaryRow, rows.summaryRow) << what;
     }
 }

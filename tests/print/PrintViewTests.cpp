@@ -69,6 +69,29 @@ private:
 
 const fw::PageMetrics kA4 = fw::A4At300Dpi();   // 48 items a page
 
+// "f01.txt", "f02.txt" ...
+std::wstring NumberedName(int number)
+{
+    const std::wstring digits = std::to_wstring(number);
+    return L"f" + std::wstring(digits.size() < 2 ? 1 : 0, L'0') + digits + L".txt";
+}
+
+int CALLBACK CollectFontHeight(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM heights)
+{
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW)
+        reinterpret_cast<std::vector<long>*>(heights)->push_back(
+            reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont.lfHeight);
+    return 1;
+}
+
+// The heights of the fonts a page draws in.
+std::vector<long> FontHeights(HENHMETAFILE page)
+{
+    std::vector<long> heights;
+    ::EnumEnhMetaFile(nullptr, page, &CollectFontHeight, &heights, nullptr);
+    return heights;
+}
+
 std::vector<std::wstring> Titles()
 {
     std::vector<std::wstring> titles;
@@ -117,11 +140,9 @@ protected:
     // count files "fNN.txt" of i * 100 bytes each.
     static std::wstring MakeNumberedFiles(const std::wstring& folder, int count)
     {
-        for (int i = 1; i <= count; ++i) {
-            wchar_t name[32];
-            swprintf(name, 32, L"%s\\f%02d.txt", folder.c_str(), i);
-            WriteFileBytes(*dir_ / name, std::string(static_cast<size_t>(i) * 100, static_cast<char>('a' + i % 26)));
-        }
+        for (int i = 1; i <= count; ++i)
+            WriteFileBytes(*dir_ / (folder + L"\\" + NumberedName(i)),
+                           std::string(static_cast<size_t>(i) * 100, static_cast<char>('a' + i % 26)));
         return Make(folder);
     }
 
@@ -130,13 +151,17 @@ protected:
         fw::MetafileSurface surface(kA4, true);
         EXPECT_TRUE(PrintView(*shown.view).Print(surface));
         std::vector<PrintedPage> pages;
-        for (const fw::EnhMetaFile& page : surface.GetPages()) pages.emplace_back(page.Get());
+        for (const fw::EnhMetaFile& page : surface.GetPages()) {
+            pages.emplace_back(page.Get());
+            fontHeights.push_back(FontHeights(page.Get()));
+        }
         return pages;
     }
 
     static TempDir* dir_;
     printtest::ViewOverArchive shown;
     const PrintLayout layout{kA4};
+    std::vector<std::vector<long>> fontHeights;   // of the pages printed, each page's fonts
 };
 
 TempDir* PrintViewTest::dir_ = nullptr;
@@ -152,6 +177,8 @@ TEST_F(PrintViewTest, AFullPageOfItemsLeavesTheSummaryToASecondPage)
 
     const std::vector<PrintedPage> pages = PrintOnMetafiles();
     ASSERT_EQ(2u, pages.size());
+    // Texts 3 mm high in rows of 5: the device's own font may be as high as a row.
+    EXPECT_EQ((std::vector<std::vector<long>>{{-35}, {-35}}), fontHeights);
     const long headerTop = layout.HeaderRect().top;
     for (size_t p = 0; p < pages.size(); ++p) {
         const std::vector<std::wstring> header = pages[p].Line(headerTop);
@@ -214,7 +241,9 @@ TEST_F(PrintViewTest, AFolderPrintsItsOwnItemsWithoutTheParentEntry)
         const std::vector<std::wstring> summary = NonEmpty(pages[0].Line(RowTop(layout, 1 + static_cast<int>(c.names.size()))));
         ASSERT_GE(summary.size(), c.summary.size()) << Utf8(c.folder);
         EXPECT_EQ(c.summary, std::vector<std::wstring>(summary.begin(), summary.begin() + c.summary.size()));
-        if (c.names.empty()) EXPECT_EQ(3u, summary.size()) << "no ratio without a size";
+        if (c.names.empty()) {
+            EXPECT_EQ(3u, summary.size()) << "no ratio without a size";
+        }
     }
 }
 
@@ -259,10 +288,8 @@ TEST_F(PrintViewTest, PrintsThroughThePrintDialogOntoThePrinterAndNothingWhenCan
     const std::vector<std::string> pages = printtest::PagesOf(documents[0]);
     ASSERT_EQ(2u, pages.size()) << documents[0];
     const std::string name = Utf8(LoadResourceString(IDS_COLUMN_NAME));
-    wchar_t last[16];
-    swprintf(last, 16, L"f%02d.txt", perPage);
     for (const auto& expected : std::vector<std::pair<int, std::vector<std::string>>>{
-             {0, {"Page1", name, "f01.txt", Utf8(last)}},
+             {0, {"Page1", name, "f01.txt", Utf8(NumberedName(perPage))}},
              {1, {"Page2", name, std::to_string(perPage) + " file(s)"}}}) {
         for (const std::string& text : expected.second)
             EXPECT_NE(std::string::npos, pages[expected.first].find(text)) << text << " on page " << expected.first + 1;

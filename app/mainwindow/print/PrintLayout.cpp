@@ -8,6 +8,7 @@ namespace {
 const int kMarginMm = 20;   // on every side
 const int kHeaderMm = 10;   // between the top margin and the first row
 const int kRowMm = 5;
+const int kTextMm = 3;
 
 } // namespace
 
@@ -16,6 +17,8 @@ PrintLayout::PrintLayout(const fw::PageMetrics& metrics) : metrics_(metrics) {}
 int PrintLayout::MmX(int mm) const { return ::MulDiv(metrics_.dpiX * mm, 100, 2540); }
 
 int PrintLayout::MmY(int mm) const { return ::MulDiv(metrics_.dpiY * mm, 100, 2540); }
+
+int PrintLayout::TextHeight() const { return MmY(kTextMm); }
 
 int PrintLayout::LinesPerPage() const
 {

@@ -1,5 +1,5 @@
 // Where the printed item list goes on a page: margins of 20 mm, a header line 10 mm high, then
-// rows of 5 mm, the column titles first on every page. Plain arithmetic over the page's
+// rows of 5 mm, the column titles first on every page; texts 3 mm high. Plain arithmetic over the page's
 // metrics, in the device pixels the page is drawn in (the printable area's origin at 0, 0).
 #pragma once
 
@@ -23,6 +23,10 @@ public:
     // Lengths of whole millimetres on the device, across and down.
     int MmX(int mm) const;
     int MmY(int mm) const;
+
+    // The height of the characters of the printed texts, which fits them into the rows on any
+    // device (a device's own default font may be as high as a row or higher).
+    int TextHeight() const;
 
     // Items on a page below its title row; at least 1, however small the paper.
     int LinesPerPage() const;

@@ -52,6 +52,11 @@ void PrintViewImpl::ShowPrintDialog()
 bool PrintViewImpl::Print(fw::IPrintSurface& surface)
 {
     layout_.reset(new PrintLayout(surface.GetPageMetrics()));
+    LOGFONTW font{};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    font.lfHeight = -layout_->TextHeight();
+    font.lfWidth = 0;
+    font_.Reset(::CreateFontIndirectW(&font));
     columns_.clear();
     handler_.GetColumns(columns_);
     columnWidths_.clear();
@@ -62,6 +67,8 @@ bool PrintViewImpl::Print(fw::IPrintSurface& surface)
 
 bool PrintViewImpl::PrintPage(UINT page, HDC dc)
 {
+    // Selected after the page's state was saved: restoring it lets go of the font.
+    if (font_) ::SelectObject(dc, font_.Get());
     DrawHeader(dc, page);
     DrawBody(dc, page);
     return true;

@@ -1,8 +1,9 @@
 // How the item list is printed: the print dialog, then a print job whose pages draw what the
-// handler gives (header, column titles, items, summary) into the rows of PrintLayout. No font,
-// pen or line is set: only text, in the device's default font.
+// handler gives (header, column titles, items, summary) into the rows of PrintLayout. Only text
+// is drawn, in the dialog font made as high as the layout says: no pen or line.
 #pragma once
 
+#include "Handles.h"
 #include "IPrintViewHandler.h"
 #include "PrintJob.h"
 #include "PrintLayout.h"
@@ -39,6 +40,7 @@ private:
     fw::CPrinter printer_;
     fw::CDevMode devMode_;
     std::unique_ptr<PrintLayout> layout_;       // of the job being printed
+    handles::Font font_;                        // of the job being printed
     std::vector<PrintColumn> columns_;          // of the job being printed
     std::vector<int> columnWidths_;
 };
