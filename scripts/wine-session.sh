@@ -31,8 +31,10 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo -n "$@"; fi; }
 # Wine has a printer to print on; the printing tests read back what it wrote ($HOME/PDF of the
 # user). The print system is started once for the machine and left running.
 start_printer() {
+  local PATH="$PATH:/usr/sbin:/sbin"
   command -v cupsd >/dev/null 2>&1 || return 0
   if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
+    as_root mkdir -p /run/cups 2>/dev/null || true
     as_root cupsd >/dev/null 2>&1 || return 0
     for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
   fi
