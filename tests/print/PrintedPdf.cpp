@@ -24,7 +24,9 @@ PrintedPdf::PrintedPdf()
 
 PrintedPdf::~PrintedPdf()
 {
-    if (!stamp_.empty()) RunUnix("rm -f " + ShellQuote(stamp_));
+    std::string files;
+    for (const std::string& file : found_) files += " " + ShellQuote(file);
+    if (!stamp_.empty()) RunUnix("rm -f " + ShellQuote(stamp_) + files);
 }
 
 std::vector<std::string> PrintedPdf::TextsWith(const std::wstring& marker) const
@@ -41,7 +43,9 @@ std::vector<std::string> PrintedPdf::TextsWith(const std::wstring& marker) const
         if (file.empty()) continue;
         // A document still being written gives no text.
         const RunResult text = RunUnix("pdftotext -layout " + ShellQuote(file) + " - 2>/dev/null");
-        if (text.exitCode == 0 && Wide(text.output).find(marker) != std::wstring::npos) texts.push_back(text.output);
+        if (text.exitCode != 0 || Wide(text.output).find(marker) == std::wstring::npos) continue;
+        texts.push_back(text.output);
+        if (std::find(found_.begin(), found_.end(), file) == found_.end()) found_.push_back(file);
     }
     return texts;
 }

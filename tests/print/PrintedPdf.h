@@ -12,6 +12,7 @@ class PrintedPdf {
 public:
     // Marks the moment from which printed documents count.
     PrintedPdf();
+    // Removes the documents found with a marker.
     ~PrintedPdf();
     PrintedPdf(const PrintedPdf&) = delete;
     PrintedPdf& operator=(const PrintedPdf&) = delete;
@@ -24,6 +25,7 @@ public:
 
 private:
     std::string stamp_;   // a file made at the start, in Unix form
+    mutable std::vector<std::string> found_;
 };
 
 // The pages of a document's text; a last page of blanks alone is none.
