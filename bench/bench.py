@@ -182,6 +182,30 @@ def make_zip_of_empty_files(path, folders, per_folder):
     os.replace(path + ".part", path)
 
 
+def print_benchmarks():
+    """Prints every file of the listing benchmark's archive (100,000 files) and of one of 10,000 files onto
+    metafile pages; the program prints its figures and verdict (goal: at most 2 s per 10,000 items, so the
+    larger list costs about ten times the smaller one). The run with the median time is shown."""
+    program = os.path.join(BUILD, "bench", "bench_print.exe")
+    if not os.path.exists(program):
+        return
+    small = os.path.join(WORK, "small-10000")
+    make_small_files_tree(small, 10_000)
+    archives = [("10000 files.zip", os.path.join(WORK, "10000-files.zip")),
+                ("100000 files.zip", os.path.join(WORK, "100000-files.zip"))]
+    make_archive(archives[0][1], small, ["-tzip"])
+    make_listing_archive(archives[1][1])
+    for name, archive in archives:
+        runs = []
+        for _ in range(HEAVY_RUNS):
+            run_measured([WINE, program, archive], cwd=BIN)
+            with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as out:
+                text = out.read().strip()
+            runs.append((float(text.split(" in ")[1].split(" s")[0]), text))
+        runs.sort()
+        print(f"print {name}: {runs[len(runs) // 2][1]}", flush=True)
+
+
 def make_mixed_tree(root):
     """About 200 MB of mixed files: a few large ones (incompressible, text, sparse binary) and many small texts."""
     marker = os.path.join(root, ".complete")
@@ -531,6 +555,7 @@ SECTIONS = {
     "program": lambda: program_benchmarks(),
     "cmdline": lambda: command_line_benchmarks(),
     "viewer": lambda: viewer_benchmarks(),
+    "print": lambda: print_benchmarks(),
     "extract_command": lambda: extract_command_benchmarks(),
     "new_archive_command": lambda: new_archive_command_benchmarks(),
     "update": lambda: update_benchmarks(),

@@ -662,6 +662,14 @@
 #define IDS_OPEN_WITH_UNAVAILABLE            1962  // %1% file
 
 
+// --- Properties windows of the archive and its items ------------------------------------------
+
+// A tab control with one page of label and value rows, laid out at run time, and OK.
+#define IDD_PROPERTIES                       238
+#define IDC_PROPERTIES_TABS                  1239
+#define IDD_PROPERTIES_VALUES                240   // the tab's page that holds the rows
+
+
 // --- Command line ----------------------------------------------------------------------------
 
 #define IDS_CMDLINE_DAMAGED_LIST             395   // a list of paths handed over that is not whole

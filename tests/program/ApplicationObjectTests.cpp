@@ -7,6 +7,7 @@
 #include "GUIBuilder.h"
 #include "MainWindowProvider.h"
 #include "Module.h"
+#include "PendingFeatures.h"
 #include "ProgramWindows.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
@@ -131,7 +132,7 @@ TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWi
 
 TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnce)
 {
-    Run(ECommand::PrintArchive);
+    NotAvailableCommand()();
     ASSERT_EQ(1u, boxes_.shown.size());
     EXPECT_EQ(LoadResourceString(IDS_NOT_AVAILABLE_YET), boxes_.shown[0].text);
     EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);

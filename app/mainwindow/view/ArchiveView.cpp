@@ -8,6 +8,7 @@
 #include "CommCtrlVersion.h"
 #include "CommandParams.h"
 #include "DialogOpenGuard.h"
+#include "ItemProperties.h"
 #include "MessageBoxes.h"
 #include "NewFolderDlg.h"
 #include "OperationChecks.h"
@@ -571,8 +572,11 @@ void ArchiveView::OnFolderCreated(const std::wstring& name, bool success)
 
 void ArchiveView::ShowItemProperties()
 {
-    if (!list_->GetFocusedItemParam()) return;
-    ReportNotAvailableYet();
+    const ArchiveItem* focused = reinterpret_cast<const ArchiveItem*>(list_->GetFocusedItemParam());
+    boost::shared_ptr<ArchiveItem> item = focused ? itemList_->FindShownItem(focused) : boost::shared_ptr<ArchiveItem>();
+    boost::shared_ptr<Archive> archive = OpenArchive();
+    if (!item || !archive) return;
+    ItemProperties(item.get(), archive).Show();
 }
 
 void ArchiveView::OnCopy() { ReportNotAvailableYet(); }
