@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +63,38 @@ public:
     std::map<unsigned, std::wstring> paths;
 };
 
+// Passes every call on to the operation's callback, except the start of the open, which fails.
+class FailingAtStart : public IClientCallback {
+public:
+    explicit FailingAtStart(boost::shared_ptr<IClientCallback> inner) : inner_(std::move(inner)) {}
+    ECallbackResult Start() override { throw std::runtime_error("the open cannot start"); }
+    ECallbackResult Finish(bool success) override { return inner_->Finish(success); }
+    ECallbackResult SetTotal(uint64_t total) override { return inner_->SetTotal(total); }
+    ECallbackResult SetCompleted(uint64_t completed) override { return inner_->SetCompleted(completed); }
+    ECallbackResult SetCurrentItem(const std::wstring& name) override { return inner_->SetCurrentItem(name); }
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
+    {
+        return inner_->ReportError(subject, code);
+    }
+    ECallbackResult AskOverwrite(const std::wstring& target, bool newer, boost::shared_ptr<std::wstring>& name,
+                                 uint64_t size, FILETIME modified) override
+    {
+        return inner_->AskOverwrite(target, newer, name, size, modified);
+    }
+    ECallbackResult ItemDone(const std::wstring& name) override { return inner_->ItemDone(name); }
+    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override
+    {
+        return inner_->GetPassword(subject, password);
+    }
+    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override
+    {
+        return inner_->RequestText(subject, text);
+    }
+
+private:
+    boost::shared_ptr<IClientCallback> inner_;
+};
+
 class FakeHost : public IArchiveSessionHost {
 public:
     FakeHost(FakeMainWindow& window, ArchiveModel& model, RecordingTemps& temps)
@@ -71,8 +105,12 @@ public:
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion) override
     {
-        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+        boost::shared_ptr<IClientCallback> callback =
+            ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+        if (failAtStart) return boost::make_shared<FailingAtStart>(callback);
+        return callback;
     }
+    void OnOpenEnded(const std::wstring& path, bool opened) override { openEnds.emplace_back(path, opened); }
     void ClearOwnClipboard() override
     {
         boost::shared_ptr<Archive> archive = model_.GetArchive();
@@ -90,6 +128,8 @@ public:
     boost::shared_ptr<RecordingRecents> recents = boost::make_shared<RecordingRecents>();
     std::wstring dialogAnswer;
     int dialogs = 0;
+    bool failAtStart = false;
+    std::vector<std::pair<std::wstring, bool>> openEnds;
 
 private:
     FakeMainWindow& window_;
@@ -163,6 +203,35 @@ TEST_F(ArchiveSessionTest, AnAsynchronousOpenEndsWithAFreshTempFolderAndARecentE
     EXPECT_EQ(0, window_.LockCount());
     EXPECT_EQ(window_.Locks(), window_.Unlocks());
     EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_EQ((std::vector<std::pair<std::wstring, bool>>{{path, true}}), host_.openEnds);
+}
+
+TEST_F(ArchiveSessionTest, AnOpenThatThrowsGivesTheMainWindowBack)
+{
+    host_.failAtStart = true;
+    std::atomic<bool> done{false};
+    bool threw = false;
+    std::thread worker([&] {
+        try {
+            Open(dir_ / L"one.7z", false);
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        done = true;
+    });
+    const bool finished = PumpUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(0, window_.LockCount());
+    EXPECT_EQ(window_.Locks(), window_.Unlocks());
+    EXPECT_EQ(0, window_.UnmatchedUnlocks());
+
+    // The next open locks and gives the window back as usual.
+    host_.failAtStart = false;
+    EXPECT_TRUE(Open(dir_ / L"two.zip", true));
+    ASSERT_TRUE(WaitForCompletion());
+    EXPECT_EQ(L"two.zip", OpenName());
 }
 
 TEST_F(ArchiveSessionTest, ASynchronousOpenOnTheGuiThreadHasEndedWhenItReturns)
@@ -237,6 +306,8 @@ TEST_F(ArchiveSessionTest, AMissingFileIsReportedAndClosesTheOpenArchive)
     EXPECT_EQ((std::vector<std::wstring>{L"offer changes @one.7z", L"clear clipboard @one.7z", L"close folder @-"}),
               temps_.events);
     EXPECT_EQ(0, window_.LockCount());
+    ASSERT_FALSE(host_.openEnds.empty());
+    EXPECT_EQ(std::make_pair(dir_ / L"gone.7z", false), host_.openEnds.back());
 }
 
 TEST_F(ArchiveSessionTest, AFileInUseIsReportedAndTheOpenArchiveStays)
