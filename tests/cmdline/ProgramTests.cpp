@@ -89,7 +89,8 @@ protected:
         EXPECT_TRUE(program.WaitUntil([&] { return (frame = program.MainWindow()) != nullptr; })) << Utf8(what);
         PressOk(box);
         if (frame) ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit()) << Utf8(what);
+        // A refused command line is a failure also when the window is closed later.
+        EXPECT_EQ(1u, program.WaitForExit()) << Utf8(what);
     }
 
     TempDir dir_;
@@ -114,7 +115,7 @@ TEST_F(CommandLineProgram, HelpShowsItsBoxOverTheHiddenWindowAndTheProgramCloses
         EXPECT_EQ(ResourceText(IDS_CMDLINE_HELP), MessageOf(box));
         EXPECT_EQ(nullptr, program.MainWindow());
         PressOk(box);
-        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit()) << Utf8(help);
+        EXPECT_EQ(0u, program.WaitForExit()) << Utf8(help);
     }
 }
 
@@ -151,7 +152,7 @@ TEST_F(CommandLineProgram, AnArchiveIsOpenedAndAnUnknownOptionIsToldAfterwards)
             return frame && RunningProgram::Text(frame).find(L"a.zip") != std::wstring::npos;
         }));
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+        EXPECT_EQ(0u, program.WaitForExit());
     }
     {
         RunningProgram program(L"-q " + Quoted(dir_ / L"a.zip"));
@@ -165,7 +166,7 @@ TEST_F(CommandLineProgram, AnArchiveIsOpenedAndAnUnknownOptionIsToldAfterwards)
             return frame && RunningProgram::Text(frame).find(L"a.zip") != std::wstring::npos;
         }));
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+        EXPECT_EQ(1u, program.WaitForExit());   // the unknown option was refused
     }
 }
 
@@ -175,7 +176,7 @@ TEST_F(CommandLineProgram, ACommandLineWithoutWorkShowsTheWindow)
     HWND frame = nullptr;
     ASSERT_TRUE(program.WaitUntil([&] { return (frame = program.MainWindow()) != nullptr; }));
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+    EXPECT_EQ(0u, program.WaitForExit());
 }
 
 TEST_F(CommandLineProgram, AListCommandNeverDeletesWhatIsNoList)

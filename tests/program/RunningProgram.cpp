@@ -55,18 +55,19 @@ DWORD RunningProgram::WaitForExit(DWORD limitMs)
     return code;
 }
 
-std::vector<HWND> RunningProgram::TopWindows() const
+std::vector<HWND> RunningProgram::TopWindows(bool visibleOnly) const
 {
     struct Search {
         DWORD processId;
+        bool visibleOnly;
         std::vector<HWND> found;
-    } search{processId_, {}};
+    } search{processId_, visibleOnly, {}};
     ::EnumWindows(
         [](HWND window, LPARAM param) -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s->processId && ::IsWindowVisible(window)) s->found.push_back(window);
+            if (owner == s->processId && (!s->visibleOnly || ::IsWindowVisible(window))) s->found.push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
@@ -80,11 +81,25 @@ HWND RunningProgram::MainWindow() const
     return nullptr;
 }
 
+HWND RunningProgram::Frame() const
+{
+    for (HWND window : TopWindows(false))
+        if (::FindWindowExW(window, nullptr, REBARCLASSNAMEW, nullptr)) return window;
+    return nullptr;
+}
+
 HWND RunningProgram::Dialog() const
 {
+    const std::vector<HWND> dialogs = Dialogs();
+    return dialogs.empty() ? nullptr : dialogs.front();
+}
+
+std::vector<HWND> RunningProgram::Dialogs() const
+{
+    std::vector<HWND> dialogs;
     for (HWND window : TopWindows())
-        if (ClassName(window) == L"#32770") return window;
-    return nullptr;
+        if (ClassName(window) == L"#32770") dialogs.push_back(window);
+    return dialogs;
 }
 
 HWND RunningProgram::Child(const wchar_t* className) const

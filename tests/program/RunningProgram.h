@@ -22,6 +22,8 @@ public:
 
     bool Started() const { return process_.Valid(); }
     DWORD ProcessId() const { return processId_; }
+    // Signalled when the program ends.
+    HANDLE Handle() const { return process_.Get(); }
     bool IsRunning() const;
     // Checks the condition until it holds, while the program runs; false on its end or after
     // the limit.
@@ -31,8 +33,12 @@ public:
 
     // The program's visible top-level window with a rebar: its main window; null when none.
     HWND MainWindow() const;
+    // The same window also while it is hidden (a run of the command line); null before it exists.
+    HWND Frame() const;
     // A visible top-level dialog of the program (a message box); null when none.
     HWND Dialog() const;
+    // Every visible top-level dialog of the program.
+    std::vector<HWND> Dialogs() const;
     // The first child of the main window (at any depth) of the class; null when none.
     HWND Child(const wchar_t* className) const;
     // The item list and the folder tree (controls of their own classes over the system's).
@@ -51,7 +57,7 @@ public:
     static bool ButtonEnabled(HWND toolBar, int id);
 
 private:
-    std::vector<HWND> TopWindows() const;
+    std::vector<HWND> TopWindows(bool visibleOnly = true) const;
     HWND FindChild(bool (*matches)(HWND)) const;
 
     handles::KernelHandle process_;
