@@ -1,5 +1,6 @@
 #include "ArchiveModel.h"
 #include "ArchiveSession.h"
+#include "ForwardingCallback.h"
 #include "Handles.h"
 #include "ITempsManager.h"
 #include "OperationLauncher.h"
@@ -64,35 +65,10 @@ public:
 };
 
 // Passes every call on to the operation's callback, except the start of the open, which fails.
-class FailingAtStart : public IClientCallback {
+class FailingAtStart : public ForwardingCallback {
 public:
-    explicit FailingAtStart(boost::shared_ptr<IClientCallback> inner) : inner_(std::move(inner)) {}
+    using ForwardingCallback::ForwardingCallback;
     ECallbackResult Start() override { throw std::runtime_error("the open cannot start"); }
-    ECallbackResult Finish(bool success) override { return inner_->Finish(success); }
-    ECallbackResult SetTotal(uint64_t total) override { return inner_->SetTotal(total); }
-    ECallbackResult SetCompleted(uint64_t completed) override { return inner_->SetCompleted(completed); }
-    ECallbackResult SetCurrentItem(const std::wstring& name) override { return inner_->SetCurrentItem(name); }
-    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
-    {
-        return inner_->ReportError(subject, code);
-    }
-    ECallbackResult AskOverwrite(const std::wstring& target, bool newer, boost::shared_ptr<std::wstring>& name,
-                                 uint64_t size, FILETIME modified) override
-    {
-        return inner_->AskOverwrite(target, newer, name, size, modified);
-    }
-    ECallbackResult ItemDone(const std::wstring& name) override { return inner_->ItemDone(name); }
-    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override
-    {
-        return inner_->GetPassword(subject, password);
-    }
-    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override
-    {
-        return inner_->RequestText(subject, text);
-    }
-
-private:
-    boost::shared_ptr<IClientCallback> inner_;
 };
 
 class FakeHost : public IArchiveSessionHost {

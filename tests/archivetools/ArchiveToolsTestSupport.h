@@ -6,6 +6,7 @@
 #include "ArchiveModel.h"
 #include "ArchiveSession.h"
 #include "ArchiveToolCommands.h"
+#include "ForwardingCallback.h"
 #include "ITempsManager.h"
 #include "ProgressTestSupport.h"
 #include "TestSupport.h"
@@ -49,45 +50,24 @@ private:
 // Passes every call on to an operation's callback; the engine's thread stops before it passes
 // on the Nth report of one kind and waits at the gate, so that the test can act (press the
 // progress dialog's Cancel) while the operation surely runs. The held report then meets it.
-class HeldCallback : public IClientCallback {
+class HeldCallback : public ForwardingCallback {
 public:
     enum Report { AtCompleted, AtItemDone };
     HeldCallback(boost::shared_ptr<IClientCallback> inner, Report report, unsigned number, progresstest::Gate& gate)
-        : inner_(std::move(inner)), report_(report), number_(number), gate_(gate)
+        : ForwardingCallback(std::move(inner)), report_(report), number_(number), gate_(gate)
     {
     }
     bool Reached() const { return reached_; }
 
-    ECallbackResult Start() override { return inner_->Start(); }
-    ECallbackResult Finish(bool success) override { return inner_->Finish(success); }
-    ECallbackResult SetTotal(uint64_t total) override { return inner_->SetTotal(total); }
     ECallbackResult SetCompleted(uint64_t completed) override
     {
         Hold(AtCompleted);
-        return inner_->SetCompleted(completed);
-    }
-    ECallbackResult SetCurrentItem(const std::wstring& name) override { return inner_->SetCurrentItem(name); }
-    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
-    {
-        return inner_->ReportError(subject, code);
-    }
-    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer, boost::shared_ptr<std::wstring>& newName,
-                                 uint64_t size, FILETIME modified) override
-    {
-        return inner_->AskOverwrite(target, itemIsNewer, newName, size, modified);
+        return ForwardingCallback::SetCompleted(completed);
     }
     ECallbackResult ItemDone(const std::wstring& name) override
     {
         Hold(AtItemDone);
-        return inner_->ItemDone(name);
-    }
-    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override
-    {
-        return inner_->GetPassword(subject, password);
-    }
-    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override
-    {
-        return inner_->RequestText(subject, text);
+        return ForwardingCallback::ItemDone(name);
     }
 
 private:
@@ -98,7 +78,6 @@ private:
         gate_.Pass();
     }
 
-    boost::shared_ptr<IClientCallback> inner_;
     Report report_;
     unsigned number_;
     progresstest::Gate& gate_;

@@ -29,15 +29,6 @@ using testsupport::Utf8;
 
 const DWORD kRunLimitMs = 90000;
 
-std::wstring ResourceText(unsigned id)
-{
-    static HMODULE resources = ::LoadLibraryExW((testsupport::BinDir() + L"\\Lexorn.dll").c_str(), nullptr,
-                                                LOAD_LIBRARY_AS_DATAFILE);
-    wchar_t* text = nullptr;
-    const int length = ::LoadStringW(resources, id, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
-}
-
 // The text of a resource string up to its first argument.
 std::wstring FixedPart(unsigned id)
 {
@@ -46,23 +37,6 @@ std::wstring FixedPart(unsigned id)
 }
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
-// The longest text of a static control of the dialog: a message box's message.
-std::wstring MessageOf(HWND dialog)
-{
-    std::wstring message;
-    ::EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM param) -> BOOL {
-            if (RunningProgram::ClassName(child) != L"Static") return TRUE;
-            const std::wstring text = RunningProgram::Text(child);
-            auto* longest = reinterpret_cast<std::wstring*>(param);
-            if (text.size() > longest->size()) *longest = text;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&message));
-    return message;
-}
 
 // Whether a main window was shown during a run: looked at from a thread of its own as often
 // as the system lets it run, so that also a window shown by mistake for a moment is seen, and
@@ -133,7 +107,7 @@ struct Answer {
 Answer PressOkOnBox(unsigned textId)
 {
     const std::wstring text = FixedPart(textId);
-    return {[text](HWND dialog) { return MessageOf(dialog).compare(0, text.size(), text) == 0; },
+    return {[text](HWND dialog) { return RunningProgram::MessageOf(dialog).compare(0, text.size(), text) == 0; },
             [](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }};
 }
 
@@ -216,6 +190,19 @@ public:
         Write(L"src\\b.txt", "beta");
         Write(L"src\\c.log", "gamma");
         Write(L"src\\sub\\d.txt", "delta");
+    }
+    // The usual sources, packed as a.zip: a text file, a log, and a subfolder with a text file.
+    std::wstring PackedSources()
+    {
+        WriteSources();
+        return Pack(L"a.zip", "", "a.txt c.log sub");
+    }
+    // The arguments of an extraction of PackedSources into the new folder out.
+    std::wstring ArchiveAndDestination()
+    {
+        const std::wstring archive = PackedSources();
+        testsupport::MakeDirs(dir_ / L"out");
+        return Quoted(archive) + L" " + Quoted(dir_ / L"out");
     }
     // An archive made by 7zz in the folder of the sources, of the names given there.
     std::wstring Pack(const std::wstring& name, const std::string& switches, const std::string& sources)
@@ -371,44 +358,24 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
              EXPECT_EQ((Strings{"a.txt"}), Bench::Items(b / L"ro.zip"));
          }},
         {"-e extracts every file by its name into the folder",
-         [](Bench& b) {
-             b.WriteSources();
-             b.Pack(L"a.zip", "", "a.txt c.log sub");
-             testsupport::MakeDirs(b / L"out");
-             return L"-e " + Quoted(b / L"a.zip") + L" " + Quoted(b / L"out");
-         },
+         [](Bench& b) { return L"-e " + b.ArchiveAndDestination(); },
          0, false, [](Bench& b) { EXPECT_EQ((Names{L"a.txt", L"c.log", L"d.txt"}), b.Names(L"out")); }},
         {"-e with a pattern extracts the matching files only",
-         [](Bench& b) {
-             b.WriteSources();
-             b.Pack(L"a.zip", "", "a.txt c.log sub");
-             testsupport::MakeDirs(b / L"out");
-             return L"-e " + Quoted(b / L"a.zip") + L" " + Quoted(b / L"out") + L" *.txt";
-         },
+         [](Bench& b) { return L"-e " + b.ArchiveAndDestination() + L" *.txt"; },
          0, false,
          [](Bench& b) {
              EXPECT_EQ((Names{L"a.txt", L"d.txt"}), b.Names(L"out"));
              EXPECT_EQ("delta", b.Read(L"out\\d.txt"));
          }},
         {"-ed extracts with the items' folders",
-         [](Bench& b) {
-             b.WriteSources();
-             b.Pack(L"a.zip", "", "a.txt c.log sub");
-             testsupport::MakeDirs(b / L"out");
-             return L"-ed " + Quoted(b / L"a.zip") + L" " + Quoted(b / L"out");
-         },
+         [](Bench& b) { return L"-ed " + b.ArchiveAndDestination(); },
          0, false,
          [](Bench& b) {
              EXPECT_EQ((Names{L"a.txt", L"c.log", L"sub"}), b.Names(L"out"));
              EXPECT_EQ("delta", b.Read(L"out\\sub\\d.txt"));
          }},
         {"-ed with a pattern extracts the matching items with their folders",
-         [](Bench& b) {
-             b.WriteSources();
-             b.Pack(L"a.zip", "", "a.txt c.log sub");
-             testsupport::MakeDirs(b / L"out");
-             return L"-ed " + Quoted(b / L"a.zip") + L" " + Quoted(b / L"out") + L" sub\\*";
-         },
+         [](Bench& b) { return L"-ed " + b.ArchiveAndDestination() + L" sub\\*"; },
          0, false,
          [](Bench& b) {
              EXPECT_EQ((Names{L"sub"}), b.Names(L"out"));
@@ -424,17 +391,12 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
          1, false, [](Bench& b) { EXPECT_TRUE(b.Names(L"out").empty()); }},
         {"-et tests the archive and shows the result",
          [](Bench& b) {
-             b.WriteSources();
              b.answers.push_back(PressOkOnDialogWith(IDC_TEST_RESULTS_TEXT));
-             return L"-et " + Quoted(b.Pack(L"a.zip", "", "a.txt c.log sub"));
+             return L"-et " + Quoted(b.PackedSources());
          },
          0, false, [](Bench&) {}},
         {"-d deletes the items that match",
-         [](Bench& b) {
-             b.WriteSources();
-             b.Pack(L"a.zip", "", "a.txt c.log sub");
-             return L"-d " + Quoted(b / L"a.zip") + L" *.log";
-         },
+         [](Bench& b) { return L"-d " + Quoted(b.PackedSources()) + L" *.log"; },
          0, false,
          [](Bench& b) {
              EXPECT_EQ((Strings{"a.txt", "sub", "sub/d.txt"}), Bench::Items(b / L"a.zip"));

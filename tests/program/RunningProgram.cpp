@@ -141,6 +141,31 @@ std::wstring RunningProgram::Text(HWND window)
     return text;
 }
 
+std::wstring RunningProgram::MessageOf(HWND box)
+{
+    std::wstring message;
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM param) -> BOOL {
+            if (ClassName(child) != L"Static") return TRUE;
+            const std::wstring text = Text(child);
+            auto* longest = reinterpret_cast<std::wstring*>(param);
+            if (text.size() > longest->size()) *longest = text;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&message));
+    return message;
+}
+
+std::wstring ResourceText(unsigned id)
+{
+    static HMODULE resources = ::LoadLibraryExW((testsupport::BinDir() + L"\\Lexorn.dll").c_str(), nullptr,
+                                                LOAD_LIBRARY_AS_DATAFILE);
+    wchar_t* text = nullptr;
+    const int length = ::LoadStringW(resources, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
 std::wstring RunningProgram::ClassName(HWND window)
 {
     wchar_t name[256] = L"";

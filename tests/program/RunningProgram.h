@@ -49,6 +49,8 @@ public:
 
     static std::wstring Text(HWND window);
     static std::wstring ClassName(HWND window);
+    // The message of a message box: its longest static text (the icon's has none).
+    static std::wstring MessageOf(HWND box);
     static int ListCount(HWND list);
     // Texts of the program's controls, read through a buffer in the program's memory: the
     // messages that fill a buffer carry its address, which must be the program's own.
@@ -63,6 +65,9 @@ private:
     handles::KernelHandle process_;
     DWORD processId_ = 0;
 };
+
+// A text of the program's resource library, read beside the program.
+std::wstring ResourceText(unsigned id);
 
 // The program's settings files, put back as they were when this goes; while it lives they are
 // gone, so that the program starts from its defaults.
