@@ -136,8 +136,11 @@ HWND RunningProgram::ToolBarWith(int id) const
 
 std::wstring RunningProgram::Text(HWND window)
 {
-    wchar_t text[512] = L"";
-    ::GetWindowTextW(window, text, 512);
+    // At its full length, however long: a message box's text may be long.
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const int read = ::GetWindowTextW(window, &text[0], static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(read > 0 ? read : 0));
     return text;
 }
 
