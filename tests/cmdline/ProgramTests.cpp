@@ -32,6 +32,7 @@ protected:
             const std::wstring path = GetSettingsFolder() + L"\\" + name;
             saved_.push_back({path, FileExists(path), testsupport::ReadFileBytes(path)});
         }
+        WriteQuietSettings();
     }
     ~CommandLineProgram() override
     {

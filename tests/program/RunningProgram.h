@@ -39,6 +39,8 @@ public:
     HWND Dialog() const;
     // Every visible top-level dialog of the program.
     std::vector<HWND> Dialogs() const;
+    // A visible top-level window of the program that holds a control with the id; null when none.
+    HWND WindowWithControl(int id) const;
     // The first child of the main window (at any depth) of the class; null when none.
     HWND Child(const wchar_t* className) const;
     // The item list and the folder tree (controls of their own classes over the system's).
@@ -69,8 +71,12 @@ private:
 // A text of the program's resource library, read beside the program.
 std::wstring ResourceText(unsigned id);
 
-// The program's settings files, put back as they were when this goes; while it lives they are
-// gone, so that the program starts from its defaults.
+// Writes the program's settings file with the start-up questions off (the file-type dialog and
+// the automatic update check), keeping its other values: a started program meets neither by chance.
+void WriteQuietSettings();
+
+// The program's settings files, put back as they were when this goes; while it lives the
+// program starts from its defaults, with the start-up questions off.
 class SavedSettingsFiles {
 public:
     SavedSettingsFiles();
