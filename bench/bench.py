@@ -857,7 +857,7 @@ def command_line_benchmarks():
     window, the progress chain, the exit), beside 7z.exe with the same settings: "-ed" extraction
     of the mixed zip into an empty folder, and "-r -p -a" creation of a zip of the mixed tree with
     Deflate at the normal level ("-ld3"). Goal: at most 1.05 times the console program's time.
-    The program's exit code is always 1; a run that does not end in time is stopped and reported."""
+    A run that does not end in time is stopped and reported."""
     import shutil
     tree = os.path.join(WORK, "mixed")
     make_mixed_tree(tree)

@@ -615,6 +615,10 @@
 #define IDS_SOURCE_NOT_DELETED               2141  // %1% file
 #define IDS_MAIL_NOT_HANDED_OVER             2142  // %1% file
 
+// An encryption that was stopped, and new volumes that could not replace an existing set.
+#define IDS_NOTHING_ENCRYPTED                2150
+#define IDS_VOLUMES_NOT_REPLACED             2151  // %1% first volume of the set
+
 // Extract dialog: destination, scope and overwrite options of an extraction.
 #define IDD_EXTRACT                          217
 #define IDC_EXTRACT_DESTINATION              1155  // editable combo box: the destination; its list the recent folders

@@ -68,3 +68,7 @@ bool CreateShellShortcut(const std::wstring& linkPath, const std::wstring& targe
 // when the existence or size of a volume cannot be told.
 uint64_t GetVolumeSetSize(const std::wstring& firstVolume);
 void DeleteVolumeSet(const std::wstring& firstVolume);
+// The volumes of the set in order; none when the first is missing. Throws as the two above.
+std::vector<std::wstring> ListVolumeSetFiles(const std::wstring& firstVolume);
+// The name of volume `number` of the set (1: the first volume itself).
+std::wstring VolumeSetMemberName(const std::wstring& firstVolume, unsigned number);

@@ -98,13 +98,16 @@ void Application::BuildMainMenu()
 
 void Application::DestroyUI()
 {
-    if (archiveView_) archiveView_->SaveSortState();
+    // The view of a window that was never shown (a run of the command line) has nothing of the
+    // user's to keep.
+    HWND frame = GetMainWindow();
+    if (archiveView_ && frame && ::IsWindowVisible(frame)) archiveView_->SaveSortState();
     // Changed files viewed from the archive are offered while the archive is still open; what
     // cannot go back stays on disk and the user is told where.
     ITempsManager* temps = TempsManager::Instance();
     temps->CheckAllModifiedFiles();
     temps->CloseTempFolder();
-    if (HWND frame = GetMainWindow()) ::ShowWindow(frame, SW_HIDE);
+    if (frame) ::ShowWindow(frame, SW_HIDE);
     updateController_.reset();
 }
 

@@ -128,6 +128,15 @@ TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWi
     ASSERT_TRUE(finished);
     EXPECT_TRUE(disabledOnReturn);
     EXPECT_TRUE(::IsWindowEnabled(Frame()));
+
+    // An unlock without its lock is ignored: the next lock still disables the window.
+    provider->UnlockMainWindow();
+    provider->UnlockMainWindow();
+    EXPECT_TRUE(::IsWindowEnabled(Frame()));
+    provider->LockMainWindow(false);
+    EXPECT_FALSE(::IsWindowEnabled(Frame()));
+    provider->UnlockMainWindow();
+    EXPECT_TRUE(::IsWindowEnabled(Frame()));
 }
 
 TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnce)
@@ -168,10 +177,11 @@ TEST_F(ApplicationObjectTest, TheToolBarAndStatusBarCommandsChangeTheWindowAndTh
     EXPECT_EQ(Settings::View::ButtonSet2, View().toolbarView.Get());
 }
 
-TEST_F(ApplicationObjectTest, ExitClosesTheWindowAndEndsTheLoopWithCodeOne)
+// The window closed without a command line that failed: a normal end.
+TEST_F(ApplicationObjectTest, ExitClosesTheWindowAndEndsTheLoopWithCodeZero)
 {
     Run(ECommand::Exit);
-    EXPECT_EQ(1, application_->Run());
+    EXPECT_EQ(0, application_->Run());
     EXPECT_FALSE(::IsWindow(Frame()));
 }
 

@@ -104,7 +104,7 @@ TEST_F(ProgramTest, OpensTheArchiveOfItsCommandLineShowsItAndSavesTheSettingsWhe
 
     ASSERT_TRUE(::SetWindowPos(frame, nullptr, 100, 120, 520, 410, SWP_NOZORDER | SWP_NOACTIVATE));
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, program.WaitForExit());
+    EXPECT_EQ(0u, program.WaitForExit());   // the archive it was asked to open was opened
 
     const std::string settings = testsupport::ReadFileBytes(GetSettingsFolder() + L"\\Settings.xml");
     EXPECT_EQ("1", SettingValue(settings, "styleView"));
@@ -176,7 +176,7 @@ TEST_F(ProgramTest, AMissingArchiveIsReportedAndTheWindowStaysWithoutArchive)
     ASSERT_TRUE(frame);
     EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), RunningProgram::Text(frame));
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, program.WaitForExit());
+    EXPECT_EQ(1u, program.WaitForExit());   // the archive it was asked to open could not be opened
 }
 
 TEST_F(ProgramTest, WithoutItsEngineTheProgramStartsAndAnOpenEndsItWithABoxNamingTheEngine)
@@ -230,7 +230,7 @@ TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplaced
         DismissFileTypeQuestion(program);
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder.c_str()));
         ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
-        EXPECT_EQ(1u, program.WaitForExit());
+        EXPECT_EQ(0u, program.WaitForExit());
     }
     EXPECT_EQ("0", SettingValue(testsupport::ReadFileBytes(folder + L"\\Settings.xml"), "styleView"));
 
@@ -240,7 +240,7 @@ TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplaced
     DismissFileTypeQuestion(program);
     EXPECT_EQ(nullptr, program.Dialog());
     ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, program.WaitForExit());
+    EXPECT_EQ(0u, program.WaitForExit());
     const std::string settings = testsupport::ReadFileBytes(folder + L"\\Settings.xml");
     EXPECT_EQ("45", SettingValue(settings, "leftPos"));
     EXPECT_EQ("0", SettingValue(settings, "styleView"));

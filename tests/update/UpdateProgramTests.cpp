@@ -19,7 +19,7 @@
 
 namespace {
 
-const DWORD kClosedExitCode = 1;
+const DWORD kClosedExitCode = 0;   // the window closed by the user: a normal end
 
 std::wstring SettingsFile()
 {
