@@ -142,6 +142,29 @@ TEST_F(AddFilesWindowTest, TheAddButtonTakesTheTypedFilesWithTheOptionsAndTheVol
     EXPECT_EQ(2u, GetSettingManager()->GetArchiver().advSettings.Get());
 }
 
+TEST_F(AddFilesWindowTest, TheSixthOptionKeepsItsStoredBitWithoutBeingShown)
+{
+    GetSettingManager()->GetArchiver().advSettings.Set(32 | 2);
+    bool kept = false, shown = true, checked = false;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialog(IsAddFilesDialog);
+        if (!dialog) return;
+        HWND box = ::GetDlgItem(::GetParent(Option(dialog, IDC_ADD_ENCRYPT)), IDC_ADD_OPTION_BIT5);
+        kept = box != nullptr;
+        shown = ::IsWindowVisible(box) != FALSE;
+        checked = ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        TypeFileName(dialog, L"a.txt");
+        w.Click(dialog, IDOK);
+    });
+    CompressAddFilesDlg dialog(Format(L"7z"), nullptr, true);
+    ASSERT_TRUE(dialog.DoModal());
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(shown) << "the box has no meaning to show";
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(32u | 2u, GetSettingManager()->GetArchiver().advSettings.Get());
+}
+
 TEST_F(AddFilesWindowTest, SplitSwitchedOnAndOffAgainMakesNoVolumes)
 {
     Watcher watcher([](Watcher& w) {
