@@ -8,6 +8,7 @@
 #include "CommCtrlVersion.h"
 #include "CommandParams.h"
 #include "DialogOpenGuard.h"
+#include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "NewFolderDlg.h"
 #include "OperationChecks.h"
@@ -553,7 +554,7 @@ void ArchiveView::OnNewFolder()
 
     boost::weak_ptr<ArchiveView> self = weak_from_this();
     ArchiveOperationInitializer initializer;
-    initializer.ownerWindow = ::GetActiveWindow();
+    initializer.ownerWindow = DialogOwner();
     initializer.model = model_;
     initializer.completion = [self, name](bool success) {
         if (boost::shared_ptr<ArchiveView> view = self.lock()) view->OnFolderCreated(name, success);
