@@ -356,6 +356,24 @@ TEST_F(ListWindow, IconsAndTilesStandOnTheirGridsWithoutOverlap)
     for (HIMAGELIST images : {small, large, tile}) ::ImageList_Destroy(images);
 }
 
+// Shown first in the list view, the whole list is painted in its background colour, down to
+// its bottom edge.
+TEST_F(ListWindow, TheListViewIsPaintedDownToItsBottomEdge)
+{
+    list->SetView(LV_VIEW_LIST);
+    Fill();
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    ::RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT client{};
+    ::GetClientRect(list->GetHwnd(), &client);
+    const COLORREF background = static_cast<COLORREF>(::SendMessageW(list->GetHwnd(), LVM_GETBKCOLOR, 0, 0));
+    HDC dc = ::GetDC(list->GetHwnd());
+    for (int above : {2, 10, 20, 40}) {
+        EXPECT_EQ(background, ::GetPixel(dc, client.right - 10, client.bottom - above)) << above << " pixels up";
+    }
+    ::ReleaseDC(list->GetHwnd(), dc);
+}
+
 TEST_F(ListWindow, AnEmptyListWithATextPaints)
 {
     list->SetEmptyText(L"This archive is empty.");

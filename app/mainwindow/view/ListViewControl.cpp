@@ -17,6 +17,8 @@ namespace {
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT | LVS_SHOWSELALWAYS |
                          LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE | LVS_OWNERDATA;
 const int kNoDraggedColumn = 10;
+// Below the rows of the list view: the room a list view keeps for a scroll bar and its edge.
+const int kListStripMargin = 2;
 
 // One tip at a time: the tool tip reads the text after the notification returns.
 std::wstring& TipBuffer()
@@ -185,6 +187,7 @@ public:
 
     FW_BEGIN_MSG_MAP(ListViewControlImpl)
         FW_MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        FW_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
         FW_MESSAGE_HANDLER(WM_PAINT, OnPaint)
         FW_MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
         FW_MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
@@ -552,6 +555,23 @@ private:
         HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
         if (header) header_.SubclassWindow(header);
         return result;
+    }
+
+    // In the list view a list view may leave a strip above its bottom edge, a scroll bar's
+    // height, out of its rows' area, and a double-buffered one erases nothing but that area:
+    // the strip is erased here in the list's background colour.
+    LRESULT OnEraseBackground(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
+    {
+        const LRESULT answer = DefWindowProc(msg, wParam, lParam);
+        const COLORREF background = GetBkColor();
+        if (fw::CListViewCtrl::GetView() != LV_VIEW_LIST || !wParam || background == CLR_NONE) return answer;
+        RECT strip{};
+        GetClientRect(&strip);
+        strip.top = std::max<LONG>(0, strip.bottom - ::GetSystemMetrics(SM_CYHSCROLL) - kListStripMargin);
+        const HBRUSH brush = ::CreateSolidBrush(background);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &strip, brush);
+        ::DeleteObject(brush);
+        return answer;
     }
 
     LRESULT OnPaint(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled)
