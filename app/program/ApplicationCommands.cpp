@@ -6,6 +6,7 @@
 #include "CommandExecutors.h"
 #include "CommandManager.h"
 #include "CommandToolBarCtrl.h"
+#include "Configuration.h"
 #include "DisposedException.h"
 #include "EncryptDlg.h"
 #include "IDropReactor.h"
@@ -98,7 +99,10 @@ void Application::RegisterCommands()
                                           OnWeak<CMainFrame>(frame, [](CMainFrame& f) { f.UpdateStatusBarVisibility(); })));
     commands->SetCommand(ECommand::PrintArchive, NotAvailableCommand());
     commands->SetCommand(ECommand::ApplyViewSettings, boost::bind(&Application::ApplyViewSettings, this));
-    commands->SetCommand(ECommand::ShowConfiguration, NotAvailableCommand());
+    commands->SetCommand(ECommand::ShowConfiguration, [commands] {
+        Configuration dialog(commands->GetCommand(ECommand::ApplyViewSettings));
+        dialog.Show();
+    });
     commands->SetCommand(ECommand::OpenURL136, OpenURL(IDS_URL_SUPPORT));
     commands->SetCommand(ECommand::CheckForUpdatesNow, boost::bind(&Application::CheckForUpdates, this, true));
     commands->SetCommand(ECommand::OpenURL289, OpenURL(IDS_URL_HOME));

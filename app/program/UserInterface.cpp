@@ -7,9 +7,11 @@
 #include "CommandManager.h"
 #include "CommandMenu.h"
 #include "CommandToolBarCtrl.h"
+#include "ConfigPlatform.h"
+#include "FileAssociationDlg.h"
+#include "FileAssociations.h"
 #include "ITempsManager.h"
 #include "MainFrame.h"
-#include "PendingFeatures.h"
 #include "RecentArchives.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
@@ -35,19 +37,6 @@ const int kRecentArchivesShown = 10;
 void LockBands(HWND rebar)
 {
     if (rebar) fw::CReBarCtrl(rebar).LockBands(true);
-}
-
-// IsUserAnAdmin of the shell, looked up at run time.
-bool IsUserAdministrator()
-{
-    HMODULE shell = ::LoadLibraryW(L"shell32.dll");
-    if (!shell) return false;
-    using IsUserAnAdminFunction = BOOL(WINAPI*)();
-    auto function = reinterpret_cast<IsUserAnAdminFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(shell, MAKEINTRESOURCEA(680))));
-    const bool admin = function && function() == TRUE;
-    ::FreeLibrary(shell);
-    return admin;
 }
 
 } // namespace
@@ -150,21 +139,15 @@ void Application::RestoreWindowPlacement()
 
 void Application::CheckAssociationsAtStartup()
 {
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    ::GetVersionExW(&version);
-#pragma GCC diagnostic pop
-    if (version.dwMajorVersion <= 5 && !IsUserAdministrator()) return;
+    IConfigPlatform& platform = GetConfigPlatform();
+    if (!platform.IsVistaOrLater() && !platform.IsAdministrator()) return;
 
     ISettingManager* settings = GetSettingManager();
-    IFileAssociations& associations = GetFileAssociations();
-    const bool changedOutside = associations.StoreFileAssociationState();
+    const bool changedOutside = StoreFileAssociationState();
     Settings::AppState& state = settings->GetAppState();
     if (!changedOutside && state.assocChangedHandled.Get()) return;
-    if (associations.AreAllExtensionsAssociated()) return;
-    if (!settings->GetShellIntegration().neverShowFileAssocDlg.Get() && associations.RunAssociationDialog()) {
+    if (AreAllExtensionsAssociated()) return;
+    if (!settings->GetShellIntegration().neverShowFileAssocDlg.Get() && FileAssociationDlg().DoModal() == IDOK) {
         state.assocChangedHandled.Set(true);
         return;
     }

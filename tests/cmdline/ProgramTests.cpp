@@ -59,6 +59,7 @@ protected:
             const std::wstring path = GetSettingsFolder() + L"\\" + name;
             saved_.push_back({path, FileExists(path), testsupport::ReadFileBytes(path)});
         }
+        WriteQuietSettings();
     }
     ~CommandLineProgram() override
     {

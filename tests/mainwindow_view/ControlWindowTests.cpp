@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <functional>
 #include <vector>
 
 using viewtest::ReflectingHost;
@@ -212,6 +213,52 @@ TEST_F(ListWindow, SelectionInvertsAndFollowsItsRowsWhenTheyAreReordered)
     rows.clear();
     list->GetSelectedIndexes(rows);
     EXPECT_EQ(4u, rows.size()) << "all stay selected";
+}
+
+// A change of many rows' states is made with drawing off and drawn once after (each row drawn
+// on its own made "Select all" on a large list take seconds): the states are right, the list
+// waits to be painted, and drawing is on again, so that a later change of a row is drawn too.
+TEST_F(ListWindow, ManyRowsChangeStateAndAreDrawnOnceAfter)
+{
+    const size_t rowCount = 3000;
+    texts.resize(rowCount);
+    for (size_t row = 4; row < rowCount; ++row) texts[row] = L"row" + std::to_wstring(row);
+    Fill();
+    ::ShowWindow(host, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(host);
+    HWND window = list->GetHwnd();
+    auto selected = [&] { return static_cast<size_t>(::SendMessageW(window, LVM_GETSELECTEDCOUNT, 0, 0)); };
+    std::vector<LPARAM> reversed;
+    for (size_t row = rowCount; row-- > 0;) reversed.push_back(Param(row));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        size_t selectedAfter;
+    };
+    const Case cases[] = {
+        {"select all", [&] { list->SelectItems({}, false); }, rowCount},
+        {"reorder while all are selected", [&] { list->ReorderItems(reversed); }, rowCount},
+        {"invert all", [&] { list->SelectItems({}, true); }, 0},
+        {"select some rows", [&] { list->SelectItems({0, 10, 2999}, false); }, 3},
+        {"reorder some selected rows", [&] { list->ReorderItems(reversed); }, 3},
+        {"invert some", [&] { list->SelectItems({}, true); }, rowCount - 3},
+    };
+    int focused = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::UpdateWindow(window);
+        c.change();
+        EXPECT_EQ(c.selectedAfter, selected());
+        EXPECT_TRUE(::GetUpdateRect(window, nullptr, FALSE)) << "the change is drawn";
+        ::UpdateWindow(window);
+        // A top row's focus moves: the list redraws it only while its drawing is on.
+        LVITEMW item{};
+        item.stateMask = LVIS_FOCUSED;
+        item.state = LVIS_FOCUSED;
+        focused = 1 - focused;
+        ::SendMessageW(window, LVM_SETITEMSTATE, focused, reinterpret_cast<LPARAM>(&item));
+        EXPECT_TRUE(::GetUpdateRect(window, nullptr, FALSE)) << "drawing is on again";
+    }
 }
 
 TEST_F(ListWindow, KeysGoToTheControllerFirst)

@@ -209,13 +209,25 @@ TEST_F(ProgramTest, WithoutItsEngineTheProgramStartsAndAnOpenEndsItWithABoxNamin
     EXPECT_EQ(2u, program.WaitForExit());
 }
 
+// A start from the default settings asks first which archive types Ravo should open; Cancel
+// leaves them as they are.
+void DismissFileTypeQuestion(RunningProgram& program)
+{
+    HWND dialog = nullptr;
+    ASSERT_TRUE(program.WaitUntil([&] { return (dialog = program.WindowWithControl(IDC_ASSOC_ALL_FILE_TYPES)) != nullptr; }));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindow(dialog); }));
+}
+
 TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplacedByTheDefaults)
 {
     const std::wstring folder = GetSettingsFolder();
-    ASSERT_TRUE(::RemoveDirectoryW(folder.c_str()));   // emptied by the fixture
+    ::DeleteFileW((folder + L"\\Settings.xml").c_str());   // the fixture left only this one
+    ASSERT_TRUE(::RemoveDirectoryW(folder.c_str()));
     {
         RunningProgram program{std::wstring()};
         ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+        DismissFileTypeQuestion(program);
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder.c_str()));
         ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
         EXPECT_EQ(1u, program.WaitForExit());
@@ -225,6 +237,7 @@ TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplaced
     ASSERT_TRUE(testsupport::WriteFileBytes(folder + L"\\Settings.xml", "<?xml version=\"1.0\"?><broken"));
     RunningProgram program{std::wstring()};
     ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+    DismissFileTypeQuestion(program);
     EXPECT_EQ(nullptr, program.Dialog());
     ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(1u, program.WaitForExit());

@@ -1,6 +1,7 @@
 #include "RunningProgram.h"
 
 #include "ProgramWindows.h"
+#include "SettingManager.h"
 #include "SettingsFolder.h"
 #include "TestSupport.h"
 
@@ -71,6 +72,13 @@ std::vector<HWND> RunningProgram::TopWindows() const
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND RunningProgram::WindowWithControl(int id) const
+{
+    for (HWND window : TopWindows())
+        if (::GetDlgItem(window, id)) return window;
+    return nullptr;
 }
 
 HWND RunningProgram::MainWindow() const
@@ -209,6 +217,7 @@ SavedSettingsFiles::SavedSettingsFiles()
                           testsupport::ReadFileBytes(path)});
         ::DeleteFileW(path.c_str());
     }
+    WriteQuietSettings();
 }
 
 SavedSettingsFiles::~SavedSettingsFiles()
@@ -217,4 +226,13 @@ SavedSettingsFiles::~SavedSettingsFiles()
         if (file.existed) testsupport::WriteFileBytes(file.path, file.content);
         else ::DeleteFileW(file.path.c_str());
     }
+}
+
+void WriteQuietSettings()
+{
+    SettingManager settings;
+    settings.Load(GetSettingsFolder() + L"\\Settings.xml");
+    AssignWithoutSaving(settings.GetShellIntegration().neverShowFileAssocDlg, true);
+    AssignWithoutSaving(settings.GetGeneral().autocheckForUpdates, false);
+    settings.Save();
 }

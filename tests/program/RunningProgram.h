@@ -33,6 +33,8 @@ public:
     HWND MainWindow() const;
     // A visible top-level dialog of the program (a message box); null when none.
     HWND Dialog() const;
+    // A visible top-level window of the program that holds a control with the id; null when none.
+    HWND WindowWithControl(int id) const;
     // The first child of the main window (at any depth) of the class; null when none.
     HWND Child(const wchar_t* className) const;
     // The item list and the folder tree (controls of their own classes over the system's).
@@ -58,8 +60,12 @@ private:
     DWORD processId_ = 0;
 };
 
-// The program's settings files, put back as they were when this goes; while it lives they are
-// gone, so that the program starts from its defaults.
+// Writes the program's settings file with the start-up questions off (the file-type dialog and
+// the automatic update check), keeping its other values: a started program meets neither by chance.
+void WriteQuietSettings();
+
+// The program's settings files, put back as they were when this goes; while it lives the
+// program starts from its defaults, with the start-up questions off.
 class SavedSettingsFiles {
 public:
     SavedSettingsFiles();

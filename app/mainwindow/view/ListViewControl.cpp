@@ -343,6 +343,7 @@ public:
         const LPARAM focused = ParameterOf(focusedRow);
 
         const bool sameCount = parameters.size() == rows_.size();
+        StateChangesOfManyRows drawnOnce(*this);
         rows_ = parameters;
         if (!sameCount) {
             SetItemCountEx(static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
@@ -435,6 +436,7 @@ public:
     void SelectItems(const std::vector<int>& indexes, bool toggle)
     {
         const int count = static_cast<int>(rows_.size());
+        StateChangesOfManyRows drawnOnce(*this);
         if (indexes.empty()) {
             if (!toggle) {
                 SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
@@ -492,6 +494,29 @@ private:
     {
         return row >= 0 && static_cast<size_t>(row) < rows_.size() ? rows_[static_cast<size_t>(row)] : 0;
     }
+
+    // A list view redraws each row whose state changes, one request to the window system per
+    // row, however far the row is from the visible ones; while drawing is off it only records the
+    // states. A change of many rows is therefore made with drawing off and drawn once after.
+    class StateChangesOfManyRows {
+    public:
+        explicit StateChangesOfManyRows(ListViewControlImpl& list) : list_(list), wasDrawing_(list.redraw_)
+        {
+            list_.RedrawOff();
+        }
+        ~StateChangesOfManyRows()
+        {
+            if (!wasDrawing_) return;
+            list_.RedrawOn();
+            list_.Invalidate(false);
+        }
+        StateChangesOfManyRows(const StateChangesOfManyRows&) = delete;
+        StateChangesOfManyRows& operator=(const StateChangesOfManyRows&) = delete;
+
+    private:
+        ListViewControlImpl& list_;
+        const bool wasDrawing_;
+    };
 
     void RedrawOff()
     {
