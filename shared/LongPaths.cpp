@@ -45,6 +45,12 @@ std::wstring ToLongPath(const std::wstring& path) {
     return kLongPrefix + full;
 }
 
+std::wstring WithoutLongPathPrefix(const std::wstring& path) {
+    if (StartsWithNoCase(path, kLongUncPrefix, kLongUncPrefixLength)) return L"\\\\" + path.substr(kLongUncPrefixLength);
+    if (StartsWithNoCase(path, kLongPrefix, kLongPrefixLength)) return path.substr(kLongPrefixLength);
+    return path;
+}
+
 bool CreateDirectoryTree(const std::wstring& path) {
     const std::wstring longPath = ToLongPath(path);
     const size_t start = FirstCreatableLevel(longPath);

@@ -25,7 +25,7 @@ FILETIME ToFileTime(uint64_t value)
 
 std::wstring FileLine(const std::wstring& name, uint64_t size, const FILETIME& time)
 {
-    return name + L" ( " + FormatNumber(size) + L" / " + FormatFileTime(time) + L" )";
+    return WithoutLongPathPrefix(name) + L" ( " + FormatNumber(size) + L" / " + FormatFileTime(time) + L" )";
 }
 
 } // namespace
@@ -315,9 +315,9 @@ ECallbackResult TestProgressLogic::Finish(bool success)
             allOk_ = false;
             if (errorCount_ == 0) errorCount_ = 1;
         }
-        const std::wstring archiveName = Model().GetArchiveFileName();
+        const std::wstring archivePath = Model().GetArchivePath();
         try {
-            GetOperationDialogs().ShowTestResults(results_, archiveName, allOk_, errorCount_);
+            GetOperationDialogs().ShowTestResults(results_, archivePath, allOk_, errorCount_);
         } catch (...) {
             CloseProgress(false);
             throw;

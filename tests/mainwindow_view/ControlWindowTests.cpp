@@ -17,6 +17,7 @@
 #include <commctrl.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <functional>
 #include <vector>
@@ -38,7 +39,8 @@ public:
         const std::wstring* text = reinterpret_cast<const std::wstring*>(item);
         return (text ? *text : L"?") + L"/" + std::to_wstring(column) + L"@" + std::to_wstring(row);
     }
-    int GetItemImage(int, int, LPARAM) override { return -1; }
+    int GetItemImage(int, int, LPARAM) override { return image; }
+    int image = -1;
     void OnItemChanged(int row, int flag, LPARAM item) override
     {
         const std::wstring* text = reinterpret_cast<const std::wstring*>(item);
@@ -336,6 +338,86 @@ TEST_F(ListWindow, AlternateRowsColourOddRowsOfTheDetailsView)
     EXPECT_EQ(CDRF_DODEFAULT, draw(CDDS_ITEMPREPAINT, 3, CDIS_SELECTED, info)) << "selection keeps its colours";
     list->SetView(LV_VIEW_LIST);
     EXPECT_EQ(CDRF_DODEFAULT, draw(CDDS_PREPAINT, 0, 0, info)) << "only the details view";
+    ::ReleaseDC(list->GetHwnd(), dc);
+}
+
+// The rectangles of every row (icon and label together), in the list's client coordinates.
+std::vector<RECT> RowBounds(HWND list)
+{
+    std::vector<RECT> bounds;
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        RECT rect{};
+        rect.left = LVIR_BOUNDS;
+        ::SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+        bounds.push_back(rect);
+    }
+    return bounds;
+}
+
+HIMAGELIST OneIconList(int size)
+{
+    HIMAGELIST images = ::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 1);
+    ::ImageList_AddIcon(images, ::LoadIconW(nullptr, IDI_APPLICATION));
+    return images;
+}
+
+TEST_F(ListWindow, IconsAndTilesStandOnTheirGridsWithoutOverlap)
+{
+    texts.clear();
+    for (int i = 0; i < 24; ++i) texts.push_back(L"item number " + std::to_wstring(i));
+    Fill();
+    controller.image = 0;
+    HIMAGELIST small = OneIconList(16), large = OneIconList(32), tile = OneIconList(48);
+    list->SetSmallImageList(small);
+    list->SetLargeImageList(large);
+    list->SetTileImageList(tile);
+
+    std::map<DWORD, std::vector<RECT>> looks;
+    for (DWORD view : {LV_VIEW_ICON, LV_VIEW_TILE, LV_VIEW_ICON}) {
+        list->SetView(view);
+        viewtest::PumpPending();
+        const std::vector<RECT> bounds = RowBounds(list->GetHwnd());
+        ASSERT_EQ(texts.size(), bounds.size());
+        std::set<LONG> columns, rows;
+        for (size_t a = 0; a < bounds.size(); ++a) {
+            POINT position{};
+            ::SendMessageW(list->GetHwnd(), LVM_GETITEMPOSITION, a, reinterpret_cast<LPARAM>(&position));
+            columns.insert(position.x);
+            rows.insert(position.y);
+            for (size_t b = a + 1; b < bounds.size(); ++b) {
+                RECT both{};
+                EXPECT_FALSE(::IntersectRect(&both, &bounds[a], &bounds[b])) << "view " << view << ": rows " << a << " and " << b;
+            }
+        }
+        EXPECT_GT(columns.size(), 1u) << "view " << view << " lays its rows out on a grid, not in one column";
+        EXPECT_GT(rows.size(), 1u) << "view " << view;
+        looks[view] = bounds;
+    }
+    const RECT icon = looks[LV_VIEW_ICON].front(), tiled = looks[LV_VIEW_TILE].front();
+    EXPECT_TRUE(icon.right - icon.left != tiled.right - tiled.left || icon.bottom - icon.top != tiled.bottom - tiled.top)
+        << "a tile is shaped otherwise than an icon with its label";
+    EXPECT_GT(tiled.right - tiled.left, tiled.bottom - tiled.top) << "a tile has its label beside the icon";
+
+    list.reset();
+    for (HIMAGELIST images : {small, large, tile}) ::ImageList_Destroy(images);
+}
+
+// Shown first in the list view, the whole list is painted in its background colour, down to
+// its bottom edge.
+TEST_F(ListWindow, TheListViewIsPaintedDownToItsBottomEdge)
+{
+    list->SetView(LV_VIEW_LIST);
+    Fill();
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    ::RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT client{};
+    ::GetClientRect(list->GetHwnd(), &client);
+    const COLORREF background = static_cast<COLORREF>(::SendMessageW(list->GetHwnd(), LVM_GETBKCOLOR, 0, 0));
+    HDC dc = ::GetDC(list->GetHwnd());
+    for (int above : {2, 10, 20, 40}) {
+        EXPECT_EQ(background, ::GetPixel(dc, client.right - 10, client.bottom - above)) << above << " pixels up";
+    }
     ::ReleaseDC(list->GetHwnd(), dc);
 }
 

@@ -267,7 +267,7 @@ TEST_F(ExtractLogicTest, ATestCollectsEveryOutcomeAndShowsThemAtTheEnd)
     EXPECT_EQ((TestResults{{L"bad.txt", 1}, {L"good.txt", 0}, {L"locked.txt", 2}}), operationDialogs.results);
     EXPECT_FALSE(operationDialogs.noError);
     EXPECT_EQ(1u, operationDialogs.errorCount);
-    EXPECT_EQ(model->fileName, operationDialogs.archivePath);
+    EXPECT_EQ(model->path, operationDialogs.archivePath);
     EXPECT_EQ(std::vector<bool>{false}, completion.calls) << "the engine ran to its end, but an item is damaged";
     EXPECT_EQ(0, model->refreshes);
 }

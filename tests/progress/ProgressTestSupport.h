@@ -138,7 +138,7 @@ public:
     }
     void NotifyObservers() override { ++notifications; }
     void MarkArchiveAsVolumeSet() override { ++volumeMarks; }
-    std::wstring GetArchiveFileName() override { return hasArchive ? fileName : std::wstring(); }
+    std::wstring GetArchivePath() override { return hasArchive ? path : std::wstring(); }
     boost::weak_ptr<const void> GetArchiveIdentity() override
     {
         return hasArchive ? boost::weak_ptr<const void>(archive) : boost::weak_ptr<const void>();
@@ -157,7 +157,7 @@ public:
     }
 
     bool hasArchive = true;
-    std::wstring fileName = L"C:\\data\\a.7z";
+    std::wstring path = L"C:\\data\\a.7z";
     int refreshes = 0;
     int closes = 0;
     int notifications = 0;

@@ -9,6 +9,7 @@
 #include "CommandParams.h"
 #include "DialogOpenGuard.h"
 #include "ItemProperties.h"
+#include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "NewFolderDlg.h"
 #include "OperationChecks.h"
@@ -554,7 +555,7 @@ void ArchiveView::OnNewFolder()
 
     boost::weak_ptr<ArchiveView> self = weak_from_this();
     ArchiveOperationInitializer initializer;
-    initializer.ownerWindow = ::GetActiveWindow();
+    initializer.ownerWindow = DialogOwner();
     initializer.model = model_;
     initializer.completion = [self, name](bool success) {
         if (boost::shared_ptr<ArchiveView> view = self.lock()) view->OnFolderCreated(name, success);
