@@ -12,6 +12,8 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_MAXSIZE := 4G
 # The common headers are precompiled: ccache takes them only with these sloppiness settings.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# ...and hashes the checksum the build writes beside the precompiled header, not the header.
+export CCACHE_PCH_EXTSUM := true
 
 .PHONY: setup build test run bench clean
 
@@ -36,6 +38,7 @@ run: build
 bench:
 	@RAVO_WITH_REFERENCE=1 ./scripts/setup.sh
 	@$(MAKE) --no-print-directory build
+	cmake --build $(BUILD) -j $(JOBS) --target ravo_benchmarks
 	@./scripts/run-bench.sh $(BUILD)
 
 clean:

@@ -14,8 +14,9 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 WORK = os.path.join(BUILD, "bench-data")
 WINE = "/usr/lib/wine/wine64"
 RUNS = int(os.environ.get("BENCH_RUNS", "5"))
-# Runs of the cases that take minutes each under Wine (writing 100,000 files, creating 200 MB).
-HEAVY_RUNS = int(os.environ.get("BENCH_HEAVY_RUNS", str(min(RUNS, 3))))
+# Runs of the cases that take minutes each under Wine (writing 100,000 files, creating 200 MB):
+# at least three, so that each figure has a median and a spread.
+HEAVY_RUNS = max(3, int(os.environ.get("BENCH_HEAVY_RUNS", "3")))
 BIN = os.path.join(BUILD, "bin")
 REFERENCE = os.path.join(BUILD, "reference", "7z.exe")
 
@@ -35,6 +36,45 @@ def run_measured(argv, cwd=None):
     return elapsed, usage.ru_maxrss
 
 
+def median(values):
+    """The median, the lower of the two middle values for an even count (a value that was measured)."""
+    ordered = sorted(values)
+    return ordered[(len(ordered) - 1) // 2]
+
+
+def spread(values, scale=1.0, digits=3):
+    """The range of the runs' figures, printed beside every median: "[low-high]"."""
+    return f"[{min(values) * scale:.{digits}f}-{max(values) * scale:.{digits}f}]"
+
+
+def verdict(met):
+    return "met" if met else "MISSED"
+
+
+def alternate(sides, runs, before=None, inputs=()):
+    """Runs every side once in turn, `runs` times over (ours, reference, ours, reference...), each
+    after the same warm-up: before() and the inputs read through into the disk cache, so that no
+    side pays alone for bringing them in or profits alone from another's leftovers. A side is a
+    function that runs once and returns its figures; returns the list of figures of each side."""
+    results = [[] for _ in sides]
+    for _ in range(runs):
+        for figures, side in zip(results, sides):
+            if before:
+                before()
+            for path in inputs:
+                read_through(path)
+            figures.append(side())
+    return results
+
+
+def report(name, runs):
+    """Prints the medians of alternated runs of ours and 7z.exe ((seconds, peak) each) with spreads."""
+    (t1, m1), (t2, m2) = [(median(t for t, _ in runs[side]), max(m for _, m in runs[side])) for side in ("ours", "ref")]
+    print(f"{name:<34} ours {t1:8.3f} s {spread([t for t, _ in runs['ours']])} {m1 / 1024:8.1f} MB"
+          f" | 7z.exe {t2:8.3f} s {spread([t for t, _ in runs['ref']])} {m2 / 1024:8.1f} MB"
+          f" | ratio {t1 / t2:5.2f}", flush=True)
+
+
 def measure(argv, cwd=None):
     times, peaks = [], []
     for _ in range(RUNS):
@@ -42,12 +82,6 @@ def measure(argv, cwd=None):
         times.append(t)
         peaks.append(m)
     return statistics.median(times), max(peaks)
-
-
-def report(name, ours, reference):
-    (t1, m1), (t2, m2) = ours, reference
-    print(f"{name:<34} ours {t1:8.3f} s {m1 / 1024:8.1f} MB | 7z.exe {t2:8.3f} s {m2 / 1024:8.1f} MB"
-          f" | ratio {t1 / t2:5.2f}", flush=True)
 
 
 def make_small_files_tree(root, count):
@@ -76,54 +110,100 @@ def make_listing_archive(path):
     make_archive(path, tree, ["-t7z" if path.endswith(".7z") else "-tzip"])
 
 
-def listing_benchmarks():
-    tree = os.path.join(WORK, "small")
-    make_small_files_tree(tree, 100_000)
-    lister = os.path.join(BUILD, "bench", "bench_list.exe")
-    for name, switches in (("100000 files.7z", ["-t7z"]), ("100000 files.zip", ["-tzip"])):
-        archive = os.path.join(WORK, name.replace(" ", "-"))
-        make_archive(archive, tree, switches)
-        ours = measure([WINE, lister, archive], cwd=BIN)
-        ref = measure([WINE, REFERENCE, "l", archive], cwd=os.path.dirname(REFERENCE))
-        report(f"list {name}", ours, ref)
+def figure_in(text, name):
+    """The number printed after the word `name` in a program's output."""
+    import re
+    found = re.search(r"(?:^|\s)" + re.escape(name) + r"\s+([-+0-9.eE]+)", text)
+    if not found:
+        raise SystemExit(f"no figure {name} in: {text[:400]}")
+    return float(found.group(1))
+
+
+def output_of_runs(argv, runs, key, cwd=BIN):
+    """Runs a program that prints its own figures `runs` times; returns the texts, sorted by the
+    figure `key`, and that figure's values."""
+    texts = []
+    for _ in range(runs):
+        run_measured(argv, cwd=cwd)
+        with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as out:
+            texts.append(out.read().strip())
+    texts.sort(key=lambda text: figure_in(text, key))
+    return texts, [figure_in(text, key) for text in texts]
 
 
 def model_benchmarks():
-    """Opens the listing benchmark's archives into the archive model; the program prints its own figures
-    and its verdicts against the goals (the run with the median tree time is shown)."""
+    """Opens the listing benchmark's archives into the archive model: the process's first tree
+    beside the engine's listing; the program prints its own figures and verdicts (the run with
+    the median first tree is shown, with the spread of the runs)."""
     program = os.path.join(BUILD, "bench", "bench_model.exe")
     for name in ("100000 files.7z", "100000 files.zip"):
         archive = os.path.join(WORK, name.replace(" ", "-"))
         make_listing_archive(archive)
-        runs = []
-        for _ in range(RUNS):
-            run_measured([WINE, program, archive], cwd=BIN)
-            with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as out:
-                line = out.read().strip()
-            tree_ms = float(line.split("), tree ")[1].split(" ms")[0])
-            runs.append((tree_ms, line))
-        runs.sort()
-        print(f"model {name:<28} {runs[len(runs) // 2][1]}", flush=True)
+        texts, shares = output_of_runs([WINE, program, archive], max(RUNS, 3), "first-tree-share")
+        print(f"model {name:<28} {texts[(len(texts) - 1) // 2].splitlines()[0]}"
+              f" | first tree / listing over the runs {spread(shares, digits=2)}", flush=True)
 
 
 def view_benchmarks():
-    """Shows every file of the listing benchmark's archives in the archive view and sorts them by each
-    column; the program prints its own figures and verdicts (the run with the median slowest sort is shown)."""
+    """Shows every file of the listing benchmark's archives in the archive view and sorts them by
+    each column, each sort starting from another column's order and including the repaint; and
+    "Select all" on a list of 200,000 rows. The program prints its own figures and verdicts (the
+    run with the median slowest sort is shown, with the spread of the runs)."""
     program = os.path.join(BUILD, "bench", "bench_view.exe")
     if not os.path.exists(program):
         return
-    for name in ("100000 files.7z", "100000 files.zip"):
+    for name in ("100000 files.7z", "100000 files.zip", "200000 files.zip"):
         archive = os.path.join(WORK, name.replace(" ", "-"))
-        make_listing_archive(archive)
+        if name.startswith("200000"):
+            make_zip_of_empty_files(archive, folders=200, per_folder=1000)
+        else:
+            make_listing_archive(archive)
+        texts, slowest = output_of_runs([WINE, program, archive], max(RUNS, 3), "slowest-share")
+        selects = [figure_in(text, "select-all-ms") for text in texts]
+        print(f"view {name}: {texts[(len(texts) - 1) // 2]}", flush=True)
+        print(f"view {name}: slowest sort / listing over the runs {spread(slowest)};"
+              f" \"Select all\" {median(selects):.1f} ms {spread(selects, digits=1)}"
+              f" ({verdict(median(selects) <= 100)}: goal 100 ms)", flush=True)
+
+
+def make_zip_of_empty_files(path, folders, per_folder):
+    """A zip of folders x per_folder empty files (d000/f000000.txt...), written directly: a tree
+    of a million files on disk would take longer to make than the archive."""
+    if os.path.exists(path):
+        return
+    import zipfile
+    with zipfile.ZipFile(path + ".part", "w", zipfile.ZIP_STORED) as archive:
+        number = 0
+        for folder in range(folders):
+            for _ in range(per_folder):
+                info = zipfile.ZipInfo(f"d{folder:03d}/f{number:07d}.txt", date_time=(2024, 1, 2, 3, 4, 6))
+                archive.writestr(info, b"")
+                number += 1
+    os.replace(path + ".part", path)
+
+
+def print_benchmarks():
+    """Prints every file of the listing benchmark's archive (100,000 files) and of one of 10,000 files onto
+    metafile pages; the program prints its figures and verdict (goal: at most 2 s per 10,000 items, so the
+    larger list costs about ten times the smaller one). The run with the median time is shown."""
+    program = os.path.join(BUILD, "bench", "bench_print.exe")
+    if not os.path.exists(program):
+        return
+    small = os.path.join(WORK, "small-10000")
+    make_small_files_tree(small, 10_000)
+    archives = [("10000 files.zip", os.path.join(WORK, "10000-files.zip")),
+                ("100000 files.zip", os.path.join(WORK, "100000-files.zip"))]
+    make_archive(archives[0][1], small, ["-tzip"])
+    make_listing_archive(archives[1][1])
+    for name, archive in archives:
         runs = []
-        for _ in range(RUNS):
+        for _ in range(HEAVY_RUNS):
             run_measured([WINE, program, archive], cwd=BIN)
             with open(os.path.join(WORK, "last-output.txt"), encoding="utf-8", errors="replace") as out:
                 text = out.read().strip()
-            slowest = float(text.split("sorting: slowest ")[1].split(" ms")[0])
-            runs.append((slowest, text))
+            runs.append((float(text.split(" in ")[1].split(" s")[0]), text))
         runs.sort()
-        print(f"view {name}: {runs[len(runs) // 2][1]}", flush=True)
+        print(f"print {name}: {runs[len(runs) // 2][1]}", flush=True)
 
 
 def make_mixed_tree(root):
@@ -164,65 +244,6 @@ def make_mixed_tree(root):
     open(marker, "w").close()
 
 
-def creation_benchmarks():
-    """Creates a 7z (LZMA2) and a zip (Deflate) of the mixed tree, through Tarnel and through 7z.exe."""
-    tree = os.path.join(WORK, "mixed")
-    make_mixed_tree(tree)
-    creator = os.path.join(BUILD, "bench", "bench_create.exe")
-    # format, method and level index for Tarnel; the same choices as 7z.exe switches.
-    cases = (("7z LZMA2", "created.7z", ["7z", "", "3"], ["-t7z", "-mx=5", "-ms=on", "-mmt=on"]),
-             ("zip Deflate", "created.zip", ["Zip", "Deflate", "3"], ["-tzip", "-mm=Deflate", "-mx=5", "-mfb=32", "-mmt=on"]))
-    for name, file_name, ours_args, reference_switches in cases:
-        archive = os.path.join(WORK, file_name)
-
-        def timed(argv, cwd):
-            times, peaks = [], []
-            for _ in range(min(RUNS, 3)):   # a run takes minutes: three are enough for a median
-                if os.path.exists(archive):
-                    os.remove(archive)
-                t, m = run_measured(argv, cwd)
-                times.append(t)
-                peaks.append(m)
-            return statistics.median(times), max(peaks)
-
-        ours = timed([WINE, creator, archive, tree, *ours_args], BIN)
-        ref = timed([WINE, REFERENCE, "a", "-bso0", "-bsp0", *reference_switches, archive, "."], tree)
-        report(f"create {name} (200 MB mixed)", ours, ref)
-
-
-def extraction_benchmarks():
-    """Extracts and tests a 7z (LZMA2) and a zip (Deflate) of the mixed tree, through Tarnel and through 7z.exe."""
-    import shutil
-    tree = os.path.join(WORK, "mixed")
-    make_mixed_tree(tree)
-    program = os.path.join(BUILD, "bench", "bench_extract.exe")
-    out = os.path.join(WORK, "extracted")
-    cases = (("7z LZMA2", "mixed.7z", ["-t7z", "-mx=5", "-ms=on"]),
-             ("zip Deflate", "mixed.zip", ["-tzip", "-mm=Deflate", "-mx=5"]))
-    for name, file_name, switches in cases:
-        archive = os.path.join(WORK, file_name)
-        make_archive(archive, tree, switches)
-
-        def into_empty_folder(argv, cwd):
-            times, peaks = [], []
-            for _ in range(RUNS):
-                shutil.rmtree(out, ignore_errors=True)
-                os.makedirs(out)
-                t, m = run_measured(argv, cwd)
-                times.append(t)
-                peaks.append(m)
-            shutil.rmtree(out, ignore_errors=True)
-            return statistics.median(times), max(peaks)
-
-        ours = into_empty_folder([WINE, program, "x", archive, out], BIN)
-        ref = into_empty_folder([WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive],
-                                os.path.dirname(REFERENCE))
-        report(f"extract {name} (200 MB mixed)", ours, ref)
-        ours = measure([WINE, program, "t", archive], cwd=BIN)
-        ref = measure([WINE, REFERENCE, "t", "-bso0", "-bsp0", archive], cwd=os.path.dirname(REFERENCE))
-        report(f"test {name} (200 MB mixed)", ours, ref)
-
-
 BARE = os.path.join(BUILD, "bench", "bench_bare.exe")
 
 
@@ -251,29 +272,33 @@ def read_through(path):
                 pass
 
 
-def compare_with_bare(name, ours_argv, bare_argv, runs, before=None, inputs=()):
-    """Alternates the engine's program and the bare harness (the format library driven directly,
-    doing only the work); prints the engine's time and peak memory as ratios to the harness with
-    their verdicts (goals: time 1.05, memory 1.2) and, where a figure misses, where the
-    difference goes. The inputs (the archive, the source folder) are read through before every
-    run, so that neither side pays alone for bringing them into the disk cache."""
-    ours, bare = [], []
-    for _ in range(runs):
-        for side, argv in ((ours, ours_argv), (bare, bare_argv)):
-            if before:
-                before()
-            for path in inputs:
-                read_through(path)
-            side.append(run_figures(argv, BIN))
-    ours.sort(key=lambda run: run[0])
-    bare.sort(key=lambda run: run[0])
-    (t1, _, f1), (t2, _, f2) = ours[(len(ours) - 1) // 2], bare[(len(bare) - 1) // 2]
+def compare_with_bare(name, ours_argv, bare_argv, runs, before=None, inputs=(), reference=None):
+    """Alternates the engine's program, the bare harness (the format library driven directly,
+    doing only the work) and, for information, the console 7z.exe (reference: its argv and
+    folder); judges the engine's time and peak memory against the harness (goals: time 1.05,
+    memory 1.2) and, where a figure misses, prints where the difference goes. Every figure is the
+    median of the runs with their spread. The inputs (the archive, the source folder) are read
+    through before every run, so that no side pays alone for bringing them into the disk cache."""
+    sides = [lambda: run_figures(ours_argv, BIN), lambda: run_figures(bare_argv, BIN)]
+    if reference:
+        sides.append(lambda: run_figures(reference[0], reference[1]))
+    results = alternate(sides, runs, before=before, inputs=inputs)
+    ours, bare = results[0], results[1]
+    by_time = lambda run: run[0]
+    (t1, _, f1), (t2, _, f2) = median_run(ours, by_time), median_run(bare, by_time)
     m1, m2 = max(run[1] for run in ours), max(run[1] for run in bare)
     time_ratio, memory_ratio = t1 / t2, m1 / m2
     time_met, memory_met = time_ratio <= 1.05, memory_ratio <= 1.2
-    print(f"bare {name:<32} engine {t1:8.3f} s {m1 / 1024:7.1f} MB | bare {t2:8.3f} s {m2 / 1024:7.1f} MB"
-          f" | time {time_ratio:5.2f} ({'met' if time_met else 'MISSED'}: goal 1.05)"
-          f" | memory {memory_ratio:5.2f} ({'met' if memory_met else 'MISSED'}: goal 1.2)", flush=True)
+    seven = ""
+    if reference:
+        t3 = median(run[0] for run in results[2])
+        m3 = max(run[1] for run in results[2])
+        seven = (f" | 7z.exe {t3:8.3f} s {spread([r[0] for r in results[2]])} {m3 / 1024:7.1f} MB"
+                 f" (engine / 7z.exe {t1 / t3:5.2f}, for information)")
+    print(f"bare {name:<32} engine {t1:8.3f} s {spread([r[0] for r in ours])} {m1 / 1024:7.1f} MB"
+          f" | bare {t2:8.3f} s {spread([r[0] for r in bare])} {m2 / 1024:7.1f} MB"
+          f" | time {time_ratio:5.2f} ({verdict(time_met)}: goal 1.05)"
+          f" | memory {memory_ratio:5.2f} ({verdict(memory_met)}: goal 1.2){seven}", flush=True)
     if time_met and memory_met:
         return
     # The engine's "open" holds the loading of the format library; the harness prints it apart.
@@ -299,46 +324,72 @@ def compare_with_bare(name, ours_argv, bare_argv, runs, before=None, inputs=()):
     print(f"{'':<5}{'':<32} where the difference goes: {'; '.join(where)}", flush=True)
 
 
-def bare_benchmarks():
-    """The engine (the same programs as beside 7z.exe) beside the format library driven directly by
-    bench_bare: listing, extraction, test and creation on the 100,000-file and 200 MB archives."""
-    import shutil
+def median_run(runs, key):
+    """The run whose key is the median of the runs' keys."""
+    return sorted(runs, key=key)[(len(runs) - 1) // 2]
+
+
+BARE_ARCHIVES = (("100000 files.7z", "100000-files.7z", "small", ["-t7z"]),
+                 ("100000 files.zip", "100000-files.zip", "small", ["-tzip"]),
+                 ("200 MB mixed.7z", "mixed.7z", "mixed", ["-t7z", "-mx=5", "-ms=on"]),
+                 ("200 MB mixed.zip", "mixed.zip", "mixed", ["-tzip", "-mm=Deflate", "-mx=5"]))
+
+
+def bare_inputs():
     make_small_files_tree(os.path.join(WORK, "small"), 100_000)
     make_mixed_tree(os.path.join(WORK, "mixed"))
-    archives = (("100000 files.7z", "100000-files.7z", "small", ["-t7z"]),
-                ("100000 files.zip", "100000-files.zip", "small", ["-tzip"]),
-                ("200 MB mixed.7z", "mixed.7z", "mixed", ["-t7z", "-mx=5", "-ms=on"]),
-                ("200 MB mixed.zip", "mixed.zip", "mixed", ["-tzip", "-mm=Deflate", "-mx=5"]))
+    for _, file_name, tree, switches in BARE_ARCHIVES:
+        make_archive(os.path.join(WORK, file_name), os.path.join(WORK, tree), switches)
+
+
+def listing_benchmarks():
+    """The engine's open and listing (bench_list) beside the bare harness and 7z.exe l."""
+    bare_inputs()
     lister = os.path.join(BUILD, "bench", "bench_list.exe")
+    for name, file_name, _, _ in BARE_ARCHIVES:
+        archive = os.path.join(WORK, file_name)
+        compare_with_bare(f"list {name}", [WINE, lister, archive], [WINE, BARE, "l", archive], RUNS,
+                          inputs=[archive], reference=([WINE, REFERENCE, "l", archive], os.path.dirname(REFERENCE)))
+
+
+def extraction_benchmarks():
+    """Extraction and test of every item (bench_extract) beside the bare harness and 7z.exe x and t.
+    100,000 files are written in minutes under Wine: the 7z archive stands for both formats."""
+    import shutil
+    bare_inputs()
     extractor = os.path.join(BUILD, "bench", "bench_extract.exe")
-    creator = os.path.join(BUILD, "bench", "bench_create.exe")
     out = os.path.join(WORK, "extracted-bare")
-    heavy = HEAVY_RUNS
 
     def empty_output():
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
 
-    for name, file_name, tree, switches in archives:
-        archive = os.path.join(WORK, file_name)
-        make_archive(archive, os.path.join(WORK, tree), switches)
-        compare_with_bare(f"list {name}", [WINE, lister, archive], [WINE, BARE, "l", archive], RUNS, inputs=[archive])
-    for name, file_name, tree, switches in archives:
-        # 100,000 files are written in minutes under Wine: the 7z archive stands for both formats.
+    for name, file_name, _, _ in BARE_ARCHIVES:
         if file_name == "100000-files.zip":
             continue
         archive = os.path.join(WORK, file_name)
-        runs = heavy
         compare_with_bare(f"extract {name}", [WINE, extractor, "x", archive, out], [WINE, BARE, "x", archive, out],
-                          runs, before=empty_output, inputs=[archive])
-        compare_with_bare(f"test {name}", [WINE, extractor, "t", archive], [WINE, BARE, "t", archive], runs,
-                          inputs=[archive])
+                          HEAVY_RUNS, before=empty_output, inputs=[archive],
+                          reference=([WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive],
+                                     os.path.dirname(REFERENCE)))
+        compare_with_bare(f"test {name}", [WINE, extractor, "t", archive], [WINE, BARE, "t", archive], HEAVY_RUNS,
+                          inputs=[archive],
+                          reference=([WINE, REFERENCE, "t", "-bso0", "-bsp0", archive], os.path.dirname(REFERENCE)))
     shutil.rmtree(out, ignore_errors=True)
-    # The engine's choices (format, method, level index) and the properties it gives the library for them.
-    formats = (("7z", ["7z", "", "3"], ["x=5", "mt=on", "s=on"]),
-               ("zip", ["Zip", "Deflate", "3"], ["x=5", "m=Deflate", "fb=32", "mt=on"]))
+
+
+def creation_benchmarks():
+    """Creation from the 100,000 small files (7z) and the 200 MB mixed tree (7z LZMA2, zip Deflate)
+    by bench_create beside the bare harness and 7z.exe a with the same choices."""
+    bare_inputs()
+    creator = os.path.join(BUILD, "bench", "bench_create.exe")
+    # The engine's choices (format, method, level index), the properties the harness gives the
+    # library for them, and the same as 7z.exe switches.
+    formats = (("7z", ["7z", "", "3"], ["x=5", "mt=on", "s=on"], ["-t7z", "-mx=5", "-ms=on", "-mmt=on"]),
+               ("zip", ["Zip", "Deflate", "3"], ["x=5", "m=Deflate", "fb=32", "mt=on"],
+                ["-tzip", "-mm=Deflate", "-mx=5", "-mfb=32", "-mmt=on"]))
     for tree, label in (("small", "100000 files"), ("mixed", "200 MB mixed")):
-        for extension, ours_args, properties in formats:
+        for extension, ours_args, properties, switches in formats:
             if tree == "small" and extension == "zip":
                 continue
             archive = os.path.join(WORK, f"created-bare.{extension}")
@@ -349,9 +400,18 @@ def bare_benchmarks():
 
             source = os.path.join(WORK, tree)
             compare_with_bare(f"create {label}.{extension}", [WINE, creator, archive, source, *ours_args],
-                              [WINE, BARE, "a", archive, source, *properties], heavy,
-                              before=no_archive, inputs=[source])
+                              [WINE, BARE, "a", archive, source, *properties], HEAVY_RUNS,
+                              before=no_archive, inputs=[source],
+                              reference=([WINE, REFERENCE, "a", "-bso0", "-bsp0", *switches, archive, "."], source))
             no_archive()
+
+
+def bare_benchmarks():
+    """The engine beside the format library driven directly by bench_bare, with 7z.exe for
+    information: listing, extraction, test and creation."""
+    listing_benchmarks()
+    extraction_benchmarks()
+    creation_benchmarks()
 
 
 def chain_benchmarks():
@@ -377,7 +437,7 @@ def chain_benchmarks():
         archive = os.path.join(WORK, file_name)
         make_archive(archive, tree, switches)
         engine, chain, gaps, hops = [], [], [], []
-        for _ in range(RUNS):   # alternated, so all sides see the same state of the disk cache
+        for _ in range(max(RUNS, 3)):   # alternated, so all sides see the same state of the disk cache
             engine.append(figures("engine", archive, out))
             run = figures("chain", archive, out)
             chain.append(run)
@@ -397,7 +457,8 @@ def chain_benchmarks():
                            "between-us", "start-ms")}
         gap = max(gaps)
         added = t_chain - t_engine
-        print(f"chain extract {name:<20} engine {t_engine:8.3f} s | chain {t_chain:8.3f} s"
+        print(f"chain extract {name:<20} engine {t_engine:8.3f} s {spread([r['seconds'] for r in engine])}"
+              f" | chain {t_chain:8.3f} s {spread([r['seconds'] for r in chain])}"
               f" | added {added:+7.3f} s ({(t_chain / t_engine - 1) * 100:+5.1f} %) | {reports} reports,"
               f" {added / max(reports, 1) * 1e6:6.1f} us each", flush=True)
         print(f"{'':<14}{'':<20} one report: wake the GUI thread {hop['wake-gui-us']:6.1f} us"
@@ -417,7 +478,7 @@ def chain_benchmarks():
             allowed = reports * trip / 1e6 + 0.05 * t_engine
             print(f"{'':<14}{'':<20} goal with the bare round trip {label}: added {added:6.3f} s <="
                   f" {reports} x {trip:6.1f} us + 5 % of the engine = {allowed:6.3f} s"
-                  f" ({'met' if added <= allowed else 'MISSED'})", flush=True)
+                  f" | ratio {added / allowed:5.2f} ({verdict(added <= allowed)}: goal 1.0)", flush=True)
         print(f"{'':<14}{'':<20} longest GUI gap {gap:6.1f} ms ({'met' if gap <= 100 else 'MISSED'}: goal 100 ms)",
               flush=True)
 
@@ -469,15 +530,15 @@ def viewer_benchmarks():
     page_ms = first_large["first-page-ms"]
     print(f"viewer first page of 1 GB   {page_ms:8.1f} ms | of 1 MB {first_small['first-page-ms']:8.1f} ms"
           f" ({'met' if page_ms <= 100 else 'MISSED'}: goal 100 ms)", flush=True)
-    runs = []
-    for _ in range(RUNS):   # alternated, so both sides see the same state of the disk cache
-        runs.append((run_figures([WINE, program, "index", large], BIN)[2],
-                     run_figures([WINE, program, "read", large], BIN)[2]))
-    index = sorted((r[0] for r in runs), key=lambda r: r["seconds"])[len(runs) // 2]
-    read = sorted((r[1] for r in runs), key=lambda r: r["seconds"])[len(runs) // 2]
+    indexes, reads = alternate([lambda: run_figures([WINE, program, "index", large], BIN)[2],
+                                lambda: run_figures([WINE, program, "read", large], BIN)[2]], max(RUNS, 3),
+                               inputs=[large])
+    index = median_run(indexes, lambda r: r["seconds"])
+    read = median_run(reads, lambda r: r["seconds"])
     ratio = index["mb-per-s"] / read["mb-per-s"]
     per_line = index["index-bytes-per-line"]
-    print(f"viewer indexing of 1 GB     {index['mb-per-s']:8.1f} MB/s | plain read {read['mb-per-s']:8.1f} MB/s"
+    print(f"viewer indexing of 1 GB     {index['mb-per-s']:8.1f} MB/s {spread([r['mb-per-s'] for r in indexes], digits=0)}"
+          f" | plain read {read['mb-per-s']:8.1f} MB/s {spread([r['mb-per-s'] for r in reads], digits=0)}"
           f" | ratio {ratio:5.2f} ({'met' if ratio >= 0.5 else 'MISSED'}: goal 0.5)"
           f" | {int(index['lines'])} lines, index {per_line:5.2f} bytes a line"
           f" ({'met' if per_line <= 8 else 'MISSED'}: goal 8)", flush=True)
@@ -494,10 +555,128 @@ SECTIONS = {
     "program": lambda: program_benchmarks(),
     "cmdline": lambda: command_line_benchmarks(),
     "viewer": lambda: viewer_benchmarks(),
+    "print": lambda: print_benchmarks(),
     "extract_command": lambda: extract_command_benchmarks(),
     "new_archive_command": lambda: new_archive_command_benchmarks(),
     "transfer": lambda: transfer_benchmarks(),
+    "update": lambda: update_benchmarks(),
+    "shell": lambda: shell_benchmarks(),
+    "settings": lambda: settings_benchmarks(),
 }
+
+
+def update_benchmarks():
+    """A check for a newer version asked for by the user against a server on 127.0.0.1, port 80 (the
+    program's port): command 52 until the message that no newer version exists, beside the least
+    program that sends the same GET with WinINet and reads the answer; goal: at most 1.5 times as
+    long. Both figures are taken inside their processes, each run a new process."""
+    import http.server
+    import threading
+    program = os.path.join(BUILD, "bench", "bench_update.exe")
+    reference = os.path.join(BUILD, "bench", "bench_wininet_get.exe")
+    if not os.path.exists(program) or not os.path.exists(reference):
+        print("update: the update benchmarks are not built", flush=True)
+        return
+    reply = (b"<?xml version=\"1.0\"?><Update><NeedUpdate>0</NeedUpdate><CurrentVersion>1.2.0.43875</CurrentVersion>"
+             b"<InstallUrl>http://127.0.0.1/get</InstallUrl><WhatNewUrl>http://127.0.0.1/new</WhatNewUrl></Update>")
+
+    class Answer(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml")
+            self.send_header("Content-Length", str(len(reply)))
+            self.end_headers()
+            self.wfile.write(reply)
+
+        def log_message(self, *args):
+            pass
+
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 80), Answer)
+    except OSError as error:
+        print(f"update: port 80 of 127.0.0.1 is not free ({error})", flush=True)
+        return
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        ours, ref = [], []
+        for _ in range(RUNS):   # alternated, so both sides see the same state of Wine and the server
+            ours.append(run_figures([WINE, program], BIN)[2]["check-ms"])
+            ref.append(run_figures([WINE, reference, "/update/check?version=1.2.0.43875&manual=1&client=x&lang=en"],
+                                   BIN)[2]["check-ms"])
+    finally:
+        server.shutdown()
+        server.server_close()
+    t_ours, t_ref = statistics.median(ours), statistics.median(ref)
+    ratio = t_ours / t_ref
+    print(f"update check, command 52 to its message  ours {t_ours:8.1f} ms | WinINet GET {t_ref:8.1f} ms"
+          f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
+
+
+def shell_benchmarks():
+    """The shell extension: its first menu in a fresh process beside the least a host does to learn
+    the formats (7z.dll loaded, its format names read), goal 1.5 times; later menus for 10,000 paths,
+    goal 50 ms; a hand-over of 1,000 dropped paths, goal 200 ms."""
+    bench = os.path.join(BUILD, "bench", "bench_shell.exe")
+    if not os.path.exists(bench):
+        print("shell: RavoShell.dll is not built", flush=True)
+        return
+    first, minimal = [], []
+    for _ in range(RUNS):
+        first.append(run_measured([WINE, bench, "first-menu"], cwd=BIN)[0])
+        minimal.append(run_measured([WINE, bench, "minimal"], cwd=BIN)[0])
+    t_first, t_minimal = statistics.median(first) * 1000, statistics.median(minimal) * 1000
+    ratio = t_first / t_minimal
+    print(f"shell first menu in a fresh process  ours {t_first:8.1f} ms | 7z.dll formats read {t_minimal:8.1f} ms"
+          f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
+    _, _, figures = run_figures([WINE, bench, "later"], cwd=BIN)
+    later, hand_over = figures["later-menu-ms"], figures["hand-over-ms"]
+    print(f"shell later menu of 10,000 paths {later:8.1f} ms ({'met' if later <= 50 else 'MISSED'}: goal 50 ms)"
+          f" | hand-over of 1,000 paths {hand_over:8.1f} ms ({'met' if hand_over <= 200 else 'MISSED'}:"
+          f" goal 200 ms)", flush=True)
+
+
+def same_tree(source, copy):
+    """Empty when every file of the source is in the copy with the same bytes."""
+    import filecmp
+    for folder, _, names in os.walk(source):
+        for file_name in names:
+            if file_name == ".complete":
+                continue
+            original = os.path.join(folder, file_name)
+            extracted = os.path.join(copy, os.path.relpath(original, source))
+            if not os.path.isfile(extracted) or not filecmp.cmp(original, extracted, shallow=False):
+                return f"{extracted} is missing or differs"
+    return ""
+
+def holds_7z(archive_path, source):
+    """Empty when the 7z archive holds every file of the source, tested by 7zz."""
+    wanted = sum(len([n for n in names if n != ".complete"]) for _, _, names in os.walk(source))
+    tested = subprocess.run(["7zz", "t", archive_path], capture_output=True, text=True)
+    if tested.returncode != 0:
+        return f"7zz t failed: {tested.stdout[-400:]}"
+    import re
+    found = re.search(r"^Files: (\d+)", tested.stdout, re.M)
+    held = int(found.group(1)) if found else 0
+    return "" if held >= wanted else f"{held} files held, {wanted} wanted"
+
+
+def holds_tree(archive_path, source):
+    """Empty when the zip holds every file of the source, whole and undamaged."""
+    import zipfile
+    wanted = {os.path.relpath(os.path.join(folder, n), source).replace(os.sep, "/")
+              for folder, _, names in os.walk(source) for n in names if n != ".complete"}
+    try:
+        with zipfile.ZipFile(archive_path) as z:
+            held = {info.filename.rstrip("/") for info in z.infolist() if not info.is_dir()}
+            damaged = z.testzip()
+    except (OSError, zipfile.BadZipFile) as error:
+        return str(error)
+    prefix = os.path.basename(source) + "/"
+    held = {name[len(prefix):] if name.startswith(prefix) else name for name in held}
+    missing = wanted - held
+    if missing:
+        return f"{len(missing)} files missing, such as {sorted(missing)[0]}"
+    return f"{damaged} is damaged" if damaged else ""
 
 
 def extract_command_benchmarks():
@@ -520,6 +699,9 @@ def extract_command_benchmarks():
             shutil.rmtree(out, ignore_errors=True)
             os.makedirs(out)
             seconds, peak, figures = run_figures([WINE, program, archive, out], BIN)
+            problem = same_tree(tree, out)
+            if problem:
+                raise SystemExit(f"extract command {name}: the result is wrong: {problem}")
             runs["ours"].append((seconds, peak))
             for phase in phases:
                 phases[phase].append(figures.get(phase, 0.0))
@@ -530,13 +712,13 @@ def extract_command_benchmarks():
         shutil.rmtree(out, ignore_errors=True)
         ours = (statistics.median(t for t, _ in runs["ours"]), max(m for _, m in runs["ours"]))
         ref = (statistics.median(t for t, _ in runs["ref"]), max(m for _, m in runs["ref"]))
-        report(f"extract command {name}", ours, ref)
+        report(f"extract command {name}", runs)
         ratio = ours[0] / ref[0]
         print(f"  extract command {name}: {ratio:5.2f} ({'met' if ratio <= 1.05 else 'MISSED'}: goal 1.05)", flush=True)
-        median = {phase: statistics.median(values) for phase, values in phases.items()}
-        print(f"  where the time goes: opening in the model {median['open']:.3f} s, the dialog until answered"
-              f" {median['dialog']:.3f} s, the extraction with its progress {median['extraction']:.3f} s,"
-              f" the process's start and end {ours[0] - sum(median.values()):.3f} s", flush=True)
+        phase_median = {phase: statistics.median(values) for phase, values in phases.items()}
+        print(f"  where the time goes: opening in the model {phase_median['open']:.3f} s, the dialog until answered"
+              f" {phase_median['dialog']:.3f} s, the extraction with its progress {phase_median['extraction']:.3f} s,"
+              f" the process's start and end {ours[0] - sum(phase_median.values()):.3f} s", flush=True)
 
 
 
@@ -559,6 +741,9 @@ def new_archive_command_benchmarks():
             if os.path.exists(archive):
                 os.remove(archive)
             seconds, peak, figures = run_figures([WINE, program, archive, tree, *ours_args], BIN)
+            problem = holds_tree(archive, tree) if archive.endswith(".zip") else holds_7z(archive, tree)
+            if problem:
+                raise SystemExit(f"new archive command {name}: the result is wrong: {problem}")
             runs["ours"].append((seconds, peak))
             for phase in phases:
                 phases[phase].append(figures.get(phase, 0.0))
@@ -569,14 +754,14 @@ def new_archive_command_benchmarks():
             os.remove(archive)
         ours = (statistics.median(t for t, _ in runs["ours"]), max(m for _, m in runs["ours"]))
         ref = (statistics.median(t for t, _ in runs["ref"]), max(m for _, m in runs["ref"]))
-        report(f"new archive command {name}", ours, ref)
+        report(f"new archive command {name}", runs)
         ratio = ours[0] / ref[0]
         print(f"  new archive command {name}: {ratio:5.2f} ({'met' if ratio <= 1.05 else 'MISSED'}: goal 1.05)",
               flush=True)
-        median = {phase: statistics.median(values) for phase, values in phases.items()}
-        print(f"  where the time goes: the command until its scan was queued {median['command']:.3f} s,"
-              f" the scan and creation with their progress {median['creation']:.3f} s,"
-              f" the process's start and end {ours[0] - sum(median.values()):.3f} s", flush=True)
+        phase_median = {phase: statistics.median(values) for phase, values in phases.items()}
+        print(f"  where the time goes: the command until its scan was queued {phase_median['command']:.3f} s,"
+              f" the scan and creation with their progress {phase_median['creation']:.3f} s,"
+              f" the process's start and end {ours[0] - sum(phase_median.values()):.3f} s", flush=True)
 
 def transfer_benchmarks():
     """Items of the program handed to another program: 1,000 files (about 100 MB) of the mixed tree
@@ -650,10 +835,11 @@ def transfer_benchmarks():
 
 
 def program_benchmarks():
-    """Ravo.exe as its user starts it: the listing benchmark's archives given on its command line,
-    timed until its list shows the root items, beside 7z.exe listing the same archive; its start-up
-    beside the least windowed program; the memory it keeps per item. The program's settings files
-    are put back afterwards."""
+    """Ravo.exe as its user starts it: its start-up beside the least windowed program; the listing
+    benchmark's archives and an archive of 1,000,000 entries given on its command line, timed
+    until its list shows the root items painted, beside the bare harness's open and listing plus
+    the least window's start-up (and 7z.exe l); the memory it keeps per item and its peak working
+    set. The program's settings files are put back afterwards."""
     program = os.path.join(BIN, "Ravo.exe")
     bench = os.path.join(BUILD, "bench", "bench_program.exe")
     minimal = os.path.join(BUILD, "bench", "bench_window.exe")
@@ -676,32 +862,62 @@ def program_benchmarks():
             with open(path, "rb") as f:
                 kept[path] = f.read()
     try:
-        starts = [figures("start", program) for _ in range(RUNS)]
-        minimal_starts = [figures("start", minimal) for _ in range(RUNS)]
-        t_ours = statistics.median(s["painted-ms"] for s in starts)
-        t_minimal = statistics.median(s["painted-ms"] for s in minimal_starts)
-        idle = statistics.median(s["private-bytes"] for s in starts)
+        quiet = os.path.join(BUILD, "bench", "bench_settings.exe")
+        if os.path.exists(quiet):   # no start-up dialog or update check in the timed starts
+            run_measured([WINE, quiet, "quiet-program-settings"], cwd=BIN)
+        starts, minimal_starts = alternate([lambda: figures("start", program), lambda: figures("start", minimal)],
+                                           max(RUNS, 3))
+        ours_ms = [s["painted-ms"] for s in starts]
+        minimal_ms = [s["painted-ms"] for s in minimal_starts]
+        t_ours, t_minimal = median(ours_ms), median(minimal_ms)
+        idle = median(s["private-bytes"] for s in starts)
         ratio = t_ours / t_minimal
-        print(f"program start-up to a painted window  ours {t_ours:8.1f} ms | least window {t_minimal:8.1f} ms"
-              f" | ratio {ratio:5.2f} ({'met' if ratio <= 1.5 else 'MISSED'}: goal 1.5)", flush=True)
-        for name in ("100000 files.7z", "100000 files.zip"):
+        print(f"program start-up to a painted window  ours {t_ours:8.1f} ms {spread(ours_ms, digits=1)}"
+              f" | least window {t_minimal:8.1f} ms {spread(minimal_ms, digits=1)}"
+              f" | ratio {ratio:5.2f} ({verdict(ratio <= 1.5)}: goal 1.5)", flush=True)
+        million = os.path.join(WORK, "1000000-entries.zip")
+        make_zip_of_empty_files(million, folders=1000, per_folder=1000)
+        for name in ("100000 files.7z", "100000 files.zip", "1000000 entries.zip"):
             archive = os.path.join(WORK, name.replace(" ", "-"))
-            make_listing_archive(archive)
+            if archive != million:
+                make_listing_archive(archive)
             windows_archive = "Z:" + archive.replace("/", "\\")
-            runs = sorted((figures("open", program, windows_archive, os.path.basename(archive)) for _ in range(RUNS)),
-                          key=lambda r: r["total-ms"])
-            run = runs[len(runs) // 2]
-            reference = measure([WINE, REFERENCE, "l", archive], cwd=os.path.dirname(REFERENCE))[0] * 1000
-            engine = figures("engine", windows_archive)
-            per_item = (run["private-bytes"] - idle - engine["engine-bytes"]) / engine["items"]
-            ratio = run["total-ms"] / reference
-            gui = max(r["gui-answer-ms"] for r in runs)
-            print(f"program open {name:<18} {run['total-ms']:8.1f} ms (start {run['start-ms']:.1f}, open"
-                  f" {run['open-ms']:.1f}, tree {run['tree-ms']:.1f}, list {run['list-ms']:.1f}) | 7z.exe l"
-                  f" {reference:8.1f} ms | ratio {ratio:5.2f} ({'met' if ratio <= 1.0 else 'MISSED'}: goal 1.0)"
-                  f" | longest GUI answer {gui:6.1f} ms ({'met' if gui <= 100 else 'MISSED'}: goal 100 ms)"
-                  f" | {per_item:6.1f} bytes per item beyond the engine's records"
-                  f" ({'met' if per_item <= 300 else 'MISSED'}: goal 300)", flush=True)
+            # Alternated: the program to its painted list; the bare harness's open and listing
+            # with the least window's start-up, the least a windowed program that lists the
+            # archive can take; 7z.exe l for information.
+            opens, bares, leasts, sevens = alternate(
+                [lambda: figures("open", program, windows_archive, os.path.basename(archive)),
+                 lambda: run_figures([WINE, BARE, "l", archive], BIN)[2],
+                 lambda: figures("start", minimal),
+                 lambda: run_measured([WINE, REFERENCE, "l", archive], os.path.dirname(REFERENCE))[0] * 1000],
+                max(RUNS, 3), inputs=[archive])
+            totals = [r["total-ms"] for r in opens]
+            run = median_run(opens, lambda r: r["total-ms"])
+            bare_ms = median((b["load"] + b["open"] + b["work"]) * 1000 for b in bares)
+            least_ms = median(r["painted-ms"] for r in leasts)
+            reference = bare_ms + least_ms
+            seven = median(sevens)
+            gui = max(r["gui-answer-ms"] for r in opens)
+            peak = max(r["peak-working-set"] for r in opens) / 1048576
+            line = (f"program open {name:<19} {run['total-ms']:8.1f} ms {spread(totals, digits=1)} (start"
+                    f" {run['start-ms']:.1f}, open {run['open-ms']:.1f}, tree {run['tree-ms']:.1f}, list"
+                    f" {run['list-ms']:.1f}) | bare open and listing {bare_ms:7.1f} ms + least window {least_ms:6.1f} ms"
+                    f" = {reference:7.1f} ms | 7z.exe l {seven:8.1f} ms {spread(sevens, digits=1)}")
+            if archive == million:
+                ratio = run["total-ms"] / seven
+                line += (f" | ratio to 7z.exe l {ratio:5.2f} ({verdict(ratio <= 0.85)}: goal 0.85)"
+                         f" | peak working set {peak:6.1f} MiB ({verdict(peak <= 350)}: goal 350 MiB)"
+                         f" | ratio to bare + least window {run['total-ms'] / reference:5.2f}")
+            else:
+                engine = figures("engine", windows_archive)
+                per_item = (run["private-bytes"] - idle - engine["engine-bytes"]) / engine["items"]
+                ratio = run["total-ms"] / reference
+                line += (f" | ratio {ratio:5.2f} ({verdict(ratio <= 1.0)}: goal 1.0 against bare + least window;"
+                         f" {run['total-ms'] / seven:5.2f} of 7z.exe l)"
+                         f" | longest GUI answer {gui:6.1f} ms ({verdict(gui <= 100)}: goal 100 ms)"
+                         f" | {per_item:6.1f} bytes per item beyond the engine's records"
+                         f" ({verdict(per_item <= 300)}: goal 300) | peak working set {peak:6.1f} MiB")
+            print(line, flush=True)
     finally:
         for path, content in kept.items():
             with open(path, "wb") as f:
@@ -713,7 +929,7 @@ def command_line_benchmarks():
     window, the progress chain, the exit), beside 7z.exe with the same settings: "-ed" extraction
     of the mixed zip into an empty folder, and "-r -p -a" creation of a zip of the mixed tree with
     Deflate at the normal level ("-ld3"). Goal: at most 1.05 times the console program's time.
-    The program's exit code is always 1; a run that does not end in time is stopped and reported."""
+    A run that does not end in time is stopped and reported."""
     import shutil
     tree = os.path.join(WORK, "mixed")
     make_mixed_tree(tree)
@@ -739,20 +955,33 @@ def command_line_benchmarks():
                 return None
             return time.perf_counter() - start
 
-    def compare(name, ours_argv, ours_cwd, reference_argv, reference_cwd, prepare):
-        ours, reference = [], []
-        for _ in range(min(RUNS, 3)):
+    def compare(name, ours_argv, ours_cwd, reference_argv, reference_cwd, prepare, check, engine_argv=None):
+        """Alternates Ravo.exe and 7z.exe (and the engine alone, where given, for the split);
+        every run's result is checked before its time counts."""
+        ours, reference, engine = [], [], []
+        for _ in range(HEAVY_RUNS):
             prepare()
-            reference.append(run_measured(reference_argv, reference_cwd)[0])
-            prepare()
-            seconds = run_program(ours_argv, ours_cwd, max(60.0, 20 * reference[-1]))
+            seconds = run_program(ours_argv, ours_cwd, max(60.0, 20 * (reference[-1] if reference else 30.0)))
             if seconds is None:
                 print(f"{name:<34} Ravo.exe did not end in time: not measured", flush=True)
                 return
+            problem = check()
+            if problem:
+                raise SystemExit(f"{name}: Ravo.exe's result is wrong: {problem}")
             ours.append(seconds)
-        t1, t2 = statistics.median(ours), statistics.median(reference)
-        print(f"{name:<34} ours {t1:8.3f} s | 7z.exe {t2:8.3f} s | ratio {t1 / t2:5.2f}"
-              f" ({'met' if t1 / t2 <= 1.05 else 'MISSED'}: goal 1.05)", flush=True)
+            prepare()
+            reference.append(run_measured(reference_argv, reference_cwd)[0])
+            if engine_argv:
+                prepare()
+                engine.append(run_measured(engine_argv, BIN)[0])
+        t1, t2 = median(ours), median(reference)
+        print(f"{name:<34} ours {t1:8.3f} s {spread(ours)} | 7z.exe {t2:8.3f} s {spread(reference)}"
+              f" | ratio {t1 / t2:5.2f} ({verdict(t1 / t2 <= 1.05)}: goal 1.05)", flush=True)
+        if engine:
+            t3 = median(engine)
+            print(f"{'':<34} where the time goes: the engine's creation alone {t3:.3f} s {spread(engine)},"
+                  f" the rest (the process's start and end, the scan of the sources, the progress chain)"
+                  f" {t1 - t3:.3f} s", flush=True)
 
     def empty_out():
         shutil.rmtree(out, ignore_errors=True)
@@ -774,12 +1003,13 @@ def command_line_benchmarks():
     try:
         compare("command line -ed zip (200 MB mixed)", [WINE, ravo, "-ed", windows_path(archive), windows_path(out)],
                 BIN, [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE),
-                empty_out)
+                empty_out, lambda: same_tree(tree, out))
         shutil.rmtree(out, ignore_errors=True)
         compare("command line -a zip (200 MB mixed)",
                 [WINE, ravo, "-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)], BIN,
                 [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree,
-                no_archive)
+                no_archive, lambda: holds_tree(created, tree),
+                [WINE, os.path.join(BUILD, "bench", "bench_create.exe"), created, tree, "Zip", "Deflate", "3"])
         no_archive()
     finally:
         for path, content in kept.items():
@@ -787,13 +1017,39 @@ def command_line_benchmarks():
                 f.write(content)
 
 
+def settings_benchmarks():
+    """The settings dialog as command 50 shows it: from the command until every page has loaded, and
+    from OK until the dialog is gone (every page saved, each setting rewriting the settings file);
+    goal: each at most 0.5 s. Prints the settings file's writes for one OK."""
+    program = os.path.join(BUILD, "bench", "bench_settings.exe")
+    if not os.path.exists(program):
+        return
+    output = subprocess.run([WINE, program, str(RUNS)], cwd=BIN, capture_output=True, text=True, check=True).stdout
+    runs = []
+    for line in output.splitlines():
+        words = line.split()
+        runs.append({name: float(value) for name, value in zip(words[::2], words[1::2])})
+    if not runs:
+        raise SystemExit("bench_settings printed nothing")
+    opened = statistics.median(r["open-ms"] for r in runs)
+    ok = statistics.median(r["ok-ms"] for r in runs)
+    writes = int(statistics.median(r["writes-per-ok"] for r in runs))
+    print(f"settings dialog: pages loaded {opened:8.1f} ms ({'met' if opened <= 500 else 'MISSED'}: goal 500 ms)"
+          f" | OK until gone {ok:8.1f} ms ({'met' if ok <= 500 else 'MISSED'}: goal 500 ms)"
+          f" | {writes} settings file writes per OK", flush=True)
+
+
 def main():
     os.makedirs(WORK, exist_ok=True)
     # BENCH_ONLY=chain,bare runs some sections alone, for work on one of them.
     only = [name for name in os.environ.get("BENCH_ONLY", "").split(",") if name]
-    print(f"medians of {RUNS} runs ({HEAVY_RUNS} of the cases that take minutes); ratio = ours / 7z.exe")
+    print(f"medians of {RUNS} runs ({HEAVY_RUNS} of the cases that take minutes), alternated with their"
+          f" references, [the spread of the runs]; load average {os.getloadavg()[0]:.1f}", flush=True)
+    # "bare" names the three sections judged against the bare harness.
+    if "bare" in only:
+        only += ["list", "extract", "create"]
     for name, section in SECTIONS.items():
-        if not only or name in only:
+        if name != "bare" and (not only or name in only):
             section()
 
 

@@ -20,7 +20,7 @@
 //     logic's answer until the engine has it), hop-us (all of it), between-us (the GUI
 //     thread's other messages, painting and timers, per report), start-ms (the first report,
 //     which opens the dialog);
-//   bare: the round trip of the mechanism alone (a message to a window of the GUI thread,
+//   bare: the round trip of the mechanism alone (a message to a shown window of the GUI thread,
 //     answered through a result slot, the GUI thread in the same loop), hop-us, wake-gui-us,
 //     post-us (the part of it spent in the caller's PostMessage) and wake-caller-us, and
 //     event-hop-us with a plain event in place of the slot. With a gap, the caller works that
@@ -463,7 +463,7 @@ int RunChain(const std::wstring& path, const std::wstring& folder, const std::ws
     return 0;
 }
 
-// The bare round trip: a message to a window of the GUI thread, whose procedure answers
+// The bare round trip: a message to a shown window of the GUI thread, whose procedure answers
 // through a result slot (or a plain event) on which the caller waits.
 struct BareTrip {
     AOTL::detail::SyncResult<int>* slot = nullptr;
@@ -494,12 +494,20 @@ void Work(double seconds)
 int RunBare(int count, double gap)
 {
     ProcessWindow::Instance();
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&controls);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &BareWindowProc;
     windowClass.lpszClassName = L"BenchChainBareWindow";
+    // A visible window with a progress bar, as the chain's reports go to a shown progress dialog:
+    // the window system's work for a shown window is part of the trip on both sides.
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     ::RegisterClassW(&windowClass);
-    HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    nullptr, nullptr);
+    HWND window = ::CreateWindowExW(WS_EX_DLGMODALFRAME, windowClass.lpszClassName, L"bench", WS_POPUP | WS_CAPTION |
+                                    WS_SYSMENU | WS_VISIBLE, 100, 100, 400, 160, nullptr, nullptr, nullptr, nullptr);
+    ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 60, 370, 20, window, nullptr, nullptr, nullptr);
+    ::UpdateWindow(window);
     double postTime = 0, slotHop = 0, wakeGui = 0, wakeCaller = 0, eventHop = 0;
     std::atomic<bool> done{false};
     std::thread caller([&] {

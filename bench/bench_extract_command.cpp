@@ -47,7 +47,6 @@ public:
     }
     IExtractSource* GetExtractSource() override { return this; }
     void OpenFolderWindow(const std::wstring&) override {}
-    void ShowMainWindowAfterCommand() override {}
 
     ExtractItems GetSelectedItems() override { return ExtractItems(); }
     ExtractItems GetListItems() override { return ExtractItems(); }

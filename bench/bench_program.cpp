@@ -1,9 +1,10 @@
 // The program as its user starts it, measured from outside (this process, the same Wine):
 //   open ARCHIVE   Ravo.exe with the archive on its command line: the time from the process's
-//                  start until its list shows the archive's root items, split into the start
+//                  start until its list shows the archive's root items painted, split into the start
 //                  (the window exists), the open (the title names the archive: the engine's open
 //                  and the model's tree), the folder tree and the list; the longest time the GUI
-//                  thread took to answer while opening; the program's private bytes then.
+//                  thread took to answer while opening; the program's private bytes then and the
+//                  peak of its working set.
 //   start PROGRAM  a windowed program (Ravo.exe, or the minimal one beside it): the time from the
 //                  process's start until its window is shown and painted; its private bytes then.
 //   engine ARCHIVE the engine alone in this process: the private bytes its open archive and item
@@ -49,6 +50,13 @@ size_t PrivateBytes(HANDLE process)
         return 0;
     // Wine leaves the private usage empty; the commit charge is the same figure there.
     return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+size_t PeakWorkingSet(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    return ::GetProcessMemoryInfo(process, &counters, sizeof(counters)) ? counters.PeakWorkingSetSize : 0;
 }
 
 struct Started {
@@ -253,7 +261,8 @@ int OpenArchive(const std::wstring& program, const std::wstring& archive, const 
             if (!tree) tree = Descendant(frame, &IsTreeView);
             if (!list) list = Descendant(frame, &IsListView);
             if (openMs && tree && !treeMs && ::SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 1) treeMs = at;
-            if (list && ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0) {
+            // The list shows the root items once it holds them and has painted them.
+            if (list && ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 && !::GetUpdateRect(list, nullptr, FALSE)) {
                 listMs = at;
                 if (!openMs) openMs = at;
                 if (!treeMs) treeMs = at;
@@ -262,9 +271,12 @@ int OpenArchive(const std::wstring& program, const std::wstring& archive, const 
         ::Sleep(1);
     }
     const size_t privateBytes = PrivateBytes(started.info.hProcess);
+    const size_t peakBytes = PeakWorkingSet(started.info.hProcess);
     Close(started, frame);
-    std::printf("total-ms %.1f start-ms %.1f open-ms %.1f tree-ms %.1f list-ms %.1f gui-answer-ms %.1f private-bytes %zu\n",
-                listMs, windowMs, openMs - windowMs, treeMs - openMs, listMs - treeMs, longestAnswerMs, privateBytes);
+    std::printf("total-ms %.1f start-ms %.1f open-ms %.1f tree-ms %.1f list-ms %.1f gui-answer-ms %.1f private-bytes %zu"
+                " peak-working-set %zu\n",
+                listMs, windowMs, openMs - windowMs, treeMs - openMs, listMs - treeMs, longestAnswerMs, privateBytes,
+                peakBytes);
     return 0;
 }
 

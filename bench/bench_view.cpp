@@ -1,13 +1,17 @@
 // Shows an archive in the archive view (every file in one list, the flat style) and sorts it by
-// each column: the time of each sort beside the engine's own open and listing, the time the
-// GUI thread spends filling the view, and the memory the view keeps per item beyond the
-// model's tree, checked against the goals: a sort costs at most a quarter of the engine's
-// listing, and the view keeps at most 300 bytes per item.
+// each column: the time of each sort, from another column's order until the list is painted
+// again, beside the engine's own open and listing, the time the GUI thread spends filling the
+// view, the memory the view keeps per item beyond the model's tree, and "Select all", checked
+// against the goals: a sort costs at most a quarter of the engine's listing, the view keeps at
+// most 300 bytes per item, and "Select all" answers within 100 ms.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "ArchiveItemList.h"
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
 #include "PathUtils.h"
@@ -23,6 +27,7 @@ namespace {
 
 const double kSortShareGoal = 0.25;       // a sort costs at most a quarter of the engine's listing
 const double kBytesPerItemGoal = 300.0;   // beyond the engine's records and the model's tree
+const double kSelectAllGoalMs = 100.0;   // "Select all" answers within a tenth of a second
 const int kListings = 3;
 
 // The main window's part: it sends the controls' notifications back to them.
@@ -58,12 +63,8 @@ int wmain(int argc, wchar_t** argv)
 
     size_t items = 0;
     if (TimeEngineListing(argv[1], callback, items) < 0) return 1;
-    double listing = 0;
-    for (int run = 0; run < kListings; ++run) {
-        double elapsed = TimeEngineListing(argv[1], callback, items);
-        if (elapsed < 0) return 1;
-        if (run == 0 || elapsed < listing) listing = elapsed;
-    }
+    const double listing = MedianEngineListing(argv[1], callback, items, kListings);
+    if (listing < 0) return 1;
 
     // The view's settings are written as in the program: every change rewrites the file.
     wchar_t temp[MAX_PATH] = {};
@@ -101,26 +102,58 @@ int wmain(int argc, wchar_t** argv)
             items, rows, listing, fill, paint, static_cast<double>(viewBytes) / static_cast<double>(items),
             kBytesPerItemGoal, Verdict(static_cast<double>(viewBytes) / static_cast<double>(items) <= kBytesPerItemGoal));
 
+    // Each sort starts from another column's order (the one after it), so that no sort only
+    // turns the order around; the time runs until the list is painted again. The first sort by
+    // a column is ascending, the second the other way.
+    HWND list = view->GetListWindow();
+    auto sortAndPaint = [&](int column) {
+        const double begun = Now();
+        view->SortByColumn(column);
+        ::InvalidateRect(list, nullptr, FALSE);
+        ::UpdateWindow(list);
+        return MillisecondsSince(begun);
+    };
     bool allMet = true;
     double slowest = 0;
     for (int column = 0; column < Settings::View::ColumnCount; ++column) {
-        // The first sort by a column sorts ascending; the second one the other way.
+        sortAndPaint((column + 1) % Settings::View::ColumnCount);
+        Pump();
         double worst = 0;
         for (int direction = 0; direction < 2; ++direction) {
-            start = Now();
-            view->SortByColumn(column);
-            double elapsed = MillisecondsSince(start);
-            ::UpdateWindow(view->GetListWindow());
+            const double elapsed = sortAndPaint(column);
+            Pump();
             if (elapsed > worst) worst = elapsed;
         }
         const double share = worst / listing;
         allMet = allMet && share <= kSortShareGoal;
         if (worst > slowest) slowest = worst;
-        wprintf(L"  sort by column %d: %.1f ms (%.3f of listing)\n", column, worst, share);
+        // Where the time goes: the order of the entries alone, on a copy of the shown ones.
+        ArchiveItemList::Items entries = view->GetListItems();
+        std::reverse(entries.begin(), entries.end());
+        ItemSortState state;
+        state.directions.assign(Settings::View::ColumnCount, true);
+        state.sortColumn = column;
+        const double ordered = Now();
+        SortShown(state, entries);
+        wprintf(L"  sort by column %d: %.1f ms (%.3f of listing), of which ordering the entries %.1f ms\n", column, worst,
+                share, MillisecondsSince(ordered));
     }
     wprintf(L"sorting: slowest %.1f ms, %.3f of listing (goal <= %.2f: %ls); one write of the settings file "
             L"%.1f ms\n",
             slowest, slowest / listing, kSortShareGoal, Verdict(allMet), save);
+
+    // "Select all": the time until the window answers again, the list repainted.
+    start = Now();
+    view->OnSelectAll();
+    Pump();
+    ::UpdateWindow(list);
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(list, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &answer);
+    const double selectAll = MillisecondsSince(start);
+    const int selected = static_cast<int>(::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0));
+    wprintf(L"select all: %.1f ms for %d rows, %d selected (goal <= %.0f ms: %ls)\n", selectAll, rows, selected,
+            kSelectAllGoalMs, Verdict(selectAll <= kSelectAllGoalMs && selected == rows));
+    wprintf(L"slowest-share %.4f select-all-ms %.2f\n", slowest / listing, selectAll);
     frame.DestroyWindow();
     return 0;
 }

@@ -32,6 +32,11 @@ function(ravo_add_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RAVO_TEST_DIR})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ravo_testsupport
                         ole32 oleaut32 uuid shell32 shlwapi comctl32 comdlg32 user32 gdi32 advapi32 bcrypt)
+  # A program whose tests read its own image as GNU ld lays it out (its symbol table after the
+  # last section) names itself in RAVO_GNU_LD_TESTS.
+  if(NOT T_NAME IN_LIST RAVO_GNU_LD_TESTS)
+    target_link_options(${T_NAME} PRIVATE ${RAVO_TOOL_LINK_OPTIONS})
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1 WORKING_DIRECTORY ${RAVO_BIN_DIR})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
   if(NOT T_NAME MATCHES "${RAVO_WINDOWLESS_TESTS}")

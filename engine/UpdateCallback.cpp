@@ -15,7 +15,8 @@ CUpdateCallback::CUpdateCallback(const FileList& newFiles, const std::vector<Int
                                  boost::shared_ptr<IClientCallback> client, UInt32 attributeMask, bool encrypt)
     : keptItems_(keptItems), client_(client), encrypt_(encrypt), newFiles_(newFiles),
       isFolder_(newFiles.size(), false), storedWithoutData_(newFiles.size(), false),
-      dataAsked_(newFiles.size(), false), done_(newFiles.size(), false), attributeMask_(attributeMask) {}
+      dataAsked_(newFiles.size(), false), done_(newFiles.size(), false), attributeMask_(attributeMask),
+      disk_(newFiles) {}
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
@@ -55,7 +56,7 @@ HRESULT CUpdateCallback::ReadNewFile(int number) {
     fileInfo_ = ArchItemProperties();
     if (!file.first.empty()) {
         if (client_->SetCompleted(0) == ResultAbort) return E_ABORT;
-        const bool read = ReadDiskFileInfo(fileInfo_, file.first);
+        const bool read = disk_.Read(fileInfo_, file.first);
         isFolder_[number] = fileInfo_.isFolder;
         storedWithoutData_[number] = read && (fileInfo_.isFolder || fileInfo_.size == 0);
     } else {

@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "ArchItemProperties.h"
+#include "DiskInfoReader.h"
 #include "FormatInterfaces.h"
 #include "IClientCallback.h"
 #include "UnknownImpl.h"
@@ -59,6 +60,7 @@ private:
     std::vector<bool> dataAsked_;
     std::vector<bool> done_;
     UInt32 attributeMask_;
+    DiskInfoReader disk_;   // the new files' properties on disk, a folder at a time
     // The new file whose data the handler took last; its result reports it done.
     int streamedFile_ = -1;
     std::wstring givenPassword_;

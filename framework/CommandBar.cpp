@@ -194,6 +194,9 @@ struct CommandBarEngine::Impl {
     HMENU rootPopup = nullptr;
     HMENU lastMenu = nullptr;
     UINT lastFlags = 0;
+    // Where the mouse was last seen while popups are open: the system reports a mouse that
+    // rests under a popup as it appears, and only a mouse that moves switches popups.
+    POINT mouse{0, 0};
 
     bool altPressed = false;
     bool registered = false;
@@ -592,6 +595,7 @@ bool CommandBarEngine::ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
     if (index < 0 || index >= count || impl.tracking) return true;
     LeaveKeyboardMode();
     impl.tracking = true;
+    ::GetCursorPos(&impl.mouse);
     ThreadBars& bars = Bars();
     CToolBarCtrl toolBar(bar);
     while (index >= 0 && index < count && ::IsWindow(bar)) {
@@ -652,6 +656,10 @@ bool CommandBarEngine::FilterMenuMessage(const MSG& msg)
     switch (msg.message) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN: {
+        if (msg.message == WM_MOUSEMOVE) {
+            if (msg.pt.x == impl.mouse.x && msg.pt.y == impl.mouse.y) return false;
+            impl.mouse = msg.pt;
+        }
         POINT point = msg.pt;
         ::ScreenToClient(bar, &point);
         RECT client{};

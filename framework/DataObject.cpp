@@ -1,6 +1,6 @@
 #include "DataObject.h"
 
-#include "ComObject.h"
+#include "LocalComObject.h"
 #include "FileDropList.h"
 
 #include <shlobj.h>
@@ -9,7 +9,7 @@ namespace fw {
 
 namespace {
 
-class DataObject final : public ComObject<IDataObject> {
+class DataObject final : public LocalComObject<IDataObject> {
 public:
     explicit DataObject(std::vector<DataRecord> records) : records_(std::move(records))
     {
@@ -63,7 +63,7 @@ private:
             block = CopyToGlobal(bytes, ::GlobalSize(source));
             ::GlobalUnlock(source);
         }
-        handles::GlobalMemory block;
+        fw::GlobalBlock block;
     };
 
     // The first record of the request's format and aspect whose medium shares a kind with the
@@ -85,7 +85,7 @@ private:
 
 HRESULT CreateDataObject(std::vector<DataRecord> records, IDataObject** out)
 {
-    return CreateComObject<DataObject>(out, std::move(records));
+    return CreateLocalComObject<DataObject>(out, std::move(records));
 }
 
 } // namespace fw

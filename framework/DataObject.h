@@ -3,7 +3,7 @@
 // program.
 #pragma once
 
-#include "Handles.h"
+#include "DeviceHandles.h"
 
 #include <windows.h>
 #include <objidl.h>
@@ -14,7 +14,7 @@ namespace fw {
 
 struct DataRecord {
     FORMATETC format;              // the medium TYMED_HGLOBAL; no target device
-    handles::GlobalMemory block;
+    fw::GlobalBlock block;
 };
 
 // E_INVALIDARG for a null out pointer, E_OUTOFMEMORY when the object cannot be made; the

@@ -1,6 +1,6 @@
 #include "DropSource.h"
 
-#include "ComObject.h"
+#include "LocalComObject.h"
 #include "Handles.h"
 #include "HandlerErrors.h"
 
@@ -18,7 +18,7 @@ handles::Cursor LoadMoveCursor()
         static_cast<HCURSOR>(::LoadImageW(ole.Get(), MAKEINTRESOURCEW(3), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE)));
 }
 
-class DropSource final : public ComObject<IDropSource> {
+class DropSource final : public LocalComObject<IDropSource> {
 public:
     explicit DropSource(IDragDropSourceHandler& handler) : handler_(handler), moveCursor_(LoadMoveCursor()) {}
 
@@ -63,7 +63,7 @@ private:
 
 HRESULT CreateDropSource(IDragDropSourceHandler& handler, IDropSource** out)
 {
-    return CreateComObject<DropSource>(out, handler);
+    return CreateLocalComObject<DropSource>(out, handler);
 }
 
 } // namespace fw

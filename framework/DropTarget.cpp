@@ -1,6 +1,6 @@
 #include "DropTarget.h"
 
-#include "ComObject.h"
+#include "LocalComObject.h"
 #include "FileDropList.h"
 #include "HandlerErrors.h"
 
@@ -8,7 +8,7 @@ namespace fw {
 
 namespace {
 
-class DropTarget final : public ComObject<IDropTarget> {
+class DropTarget final : public LocalComObject<IDropTarget> {
 public:
     explicit DropTarget(IDragDropTargetHandler& handler) : handler_(handler) {}
 
@@ -65,7 +65,7 @@ private:
 
 HRESULT CreateDropTarget(IDragDropTargetHandler& handler, IDropTarget** out)
 {
-    return CreateComObject<DropTarget>(out, handler);
+    return CreateLocalComObject<DropTarget>(out, handler);
 }
 
 } // namespace fw

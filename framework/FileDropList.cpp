@@ -11,25 +11,6 @@ namespace fw {
 
 namespace {
 
-const UINT kGlobalFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
-
-// Global memory locked for the lifetime of the guard.
-class LockedGlobal {
-public:
-    explicit LockedGlobal(HGLOBAL block) : block_(block), data_(block ? ::GlobalLock(block) : nullptr) {}
-    ~LockedGlobal()
-    {
-        if (data_) ::GlobalUnlock(block_);
-    }
-    LockedGlobal(const LockedGlobal&) = delete;
-    LockedGlobal& operator=(const LockedGlobal&) = delete;
-    BYTE* Data() const { return static_cast<BYTE*>(data_); }
-
-private:
-    HGLOBAL block_;
-    void* data_;
-};
-
 // A medium that GetData handed over, released with its owner's rules.
 class ReceivedMedium {
 public:
@@ -62,12 +43,12 @@ bool HoldsReadablePaths(HGLOBAL block)
 {
     const SIZE_T size = ::GlobalSize(block);
     if (size < sizeof(DROPFILES)) return false;
-    LockedGlobal locked(block);
-    if (!locked.Data()) return false;
+    GlobalLock<BYTE> locked(block);
+    if (!locked.Get()) return false;
     DROPFILES header;
-    std::memcpy(&header, locked.Data(), sizeof(header));
+    std::memcpy(&header, locked.Get(), sizeof(header));
     if (header.pFiles >= size) return false;
-    return HoldsPathsEndingInside(locked.Data(), size, header.pFiles, header.fWide ? sizeof(wchar_t) : 1);
+    return HoldsPathsEndingInside(locked.Get(), size, header.pFiles, header.fWide ? sizeof(wchar_t) : 1);
 }
 
 } // namespace
@@ -77,7 +58,7 @@ std::vector<BYTE> BuildDropFiles(const std::vector<std::wstring>& paths)
     if (paths.empty()) return std::vector<BYTE>();
     std::wstring list;
     for (const std::wstring& path : paths) {
-        list += PlainPath(path);
+        list += WithoutLongPathPrefix(path);
         list += L'\0';
     }
     list += L'\0';
@@ -87,17 +68,6 @@ std::vector<BYTE> BuildDropFiles(const std::vector<std::wstring>& paths)
     header.fWide = TRUE;
     std::memcpy(block.data(), &header, sizeof(header));
     std::memcpy(block.data() + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
-    return block;
-}
-
-handles::GlobalMemory CopyToGlobal(const void* bytes, size_t size)
-{
-    if (!bytes || size == 0) return handles::GlobalMemory();
-    handles::GlobalMemory block(::GlobalAlloc(kGlobalFlags, size));
-    if (!block) return block;
-    LockedGlobal locked(block.Get());
-    if (!locked.Data()) return handles::GlobalMemory();
-    std::memcpy(locked.Data(), bytes, size);
     return block;
 }
 

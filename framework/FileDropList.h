@@ -3,7 +3,7 @@
 // ended by a NUL, and one more NUL. Written for drags and copies, read from drops and pastes.
 #pragma once
 
-#include "Handles.h"
+#include "DeviceHandles.h"
 
 #include <windows.h>
 #include <objidl.h>
@@ -16,10 +16,6 @@ namespace fw {
 // The block as this program writes it: pFiles 20, fWide 1, the paths in UTF-16 in their
 // ordinary form (without the long-path prefix). An empty list gives an empty block.
 std::vector<BYTE> BuildDropFiles(const std::vector<std::wstring>& paths);
-
-// The bytes in global memory as the clipboard and data objects hand blocks on
-// (GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE); empty for no bytes or when memory runs out.
-handles::GlobalMemory CopyToGlobal(const void* bytes, size_t size);
 
 // The paths of a file list in global memory, ANSI or UTF-16, wherever pFiles puts the list,
 // each at its full length. A block that another program made is checked first: one too short

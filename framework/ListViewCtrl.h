@@ -154,6 +154,7 @@ public:
     }
     int SetView(DWORD view) { return static_cast<int>(this->SendMessage(LVM_SETVIEW, view)); }
     DWORD GetView() const { return static_cast<DWORD>(this->SendMessage(LVM_GETVIEW)); }
+    BOOL Arrange(UINT code) { return static_cast<BOOL>(this->SendMessage(LVM_ARRANGE, code)); }
     COLORREF GetBkColor() const { return static_cast<COLORREF>(this->SendMessage(LVM_GETBKCOLOR)); }
     BOOL SetBkColor(COLORREF color) { return static_cast<BOOL>(this->SendMessage(LVM_SETBKCOLOR, 0, color)); }
     BOOL SetBkImage(LVBKIMAGEW* image)

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace fw {
@@ -71,14 +72,26 @@ BOOL CWindow::SetWindowPos(HWND after, int x, int y, int cx, int cy, UINT flags)
 BOOL CWindow::CenterWindow(HWND center)
 {
     if (!center) center = ::GetParent(m_hWnd);
-    RECT area{};
-    if (center && ::IsWindowVisible(center) && !::IsIconic(center)) ::GetWindowRect(center, &area);
-    else ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const bool overWindow = center && ::IsWindowVisible(center) && !::IsIconic(center);
+    // The work area of the screen the window is centred on; the whole window stays inside it.
+    RECT work{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(::MonitorFromWindow(overWindow ? center : m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        work = monitor.rcWork;
+    else
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT area = work;
+    if (overWindow) ::GetWindowRect(center, &area);
     RECT own{};
     ::GetWindowRect(m_hWnd, &own);
     int width = own.right - own.left, height = own.bottom - own.top;
     int x = area.left + ((area.right - area.left) - width) / 2;
     int y = area.top + ((area.bottom - area.top) - height) / 2;
+    if (!(GetStyle() & WS_CHILD)) {
+        x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+        y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+    }
     if (GetStyle() & WS_CHILD) {
         POINT p{x, y};
         ::ScreenToClient(::GetParent(m_hWnd), &p);

@@ -68,6 +68,8 @@ public:
     BOOL MoveWindow(int x, int y, int width, int height, bool repaint = true);
     BOOL MoveWindow(const RECT& rect, bool repaint = true);
     BOOL SetWindowPos(HWND after, int x, int y, int cx, int cy, UINT flags);
+    // Over center (the parent or owner when null) while it is shown, else over the work area;
+    // a top-level window is kept inside the work area of its screen.
     BOOL CenterWindow(HWND center = nullptr);
 
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }

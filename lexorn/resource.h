@@ -332,6 +332,14 @@
 #define IDS_ASK_DOWNLOAD_NEWER               228
 #define IDS_WHATS_NEW                        320
 
+// The update-available dialog, and the failure of a check the user asked for.
+#define IDD_UPDATE                           257
+#define IDC_UPDATE_DONT_SHOW_AGAIN           1272  // check box, shown for automatic checks only
+#define IDC_UPDATE_DOWNLOAD                  1273  // opens the install address; ends the dialog with 1
+#define IDC_UPDATE_LATER                     1274  // postpones the update
+#define IDC_UPDATE_MESSAGE                   1295  // text: IDS_ASK_DOWNLOAD_NEWER
+#define IDS_UPDATE_CHECK_FAILED              470
+
 // --- Command line ----------------------------------------------------------------------------
 
 #define IDS_CMDLINE_NOTHING_TO_DO            166
@@ -607,6 +615,10 @@
 #define IDS_SOURCE_NOT_DELETED               2141  // %1% file
 #define IDS_MAIL_NOT_HANDED_OVER             2142  // %1% file
 
+// An encryption that was stopped, and new volumes that could not replace an existing set.
+#define IDS_NOTHING_ENCRYPTED                2150
+#define IDS_VOLUMES_NOT_REPLACED             2151  // %1% first volume of the set
+
 // Extract dialog: destination, scope and overwrite options of an extraction.
 #define IDD_EXTRACT                          217
 #define IDC_EXTRACT_DESTINATION              1155  // editable combo box: the destination; its list the recent folders
@@ -654,13 +666,69 @@
 #define IDS_OPEN_WITH_UNAVAILABLE            1962  // %1% file
 
 
+// --- Properties windows of the archive and its items ------------------------------------------
+
+// A tab control with one page of label and value rows, laid out at run time, and OK.
+#define IDD_PROPERTIES                       238
+#define IDC_PROPERTIES_TABS                  1239
+#define IDD_PROPERTIES_VALUES                240   // the tab's page that holds the rows
+
+
 // --- Command line ----------------------------------------------------------------------------
 
 #define IDS_CMDLINE_DAMAGED_LIST             395   // a list of paths handed over that is not whole
 
 // --- Settings dialog -------------------------------------------------------------------------
 
+// The settings dialog with its four pages, and the file-type dialog offered at start-up.
+#define IDD_SETTINGS                         205
+#define IDD_SETTINGS_GENERAL                 206
+#define IDD_SETTINGS_FOLDERS                 207
+#define IDD_FILE_ASSOCIATIONS                242
+#define IDD_SETTINGS_SHELL                   245
+#define IDD_SETTINGS_VIEW                    335
+#define IDC_SETTINGS_TABS                    1000
+#define IDC_GENERAL_DESKTOP_SHORTCUT         1005  // shortcut on the common desktop
+#define IDC_GENERAL_MENU_SHORTCUTS           1006  // folder of shortcuts in the common program menu
+#define IDC_GENERAL_AUTO_UPDATE_CHECK        1007
+#define IDC_GENERAL_AUDIO_ALERT              1008
+#define IDC_GENERAL_RESET_ANSWERS            1249  // the don't-show-again answers back to their defaults
+#define IDC_GENERAL_RESTORE_DEFAULTS         1342
+#define IDC_FOLDERS_TEMPORARY                1010
+#define IDC_FOLDERS_BROWSE                   1012
+#define IDC_SHELL_FILE_TYPES                 1013  // list view with check boxes, one row per type
+#define IDC_SHELL_EXTENSION                  1233
+#define IDC_SHELL_ALL_FILE_TYPES             1326
+#define IDC_ASSOC_FILE_TYPES                 1013
+#define IDC_ASSOC_NEVER_SHOW                 1233
+#define IDC_ASSOC_ALL_FILE_TYPES             1243
+#define IDC_VIEW_TOOLBAR                     1320
+#define IDC_VIEW_LIST_MODE                   1316
+#define IDC_VIEW_SORT                        1312
+#define IDC_VIEW_STATUS_BAR                  1304
+#define IDC_VIEW_STYLE_FOLDERS               1324  // radio group: folder list, tree and list, flat list
+#define IDC_VIEW_STYLE_TREE                  1321
+#define IDC_VIEW_STYLE_FLAT                  1322
+#define IDC_VIEW_ALTERNATE_ROWS              1305
+#define IDC_VIEW_WATERMARK                   1306
+#define IDC_VIEW_FULL_ROW                    1307
+#define IDS_SHELL_EXTENSION_SWITCH_FAILED    460   // %1% the library, %2% what went wrong
+#define IDS_SHORTCUTS_NOT_CHANGED            461   // %1% file or folder, %2% reason
+#define IDS_LICENSE_SHORTCUT_NAME            462   // file name of the licence shortcut, with ".lnk"
+#define IDS_UNINSTALL_SHORTCUT_NAME          463   // file name of the uninstall shortcut, with ".lnk"
+#define IDS_ARCHIVE_FILE_TYPE                464   // name of the program's file type (its ProgID)
+#define IDS_REGSVR_EXIT_CODE                 465   // %1% exit code of regsvr32
+#define IDS_REGSVR_NOT_FINISHED              466
+#define IDS_REGSVR_NOT_STARTED               467   // %1% reason
+#define IDS_REGSVR_KEY_UNCHANGED             468
+
 
 // --- Shell extension -------------------------------------------------------------------------
+
+// Resources of RavoShell.dll itself, in its own module: its registry scripts, type library and name.
+#define IDR_SHELL_TYPELIB                    1     // TYPELIB: the library of the extension's class
+#define IDS_SHELL_PROJECT_NAME               100   // "RavoShell"
+#define IDR_SHELL_MODULE_SCRIPT              101   // REGISTRY: application id and the handler keys
+#define IDR_SHELL_CLASS_SCRIPT               102   // REGISTRY: the class and its program ids
 
 #endif // RAVO_LEXORN_RESOURCE_H

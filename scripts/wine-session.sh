@@ -25,6 +25,24 @@ start_display() {
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 }
 
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo -n "$@"; fi; }
+
+# A PDF printer of the machine's print system (CUPS with cups-pdf), the default printer, so that
+# Wine has a printer to print on; the printing tests read back what it wrote ($HOME/PDF of the
+# user). The print system is started once for the machine and left running.
+start_printer() {
+  local PATH="$PATH:/usr/sbin:/sbin"
+  command -v cupsd >/dev/null 2>&1 || return 0
+  if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
+    as_root mkdir -p /run/cups 2>/dev/null || true
+    as_root cupsd >/dev/null 2>&1 || return 0
+    for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
+  fi
+  lpstat -p RavoPDF >/dev/null 2>&1 ||
+    as_root lpadmin -p RavoPDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || return 0
+  lpstat -d 2>/dev/null | grep -q 'RavoPDF$' || as_root lpadmin -d RavoPDF >/dev/null 2>&1 || true
+}
+
 make_prefix() {
   [ -f "$WINEPREFIX/.ravo-ready" ] && return
   rm -rf "$WINEPREFIX"
@@ -42,6 +60,7 @@ case "$2" in
     mkdir -p "$state"
     start_display
     . "$here/wine-env.sh"
+    start_printer
     make_prefix
     "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     # The first process of a session starts Wine's own services; start them here, detached,

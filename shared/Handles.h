@@ -82,11 +82,6 @@ struct CursorTraits {  // a cursor of one's own (LoadImage without LR_SHARED)
     static Type Empty() noexcept { return nullptr; }
     static void Close(Type h) noexcept { ::DestroyCursor(h); }
 };
-struct GlobalTraits {  // global memory not (or no longer) handed to the system
-    using Type = HGLOBAL;
-    static Type Empty() noexcept { return nullptr; }
-    static void Close(Type h) noexcept { ::GlobalFree(h); }
-};
 struct MenuTraits {
     using Type = HMENU;
     static Type Empty() noexcept { return nullptr; }
@@ -106,7 +101,6 @@ using Pen = Owned<GdiTraits<HPEN>>;
 using Icon = Owned<IconTraits>;
 using Menu = Owned<MenuTraits>;
 using Cursor = Owned<CursorTraits>;
-using GlobalMemory = Owned<GlobalTraits>;
 
 // A counted reference to a COM-style object (the platform's or the format library's).
 template <class T>

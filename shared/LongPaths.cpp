@@ -35,13 +35,6 @@ bool CreateOneLevel(const std::wstring& path) {
 
 } // namespace
 
-std::wstring PlainPath(const std::wstring& path) {
-    // Exact prefixes, the longer first: the UNC form begins with the other.
-    if (path.compare(0, kLongUncPrefixLength, kLongUncPrefix) == 0) return L"\\\\" + path.substr(kLongUncPrefixLength);
-    if (path.compare(0, kLongPrefixLength, kLongPrefix) == 0) return path.substr(kLongPrefixLength);
-    return path;
-}
-
 std::wstring ToLongPath(const std::wstring& path) {
     // Already long (the UNC form shares the same four first characters): left as it is.
     if (StartsWithNoCase(path, kLongPrefix, kLongPrefixLength)) return path;
@@ -50,6 +43,12 @@ std::wstring ToLongPath(const std::wstring& path) {
     if (full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\')
         return kLongUncPrefix + full.substr(2);
     return kLongPrefix + full;
+}
+
+std::wstring WithoutLongPathPrefix(const std::wstring& path) {
+    if (StartsWithNoCase(path, kLongUncPrefix, kLongUncPrefixLength)) return L"\\\\" + path.substr(kLongUncPrefixLength);
+    if (StartsWithNoCase(path, kLongPrefix, kLongPrefixLength)) return path.substr(kLongPrefixLength);
+    return path;
 }
 
 bool CreateDirectoryTree(const std::wstring& path) {

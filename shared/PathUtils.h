@@ -54,9 +54,9 @@ bool MultiByteToWide(const std::string& text, std::wstring& out, UINT codePage);
 
 // Long paths, trees, temporary names, shortcuts, volume sets
 std::wstring ToLongPath(const std::wstring& path);
-// The path without the long-path prefix ("\\?\C:\..." becomes "C:\...", "\\?\UNC\srv\..."
-// becomes "\\srv\..."), the prefixes compared exactly, the longer first; other paths as they are.
-std::wstring PlainPath(const std::wstring& path);
+// The path without its long-path prefix, as a user reads it and as the system reports it:
+// "\\?\C:\..." becomes "C:\...", "\\?\UNC\srv\..." becomes "\\srv\..."; other texts as they are.
+std::wstring WithoutLongPathPrefix(const std::wstring& path);
 bool CreateDirectoryTree(const std::wstring& path);
 // Read-only files stop the removal (false). Junctions and symbolic links inside the tree
 // are removed as links; what they point to is never entered.
@@ -71,3 +71,7 @@ bool CreateShellShortcut(const std::wstring& linkPath, const std::wstring& targe
 // when the existence or size of a volume cannot be told.
 uint64_t GetVolumeSetSize(const std::wstring& firstVolume);
 void DeleteVolumeSet(const std::wstring& firstVolume);
+// The volumes of the set in order; none when the first is missing. Throws as the two above.
+std::vector<std::wstring> ListVolumeSetFiles(const std::wstring& firstVolume);
+// The name of volume `number` of the set (1: the first volume itself).
+std::wstring VolumeSetMemberName(const std::wstring& firstVolume, unsigned number);

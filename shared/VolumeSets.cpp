@@ -5,10 +5,9 @@
 
 #include <cwchar>
 
-namespace {
-
 // The last extension of the first volume's name replaced by the volume number.
-std::wstring VolumeName(const std::wstring& firstVolume, unsigned number) {
+std::wstring VolumeSetMemberName(const std::wstring& firstVolume, unsigned number) {
+    if (number <= 1) return firstVolume;
     std::wstring base = firstVolume;
     const size_t nameStart = static_cast<size_t>(FindLastSeparator(base) + 1);
     const size_t dot = base.rfind(L'.');
@@ -18,6 +17,8 @@ std::wstring VolumeName(const std::wstring& firstVolume, unsigned number) {
     return base + extension;
 }
 
+namespace {
+
 // Calls `visit` for every volume of the set in order. The existence test throws
 // boost::filesystem::filesystem_error when it cannot tell (access denied, ...).
 template <class Visit>
@@ -25,7 +26,7 @@ void ForEachVolume(const std::wstring& firstVolume, Visit visit) {
     if (!boost::filesystem::exists(boost::filesystem::path(firstVolume))) return;
     visit(firstVolume);
     for (unsigned number = 2;; ++number) {
-        const std::wstring volume = VolumeName(firstVolume, number);
+        const std::wstring volume = VolumeSetMemberName(firstVolume, number);
         if (!boost::filesystem::exists(boost::filesystem::path(volume))) return;
         visit(volume);
     }
@@ -43,4 +44,10 @@ uint64_t GetVolumeSetSize(const std::wstring& firstVolume) {
 
 void DeleteVolumeSet(const std::wstring& firstVolume) {
     ForEachVolume(firstVolume, [](const std::wstring& volume) { DeleteFileW(volume.c_str()); });
+}
+
+std::vector<std::wstring> ListVolumeSetFiles(const std::wstring& firstVolume) {
+    std::vector<std::wstring> volumes;
+    ForEachVolume(firstVolume, [&volumes](const std::wstring& volume) { volumes.push_back(volume); });
+    return volumes;
 }

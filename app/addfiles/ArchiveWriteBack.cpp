@@ -7,7 +7,6 @@
 #include "OperationChecks.h"
 #include "PathUtils.h"
 #include "SettingManager.h"
-#include "TempPaths.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
@@ -55,14 +54,14 @@ void ArchiveWriteBack::RegisterFile(const std::wstring& diskPath, const std::wst
             else
                 ++entry;
         }
-        sources_[PlainPath(diskPath)] = source;
+        sources_[WithoutLongPathPrefix(diskPath)] = source;
     }
     manager_.RegisterFile(diskPath, archivePath, password);
 }
 
 bool ArchiveWriteBack::CameFrom(const std::wstring& diskPath, const std::wstring& archive) const
 {
-    auto found = sources_.find(PlainPath(diskPath));
+    auto found = sources_.find(WithoutLongPathPrefix(diskPath));
     return found != sources_.end() && CompareNoCase(found->second, archive) == 0;
 }
 

@@ -1,6 +1,7 @@
 #include "ChangeCompressionDlg.h"
 
 #include "ChangeCompressionDlgImpl.h"
+#include "MainWindowProvider.h"
 #include "SettingManager.h"
 
 ChangeCompressionDlg::ChangeCompressionDlg(const CompressorInfo& compressor)
@@ -19,7 +20,7 @@ ChangeCompressionDlg::~ChangeCompressionDlg() = default;
 void ChangeCompressionDlg::Run()
 {
     // A dialog that cannot be started counts as cancelled.
-    if (dialog_->DoModal(::GetActiveWindow(), 0) != IDOK) return;
+    if (dialog_->DoModal(DialogOwner(), 0) != IDOK) return;
     auto& setting = GetSettingManager()->GetArchiver().compressionMethod;
     auto remembered = setting.Get();
     remembered[formatName_] = std::make_pair(dialog_->GetMethodName(), GetLevelIndex());

@@ -16,12 +16,35 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
+#include <atomic>
+
 namespace {
 
 void Complete(const CommandCompletion& onFinish, bool result)
 {
     if (onFinish) onFinish(result);
 }
+
+// The open's own lock of the main window, from the start of the open to its end: given back
+// once, by the end or by an open that throws before it ends.
+class OpenLock {
+public:
+    void Take()
+    {
+        if (IMainWindowProvider* provider = GetMainWindowProvider()) {
+            provider->LockMainWindow(true);
+            held_ = true;
+        }
+    }
+    void Release()
+    {
+        if (!held_.exchange(false)) return;
+        if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+    }
+
+private:
+    std::atomic<bool> held_{false};
+};
 
 // The completion that an entry of the recent-archives menu gives its open.
 struct OnOpenFromRecentFinish {
@@ -49,6 +72,7 @@ bool ArchiveSession::OpenArchive(const OpenArchiveParam& param)
     }
     GetFirstVolumePath(path);
     if (!PrepareOpenArchive(path, false)) {
+        host_.OnOpenEnded(path, false);
         Complete(onFinish, false);
         return false;
     }
@@ -58,14 +82,23 @@ bool ArchiveSession::OpenArchive(const OpenArchiveParam& param)
     // asynchronous one that this thread waits for while it dispatches its messages.
     const bool waitHere = !param.GetAsync() && ProcessWindow::Instance().GuiThreadId() == ::GetCurrentThreadId();
     auto outcome = boost::make_shared<std::pair<bool, bool>>(false, false);   // ended, result
-    OperationCompletion completion = [this, path, onFinish, outcome](bool result) {
+    auto lock = boost::make_shared<OpenLock>();
+    OperationCompletion completion = [this, path, onFinish, outcome, lock](bool result) {
         outcome->first = true;
         outcome->second = result;
+        lock->Release();
         OnOpenArchiveFinished(result, path, onFinish);
     };
     boost::shared_ptr<IClientCallback> callback = host_.CreateOperationCallback(OpOpen, completion);
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->LockMainWindow(true);
-    boost::shared_ptr<Archive> archive = model_.OpenArchive(path, callback, param.GetAsync() || waitHere);
+    lock->Take();
+    boost::shared_ptr<Archive> archive;
+    try {
+        archive = model_.OpenArchive(path, callback, param.GetAsync() || waitHere);
+    } catch (...) {
+        // An open that never comes to its end would leave the window disabled for good.
+        lock->Release();
+        throw;
+    }
     callback.reset();
     if (!waitHere) return static_cast<bool>(archive);
     archive.reset();
@@ -75,7 +108,6 @@ bool ArchiveSession::OpenArchive(const OpenArchiveParam& param)
 
 void ArchiveSession::OnOpenArchiveFinished(bool result, const std::wstring& path, const CommandCompletion& onFinish)
 {
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
     if (result) {
         temps_.OpenTempFolder();
         if (boost::shared_ptr<IRecentArchives> recents = host_.GetRecentArchives()) recents->Add(path);
@@ -83,6 +115,7 @@ void ArchiveSession::OnOpenArchiveFinished(bool result, const std::wstring& path
         // A failed open that left the earlier archive open leaves its temporary files too.
         temps_.CloseTempFolder();
     }
+    host_.OnOpenEnded(path, result);
     Complete(onFinish, result);
 }
 

@@ -40,6 +40,8 @@ public:
     virtual boost::shared_ptr<IRecentArchives> GetRecentArchives() = 0;
     // The open dialog: false when the user cancelled, else the chosen path.
     virtual bool AskArchiveToOpen(std::wstring& path) = 0;
+    // The end of every open of a path (after the first-volume rule): opened, or refused.
+    virtual void OnOpenEnded(const std::wstring& /*path*/, bool /*opened*/) {}
 protected:
     ~IArchiveSessionHost() = default;
 };

@@ -9,6 +9,7 @@
 #include "MessageBoxes.h"
 #include "PathUtils.h"
 #include "SettingManager.h"
+#include "VolumeSetReplacement.h"
 #include "resource.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -76,10 +77,41 @@ void ArchiveToolCommands::OnSplitMerge()
     const std::wstring resultPath = choice.split ? choice.targetPath + kVolumeSuffix : choice.targetPath;
     const bool deleteSource = choice.deleteSource;
     const bool openResult = choice.openResult;
-    OperationCompletion completion = [this, resultPath, deleteSource, openResult](bool result) {
+
+    // Volumes over a set that is there (the user agreed to replace it) are written beside it
+    // first and take its place once complete; the engine itself sees to a set that is the
+    // source.
+    std::wstring staging;
+    std::wstring writtenTarget = choice.targetPath;
+    if (choice.split && FileExists(resultPath) && !IsSameFileSystemPath(resultPath, source.archivePath)) {
+        staging = MakeVolumeStagingFolder(resultPath);
+        if (staging.empty()) {
+            ShowError(MessageFormat(IDS_CANNOT_CREATE_FILE) % resultPath, MessageFormat(IDS_CANNOT_CREATE_FILE_CAPTION),
+                      MB_OK, host_.GetOwnerWindow());
+            return;
+        }
+        writtenTarget = CombinePath(staging, GetFileNamePart(choice.targetPath));
+    }
+    HWND owner = host_.GetOwnerWindow();
+    OperationCompletion completion = [this, resultPath, deleteSource, openResult, staging, writtenTarget,
+                                      owner](bool result) {
+        if (!staging.empty()) {
+            const bool placed = result && ReplaceVolumeSet(writtenTarget + kVolumeSuffix, resultPath);
+            RemoveVolumeStagingFolder(staging);
+            if (result && !placed) {
+                ShowError(MessageFormat(IDS_VOLUMES_NOT_REPLACED) % resultPath, MessageFormat(IDS_PROGRAM_NAME), MB_OK,
+                          owner);
+                result = false;
+            }
+        }
         OnSplitMergeFinished(result, resultPath, deleteSource, openResult);
     };
-    archive->Split(size, choice.targetPath, host_.CreateOperationCallback(OpSplitMerge, completion));
+    try {
+        archive->Split(size, writtenTarget, host_.CreateOperationCallback(OpSplitMerge, completion));
+    } catch (...) {
+        RemoveVolumeStagingFolder(staging);
+        throw;
+    }
 }
 
 void ArchiveToolCommands::OnSplitMergeFinished(bool result, std::wstring resultPath, bool deleteSource,
@@ -180,12 +212,15 @@ void ArchiveToolCommands::EncryptArchive(const std::wstring& givenPassword)
 void ArchiveToolCommands::FinishEncryptArchiveOperation(bool result, std::wstring folder, std::wstring password)
 {
     // A failed or stopped extraction re-adds nothing: a part of the archive encrypted while
-    // the box says all of it is would be worse than none.
-    boost::shared_ptr<Archive> archive = result ? model_.GetArchive() : boost::shared_ptr<Archive>();
-    if (!archive) {
+    // the box says all of it is would be worse than none. The user hears that the archive is
+    // as it was.
+    const auto encryptNothing = [this, &folder] {
         RemoveFolder(folder);
-        return;
-    }
+        ShowInformation(MessageFormat(IDS_NOTHING_ENCRYPTED), MessageFormat(IDS_PROGRAM_NAME), MB_OK,
+                        host_.GetOwnerWindow());
+    };
+    boost::shared_ptr<Archive> archive = result ? model_.GetArchive() : boost::shared_ptr<Archive>();
+    if (!archive) return encryptNothing();
     GetSettingManager()->GetArchiver().password.Set(password);
 
     FilePairList files;
@@ -194,10 +229,7 @@ void ArchiveToolCommands::FinishEncryptArchiveOperation(bool result, std::wstrin
     } catch (const std::exception&) {
         files.clear();
     }
-    if (files.empty()) {
-        RemoveFolder(folder);
-        return;
-    }
+    if (files.empty()) return encryptNothing();
 
     CompressorProperties settings;
     settings.formatName = archive->GetFormatName();

@@ -132,16 +132,20 @@ void ExtractCommands::TempExtract(const TempExtarctArchiveParam& param)
 
 void ExtractCommands::BatchExtractFromArchive(const BatchExtractArchiveParam& param)
 {
+    const OperationCompletion completion = param.GetOnFinish();
+    const auto endUnstarted = [&completion] {
+        if (completion) completion(false);
+    };
     std::vector<std::wstring> archives = param.GetArchives();
     for (std::wstring& archive : archives) GetFirstVolumePath(archive);
     BatchExtractionPlan plan = PlanBatchExtraction(param.GetDestinations(), archives);
-    if (plan.archives.empty()) return;
+    if (plan.archives.empty()) return endUnstarted();
     if (plan.askDestination) {
         const std::wstring destination = AskBatchDestination();
-        if (destination.empty()) return;
+        if (destination.empty()) return endUnstarted();
         plan.destinations.assign(plan.archives.size(), destination);
     }
-    BatchExtractOne(plan.destinations, plan.archives);
+    BatchExtractOne(plan.destinations, plan.archives, completion);
 }
 
 std::wstring ExtractCommands::AskBatchDestination()
@@ -158,11 +162,10 @@ std::wstring ExtractCommands::AskBatchDestination()
 }
 
 void ExtractCommands::BatchExtractOne(const std::vector<std::wstring>& destinations,
-                                      const std::vector<std::wstring>& archives)
+                                      const std::vector<std::wstring>& archives, const OperationCompletion& completion)
 {
     boost::shared_ptr<IClientCallback> open = host_.CreateOperationCallback(OpOpen, OperationCompletion(), archives);
-    boost::shared_ptr<IClientCallback> batch =
-        host_.CreateOperationCallback(OpBatchExtract, OperationCompletion(), archives);
+    boost::shared_ptr<IClientCallback> batch = host_.CreateOperationCallback(OpBatchExtract, completion, archives);
     ExtractArchives(destinations, archives, open, batch, true);
 }
 
@@ -172,7 +175,7 @@ void ExtractCommands::SelectiveExtract(const SelectiveExtractArchiveParam& param
         host_.CreateOperationCallback(OpOpen, OperationCompletion(), std::vector<std::wstring>());
     boost::shared_ptr<IClientCallback> extract =
         host_.CreateOperationCallback(OpExtract, param.GetOnFinish(), std::vector<std::wstring>());
-    if (!SelectiveExtractArchives(param.GetDestination(), param.GetArchivePath(), open, extract,
-                                  param.GetItemFilter(), param.GetKeepPaths()))
-        host_.ShowMainWindowAfterCommand();
+    // An extraction that does not start has told the user why, and its completion hears it.
+    SelectiveExtractArchives(param.GetDestination(), param.GetArchivePath(), open, extract, param.GetItemFilter(),
+                             param.GetKeepPaths());
 }

@@ -5,7 +5,8 @@
 //
 // Commands 10 and 11 run on the GUI thread and return once the extraction is posted to the
 // archive's worker. Commands 12 and 13 wait for the engine and so run off the GUI thread (the
-// command line's worker); the batch's dialog is shown on the GUI thread meanwhile.
+// command line's worker); the batch's dialog is shown on the GUI thread meanwhile. Every one of
+// them tells its record's completion how it ended, also when it could not start.
 #pragma once
 
 #include "ArchiveOperation.h"
@@ -34,9 +35,6 @@ public:
     virtual IExtractSource* GetExtractSource() = 0;
     // A file-manager window on the folder.
     virtual void OpenFolderWindow(const std::wstring& folder) = 0;
-    // The program was started for a selective extraction that did not start: its window is
-    // shown as after a normal start.
-    virtual void ShowMainWindowAfterCommand() = 0;
 protected:
     ~IExtractCommandsHost() = default;
 };
@@ -72,7 +70,9 @@ public:
     void StdExtractFromArchive(const StdExtarctArchiveParam& param);
     void TempExtract(const TempExtarctArchiveParam& param);
     void BatchExtractFromArchive(const BatchExtractArchiveParam& param);
-    void BatchExtractOne(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
+    // The completion hears whether every archive was extracted; also when nothing could start.
+    void BatchExtractOne(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives,
+                         const OperationCompletion& completion);
     void SelectiveExtract(const SelectiveExtractArchiveParam& param);
 
 private:

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "CommandParams.h"
-#include "IUpdateController.h"
 
 #include <boost/function.hpp>
 
@@ -13,19 +12,3 @@ void ReportNotAvailableYet();
 
 // A plain command that reports that it is not available yet.
 boost::function<void()> NotAvailableCommand();
-
-// What the start-up check asks of the file associations.
-class IFileAssociations {
-public:
-    virtual ~IFileAssociations() = default;
-    // Records the associations now in force in the settings; true when they differ from the
-    // recorded ones (changed from outside).
-    virtual bool StoreFileAssociationState() = 0;
-    virtual bool AreAllExtensionsAssociated() = 0;
-    // The association dialog, modal; true when it ended with OK.
-    virtual bool RunAssociationDialog() = 0;
-};
-
-// Until the program manages associations: nothing changed, everything associated, so the
-// start-up check never asks.
-IFileAssociations& GetFileAssociations();

@@ -7,6 +7,7 @@
 #include "MainWindowProvider.h"
 #include "MessagePump.h"
 #include "MessageBoxes.h"
+#include "PathUtils.h"
 #include "ShortParamExecutor.h"
 #include "resource.h"
 
@@ -49,7 +50,8 @@ CommandLineProcessor::CommandLineProcessor()
 {
     // The folder that is current now is the one relative paths of the command line start from.
     GetStartFolder();
-    shortParams_.reset(new CShortParamExecutor);
+    outcome_ = boost::make_shared<RunOutcome>();
+    shortParams_.reset(new CShortParamExecutor(outcome_));
     engine_.reset(new Engine(static_cast<ICommandLineHandler*>(this), std::wstring(kCommandLineCaption)));
 }
 
@@ -121,6 +123,7 @@ void CommandLineProcessor::OnFiles(const std::vector<std::wstring>& files, bool 
 
 void CommandLineProcessor::OnError(unsigned messageId)
 {
+    outcome_->NoteFailure();
     ShowMainWindow();
     ShowInformation(MessageFormat(messageId), MessageFormat(IDS_PROGRAM_NAME), MB_OK);
 }
@@ -137,8 +140,17 @@ void CommandLineProcessor::ShowMainWindow()
     CommandManager::Instance()->GetCommand(ECommand::ShowMainWindow)();
 }
 
-void CommandLineProcessor::ExitProgram()
+void CommandLineProcessor::OnArchiveOpenEnded(const std::wstring& path, bool opened)
 {
+    std::lock_guard<std::mutex> lock(openMutex_);
+    if (awaitedOpen_.empty() || !IsSameFileSystemPath(awaitedOpen_, path)) return;
+    awaitedOpen_.clear();
+    outcome_->Note(opened);
+}
+
+void CommandLineProcessor::ExitProgram(bool succeeded)
+{
+    outcome_->Note(succeeded);
     runEnds_ = true;
     GUIThreadCommandExecutor::Instance()->Execute(CommandManager::Instance()->GetCommand(ECommand::Exit));
 }

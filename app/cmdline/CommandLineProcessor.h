@@ -6,7 +6,9 @@
 //
 // Every run ends in one of two ways: the main window is shown (the program stays open) or the
 // program closes, at once or when the operation it started has ended. A command line after
-// which neither would happen (nothing in it, or nothing started) shows the window.
+// which neither would happen (nothing in it, or nothing started) shows the window. The run has
+// failed once the command line was refused, an archive it named could not be opened, or an
+// operation it started failed, was refused or was cancelled; the program's exit code says so.
 //
 // Commands 2, 7, 15, 50 and 67 run on the GUI thread through its executor; the others run on
 // the engine's thread, which must never be one the GUI thread waits for.
@@ -14,14 +16,18 @@
 
 #include "CommandLineProcessorImpl.h"
 #include "ICommandLineHandler.h"
+#include "RunOutcome.h"
 
 #include "ActiveObject.h"
 
 #include <boost/any.hpp>
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,6 +46,12 @@ public:
     // text is not empty (blanks count), and the main window then stays hidden until a command
     // shows it or the program closes. Once per run, on the GUI thread.
     bool Process(const std::wstring& commandLine);
+
+    // True once something the command line asked for failed (see above). Any thread.
+    bool RunFailed() const { return outcome_->Failed(); }
+    // The end of an open of the path (after the first-volume rule), as the application's
+    // opening tells it: the archive the command line named could not be opened, or it could.
+    void OnArchiveOpenEnded(const std::wstring& path, bool opened);
 
     // The engine's reports, on the engine's thread.
     void RegisterOptions() override;
@@ -72,14 +84,19 @@ private:
 
     // Command 65, once.
     void ShowMainWindow();
-    // Command 7 on the GUI thread.
-    void ExitProgram();
+    // Command 7 on the GUI thread, after the outcome of the run's last step.
+    void ExitProgram(bool succeeded);
+    // A completion that tells the run's outcome, then takes the step, once.
+    boost::function<void(bool)> Ending(boost::function<void(bool)> step);
     // The paths of a list file; a list that is not whole throws CDamagedList.
     std::vector<std::wstring> ReadList(const std::wstring& listFile);
     void BatchExtract(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
 
+    boost::shared_ptr<RunOutcome> outcome_;
     std::unique_ptr<CShortParamExecutor> shortParams_;
     std::unique_ptr<Engine> engine_;
     std::atomic<bool> windowShown_{false};
     std::atomic<bool> runEnds_{false};
+    std::mutex openMutex_;
+    std::wstring awaitedOpen_;   // the archive the command line asked to open, until its open ends
 };

@@ -48,12 +48,6 @@ private:
     std::atomic<bool> done_{false};
 };
 
-CommandCompletion Once(boost::function<void(bool)> step)
-{
-    auto once = boost::make_shared<RunOnce>(std::move(step));
-    return [once](bool ok) { (*once)(ok); };
-}
-
 // The end of adding to a Zip file named after the files: whatever the outcome, the program closes.
 class Exit {
 public:
@@ -89,6 +83,16 @@ std::wstring RunTempFolder()
 
 } // namespace
 
+boost::function<void(bool)> CommandLineProcessor::Ending(boost::function<void(bool)> step)
+{
+    boost::shared_ptr<RunOutcome> outcome = outcome_;
+    auto once = boost::make_shared<RunOnce>([outcome, step](bool ok) {
+        outcome->Note(ok);
+        step(ok);
+    });
+    return [once](bool ok) { (*once)(ok); };
+}
+
 std::wstring CommandLineProcessor::ProposeArchivePath(const std::vector<std::wstring>& paths, bool inTempFolder)
 {
     std::wstring folder;
@@ -114,6 +118,12 @@ std::vector<std::wstring> CommandLineProcessor::ReadList(const std::wstring& lis
 
 void CommandLineProcessor::OpenArchive(const std::wstring& path)
 {
+    {
+        std::wstring archive = path;
+        GetFirstVolumePath(archive);
+        std::lock_guard<std::mutex> lock(openMutex_);
+        awaitedOpen_ = archive;
+    }
     ShowMainWindow();
     GUIThreadCommandExecutor::Instance()->Execute(Commands().GetParamCommand(ECommand::OpenPaths),
                                                   std::vector<std::wstring>(1, path));
@@ -132,27 +142,27 @@ void CommandLineProcessor::AddToZipFile(const std::wstring& listFile)
 void CommandLineProcessor::AddToNamedZipFile(const std::wstring& listFile)
 {
     const std::vector<std::wstring> paths = ReadList(listFile);
-    if (paths.empty()) return ExitProgram();
+    if (paths.empty()) return ExitProgram(false);
     const std::wstring target = ProposeArchivePath(paths, false);
     runEnds_ = true;
     if (FileExists(target)) {
         // The add closes the program itself; a target that cannot be opened or changed ends
         // the run through the completion.
-        RunDirect(ECommand::DropFiles, DropArchiveParam(target, paths, false, true, Once(Exit())));
+        RunDirect(ECommand::DropFiles, DropArchiveParam(target, paths, false, true, Ending(Exit())));
     } else {
         RunDirect(ECommand::NewArchive,
-                  NewArchiveParam(target, paths, Once(Exit()), FilePairList(), CompressorProperties()));
+                  NewArchiveParam(target, paths, Ending(Exit()), FilePairList(), CompressorProperties()));
     }
 }
 
 void CommandLineProcessor::AddToNamedZipFileAndEmail(const std::wstring& listFile)
 {
     const std::vector<std::wstring> paths = ReadList(listFile);
-    if (paths.empty()) return ExitProgram();
+    if (paths.empty()) return ExitProgram(false);
     const std::wstring target = ProposeArchivePath(paths, true);
     runEnds_ = true;
     RunDirect(ECommand::NewArchive,
-              NewArchiveParam(target, paths, Once(MailArchiveFunc(target)), FilePairList(), CompressorProperties()));
+              NewArchiveParam(target, paths, Ending(MailArchiveFunc(target)), FilePairList(), CompressorProperties()));
 }
 
 void CommandLineProcessor::ShowSettings()
@@ -201,23 +211,27 @@ void CommandLineProcessor::BatchExtract(const std::vector<std::wstring>& destina
                                         const std::vector<std::wstring>& archives)
 {
     runEnds_ = true;
-    // The extraction has ended when the command returns.
-    RunDirect(ECommand::BatchExtract, BatchExtractArchiveParam(destinations, archives, CommandCompletion()));
-    ExitProgram();
+    // The extraction has ended, its completion included, when the command returns.
+    auto extracted = boost::make_shared<std::atomic<bool>>(false);
+    RunDirect(ECommand::BatchExtract,
+              BatchExtractArchiveParam(destinations, archives, [extracted](bool ok) { *extracted = ok; }));
+    ExitProgram(*extracted);
 }
 
 void CommandLineProcessor::AddDropFiles(const std::wstring& listFile)
 {
     std::vector<std::wstring> paths = ReadList(listFile);
-    if (paths.empty()) return ExitProgram();
+    if (paths.empty()) return ExitProgram(false);
+    // The last path is the target; a list of the target alone has nothing to add to it.
+    if (paths.size() == 1) return ExitProgram(true);
     const std::wstring target = paths.back();
     paths.pop_back();
     runEnds_ = true;
-    RunDirect(ECommand::DropFiles, DropArchiveParam(target, paths, false, true, Once(Exit())));
+    RunDirect(ECommand::DropFiles, DropArchiveParam(target, paths, false, true, Ending(Exit())));
 }
 
 void CommandLineProcessor::ShowHelp()
 {
     ShowInformation(MessageFormat(IDS_CMDLINE_HELP), MessageFormat(IDS_PROGRAM_NAME), MB_OK);
-    ExitProgram();
+    ExitProgram(true);
 }

@@ -33,9 +33,9 @@ void WriteOverwriteChoice(ExtractOverwrite choice)
 // operation ends. It holds everything it needs, so it may outlive the executor.
 class OperationEnd {
 public:
-    OperationEnd(const ShortOptions& options, const ShortOperation& operation, bool restoreAddMode,
-                 Settings::Archiver::AddMode previousAddMode)
-        : keepArchiveTimes_(options.keepArchiveTimes),
+    OperationEnd(const boost::shared_ptr<RunOutcome>& outcome, const ShortOptions& options,
+                 const ShortOperation& operation, bool restoreAddMode, Settings::Archiver::AddMode previousAddMode)
+        : outcome_(outcome), keepArchiveTimes_(options.keepArchiveTimes),
           clearArchiveBits_(options.clearArchiveBits || (options.archiveBitOnly && !options.keepArchiveBits)),
           archivePath_(operation.archivePath), archiveTimes_(operation.archiveTimes), files_(operation.filesToAdd),
           restoreAddMode_(restoreAddMode), previousAddMode_(previousAddMode)
@@ -45,6 +45,7 @@ public:
     void OnOperationFinished(bool ok)
     {
         if (finished_.exchange(true)) return;
+        outcome_->Note(ok);
         // The add mode of this command line is not the user's choice for later adds.
         if (restoreAddMode_) GetSettingManager()->GetArchiver().addMode.Set(previousAddMode_);
         try {
@@ -65,6 +66,7 @@ public:
 
 private:
     std::atomic<bool> finished_{false};
+    boost::shared_ptr<RunOutcome> outcome_;
     bool keepArchiveTimes_;
     bool clearArchiveBits_;
     std::wstring archivePath_;
@@ -87,7 +89,8 @@ void RunDirect(unsigned command, const Record& record)
 
 } // namespace
 
-CShortParamExecutor::CShortParamExecutor() : startFolder_(GetStartFolder())
+CShortParamExecutor::CShortParamExecutor(boost::shared_ptr<RunOutcome> outcome)
+    : outcome_(std::move(outcome)), startFolder_(GetStartFolder())
 {
     operation_.destinationFolder = startFolder_;
 }
@@ -134,7 +137,7 @@ bool CShortParamExecutor::ExtractFiles()
 {
     const NamePatterns patterns = operation_.patterns;
     const ItemFilter filter = [patterns](const ArchItemProperties& item) { return MatchesPatterns(patterns, item.path); };
-    auto end = boost::make_shared<OperationEnd>(options_, operation_, false, Settings::Archiver::AddMode(0));
+    auto end = boost::make_shared<OperationEnd>(outcome_, options_, operation_, false, Settings::Archiver::AddMode(0));
     RunDirect(ECommand::SelectiveExtract,
               SelectiveExtractArchiveParam(operation_.destinationFolder, operation_.archivePath, operation_.keepPaths,
                                            filter, MakeCompletion(end)));
@@ -145,11 +148,12 @@ bool CShortParamExecutor::TestArchive()
 {
     if (!FileExists(operation_.archivePath)) {
         // Nothing is started: the user hears why, and the window opens.
+        outcome_->NoteFailure();
         ShowWarning(MessageFormat(IDS_FILE_DOES_NOT_EXIST) % operation_.archivePath, MessageFormat(IDS_PROGRAM_NAME),
                     MB_OK);
         return false;
     }
-    auto end = boost::make_shared<OperationEnd>(options_, operation_, false, Settings::Archiver::AddMode(0));
+    auto end = boost::make_shared<OperationEnd>(outcome_, options_, operation_, false, Settings::Archiver::AddMode(0));
     RunDirect(ECommand::OpenArchive, OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
     RunDirect(ECommand::TestArchive, TestParam(MakeCompletion(end)));
     return true;
@@ -165,6 +169,7 @@ bool CShortParamExecutor::AddFiles()
             archiver.password.Set(options_.password);
     }
     if (operation_.filesToAdd.empty()) {
+        outcome_->NoteFailure();
         ShowWarning(MessageFormat(IDS_NO_FILES_TO_WORK_ON), MessageFormat(IDS_PROGRAM_NAME), MB_OK, nullptr, true);
         ExitProgram();
         return true;
@@ -172,7 +177,7 @@ bool CShortParamExecutor::AddFiles()
 
     const Settings::Archiver::AddMode previousAddMode = archiver.addMode.Get();
     archiver.addMode.Set(Settings::Archiver::AddMode(operation_.addMode));
-    auto end = boost::make_shared<OperationEnd>(options_, operation_, true, previousAddMode);
+    auto end = boost::make_shared<OperationEnd>(outcome_, options_, operation_, true, previousAddMode);
     const CommandCompletion completion = MakeCompletion(end);
     try {
         if (!FileExists(operation_.archivePath)) {
@@ -193,6 +198,7 @@ bool CShortParamExecutor::AddFiles()
 bool CShortParamExecutor::DeleteFiles()
 {
     if (!FileExists(operation_.archivePath)) {
+        outcome_->NoteFailure();
         ShowWarning(MessageFormat(IDS_FILE_DOES_NOT_EXIST) % operation_.archivePath, MessageFormat(IDS_PROGRAM_NAME),
                     MB_OK, nullptr, true);
         ExitProgram();
@@ -206,7 +212,7 @@ bool CShortParamExecutor::DeleteFiles()
         // A file's folder, "\" and its name; a folder's own path.
         if (MatchesPatterns(operation_.patterns, item->GetFullPath())) selected.push_back(item);
     }
-    auto end = boost::make_shared<OperationEnd>(options_, operation_, false, Settings::Archiver::AddMode(0));
+    auto end = boost::make_shared<OperationEnd>(outcome_, options_, operation_, false, Settings::Archiver::AddMode(0));
     RunDirect(ECommand::DeleteFromArchive, DeleteFromArchiveParam(selected, false, MakeCompletion(end)));
     return true;
 }

@@ -9,17 +9,21 @@
 // The add mode that the letters ask for is the settings' value only while their operation runs.
 #pragma once
 
+#include "RunOutcome.h"
 #include "ShortOperation.h"
 #include "ShortOptions.h"
 
 #include <boost/any.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <string>
 #include <vector>
 
 class CShortParamExecutor {
 public:
-    CShortParamExecutor();
+    // outcome: told of every refusal and of every started operation's end.
+    explicit CShortParamExecutor(boost::shared_ptr<RunOutcome> outcome = boost::make_shared<RunOutcome>());
     // Gives back a temporary folder that letter b replaced.
     ~CShortParamExecutor();
     CShortParamExecutor(const CShortParamExecutor&) = delete;
@@ -42,6 +46,7 @@ private:
     bool AddFiles();
     bool DeleteFiles();
 
+    boost::shared_ptr<RunOutcome> outcome_;
     ShortOptions options_;
     ShortOperation operation_;
     std::wstring startFolder_;

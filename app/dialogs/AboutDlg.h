@@ -2,6 +2,8 @@
 // version and a link to the support address, which a click opens with the shell.
 #pragma once
 
+#include "MainWindowProvider.h"
+
 #include <boost/function.hpp>
 
 #include <windows.h>
@@ -28,7 +30,7 @@ public:
     AboutDlg& operator=(const AboutDlg&) = delete;
 
     // Runs modally over the owner; the code the dialog ended with (1 OK, 2 Cancel).
-    INT_PTR DoModal(HWND owner = ::GetActiveWindow(), LPARAM initParam = 0);
+    INT_PTR DoModal(HWND owner = DialogOwner(), LPARAM initParam = 0);
 
 private:
     std::unique_ptr<AboutDlgImpl> impl_;

@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
+#include "MainWindowProvider.h"
 #include "resource.h"
 
 #include <string>
@@ -42,5 +43,5 @@ CommentsDlg::~CommentsDlg() = default;
 
 int CommentsDlg::DoModal()
 {
-    return static_cast<int>(impl_->DoModal(::GetActiveWindow()));
+    return static_cast<int>(impl_->DoModal(DialogOwner()));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CustomBoxParts.h"
+#include "MainWindowProvider.h"
 #include "MessageBoxPresenter.h"
 
 #include <windows.h>
@@ -22,7 +23,7 @@ public:
     CustomMessageBox& operator=(const CustomMessageBox&) = delete;
 
     // The command id that ended the box, or -1 when it cannot be created.
-    INT_PTR DoModal(HWND owner = ::GetActiveWindow(), LPARAM initParam = 0);
+    INT_PTR DoModal(HWND owner = DialogOwner(), LPARAM initParam = 0);
     bool GetCheckState() const;
 
 private:

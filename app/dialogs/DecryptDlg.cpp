@@ -6,6 +6,7 @@
 #include "DialogServices.h"
 #include "DialogTexts.h"
 #include "PasswordEditMask.h"
+#include "PathUtils.h"
 #include "WipeText.h"
 #include "resource.h"
 
@@ -104,8 +105,9 @@ private:
 };
 
 // The archive's path shortened with an ellipsis so that it and the suffix fit the label.
-std::wstring NameLine(HWND label, const std::wstring& path)
+std::wstring NameLine(HWND label, const std::wstring& archivePath)
 {
+    const std::wstring path = WithoutLongPathPrefix(archivePath);
     std::wstring suffix = dialogs::LoadText(IDS_PASSWORD_NAME_SUFFIX);
     std::vector<wchar_t> buffer(std::max<size_t>(path.size() + 1, MAX_PATH), L'\0');
     std::copy(path.begin(), path.end(), buffer.begin());

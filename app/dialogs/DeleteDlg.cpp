@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
+#include "MainWindowProvider.h"
 #include "resource.h"
 
 class DeleteDlgImpl : public fw::CDialogImpl<DeleteDlgImpl> {
@@ -54,7 +55,7 @@ DeleteDlg::~DeleteDlg() = default;
 
 int DeleteDlg::DoModal()
 {
-    return static_cast<int>(impl_->DoModal(::GetActiveWindow()));
+    return static_cast<int>(impl_->DoModal(DialogOwner()));
 }
 
 int DeleteDlg::GetChoice() const

@@ -3,6 +3,22 @@
 namespace dialogs {
 
 namespace {
+bool IsGroupBox(HWND window)
+{
+    wchar_t name[16] = L"";
+    ::GetClassNameW(window, name, 16);
+    return _wcsicmp(name, L"Button") == 0 && (::GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// A dialog that clips its children would never paint the inside of a group box, which draws
+// only its frame and title: a transparent group box is not clipped away.
+void LetGroupBoxesShowTheDialog(HWND dialog)
+{
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (IsGroupBox(child))
+            ::SetWindowLongPtrW(child, GWL_EXSTYLE, ::GetWindowLongPtrW(child, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+}
+
 RECT ChildRect(HWND dialog, HWND child)
 {
     RECT rect{};
@@ -17,6 +33,7 @@ void DialogResizer::Init(HWND dialog, std::initializer_list<Rule> rules, Options
     dialog_ = dialog;
     keepMinimum_ = options.keepMinimum;
     ::SetWindowLongPtrW(dialog, GWL_STYLE, ::GetWindowLongPtrW(dialog, GWL_STYLE) | WS_CLIPCHILDREN);
+    LetGroupBoxesShowTheDialog(dialog);
 
     RECT window{}, client{};
     ::GetWindowRect(dialog, &window);

@@ -1,5 +1,6 @@
 #include "DialogTexts.h"
 
+#include "PathUtils.h"
 #include "ResourceStrings.h"
 
 #include <boost/format.hpp>
@@ -16,7 +17,7 @@ std::wstring FormatString(const std::wstring& format, std::initializer_list<std:
     try {
         boost::wformat formatter(format);
         formatter.exceptions(boost::io::no_error_bits);
-        for (const std::wstring& argument : arguments) formatter % argument;
+        for (const std::wstring& argument : arguments) formatter % WithoutLongPathPrefix(argument);
         return formatter.str();
     } catch (const std::exception&) {
         // A malformed format string: show it as it stands.

@@ -11,7 +11,8 @@ namespace dialogs {
 // The string-table text of id in the resource module; empty when there is none.
 std::wstring LoadText(int id);
 
-// The text of id with %1%, %2%, ... replaced by the arguments in order.
+// The text of id with %1%, %2%, ... replaced by the arguments in order; an argument that is a
+// path with the long-path prefix is put in without it, as the user reads paths.
 std::wstring FormatText(int id, std::initializer_list<std::wstring> arguments);
 std::wstring FormatString(const std::wstring& format, std::initializer_list<std::wstring> arguments);
 

@@ -148,7 +148,7 @@ EncryptDlg::~EncryptDlg()
 
 bool EncryptDlg::DoModal()
 {
-    return impl_->DoModal(::GetActiveWindow()) == IDOK;
+    return impl_->DoModal(DialogOwner()) == IDOK;
 }
 
 bool EncryptDlg::OnOk()

@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
+#include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "resource.h"
 
@@ -74,7 +75,7 @@ NewFolderDlg::~NewFolderDlg() = default;
 
 bool NewFolderDlg::DoModal()
 {
-    return impl_->DoModal(::GetActiveWindow()) == IDOK;
+    return impl_->DoModal(DialogOwner()) == IDOK;
 }
 
 std::wstring NewFolderDlg::GetName() const

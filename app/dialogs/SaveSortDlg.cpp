@@ -2,6 +2,7 @@
 
 #include "DataExchange.h"
 #include "DialogImpl.h"
+#include "MainWindowProvider.h"
 #include "SettingManager.h"
 #include "resource.h"
 
@@ -49,7 +50,7 @@ SaveSortDlg::~SaveSortDlg() = default;
 
 bool SaveSortDlg::Ask()
 {
-    const bool save = impl_->DoModal(::GetActiveWindow()) == IDOK;
+    const bool save = impl_->DoModal(DialogOwner()) == IDOK;
     SetSaveSort(save);
     return save;
 }

@@ -4,6 +4,7 @@
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
 #include "DialogTexts.h"
+#include "MainWindowProvider.h"
 #include "SettingManager.h"
 #include "resource.h"
 
@@ -184,7 +185,7 @@ bool SecurityWarningDlg::Run()
 {
     impl_.reset(new SecurityWarningDlgImpl(*this));
     impl_->SetMessageText(BuildMessage(host_.GetAllFiles()));
-    const INT_PTR code = impl_->DoModal(::GetActiveWindow());
+    const INT_PTR code = impl_->DoModal(DialogOwner());
     const bool dontShowAgain = impl_->IsDontShowAgainChecked();
     impl_.reset();
     if (code != IDYES && code != IDNO) return false;   // Cancel, or no window: nothing is remembered

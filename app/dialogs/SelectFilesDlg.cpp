@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
+#include "MainWindowProvider.h"
 #include "SettingManager.h"
 #include "resource.h"
 
@@ -50,7 +51,7 @@ void SelectFilesDlg::Run()
 {
     Settings::View& view = GetSettingManager()->GetView();
     impl_->mask = view.selectFilesMask.Get();
-    if (impl_->DoModal(::GetActiveWindow()) != IDOK) return;
+    if (impl_->DoModal(DialogOwner()) != IDOK) return;
     const std::wstring mask = impl_->mask;
     if (select_) select_(mask);
     view.selectFilesMask.Set(mask);

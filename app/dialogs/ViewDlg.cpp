@@ -11,7 +11,6 @@
 #include "PathUtils.h"
 #include "SecurityWarningDlg.h"
 #include "SettingManager.h"
-#include "TempPaths.h"
 #include "resource.h"
 
 #include <boost/bind.hpp>
@@ -107,7 +106,7 @@ ViewExecutors SystemViewExecutors()
 
 std::wstring StripLongPathPrefix(const std::wstring& path)
 {
-    return path.size() < kShortPathLimit ? PlainPath(path) : path;
+    return path.size() < kShortPathLimit ? WithoutLongPathPrefix(path) : path;
 }
 
 std::wstring QuotePath(const std::wstring& text) { return L"\"" + text + L"\""; }
@@ -322,7 +321,7 @@ void ViewDlg::OpenWith()
     }
     impl_->SetChoice(preset.choice, preset.programIndex);
     impl_->SetPrograms(programs);
-    const INT_PTR code = impl_->DoModal(::GetActiveWindow());
+    const INT_PTR code = impl_->DoModal(DialogOwner());
 
     switch (code) {
     case ChoiceViewer:
@@ -399,7 +398,7 @@ std::wstring ViewDlg::OnBrowseProgram()
     wchar_t name[MAX_PATH] = {};
     OPENFILENAMEW open{};
     open.lStructSize = sizeof(open);
-    open.hwndOwner = ::GetActiveWindow();
+    open.hwndOwner = DialogOwner();
     open.lpstrFilter = filters.c_str();
     open.nFilterIndex = 1;
     open.lpstrFile = name;

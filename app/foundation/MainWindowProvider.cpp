@@ -1,5 +1,7 @@
 #include "MainWindowProvider.h"
 
+#include "Window.h"
+
 namespace {
 
 PVOID volatile g_provider = nullptr;
@@ -20,6 +22,13 @@ void SetMainWindowProvider(IMainWindowProvider* provider)
 void ClearMainWindowProvider()
 {
     ::InterlockedExchangePointer(&g_provider, nullptr);
+}
+
+HWND DialogOwner()
+{
+    if (HWND active = fw::UsableOwner(::GetActiveWindow())) return active;
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    return provider ? fw::UsableOwner(provider->GetMainWindow()) : nullptr;
 }
 
 MainWindowLock::MainWindowLock(bool waitCursor)

@@ -26,6 +26,11 @@ IMainWindowProvider* GetMainWindowProvider();
 void SetMainWindowProvider(IMainWindowProvider* provider);
 void ClearMainWindowProvider();
 
+// The window that a dialog or box opened now on the calling thread belongs to: the thread's
+// active window, otherwise the main window (which may be hidden); null when there is neither.
+// A dialog without owner would open wherever the system puts new windows.
+HWND DialogOwner();
+
 // Locks the main window for its lifetime; locks nest. Nothing while there is no provider.
 class MainWindowLock {
 public:

@@ -62,7 +62,7 @@ int ShowCustom(const ControlList& controls, const MessageFormat& caption, const 
                unsigned fallbackStyle)
 {
     IMessageBoxPresenter& presenter = GetMessageBoxPresenter();
-    HWND owner = ::GetActiveWindow();
+    HWND owner = DialogOwner();
     std::wstring title = caption.str();
     int id = presenter.ShowCustomBox(owner, title, ControlList(controls), hook);
     // Without a laid-out box the standard one stands in, with the texts of the parts and the

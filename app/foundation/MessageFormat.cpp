@@ -15,7 +15,7 @@ MessageFormat& MessageFormat::operator%(unsigned id)
 
 MessageFormat& MessageFormat::operator%(const std::wstring& text)
 {
-    boost::wformat::operator%(text);
+    boost::wformat::operator%(WithoutLongPathPrefix(text));
     return *this;
 }
 

@@ -33,7 +33,8 @@ public:
     MessageFormat& operator%(int id) { return *this % static_cast<unsigned>(id); }
     // Feeds a number as its decimal text.
     MessageFormat& operator%(const Number& number) { return *this % number.Text(); }
-    // Feeds a text as it stands.
+    // Feeds a text as it stands; a path with the long-path prefix is fed without it, as the
+    // user reads paths.
     MessageFormat& operator%(const std::wstring& text);
     MessageFormat& operator%(const wchar_t* text) { return *this % std::wstring(text ? text : L""); }
     // Feeds a narrow text (the system's ANSI code page, as system and library messages come).

@@ -228,9 +228,7 @@ void ComboWithCommand::AddString(const std::wstring& text, bool select)
 
 std::wstring ComboWithCommand::GetText() const
 {
-    wchar_t buffer[260] = L"";
-    ::SendMessageW(impl_->m_hWnd, WM_GETTEXT, 260, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
+    return impl_->GetWindowText();
 }
 
 void ComboWithCommand::AddButton(int id, boost::function<void()> execute, boost::function<bool()> check,

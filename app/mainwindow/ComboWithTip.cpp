@@ -73,7 +73,5 @@ int ComboWithTip::AddString(const std::wstring& text)
 
 std::wstring ComboWithTip::GetText() const
 {
-    wchar_t buffer[260] = L"";
-    ::SendMessageW(m_hWnd, WM_GETTEXT, 260, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
+    return GetWindowText();
 }

@@ -179,9 +179,11 @@ LRESULT CMainFrame::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CMainFrame::OnClose(UINT, WPARAM, LPARAM, BOOL& handled)
 {
+    // A window that was never shown (a run of the command line) has no place of the user's.
+    const bool shown = IsWindowVisible();
     owner_.DestroyUI();
     WINDOWPLACEMENT placement{};
-    if (GetWindowPlacement(&placement)) {
+    if (shown && GetWindowPlacement(&placement)) {
         Settings::View& view = ViewSettings();
         view.leftPos.Set(placement.rcNormalPosition.left);
         view.topPos.Set(placement.rcNormalPosition.top);

@@ -1,5 +1,6 @@
 // Owns one engine archive object and forwards each operation to it. Constructed, used and
-// destroyed only on the worker thread of its ArchiveCoreProxy.
+// destroyed only on the worker thread of its ArchiveCoreProxy. Every operation with a callback
+// has ended it when the call returns, also one the engine refused without a word of its end.
 #pragma once
 
 #include <functional>

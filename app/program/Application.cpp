@@ -9,6 +9,7 @@
 #include "CommandMenu.h"
 #include "CommandToolBarCtrl.h"
 #include "CreateArchiveDlg.h"
+#include "ExitCodes.h"
 #include "MainFrame.h"
 #include "MessageBoxes.h"
 #include "OperationChecks.h"
@@ -127,7 +128,8 @@ Application::~Application()
 
 int Application::Run()
 {
-    return loop_.Run();
+    loop_.Run();
+    return commandLineProcessor_->RunFailed() ? kExitFailed : kExitSucceeded;
 }
 
 void Application::LoadResourceLibrary()
@@ -154,12 +156,14 @@ void Application::UnlockMainWindow()
 
 void Application::LockOnGuiThread(bool waitCursor)
 {
-    if (++lockCount_ == 1 && mainFrame_ && mainFrame_->m_hWnd) mainFrame_->EnableFrame(false, waitCursor);
+    if (windowLocks_.Lock() == WindowLockCount::Change::Disable && mainFrame_ && mainFrame_->m_hWnd)
+        mainFrame_->EnableFrame(false, waitCursor);
 }
 
 void Application::UnlockOnGuiThread()
 {
-    if (--lockCount_ == 0 && mainFrame_ && mainFrame_->m_hWnd) mainFrame_->EnableFrame(true, true);
+    if (windowLocks_.Unlock() == WindowLockCount::Change::Enable && mainFrame_ && mainFrame_->m_hWnd)
+        mainFrame_->EnableFrame(true, true);
 }
 
 HWND Application::GetMainWindow()
@@ -229,6 +233,11 @@ boost::shared_ptr<IClientCallback> Application::CreateOperationCallback(ArchiveO
 void Application::ClearOwnClipboard()
 {
     if (archiveView_) archiveView_->ClearOwnClipboard();
+}
+
+void Application::OnOpenEnded(const std::wstring& path, bool opened)
+{
+    if (commandLineProcessor_) commandLineProcessor_->OnArchiveOpenEnded(path, opened);
 }
 
 bool Application::AskArchiveToOpen(std::wstring& path)

@@ -19,6 +19,7 @@
 #include "MainWindowProvider.h"
 #include "MessageLoop.h"
 #include "Module.h"
+#include "WindowLockCount.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -65,7 +66,7 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // The GUI thread's message loop; returns the quit code.
+    // The GUI thread's message loop; returns the program's exit code (ExitCodes.h).
     int Run();
 
     // GUIBuilder
@@ -86,7 +87,7 @@ public:
     bool CanCheckForUpdates() override;
 
     // Lock and unlock on the GUI thread: the first lock disables the frame, the last unlock
-    // enables it again.
+    // enables it again; an unlock without a lock is ignored.
     void LockOnGuiThread(bool waitCursor);
     void UnlockOnGuiThread();
 
@@ -102,6 +103,7 @@ private:
     void ClearOwnClipboard() override;
     boost::shared_ptr<IRecentArchives> GetRecentArchives() override { return recentArchives_; }
     bool AskArchiveToOpen(std::wstring& path) override;
+    void OnOpenEnded(const std::wstring& path, bool opened) override;
 
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion,
@@ -110,14 +112,12 @@ private:
     // IExtractCommandsHost, and the extract commands (ApplicationExtract.cpp)
     IExtractSource* GetExtractSource() override;
     void OpenFolderWindow(const std::wstring& folder) override;
-    void ShowMainWindowAfterCommand() override;
     void RegisterExtractCommands();
     ExtractCommands& Extracting();
     void OnStdExtract();
     void StdExtractFromArchive(const StdExtarctArchiveParam& param);
     void TempExtract(const TempExtarctArchiveParam& param);
     void BatchExtractFromArchive(const BatchExtractArchiveParam& param);
-    void BatchExtractOne(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
     void SelectiveExtract(const SelectiveExtractArchiveParam& param);
 
     // IAddCommandsHost, and the add commands (ApplicationAdd.cpp)
@@ -193,7 +193,7 @@ private:
     std::unique_ptr<ArchiveToolCommands> toolCommands_;
     std::unique_ptr<ExtractCommands> extractCommands_;
     std::unique_ptr<IExtractSource> extractSource_;
-    int lockCount_ = 0;   // GUI thread only
+    WindowLockCount windowLocks_;   // GUI thread only
 
     // Delete, test and self-extractor (commands 9, 25, 23), the comment and about boxes (49, 54)
     void RegisterDeleteTestSfxCommands();

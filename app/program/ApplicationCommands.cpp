@@ -2,15 +2,18 @@
 #include "Application.h"
 
 #include "ArchiveModel.h"
+#include "ArchiveProperties.h"
 #include "ArchiveView.h"
 #include "CommandExecutors.h"
 #include "CommandManager.h"
 #include "CommandToolBarCtrl.h"
+#include "Configuration.h"
 #include "DisposedException.h"
 #include "EncryptDlg.h"
 #include "IDropReactor.h"
 #include "MainFrame.h"
 #include "PendingFeatures.h"
+#include "PrintView.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "StatusController.h"
@@ -75,7 +78,7 @@ void Application::RegisterCommands()
     commands->SetCommand(ECommand::CloseArchive, boost::bind(&Application::CloseArchive, this));
     commands->SetParamCommand<void, const CloseArchiveParam&>(
         ECommand::CloseArchive, boost::bind(&Application::CloseArchiveWithTimes, this, _1));
-    commands->SetCommand(ECommand::ShowArchiveProperties, NotAvailableCommand());
+    commands->SetCommand(ECommand::ShowArchiveProperties, [this] { ArchiveProperties(model_.get()).Show(); });
     commands->SetCommand(ECommand::Exit, boost::bind(&Application::Exit, this, true));
     RegisterDeleteTestSfxCommands();
     RegisterExtractCommands();
@@ -96,9 +99,11 @@ void Application::RegisterCommands()
     commands->SetCommand(ECommand::ToggleStatusBar,
                          CompositeCommand(Detail::PropertyToggler<AutoSaveProperty<bool, 1>>(&view.isStatusBarShown),
                                           OnWeak<CMainFrame>(frame, [](CMainFrame& f) { f.UpdateStatusBarVisibility(); })));
-    commands->SetCommand(ECommand::PrintArchive, NotAvailableCommand());
     commands->SetCommand(ECommand::ApplyViewSettings, boost::bind(&Application::ApplyViewSettings, this));
-    commands->SetCommand(ECommand::ShowConfiguration, NotAvailableCommand());
+    commands->SetCommand(ECommand::ShowConfiguration, [commands] {
+        Configuration dialog(commands->GetCommand(ECommand::ApplyViewSettings));
+        dialog.Show();
+    });
     commands->SetCommand(ECommand::OpenURL136, OpenURL(IDS_URL_SUPPORT));
     commands->SetCommand(ECommand::CheckForUpdatesNow, boost::bind(&Application::CheckForUpdates, this, true));
     commands->SetCommand(ECommand::OpenURL289, OpenURL(IDS_URL_HOME));
@@ -135,6 +140,7 @@ void Application::RegisterViewCommands()
     commands->SetCommand(ECommand::ToggleViewOption1, on([](ArchiveView& v) { v.ToggleShowAlternateRows(); }));
     commands->SetCommand(ECommand::ToggleViewOption2, on([](ArchiveView& v) { v.ToggleShowWatermark(); }));
     commands->SetCommand(ECommand::ToggleViewOption3, on([](ArchiveView& v) { v.ToggleFullRowSelect(); }));
+    commands->SetCommand(ECommand::PrintArchive, on([](ArchiveView& v) { PrintView(v).ShowPrintDialog(); }));
 }
 
 // Archive commands ------------------------------------------------------------------------------

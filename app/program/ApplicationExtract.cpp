@@ -82,11 +82,6 @@ void Application::OpenFolderWindow(const std::wstring& folder)
     StartFileManager(folder);
 }
 
-void Application::ShowMainWindowAfterCommand()
-{
-    OnShowMainWindow();
-}
-
 void Application::OnStdExtract()
 {
     Extracting().OnStdExtract();
@@ -105,12 +100,6 @@ void Application::TempExtract(const TempExtarctArchiveParam& param)
 void Application::BatchExtractFromArchive(const BatchExtractArchiveParam& param)
 {
     Extracting().BatchExtractFromArchive(param);
-}
-
-void Application::BatchExtractOne(const std::vector<std::wstring>& destinations,
-                                  const std::vector<std::wstring>& archives)
-{
-    Extracting().BatchExtractOne(destinations, archives);
 }
 
 void Application::SelectiveExtract(const SelectiveExtractArchiveParam& param)

@@ -1,4 +1,5 @@
 // The entry of Ravo.exe.
+#include "ExitCodes.h"
 #include "Module.h"
 #include "PathUtils.h"
 #include "RunApplication.h"
@@ -20,7 +21,6 @@ namespace {
 // before any text of it may be needed: the engine is loaded at its first use.
 const wchar_t kNoEngineText[] =
     L"Ravo cannot go on: its engine Tarnel.dll is missing or damaged. Install Ravo again.";
-const int kNoEngineExitCode = 2;
 
 bool IsEngine(PDelayLoadInfo info)
 {
@@ -32,7 +32,7 @@ bool IsEngine(PDelayLoadInfo info)
 [[noreturn]] void EndForMissingEngine()
 {
     ::MessageBoxW(nullptr, kNoEngineText, L"Ravo", MB_OK | MB_ICONERROR);
-    ::ExitProcess(kNoEngineExitCode);
+    ::ExitProcess(kExitCannotRun);
 }
 
 // The engine is linked to load at its first call, which comes after the window is shown. It is

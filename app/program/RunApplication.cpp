@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "CommandManager.h"
+#include "ExitCodes.h"
 #include "Module.h"
 #include "ProcessWindow.h"
 #include "SettingManager.h"
@@ -15,7 +16,6 @@ namespace {
 // Told without the resource library, which holds every other text.
 const wchar_t kNoResourceLibraryText[] =
     L"Ravo cannot start: its resource library Lexorn.dll is missing or damaged. Install Ravo again.";
-const int kNoResourceLibraryExitCode = 2;
 
 } // namespace
 
@@ -35,7 +35,7 @@ int RunApplication(const wchar_t* commandLine, int showCommand)
         SaveSettingsAtEnd();
     } catch (const ResourceLibraryMissing&) {
         ::MessageBoxW(nullptr, kNoResourceLibraryText, L"Ravo", MB_OK | MB_ICONERROR);
-        return kNoResourceLibraryExitCode;
+        return kExitCannotRun;
     }
     return result;
 }

@@ -7,9 +7,11 @@
 #include "CommandManager.h"
 #include "CommandMenu.h"
 #include "CommandToolBarCtrl.h"
+#include "ConfigPlatform.h"
+#include "FileAssociationDlg.h"
+#include "FileAssociations.h"
 #include "ITempsManager.h"
 #include "MainFrame.h"
-#include "PendingFeatures.h"
 #include "RecentArchives.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
@@ -35,19 +37,6 @@ const int kRecentArchivesShown = 10;
 void LockBands(HWND rebar)
 {
     if (rebar) fw::CReBarCtrl(rebar).LockBands(true);
-}
-
-// IsUserAnAdmin of the shell, looked up at run time.
-bool IsUserAdministrator()
-{
-    HMODULE shell = ::LoadLibraryW(L"shell32.dll");
-    if (!shell) return false;
-    using IsUserAnAdminFunction = BOOL(WINAPI*)();
-    auto function = reinterpret_cast<IsUserAnAdminFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(shell, MAKEINTRESOURCEA(680))));
-    const bool admin = function && function() == TRUE;
-    ::FreeLibrary(shell);
-    return admin;
 }
 
 } // namespace
@@ -109,7 +98,10 @@ void Application::BuildMainMenu()
 
 void Application::DestroyUI()
 {
-    if (archiveView_) archiveView_->SaveSortState();
+    // The view of a window that was never shown (a run of the command line) has nothing of the
+    // user's to keep.
+    HWND frame = GetMainWindow();
+    if (archiveView_ && frame && ::IsWindowVisible(frame)) archiveView_->SaveSortState();
     // Copied items still on offer are withdrawn: their files could not be made after the end.
     if (archiveView_) archiveView_->ClearOwnClipboard();
     // Changed files viewed from the archive are offered while the archive is still open; what
@@ -117,7 +109,7 @@ void Application::DestroyUI()
     ITempsManager* temps = TempsManager::Instance();
     temps->CheckAllModifiedFiles();
     temps->CloseTempFolder();
-    if (HWND frame = GetMainWindow()) ::ShowWindow(frame, SW_HIDE);
+    if (frame) ::ShowWindow(frame, SW_HIDE);
     updateController_.reset();
 }
 
@@ -152,21 +144,15 @@ void Application::RestoreWindowPlacement()
 
 void Application::CheckAssociationsAtStartup()
 {
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    ::GetVersionExW(&version);
-#pragma GCC diagnostic pop
-    if (version.dwMajorVersion <= 5 && !IsUserAdministrator()) return;
+    IConfigPlatform& platform = GetConfigPlatform();
+    if (!platform.IsVistaOrLater() && !platform.IsAdministrator()) return;
 
     ISettingManager* settings = GetSettingManager();
-    IFileAssociations& associations = GetFileAssociations();
-    const bool changedOutside = associations.StoreFileAssociationState();
+    const bool changedOutside = StoreFileAssociationState();
     Settings::AppState& state = settings->GetAppState();
     if (!changedOutside && state.assocChangedHandled.Get()) return;
-    if (associations.AreAllExtensionsAssociated()) return;
-    if (!settings->GetShellIntegration().neverShowFileAssocDlg.Get() && associations.RunAssociationDialog()) {
+    if (AreAllExtensionsAssociated()) return;
+    if (!settings->GetShellIntegration().neverShowFileAssocDlg.Get() && FileAssociationDlg().DoModal() == IDOK) {
         state.assocChangedHandled.Set(true);
         return;
     }

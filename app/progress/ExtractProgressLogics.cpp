@@ -25,7 +25,7 @@ FILETIME ToFileTime(uint64_t value)
 
 std::wstring FileLine(const std::wstring& name, uint64_t size, const FILETIME& time)
 {
-    return name + L" ( " + FormatNumber(size) + L" / " + FormatFileTime(time) + L" )";
+    return WithoutLongPathPrefix(name) + L" ( " + FormatNumber(size) + L" / " + FormatFileTime(time) + L" )";
 }
 
 } // namespace
@@ -33,9 +33,24 @@ std::wstring FileLine(const std::wstring& name, uint64_t size, const FILETIME& t
 ExtractProgressLogic::ExtractProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model,
                                            OperationCompletion completion)
     : ProgressLogic(mainWindow, model, completion),
-      currentPassword_(GetSettingManager()->GetArchiver().password.Get())
+      currentPassword_(GetSettingManager()->GetArchiver().password.Get()),
+      rememberedPassword_(currentPassword_)
 {
     havePassword_ = !currentPassword_.empty();
+}
+
+// A logic made before its archive was opened (several archives, or one from the command line)
+// learns the password typed at the opening of an archive with encrypted headers here: its items
+// need the same one, and the user is not asked for it again.
+void ExtractProgressLogic::TakeNewlyRememberedPassword()
+{
+    const std::wstring remembered = GetSettingManager()->GetArchiver().password.Get();
+    if (remembered.empty() || remembered == rememberedPassword_) return;
+    rememberedPassword_ = remembered;
+    currentPassword_ = remembered;
+    havePassword_ = true;
+    askedItem_.clear();
+    autoItem_.clear();
 }
 
 // An item that could not be extracted makes the whole extraction a failure for the completion,
@@ -63,7 +78,10 @@ ECallbackResult ExtractProgressLogic::ItemDone(const std::wstring& name)
         if (IViewedFileRegistry* registry = GetViewedFileRegistry())
             registry->RegisterFile(name, currentItem_, passwordRequested_ ? currentPassword_ : std::wstring());
     }
-    if (passwordRequested_) GetSettingManager()->GetArchiver().password.Set(currentPassword_);
+    if (passwordRequested_) {
+        GetSettingManager()->GetArchiver().password.Set(currentPassword_);
+        rememberedPassword_ = currentPassword_;
+    }
     return answer;
 }
 
@@ -71,6 +89,7 @@ ECallbackResult ExtractProgressLogic::GetPassword(const std::wstring& subject,
                                                   boost::shared_ptr<std::wstring>& password)
 {
     if (CheckCancel()) return ResultAbort;
+    TakeNewlyRememberedPassword();
     passwordRequested_ = true;
     passwordSubject_ = subject;
     bool retryForm = false;
@@ -296,9 +315,9 @@ ECallbackResult TestProgressLogic::Finish(bool success)
             allOk_ = false;
             if (errorCount_ == 0) errorCount_ = 1;
         }
-        const std::wstring archiveName = Model().GetArchiveFileName();
+        const std::wstring archivePath = Model().GetArchivePath();
         try {
-            GetOperationDialogs().ShowTestResults(results_, archiveName, allOk_, errorCount_);
+            GetOperationDialogs().ShowTestResults(results_, archivePath, allOk_, errorCount_);
         } catch (...) {
             CloseProgress(false);
             throw;

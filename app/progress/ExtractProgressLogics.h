@@ -27,11 +27,13 @@ protected:
 
 private:
     ECallbackResult AnswerReadOnly(const std::wstring& subject);
+    void TakeNewlyRememberedPassword();
     // False when the user stopped the operation in the question.
     bool AskOverwriteQuestion(const std::wstring& target, uint64_t size, const FILETIME& modified);
 
     bool havePassword_;
     std::wstring currentPassword_;
+    std::wstring rememberedPassword_;   // the archiver settings' password as this logic last saw it
     std::wstring askedItem_;
     std::wstring autoItem_;
     bool readOnlyAnswer_ = false;

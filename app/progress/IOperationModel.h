@@ -19,8 +19,8 @@ public:
     virtual void NotifyObservers() = 0;
     // The open archive was written as numbered volumes.
     virtual void MarkArchiveAsVolumeSet() = 0;
-    // The open archive's file name; empty without one.
-    virtual std::wstring GetArchiveFileName() = 0;
+    // The open archive's full path; empty without one.
+    virtual std::wstring GetArchivePath() = 0;
     // The open archive object, only to tell whether an operation replaced it; empty without
     // one. It does not keep the archive; once the archive is gone it still differs from every
     // later one (an address alone may be taken again).

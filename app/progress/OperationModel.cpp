@@ -38,11 +38,11 @@ public:
         return boost::weak_ptr<const void>(model_->GetArchive());
     }
 
-    std::wstring GetArchiveFileName() override
+    std::wstring GetArchivePath() override
     {
         if (!model_) return std::wstring();
         boost::shared_ptr<Archive> archive = model_->GetArchive();
-        return archive ? archive->GetFileName() : std::wstring();
+        return archive ? archive->GetPath() : std::wstring();
     }
 
 private:

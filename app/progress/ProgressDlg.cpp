@@ -67,7 +67,7 @@ public:
 
     void Show()
     {
-        HWND owner = ::GetActiveWindow();
+        HWND owner = DialogOwner();
         if (!Create(owner, 0)) return;
         ShowWindow(SW_SHOW);
         marker_.reset(new DialogOpenGuard);

@@ -69,7 +69,7 @@ bool ProgressLogic::ConfirmCancel()
 {
     if (!cancelConfirmed_) {
         int answer = ShowQuestion(MessageFormat(IDS_ASK_CANCEL_OPERATION), MessageFormat(IDS_PROGRAM_NAME), MB_YESNO,
-                                  ::GetActiveWindow(), true);
+                                  DialogOwner(), true);
         cancelConfirmed_ = answer == IDYES;
     }
     return cancelConfirmed_;

@@ -1,5 +1,7 @@
 #include "ProgressPaths.h"
 
+#include "PathUtils.h"
+
 namespace progress_paths {
 
 namespace {
@@ -25,7 +27,7 @@ size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"
 
 std::wstring Native(const std::wstring& path)
 {
-    std::wstring native = path;
+    std::wstring native = WithoutLongPathPrefix(path);
     for (wchar_t& c : native)
         if (c == L'/') c = L'\\';
     return native;

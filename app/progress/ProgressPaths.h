@@ -6,7 +6,7 @@
 
 namespace progress_paths {
 
-// Every "/" turned into "\".
+// The path as the user reads it: without the long-path prefix, every "/" turned into "\".
 std::wstring Native(const std::wstring& path);
 // A drive or server and a root folder: E:\x, \\server\share\x.
 bool IsComplete(const std::wstring& path);

@@ -1,56 +1,15 @@
 #include "SeveralArchives.h"
 
 #include "ArchiveCoreProxy.h"
+#include "FinishWatch.h"
 #include "MessageBoxes.h"
 #include "PathUtils.h"
 #include "Tarnel.h"
 #include "resource.h"
 
-#include <atomic>
 #include <exception>
 
 namespace {
-
-// Passes every call on and remembers whether the operation was finished through it.
-class FinishWatch : public IClientCallback {
-public:
-    explicit FinishWatch(boost::shared_ptr<IClientCallback> target) : target_(std::move(target)) {}
-
-    bool Finished() const { return finished_; }
-
-    ECallbackResult Start() override { return target_->Start(); }
-    ECallbackResult Finish(bool success) override
-    {
-        finished_ = true;
-        return target_->Finish(success);
-    }
-    ECallbackResult SetTotal(uint64_t total) override { return target_->SetTotal(total); }
-    ECallbackResult SetCompleted(uint64_t completed) override { return target_->SetCompleted(completed); }
-    ECallbackResult SetCurrentItem(const std::wstring& name) override { return target_->SetCurrentItem(name); }
-    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
-    {
-        return target_->ReportError(subject, code);
-    }
-    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
-                                 boost::shared_ptr<std::wstring>& newName, uint64_t size,
-                                 FILETIME modified) override
-    {
-        return target_->AskOverwrite(target, itemIsNewer, newName, size, modified);
-    }
-    ECallbackResult ItemDone(const std::wstring& name) override { return target_->ItemDone(name); }
-    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override
-    {
-        return target_->GetPassword(subject, password);
-    }
-    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override
-    {
-        return target_->RequestText(subject, text);
-    }
-
-private:
-    boost::shared_ptr<IClientCallback> target_;
-    std::atomic<bool> finished_{false};
-};
 
 void AddToSelection(const ArchItemProperties& item, uint32_t index, bool fullPaths, ExtractSelection& selection)
 {

@@ -4,5 +4,5 @@
 
 bool IsSamePath(const std::wstring& a, const std::wstring& b)
 {
-    return a == b || SplitPathElements(PlainPath(a)) == SplitPathElements(PlainPath(b));
+    return a == b || SplitPathElements(WithoutLongPathPrefix(a)) == SplitPathElements(WithoutLongPathPrefix(b));
 }

@@ -1,8 +1,6 @@
 // Comparison of file paths as the temporary files manager needs it.
 #pragma once
 
-#include "PathUtils.h"   // PlainPath
-
 #include <string>
 
 // Equal as file-system paths: element by element, '\' and '/' both separate elements,

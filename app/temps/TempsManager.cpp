@@ -132,7 +132,7 @@ void TempsManager::RegisterFile(const std::wstring& path, const std::wstring& pa
         monitor_.WaitUntilReading(folder, kWatchStartWait);
 
     // The extraction may name the file with the long-path prefix; the monitor never does.
-    const std::wstring plain = PlainPath(path);
+    const std::wstring plain = WithoutLongPathPrefix(path);
     TempFile file{plain, pathInArchive, password, ::GetTickCount()};
     // The extraction's own writes may still be reported later than the settling time.
     file.acknowledged = StateOf(plain);

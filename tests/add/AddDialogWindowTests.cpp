@@ -142,6 +142,59 @@ TEST_F(AddFilesWindowTest, TheAddButtonTakesTheTypedFilesWithTheOptionsAndTheVol
     EXPECT_EQ(2u, GetSettingManager()->GetArchiver().advSettings.Get());
 }
 
+TEST_F(AddFilesWindowTest, TheSixthOptionKeepsItsStoredBitWithoutBeingShown)
+{
+    GetSettingManager()->GetArchiver().advSettings.Set(32 | 2);
+    bool kept = false, shown = true, checked = false;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialog(IsAddFilesDialog);
+        if (!dialog) return;
+        HWND box = ::GetDlgItem(::GetParent(Option(dialog, IDC_ADD_ENCRYPT)), IDC_ADD_OPTION_BIT5);
+        kept = box != nullptr;
+        shown = ::IsWindowVisible(box) != FALSE;
+        checked = ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        TypeFileName(dialog, L"a.txt");
+        w.Click(dialog, IDOK);
+    });
+    CompressAddFilesDlg dialog(Format(L"7z"), nullptr, true);
+    ASSERT_TRUE(dialog.DoModal());
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(shown) << "the box has no meaning to show";
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(32u | 2u, GetSettingManager()->GetArchiver().advSettings.Get());
+}
+
+// Opened by a command while no window is active, the dialog belongs to the main window; centred
+// over a main window at the screen's bottom, it stays whole on the screen.
+TEST_F(AddFilesWindowTest, TheDialogBelongsToTheMainWindowAndStaysOnTheScreen)
+{
+    progresstest::FakeMainWindow main;
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ::MoveWindow(main.GetMainWindow(), work.left + 200, work.bottom - 150, 400, 300, FALSE);
+    ::ShowWindow(main.GetMainWindow(), SW_SHOWNOACTIVATE);
+    ::SetActiveWindow(nullptr);
+    HWND owner = nullptr;
+    RECT shown{};
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialog(IsAddFilesDialog);
+        if (!dialog) return;
+        owner = ::GetWindow(dialog, GW_OWNER);
+        ::GetWindowRect(dialog, &shown);
+        w.Click(dialog, IDCANCEL);
+    });
+    CompressAddFilesDlg dialog(Format(L"7z"), nullptr, true);
+    EXPECT_FALSE(dialog.DoModal());
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_EQ(main.GetMainWindow(), owner);
+    EXPECT_LE(work.left, shown.left);
+    EXPECT_LE(work.top, shown.top);
+    EXPECT_GE(work.right, shown.right);
+    EXPECT_EQ(work.bottom, shown.bottom) << "as near to the main window's middle as the screen allows";
+    EXPECT_EQ(work.left + 400, (shown.left + shown.right) / 2) << "centred across the main window";
+}
+
 TEST_F(AddFilesWindowTest, SplitSwitchedOnAndOffAgainMakesNoVolumes)
 {
     Watcher watcher([](Watcher& w) {

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool operator==(const RECT& a, const RECT& b)
@@ -81,8 +84,16 @@ public:
     std::vector<std::wstring> names;
 };
 
+// The messages that reached the common dialog's own procedure.
+std::vector<UINT>& OwnProcedureMessages()
+{
+    static std::vector<UINT> messages;
+    return messages;
+}
+
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM lParam)
 {
+    OwnProcedureMessages().push_back(message);
     if (message == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{11, 22};
     return message == WM_INITDIALOG;
 }
@@ -164,6 +175,19 @@ TEST_F(OpenSaveHookTest, TheWindowComesBackInsideTheScreenAndItsLastPlaceIsKept)
     ::GetWindowRect(window_, &last);
     ::DestroyWindow(window_);
     EXPECT_TRUE(dialog_.GetSavedRect() == last) << Describe(dialog_.GetSavedRect());
+    EXPECT_EQ(nullptr, FindCommonOpenSaveDlg(window_));
+}
+
+TEST_F(OpenSaveHookTest, TheLastMessagesOfTheWindowStillReachItsOwnProcedure)
+{
+    ASSERT_TRUE(window_);
+    OwnProcedureMessages().clear();
+    ::DestroyWindow(window_);
+    const std::vector<UINT>& seen = OwnProcedureMessages();
+    const auto destroy = std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_DESTROY));
+    EXPECT_NE(seen.end(), destroy);
+    EXPECT_NE(seen.end(), std::find(destroy, seen.end(), static_cast<UINT>(WM_NCDESTROY)))
+        << "the message after WM_DESTROY is passed on too";
     EXPECT_EQ(nullptr, FindCommonOpenSaveDlg(window_));
 }
 

@@ -1,5 +1,6 @@
 #include "ArchiveModel.h"
 #include "ArchiveSession.h"
+#include "ForwardingCallback.h"
 #include "Handles.h"
 #include "ITempsManager.h"
 #include "OperationLauncher.h"
@@ -12,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +64,13 @@ public:
     std::map<unsigned, std::wstring> paths;
 };
 
+// Passes every call on to the operation's callback, except the start of the open, which fails.
+class FailingAtStart : public ForwardingCallback {
+public:
+    using ForwardingCallback::ForwardingCallback;
+    ECallbackResult Start() override { throw std::runtime_error("the open cannot start"); }
+};
+
 class FakeHost : public IArchiveSessionHost {
 public:
     FakeHost(FakeMainWindow& window, ArchiveModel& model, RecordingTemps& temps)
@@ -71,8 +81,12 @@ public:
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion) override
     {
-        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+        boost::shared_ptr<IClientCallback> callback =
+            ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+        if (failAtStart) return boost::make_shared<FailingAtStart>(callback);
+        return callback;
     }
+    void OnOpenEnded(const std::wstring& path, bool opened) override { openEnds.emplace_back(path, opened); }
     void ClearOwnClipboard() override
     {
         boost::shared_ptr<Archive> archive = model_.GetArchive();
@@ -90,6 +104,8 @@ public:
     boost::shared_ptr<RecordingRecents> recents = boost::make_shared<RecordingRecents>();
     std::wstring dialogAnswer;
     int dialogs = 0;
+    bool failAtStart = false;
+    std::vector<std::pair<std::wstring, bool>> openEnds;
 
 private:
     FakeMainWindow& window_;
@@ -163,6 +179,35 @@ TEST_F(ArchiveSessionTest, AnAsynchronousOpenEndsWithAFreshTempFolderAndARecentE
     EXPECT_EQ(0, window_.LockCount());
     EXPECT_EQ(window_.Locks(), window_.Unlocks());
     EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_EQ((std::vector<std::pair<std::wstring, bool>>{{path, true}}), host_.openEnds);
+}
+
+TEST_F(ArchiveSessionTest, AnOpenThatThrowsGivesTheMainWindowBack)
+{
+    host_.failAtStart = true;
+    std::atomic<bool> done{false};
+    bool threw = false;
+    std::thread worker([&] {
+        try {
+            Open(dir_ / L"one.7z", false);
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        done = true;
+    });
+    const bool finished = PumpUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(0, window_.LockCount());
+    EXPECT_EQ(window_.Locks(), window_.Unlocks());
+    EXPECT_EQ(0, window_.UnmatchedUnlocks());
+
+    // The next open locks and gives the window back as usual.
+    host_.failAtStart = false;
+    EXPECT_TRUE(Open(dir_ / L"two.zip", true));
+    ASSERT_TRUE(WaitForCompletion());
+    EXPECT_EQ(L"two.zip", OpenName());
 }
 
 TEST_F(ArchiveSessionTest, ASynchronousOpenOnTheGuiThreadHasEndedWhenItReturns)
@@ -237,6 +282,8 @@ TEST_F(ArchiveSessionTest, AMissingFileIsReportedAndClosesTheOpenArchive)
     EXPECT_EQ((std::vector<std::wstring>{L"offer changes @one.7z", L"clear clipboard @one.7z", L"close folder @-"}),
               temps_.events);
     EXPECT_EQ(0, window_.LockCount());
+    ASSERT_FALSE(host_.openEnds.empty());
+    EXPECT_EQ(std::make_pair(dir_ / L"gone.7z", false), host_.openEnds.back());
 }
 
 TEST_F(ArchiveSessionTest, AFileInUseIsReportedAndTheOpenArchiveStays)

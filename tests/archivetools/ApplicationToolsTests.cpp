@@ -33,6 +33,9 @@ protected:
     static void SetUpTestSuite()
     {
         fw::GetModule().Init(::GetModuleHandleW(nullptr));
+        // No start-up question: neither the file-type dialog nor an update check.
+        AssignWithoutSaving(GetSettingManager()->GetShellIntegration().neverShowFileAssocDlg, true);
+        AssignWithoutSaving(GetSettingManager()->GetGeneral().autocheckForUpdates, false);
         application_ = new Application(std::wstring(), &fw::GetModule(), SW_SHOWNOACTIVATE);
     }
     static void TearDownTestSuite()

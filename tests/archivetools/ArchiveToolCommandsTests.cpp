@@ -2,6 +2,7 @@
 
 #include "ArchiveWriteBack.h"
 #include "CommandManager.h"
+#include "Handles.h"
 #include "MessageFormat.h"
 #include "PathUtils.h"
 #include "ResourceStrings.h"
@@ -190,6 +191,105 @@ TEST_F(ArchiveToolsTest, ASplitOverTheSetItReadsLeavesACompleteSet)
     EXPECT_TRUE(host_.opened.empty());
 }
 
+// A split whose volumes would go where an older set of four volumes lies (the user agreed to
+// replace it): data.zip is split at 100000 bytes into three.
+class SplitOverAnOldSetTest : public ArchiveToolsTest {
+protected:
+    SplitOverAnOldSetTest()
+    {
+        Write(L"old.bin", Incompressible(260000, 7));
+        Make7zz(dir_, L"data.zip", "-mx0 -v70k", {"old.bin"});
+        for (int number = 1; number <= 4; ++number) oldVolumes_.push_back(testsupport::ReadFileBytes(Volume(number)));
+        Write(L"big.bin", content_);
+        source_ = Make7zz(dir_, L"data.zip", "-mx0", {"big.bin"});
+        host_.splitMergeConfirms = true;
+        host_.splitMergeAnswer.split = true;
+        host_.splitMergeAnswer.targetPath = source_;
+        host_.splitMergeAnswer.volumeSize = 100000;
+    }
+    std::wstring Volume(int number) const { return dir_ / (L"data.zip.00" + std::to_wstring(number)); }
+    bool OldSetStands() const
+    {
+        for (int number = 1; number <= 4; ++number)
+            if (testsupport::ReadFileBytes(Volume(number)) != oldVolumes_[number - 1]) return false;
+        return !Exists(Volume(5));
+    }
+    // Nothing of the split's own is left beside the volumes.
+    bool NoStagingLeft() const
+    {
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW((dir_ / L"~rvsplit*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return true;
+        ::FindClose(find);
+        return false;
+    }
+
+    const std::string content_ = Incompressible(250000, 8);
+    std::wstring source_;
+    std::vector<std::string> oldVolumes_;
+};
+
+TEST_F(SplitOverAnOldSetTest, TheNewSetTakesThePlaceOfTheWholeOldOneOnceComplete)
+{
+    ASSERT_TRUE(OpenNow(source_));
+    host_.splitMergeAnswer.openResult = true;
+    tools_.OnSplitMerge();
+    ASSERT_TRUE(WaitForOpen(L"data.zip.001"));
+
+    EXPECT_EQ(100000u, SizeOf(Volume(1)));
+    EXPECT_TRUE(Exists(Volume(3)));
+    EXPECT_FALSE(Exists(Volume(4))) << "no volume of the old set is left to mix with the new one";
+    EXPECT_EQ(0, Test7zz(Volume(1), ""));
+    EXPECT_EQ(content_, Extract7zz(Volume(1), "big.bin"));
+    EXPECT_TRUE(NoStagingLeft());
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(SplitOverAnOldSetTest, AStoppedSplitLeavesTheOldSetAsItWas)
+{
+    ASSERT_TRUE(OpenNow(source_));
+    Gate gate;
+    GateOpener opener(gate);
+    boost::shared_ptr<HeldCallback> held;
+    host_.wrap = [&](ArchiveOperation, boost::shared_ptr<IClientCallback> callback) {
+        held = boost::make_shared<HeldCallback>(callback, HeldCallback::AtCompleted, 1, gate);
+        return held;
+    };
+    boxes_.Answer(IDYES);   // yes, stop
+    const int locksBefore = window_.Locks();
+    tools_.OnSplitMerge();
+    ASSERT_TRUE(PumpUntil([&] { return held && held->Reached(); }, 60000));
+    HWND progress = FindProgressDialog();
+    ASSERT_TRUE(progress);
+    ::SendMessageW(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return window_.Locks() > locksBefore && window_.LockCount() == 0; }, 60000));
+
+    EXPECT_TRUE(OldSetStands());
+    EXPECT_TRUE(NoStagingLeft());
+    EXPECT_EQ(L"data.zip", OpenName());
+    ASSERT_EQ(1u, boxes_.shown.size());   // the question whether to stop, no more
+}
+
+TEST_F(SplitOverAnOldSetTest, ASetThatCannotBeReplacedStaysAndTheUserHearsIt)
+{
+    ASSERT_TRUE(OpenNow(source_));
+    // Another program holds a volume of the old set: it cannot be moved aside.
+    handles::FileHandle holder(::CreateFileW(Volume(2).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder.Valid());
+    host_.splitMergeAnswer.openResult = true;
+    tools_.OnSplitMerge();
+    ASSERT_TRUE(WaitForBox(IDS_VOLUMES_NOT_REPLACED));
+    holder.Reset();
+
+    EXPECT_TRUE(OldSetStands());
+    EXPECT_TRUE(NoStagingLeft());
+    EXPECT_TRUE(host_.opened.empty());
+    ASSERT_EQ(1u, boxes_.shown.size());
+    EXPECT_EQ((MessageFormat(IDS_VOLUMES_NOT_REPLACED) % Volume(1)).str(), boxes_.shown[0].text);
+}
+
 TEST_F(ArchiveToolsTest, AResultThatIsTheSourceInAnotherCaseIsNeitherDeletedNorOpened)
 {
     Write(L"one.txt", "one");
@@ -289,6 +389,45 @@ TEST_P(EncryptTest, EveryItemNeedsThePasswordAfterwardsWhateverTheAddMode)
 INSTANTIATE_TEST_SUITE_P(Formats, EncryptTest,
                          ::testing::Values(EncryptCase{L"plain.zip", "-tzip", true},
                                            EncryptCase{L"plain.7z", "-t7z", false}));
+
+// A stop while the items are extracted for the encryption: nothing is written back, the
+// archive stays exactly as it was, and the user hears that nothing was encrypted.
+TEST_F(ArchiveToolsTest, AnEncryptionStoppedWhileExtractingLeavesTheArchiveAsItWas)
+{
+    for (const wchar_t* name : {L"1.txt", L"2.txt", L"3.txt", L"4.txt", L"5.txt"})
+        Write(name, "content of " + testsupport::Utf8(name));
+    const std::wstring path = Make7zz(dir_, L"five.zip", "", {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"});
+    const std::string before = testsupport::ReadFileBytes(path);
+    ASSERT_TRUE(OpenNow(path));
+
+    for (unsigned stopAt : {1u, 3u}) {
+        SCOPED_TRACE(stopAt);
+        boxes_.shown.clear();
+        Gate gate;
+        GateOpener opener(gate);
+        boost::shared_ptr<HeldCallback> held;
+        host_.wrap = [&](ArchiveOperation operation, boost::shared_ptr<IClientCallback> callback) {
+            if (operation != OpExtract) return callback;
+            held = boost::make_shared<HeldCallback>(callback, HeldCallback::AtItemDone, stopAt, gate);
+            return boost::shared_ptr<IClientCallback>(held);
+        };
+        boxes_.Answer(IDYES);   // yes, stop
+        tools_.EncryptArchive(L"secret");
+        ASSERT_TRUE(PumpUntil([&] { return held && held->Reached(); }, 60000));
+        HWND progress = FindProgressDialog();
+        ASSERT_TRUE(progress);
+        ::SendMessageW(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        gate.Open();
+        ASSERT_TRUE(WaitForBox(IDS_NOTHING_ENCRYPTED));
+        host_.wrap = nullptr;
+
+        EXPECT_EQ(before, testsupport::ReadFileBytes(path));
+        for (const ShownBox& box : boxes_.shown) EXPECT_NE(LoadResourceString(IDS_ARCHIVE_ENCRYPTED), box.text);
+        EXPECT_FALSE(Exists(temps_.lastUnique)) << "the plain copies are gone";
+        EXPECT_EQ(L"five.zip", OpenName());
+    }
+    EXPECT_EQ(0, Test7zz(path, ""));
+}
 
 TEST_F(ArchiveToolsTest, AGivenPasswordAsksNothingAndACancelledDialogChangesNothing)
 {

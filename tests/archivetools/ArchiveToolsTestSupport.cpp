@@ -1,6 +1,7 @@
 #include "ArchiveToolsTestSupport.h"
 
 #include "OperationLauncher.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,23 @@ namespace toolstest {
 boost::shared_ptr<IClientCallback> ToolsHost::CreateOperationCallback(ArchiveOperation operation,
                                                                       const OperationCompletion& completion)
 {
-    return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+    boost::shared_ptr<IClientCallback> callback =
+        ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+    return wrap ? wrap(operation, callback) : callback;
+}
+
+HWND FindProgressDialog()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            if (!::IsWindowVisible(window) || !::GetDlgItem(window, IDC_PROGRESS_BAR)) return TRUE;
+            *reinterpret_cast<HWND*>(param) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 bool ToolsHost::OpenArchive(const OpenArchiveParam& param)

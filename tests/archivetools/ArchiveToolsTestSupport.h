@@ -6,12 +6,15 @@
 #include "ArchiveModel.h"
 #include "ArchiveSession.h"
 #include "ArchiveToolCommands.h"
+#include "ForwardingCallback.h"
 #include "ITempsManager.h"
 #include "ProgressTestSupport.h"
 #include "TestSupport.h"
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,47 @@ private:
     int count_ = 0;
 };
 
+// Passes every call on to an operation's callback; the engine's thread stops before it passes
+// on the Nth report of one kind and waits at the gate, so that the test can act (press the
+// progress dialog's Cancel) while the operation surely runs. The held report then meets it.
+class HeldCallback : public ForwardingCallback {
+public:
+    enum Report { AtCompleted, AtItemDone };
+    HeldCallback(boost::shared_ptr<IClientCallback> inner, Report report, unsigned number, progresstest::Gate& gate)
+        : ForwardingCallback(std::move(inner)), report_(report), number_(number), gate_(gate)
+    {
+    }
+    bool Reached() const { return reached_; }
+
+    ECallbackResult SetCompleted(uint64_t completed) override
+    {
+        Hold(AtCompleted);
+        return ForwardingCallback::SetCompleted(completed);
+    }
+    ECallbackResult ItemDone(const std::wstring& name) override
+    {
+        Hold(AtItemDone);
+        return ForwardingCallback::ItemDone(name);
+    }
+
+private:
+    void Hold(Report report)
+    {
+        if (report != report_ || ++seen_ != number_) return;
+        reached_ = true;
+        gate_.Pass();
+    }
+
+    Report report_;
+    unsigned number_;
+    progresstest::Gate& gate_;
+    unsigned seen_ = 0;
+    std::atomic<bool> reached_{false};
+};
+
+// The visible progress dialog of this thread; null when there is none.
+HWND FindProgressDialog();
+
 // Opening goes through the real session; the dialogs answer what the test set.
 class ToolsHost : public IArchiveToolsHost, public IArchiveSessionHost {
 public:
@@ -72,6 +116,8 @@ public:
     std::wstring passwordAnswer;   // empty: cancelled
     // Paths the commands opened.
     std::vector<std::wstring> opened;
+    // Wraps the callbacks the commands are given, when set.
+    std::function<boost::shared_ptr<IClientCallback>(ArchiveOperation, boost::shared_ptr<IClientCallback>)> wrap;
 
 private:
     progresstest::FakeMainWindow& window_;

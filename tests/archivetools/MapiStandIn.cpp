@@ -1,7 +1,9 @@
 // A stand-in for the system's Simple MAPI library, for the tests: it shows no window and
 // writes what it was asked into the file named by the environment variable RAVO_MAPI_LOG of
-// the process, one line per call. RAVO_MAPI_REFUSE_LOGON set refuses the logon. Built as
-// Mapi32.dll beside the tests (with wide names) and as MapiAnsiStandIn.dll (without them).
+// the process, one line per call. RAVO_MAPI_REFUSE_LOGON set refuses the logon. With
+// RAVO_MAPI_KEEP naming a folder, every attachment is copied there as it is sent (a program
+// that ends after mailing may take its file with it). Built as Mapi32.dll beside the tests
+// (with wide names) and as MapiAnsiStandIn.dll (without them).
 #include <windows.h>
 
 #include <mapi.h>
@@ -27,6 +29,16 @@ void Log(const std::wstring& line)
     DWORD written = 0;
     ::WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
     ::CloseHandle(file);
+}
+
+// A copy of the attachment in the folder of RAVO_MAPI_KEEP, under its own file name.
+void Keep(const std::wstring& path)
+{
+    wchar_t folder[MAX_PATH];
+    if (!::GetEnvironmentVariableW(L"RAVO_MAPI_KEEP", folder, MAX_PATH)) return;
+    const size_t separator = path.find_last_of(L"\\/");
+    const std::wstring name = separator == std::wstring::npos ? path : path.substr(separator + 1);
+    ::CopyFileW(path.c_str(), (std::wstring(folder) + L"\\" + name).c_str(), FALSE);
 }
 
 std::wstring Hex(ULONG_PTR value)
@@ -94,9 +106,11 @@ __declspec(dllexport) ULONG WINAPI MAPISendMail(LHANDLE session, ULONG_PTR, lpMa
     std::wstring line = L"send session=" + Hex(session) + L" flags=" + Hex(flags) + L" subject=" +
                         FromAnsi(message->lpszSubject) + L" recipients=" + Hex(message->nRecipCount) + L" files=" +
                         Hex(message->nFileCount);
-    for (ULONG i = 0; i < message->nFileCount; ++i)
+    for (ULONG i = 0; i < message->nFileCount; ++i) {
         line += L" | path=" + FromAnsi(message->lpFiles[i].lpszPathName) + L" name=" +
                 FromAnsi(message->lpFiles[i].lpszFileName) + L" position=" + Hex(message->lpFiles[i].nPosition);
+        if (message->lpFiles[i].lpszPathName) Keep(FromAnsi(message->lpFiles[i].lpszPathName));
+    }
     Log(line);
     return SUCCESS_SUCCESS;
 }
@@ -112,9 +126,11 @@ __declspec(dllexport) ULONG WINAPI MAPISendMailW(LHANDLE session, ULONG_PTR, Mes
     std::wstring line = L"sendW session=" + Hex(session) + L" flags=" + Hex(flags) + L" subject=" +
                         OrNone(message->subject) + L" recipients=" + Hex(message->recipientCount) + L" files=" +
                         Hex(message->fileCount);
-    for (ULONG i = 0; i < message->fileCount; ++i)
+    for (ULONG i = 0; i < message->fileCount; ++i) {
         line += L" | path=" + OrNone(message->files[i].pathName) + L" name=" + OrNone(message->files[i].fileName) +
                 L" position=" + Hex(message->files[i].position);
+        if (message->files[i].pathName) Keep(message->files[i].pathName);
+    }
     Log(line);
     return SUCCESS_SUCCESS;
 }

@@ -70,10 +70,12 @@ public:
         completions_.clear();
         filter = ItemFilter();
         items.clear();
+        batchSucceeds = true;
     }
 
     ItemFilter filter;
     std::vector<boost::shared_ptr<ArchiveItem>> items;   // what command 66 finds
+    bool batchSucceeds = true;                            // what command 12 tells its completion
 
 private:
     std::mutex mutex_;
@@ -154,6 +156,8 @@ void RegisterRecordingCommands()
         ECommand::BatchExtract, [](const BatchExtractArchiveParam& p) {
             g_recorder.Add(PlainEntry(12, L"batch to [") + Join(p.GetDestinations()) + L"] archives [" +
                            Join(p.GetArchives()) + L"]");
+            // The extraction has ended when the command returns.
+            if (p.GetOnFinish()) p.GetOnFinish()(g_recorder.batchSucceeds);
         });
     commands.SetParamCommand<void, const SelectiveExtractArchiveParam&>(
         ECommand::SelectiveExtract, [](const SelectiveExtractArchiveParam& p) {
@@ -530,9 +534,9 @@ TEST_F(LongCommands, AddCommandsProposeTheArchiveBesideTheFirstPath)
     g_recorder.Clear();
     EXPECT_EQ((Log{L"14 worker drop on " + data + L"\\t.zip [" + Join(files) + L"] dialog=0 exit=1"}),
               RunWord(L"add-drop-files", List({files[0], files[1], data + L"\\t.zip"})));
+    // The target alone: nothing to add to it, and the program closes.
     g_recorder.Clear();
-    EXPECT_EQ((Log{L"14 worker drop on " + data + L"\\t.zip [] dialog=0 exit=1"}),
-              RunWord(L"add-drop-files", List({data + L"\\t.zip"})));
+    EXPECT_EQ(Log{L"7 gui exit"}, RunWord(L"add-drop-files", List({data + L"\\t.zip"})));
 }
 
 TEST_F(LongCommands, MailMakesTheArchiveInTheRunsFolder)
@@ -602,6 +606,67 @@ TEST_F(LongCommands, ListsThatAreNotWholeAreRefusedAndOnlyListsAreDeleted)
     ASSERT_TRUE(testsupport::WriteFileBytes(archive, std::string("PK\x03\x04", 4) + "not a list"));
     EXPECT_EQ((Log{L"65 worker show", Box(IDS_CMDLINE_DAMAGED_LIST)}), Run(L"--extract-archive \"" + archive + L"\""));
     EXPECT_TRUE(FileExists(archive));
+}
+
+// Whether the run failed, as the program's exit code tells it: a refused command line, a
+// refusal of the one-letter syntax, or an operation that reports failure (also a stop).
+TEST_F(LongCommands, TheRunFailsWhenAnythingItAskedForFailed)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"f.txt", "data"));
+    ASSERT_TRUE(testsupport::MakeDirs(dir_ / L"out"));
+    const std::wstring archive = L"\"" + (dir_ / L"a.zip") + L"\"";
+    const int none = -1;
+    struct Case {
+        std::wstring line;
+        int finished;   // the command whose completion is then told
+        bool ok;
+        bool failed;
+    } cases[] = {
+        {L"--help", none, true, false},
+        {L"-e -a x.zip", none, true, true},
+        {L"-q", none, true, true},
+        {L"-e " + archive + L" \"" + (dir_ / L"out") + L"\"", 13, true, false},
+        {L"-e " + archive + L" \"" + (dir_ / L"out") + L"\"", 13, false, true},
+        {L"-a " + archive + L" \"" + (dir_ / L"f.txt") + L"\"", 0, true, false},
+        {L"-a " + archive + L" \"" + (dir_ / L"f.txt") + L"\"", 0, false, true},
+        {L"-a " + archive + L" \"" + (dir_ / L"none*.txt") + L"\"", none, true, true},
+        {L"-d \"" + (dir_ / L"missing.zip") + L"\"", none, true, true},
+        {L"-et \"" + (dir_ / L"missing.zip") + L"\"", none, true, true},
+        {L"--" + std::wstring(kAddToNamedZipWord) + L" \"" + List({dir_ / L"f.txt"}) + L"\"", 0, true, false},
+        {L"--" + std::wstring(kAddToNamedZipWord) + L" \"" + List({dir_ / L"f.txt"}) + L"\"", 0, false, true},
+        {L"--add-drop-files \"" + List({dir_ / L"t.zip"}) + L"\"", none, true, false},
+        {L"--add-drop-files \"" + List({dir_ / L"f.txt", dir_ / L"t.zip"}) + L"\"", 14, false, true},
+    };
+    for (const Case& c : cases) {
+        g_recorder.Clear();
+        Run(c.line);
+        if (c.finished != none) Finish(static_cast<unsigned>(c.finished), c.ok);
+        EXPECT_EQ(c.failed, processor_->RunFailed()) << Utf8(c.line);
+    }
+
+    // The batch tells its outcome through its completion before its command returns.
+    for (bool extracted : {true, false}) {
+        g_recorder.Clear();
+        g_recorder.batchSucceeds = extracted;
+        RunWord(L"extract-tohere-archive", List({dir_ / L"t.zip"}));
+        EXPECT_EQ(!extracted, processor_->RunFailed());
+    }
+}
+
+// An archive named on the command line that cannot be opened fails the run, whenever its open
+// ends; the opens of other archives afterwards do not count.
+TEST_F(LongCommands, TheArchiveItWasAskedToOpenDecidesTheRun)
+{
+    for (bool opened : {true, false}) {
+        g_recorder.Clear();
+        Run(L"\"" + (dir_ / L"a.zip") + L"\"");
+        processor_->OnArchiveOpenEnded(dir_ / L"other.zip", false);
+        EXPECT_FALSE(processor_->RunFailed());
+        processor_->OnArchiveOpenEnded(dir_ / L"A.ZIP", opened);
+        EXPECT_EQ(!opened, processor_->RunFailed());
+        processor_->OnArchiveOpenEnded(dir_ / L"a.zip", !opened);
+        EXPECT_EQ(!opened, processor_->RunFailed());
+    }
 }
 
 TEST_F(LongCommands, SeveralLongCommandsRunInTableOrder)

@@ -19,33 +19,6 @@ namespace {
 using testsupport::TempDir;
 using testsupport::Utf8;
 
-std::wstring ResourceText(unsigned id)
-{
-    static HMODULE resources = ::LoadLibraryExW((testsupport::BinDir() + L"\\Lexorn.dll").c_str(), nullptr,
-                                                LOAD_LIBRARY_AS_DATAFILE);
-    wchar_t* text = nullptr;
-    const int length = ::LoadStringW(resources, id, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
-}
-
-// The text of a message box: its static control with text (the icon's has none).
-std::wstring MessageOf(HWND box)
-{
-    std::wstring message;
-    ::EnumChildWindows(
-        box,
-        [](HWND child, LPARAM param) -> BOOL {
-            if (RunningProgram::ClassName(child) != L"Static") return TRUE;
-            wchar_t text[4096] = L"";
-            ::GetWindowTextW(child, text, 4096);
-            if (!*text) return TRUE;
-            *reinterpret_cast<std::wstring*>(param) = text;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&message));
-    return message;
-}
-
 void PressOk(HWND box) { ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
@@ -59,6 +32,7 @@ protected:
             const std::wstring path = GetSettingsFolder() + L"\\" + name;
             saved_.push_back({path, FileExists(path), testsupport::ReadFileBytes(path)});
         }
+        WriteQuietSettings();
     }
     ~CommandLineProgram() override
     {
@@ -84,12 +58,13 @@ protected:
         HWND box = nullptr;
         ASSERT_TRUE(program.WaitUntil([&] { return (box = program.Dialog()) != nullptr; })) << Utf8(what);
         EXPECT_EQ(ResourceText(IDS_PROGRAM_NAME), RunningProgram::Text(box)) << Utf8(what);
-        EXPECT_EQ(ResourceText(message), MessageOf(box)) << Utf8(what);
+        EXPECT_EQ(ResourceText(message), RunningProgram::MessageOf(box)) << Utf8(what);
         HWND frame = nullptr;
         EXPECT_TRUE(program.WaitUntil([&] { return (frame = program.MainWindow()) != nullptr; })) << Utf8(what);
         PressOk(box);
         if (frame) ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit()) << Utf8(what);
+        // A refused command line is a failure also when the window is closed later.
+        EXPECT_EQ(1u, program.WaitForExit()) << Utf8(what);
     }
 
     TempDir dir_;
@@ -111,10 +86,10 @@ TEST_F(CommandLineProgram, HelpShowsItsBoxOverTheHiddenWindowAndTheProgramCloses
         HWND box = nullptr;
         ASSERT_TRUE(program.WaitUntil([&] { return (box = program.Dialog()) != nullptr; })) << Utf8(help);
         EXPECT_EQ(ResourceText(IDS_PROGRAM_NAME), RunningProgram::Text(box));
-        EXPECT_EQ(ResourceText(IDS_CMDLINE_HELP), MessageOf(box));
+        EXPECT_EQ(ResourceText(IDS_CMDLINE_HELP), RunningProgram::MessageOf(box));
         EXPECT_EQ(nullptr, program.MainWindow());
         PressOk(box);
-        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit()) << Utf8(help);
+        EXPECT_EQ(0u, program.WaitForExit()) << Utf8(help);
     }
 }
 
@@ -151,13 +126,13 @@ TEST_F(CommandLineProgram, AnArchiveIsOpenedAndAnUnknownOptionIsToldAfterwards)
             return frame && RunningProgram::Text(frame).find(L"a.zip") != std::wstring::npos;
         }));
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+        EXPECT_EQ(0u, program.WaitForExit());
     }
     {
         RunningProgram program(L"-q " + Quoted(dir_ / L"a.zip"));
         HWND box = nullptr;
         ASSERT_TRUE(program.WaitUntil([&] { return (box = program.Dialog()) != nullptr; }));
-        EXPECT_EQ(ResourceText(IDS_CMDLINE_NOTHING_TO_DO), MessageOf(box));
+        EXPECT_EQ(ResourceText(IDS_CMDLINE_NOTHING_TO_DO), RunningProgram::MessageOf(box));
         PressOk(box);
         HWND frame = nullptr;
         ASSERT_TRUE(program.WaitUntil([&] {
@@ -165,7 +140,7 @@ TEST_F(CommandLineProgram, AnArchiveIsOpenedAndAnUnknownOptionIsToldAfterwards)
             return frame && RunningProgram::Text(frame).find(L"a.zip") != std::wstring::npos;
         }));
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+        EXPECT_EQ(1u, program.WaitForExit());   // the unknown option was refused
     }
 }
 
@@ -175,7 +150,7 @@ TEST_F(CommandLineProgram, ACommandLineWithoutWorkShowsTheWindow)
     HWND frame = nullptr;
     ASSERT_TRUE(program.WaitUntil([&] { return (frame = program.MainWindow()) != nullptr; }));
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+    EXPECT_EQ(0u, program.WaitForExit());
 }
 
 TEST_F(CommandLineProgram, AListCommandNeverDeletesWhatIsNoList)

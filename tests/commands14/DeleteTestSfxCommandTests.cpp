@@ -359,7 +359,7 @@ TEST_F(CommandsTest, ATestReportsEveryItemAndADamagedArchiveHasErrors)
     EXPECT_EQ(1, dialogs.testResultsShown);
     EXPECT_TRUE(dialogs.noError);
     EXPECT_EQ(0u, dialogs.errorCount);
-    EXPECT_EQ(L"good.7z", dialogs.archivePath) << "the archive's file name";
+    EXPECT_EQ(good, dialogs.archivePath) << "the archive's full path";
     EXPECT_EQ(host_.operations.back(), OpTest);
 
     // Stored without compression, so that a changed byte lands in a file's data.

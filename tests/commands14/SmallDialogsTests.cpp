@@ -188,6 +188,10 @@ TEST(DeleteDlg, OffersTheSelectedItemsOnlyWhenThereAreAny)
     DeleteRun whole = RunDelete(true, IDC_DELETE_WHOLE_CONTENT, IDOK);
     EXPECT_EQ(DeleteDlg::WholeContent, whole.choice);
 
+    DeleteRun confirmed = RunDelete(true, IDC_DELETE_WHOLE_CONTENT, IDC_DELETE_CONFIRM);
+    EXPECT_EQ(IDOK, confirmed.code) << "the second confirming button ends like OK";
+    EXPECT_EQ(DeleteDlg::WholeContent, confirmed.choice);
+
     DeleteRun cancelled = RunDelete(true, 0, IDCANCEL);
     EXPECT_EQ(IDCANCEL, cancelled.code);
     EXPECT_FALSE(IsDialogOpen());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CopyCoder.h"
+#include "DiskInfoReader.h"
 #include "FileStreams.h"
 #include "ItemHelpers.h"
 #include "PendingItems.h"
@@ -237,6 +238,58 @@ TEST(EngineItemHelpers, FolderChainsAndDiskInformation) {
     EXPECT_NE(0u, after.attributes & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(stored.modificationTime.dwLowDateTime, after.modificationTime.dwLowDateTime);
     EXPECT_EQ(stored.modificationTime.dwHighDateTime, after.modificationTime.dwHighDateTime);
+}
+
+// The reader answers every source as a query of its own would, whether it lists the folder
+// (many sources in it), gives the listing up (many more entries than sources), or queries on
+// its own (few sources; a source made after the folder was listed; a source named in another
+// case than the listing's).
+TEST(EngineItemHelpers, SourcesReadAFolderAtATimeAsEachOnItsOwn) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        int sources;      // files of the folder that are sources
+        int others;       // further files of the folder that are not
+    };
+    const Case cases[] = {
+        {"many sources: the folder is listed", 40, 3},
+        {"few sources: each is queried", 3, 3},
+        {"far more entries than sources: the listing is given up", 20, 200},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring folder = dir / (L"case" + std::to_wstring(++number));
+        ASSERT_TRUE(MakeDirs(folder + L"\\sub"));
+        std::vector<std::pair<std::wstring, std::wstring>> sources{{folder + L"\\sub", L"sub"}};
+        for (int n = 0; n < c.sources + c.others; ++n) {
+            const std::wstring path = folder + L"\\f" + std::to_wstring(n) + L".txt";
+            // The last source is made only once the reader has begun with the folder.
+            if (n != c.sources - 1) ASSERT_TRUE(WriteFileBytes(path, std::string(static_cast<size_t>(n), 'x')));
+            if (n < c.sources) sources.emplace_back(path, L"f" + std::to_wstring(n));
+        }
+        ASSERT_TRUE(::SetFileAttributesW(sources[1].first.c_str(), FILE_ATTRIBUTE_READONLY));
+        DiskInfoReader reader(sources);
+        for (size_t n = 0; n < sources.size(); ++n) {
+            const std::wstring& path = sources[n].first;
+            if (n + 1 == sources.size()) ASSERT_TRUE(WriteFileBytes(path, "made after the reader began"));
+            ArchItemProperties expected, read;
+            ASSERT_TRUE(ReadDiskFileInfo(expected, path));
+            ASSERT_TRUE(reader.Read(read, path)) << Utf8(path);
+            EXPECT_EQ(expected.isFolder, read.isFolder) << Utf8(path);
+            EXPECT_EQ(expected.size, read.size) << Utf8(path);
+            EXPECT_EQ(expected.attributes, read.attributes) << Utf8(path);
+            EXPECT_TRUE(read.hasAttributes);
+            EXPECT_EQ(path, read.diskPath);
+            EXPECT_EQ(0, ::CompareFileTime(&expected.modificationTime, &read.modificationTime)) << Utf8(path);
+            EXPECT_EQ(0, ::CompareFileTime(&expected.creationTime, &read.creationTime)) << Utf8(path);
+        }
+        ArchItemProperties upper;
+        ASSERT_TRUE(reader.Read(upper, folder + L"\\F0.TXT")) << "another case of a listed name";
+        EXPECT_EQ(0u, upper.size);
+        EXPECT_FALSE(reader.Read(upper, folder + L"\\missing.txt"));
+        ::SetFileAttributesW(sources[1].first.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(EnginePendingItems, ItemsComeOffInAnyOrderAndTheRestStaysAscending) {

@@ -41,7 +41,6 @@ public:
     }
     IExtractSource* GetExtractSource() override { return this; }
     void OpenFolderWindow(const std::wstring& folder) override { openedFolders.push_back(folder); }
-    void ShowMainWindowAfterCommand() override { ++windowShown; }
 
     ExtractItems GetSelectedItems() override { return selected; }
     ExtractItems GetListItems() override
@@ -57,7 +56,6 @@ public:
     ExtractItems selected;
     std::vector<std::wstring> openedFolders;
     std::atomic<int> callbacks{0};
-    int windowShown = 0;
 
 private:
     FakeMainWindow& window_;
@@ -212,7 +210,11 @@ TEST_F(ExtractCommandsTest, ABatchKeepsEachArchiveWithItsOwnFolderWhenARepeatIsD
     const std::vector<std::wstring> archives{dir_ / L"one.7z", dir_ / L"one.7z", dir_ / L"missing.7z",
                                              dir_ / L"three.zip"};
     const std::vector<std::wstring> destinations{dir_ / L"d1", dir_ / L"d1again", dir_ / L"d2", dir_ / L"d3"};
-    OnWorker([&] { commands_.BatchExtractFromArchive(BatchExtractArchiveParam(destinations, archives, {})); });
+    CompletionLog log;
+    OnWorker([&] {
+        commands_.BatchExtractFromArchive(BatchExtractArchiveParam(destinations, archives, log.Function()));
+    });
+    EXPECT_EQ(std::vector<bool>{false}, log.calls) << "one archive of the batch is missing";
     EXPECT_EQ("alpha", ReadFileBytes(dir_ / L"d1\\a.txt"));
     EXPECT_FALSE(FileExists(dir_ / L"d1again"));
     EXPECT_FALSE(FileExists(dir_ / L"d2\\a.txt"));
@@ -237,12 +239,14 @@ TEST_F(ExtractCommandsTest, ABatchWithoutDestinationAsksOnceAndTakesEveryVolumeS
         AnswerDialog(w, out);
         ++dialogs;
     });
+    CompletionLog log;
     OnWorker([&] {
         commands_.BatchExtractFromArchive(BatchExtractArchiveParam(
-            {}, {dir_ / L"vol.7z.002", dir_ / L"vol.7z.001", dir_ / L"three.zip"}, {}));
+            {}, {dir_ / L"vol.7z.002", dir_ / L"vol.7z.001", dir_ / L"three.zip"}, log.Function()));
     });
     EXPECT_EQ(watcher.Finish(), "");
     EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(std::vector<bool>{true}, log.calls);
     EXPECT_EQ(noise, ReadFileBytes(out + L"\\noise.bin"));
     EXPECT_EQ("beta", ReadFileBytes(out + L"\\sub\\b.txt"));
 }
@@ -263,10 +267,9 @@ TEST_F(ExtractCommandsTest, SelectiveExtractionWritesTheAcceptedFilesByName)
     EXPECT_EQ("beta", ReadFileBytes(out + L"\\b.txt"));
     EXPECT_FALSE(FileExists(out + L"\\sub"));
     EXPECT_FALSE(FileExists(out + L"\\c.bin"));
-    EXPECT_EQ(0, host_.windowShown);
 }
 
-TEST_F(ExtractCommandsTest, SelectiveExtractionThatMatchesNothingExplainsAndShowsTheWindow)
+TEST_F(ExtractCommandsTest, SelectiveExtractionThatMatchesNothingExplainsAndTellsTheCompletion)
 {
     CompletionLog log;
     ItemFilter nothing = [](const ArchItemProperties&) { return false; };
@@ -274,7 +277,7 @@ TEST_F(ExtractCommandsTest, SelectiveExtractionThatMatchesNothingExplainsAndShow
         commands_.SelectiveExtract(
             SelectiveExtractArchiveParam(dir_ / L"none", dir_ / L"one.7z", true, nothing, log.Function()));
     });
-    EXPECT_EQ(1, host_.windowShown);
+    EXPECT_EQ(std::vector<bool>{false}, log.calls);
     ASSERT_EQ(1u, boxes_.shown.size());
     EXPECT_EQ(LoadResourceString(IDS_NO_FILES_TO_WORK_ON), boxes_.shown[0].text);
     EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), boxes_.shown[0].caption);

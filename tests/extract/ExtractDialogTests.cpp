@@ -244,6 +244,32 @@ TEST_F(ExtractDialog, PlacesSelectTheirFolderAndATypedPathWinsOverAVirtualFolder
     EXPECT_EQ(target, dialog.GetDestinationFolder());
 }
 
+TEST_F(ExtractDialog, TheScopeFrameShowsTheDialogsBackgroundBesideItsRadioButtons)
+{
+    COLORREF beside = CLR_INVALID, background = CLR_INVALID;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialogWithControl(IDC_EXTRACT_TREE_PLACE);
+        if (!dialog) return;
+        // Between the frame's left edge and the radio button of the whole archive.
+        RECT frame = dialogtest::ClientRectOf(dialog, ::GetDlgItem(dialog, IDC_EXTRACT_SCOPE_FRAME));
+        RECT radio = dialogtest::ClientRectOf(dialog, ::GetDlgItem(dialog, IDC_EXTRACT_ALL));
+        const POINT inside{(frame.left + radio.left) / 2, (radio.top + radio.bottom) / 2};
+        const POINT outside{frame.right + 2, frame.bottom + 2};
+        ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        w.Settle(dialog);
+        HDC dc = ::GetDC(dialog);
+        beside = ::GetPixel(dc, inside.x, inside.y);
+        background = ::GetPixel(dc, outside.x, outside.y);
+        ::ReleaseDC(dialog, dc);
+        w.Click(dialog, IDCANCEL);
+    });
+    ExtractFromArchiveDlg dialog(view_);
+    EXPECT_FALSE(dialog.DoModal());
+    EXPECT_EQ(watcher.Finish(), "");
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), background) << "the dialog's own background";
+    EXPECT_EQ(background, beside) << "painted like the rest of the dialog, not left black";
+}
+
 TEST_F(ExtractDialog, AStoredRectangleOffTheScreenIsBroughtBack)
 {
     GetSettingManager()->GetAppState().posExtractDlg.Set({-300, -200, 400, 350});

@@ -97,7 +97,7 @@ TEST(ExtractProgram, TheMainWindowsExtractCommandWritesTheWholeArchiveAndOffersT
     ASSERT_TRUE(program.WaitUntil([&] { return !ExtractDialog(program) && ::IsWindowEnabled(frame); }));
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, program.WaitForExit());
+    EXPECT_EQ(0u, program.WaitForExit());   // closed by the user after the archive opened
     const std::string settings = ReadFileBytes(GetSettingsFolder() + L"\\Settings.xml");
     EXPECT_NE(std::string::npos, settings.find(testsupport::Utf8(out))) << settings;
 }

@@ -136,6 +136,10 @@ class CommandBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The mouse rests outside the frame, wherever an earlier program left it, and is put
+        // back afterwards: the desktop outlives the program.
+        ::GetCursorPos(&cursor_);
+        ::SetCursorPos(5, 5);
         RECT rect{40, 40, 640, 440};
         ASSERT_TRUE(frame_.CreateEx(nullptr, &rect));
         frame_.ShowWindow(SW_SHOWNORMAL);
@@ -154,6 +158,7 @@ protected:
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
+        ::SetCursorPos(cursor_.x, cursor_.y);
     }
     POINT ButtonCenter(int index)
     {
@@ -171,6 +176,7 @@ protected:
     HostFrame frame_;
     MenuBar bar_;
     HMENU menu_ = nullptr;
+    POINT cursor_{};
 };
 
 TEST_F(CommandBarTest, TheButtonsAreTheMenusTopLevelItems)
@@ -325,6 +331,19 @@ TEST_F(CommandBarTest, TheMouseOverAnotherButtonSwitchesPopupsAndAClickOnTheOpen
     std::vector<HMENU> expected = {Popup(0), Popup(2)};
     EXPECT_EQ(expected, bar_.opened);
     EXPECT_TRUE(bar_.commands.empty());
+}
+
+TEST_F(CommandBarTest, AMouseRestingOverAnotherButtonLeavesTheOpenPopupAlone)
+{
+    POINT center = ButtonCenter(2);
+    ::ClientToScreen(bar_, &center);
+    ::SetCursorPos(center.x, center.y);
+    // The system reports the resting mouse once the popup is there; it has not moved.
+    bar_.steps = {[&] { ::PostMessageW(bar_, WM_MOUSEMOVE, 0, 0); }};
+    Click(0);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return bar_.closed >= 1 && bar_.nextStep == 1; }));
+    wintest::PumpPending();
+    EXPECT_EQ(std::vector<HMENU>{Popup(0)}, bar_.opened);
 }
 
 TEST(CommandBarPopupOwner, TracksAtAPointWithImagesAndTakesNoPartInTheKeyboard)

@@ -153,6 +153,45 @@ TEST(Dialog, UsableOwnersAreWindowsOfThisProcessThatStillExist)
     own.DestroyWindow();
 }
 
+// A window is centred over its owner where it fits, else moved as little as needed to stay whole
+// inside the work area; without a shown owner it is centred on the work area.
+TEST(Window, CentringKeepsTheWindowInsideTheWorkArea)
+{
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = 300, height = 200;
+    fw::CWindow owner, window;
+    ASSERT_TRUE(owner.Create(L"STATIC", nullptr, nullptr, L"owner", WS_POPUP));
+    ASSERT_TRUE(window.Create(L"STATIC", owner, nullptr, L"centred", WS_POPUP));
+    const struct {
+        const char* where;
+        RECT owner;
+        bool shown;
+        POINT expected;   // the window's top-left corner
+    } cases[] = {
+        {"inside", {work.left + 200, work.top + 100, work.left + 600, work.top + 500}, true,
+         {work.left + 250, work.top + 200}},
+        {"at the bottom right", {work.right - 100, work.bottom - 50, work.right + 100, work.bottom + 50}, true,
+         {work.right - width, work.bottom - height}},
+        {"at the top left", {work.left - 80, work.top - 80, work.left + 20, work.top + 20}, true,
+         {work.left, work.top}},
+        {"hidden", {work.left, work.top, work.left + 10, work.top + 10}, false,
+         {work.left + (work.right - work.left - width) / 2, work.top + (work.bottom - work.top - height) / 2}},
+    };
+    for (const auto& c : cases) {
+        owner.MoveWindow(c.owner);
+        owner.ShowWindow(c.shown ? SW_SHOWNOACTIVATE : SW_HIDE);
+        window.MoveWindow(0, 0, width, height);
+        window.CenterWindow(owner);
+        RECT placed{};
+        window.GetWindowRect(&placed);
+        EXPECT_EQ(c.expected.x, placed.left) << c.where;
+        EXPECT_EQ(c.expected.y, placed.top) << c.where;
+    }
+    window.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 TEST(Dialog, MissingTemplateGivesMinusOne)
 {
     MissingDialog dialog;

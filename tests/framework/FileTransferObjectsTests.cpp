@@ -19,7 +19,7 @@ namespace {
 
 using Paths = std::vector<std::wstring>;
 
-handles::GlobalMemory Global(const std::vector<BYTE>& bytes)
+fw::GlobalBlock Global(const std::vector<BYTE>& bytes)
 {
     return fw::CopyToGlobal(bytes.data(), bytes.size());
 }
@@ -71,7 +71,7 @@ TEST(FileDropList, PathsAreWrittenInTheirOrdinaryForm)
         {L"\\\\srv\\share", L"\\\\srv\\share"},
     };
     for (const auto& c : cases) {
-        handles::GlobalMemory block = Global(fw::BuildDropFiles({c.path}));
+        fw::GlobalBlock block = Global(fw::BuildDropFiles({c.path}));
         EXPECT_EQ(Paths{c.written}, fw::ReadDropFiles(block.Get())) << testing::PrintToString(std::wstring(c.path));
     }
 }
@@ -97,7 +97,7 @@ TEST(FileDropList, ListsAreReadWhereverAndHoweverTheyAreWrittenAndAtFullLength)
         {"shorter than the header", std::vector<BYTE>(12, 0), {}},
     };
     for (const auto& c : cases) {
-        handles::GlobalMemory block = Global(c.block);
+        fw::GlobalBlock block = Global(c.block);
         ASSERT_TRUE(block) << c.what;
         EXPECT_EQ(c.paths, fw::ReadDropFiles(block.Get())) << c.what;
     }

@@ -122,6 +122,7 @@ const StringUse kStrings[] = {
     {IDS_UPDATE_HOST, ""}, {IDS_UPDATE_PATH, ""}, {IDS_UPDATE_QUERY, "snss"}, {IDS_LANGUAGE_CODE, ""},
     {IDS_UPDATE_REQUEST_FAILED, ""}, {IDS_NO_INTERNET, ""}, {IDS_NO_NEWER_VERSION, ""},
     {IDS_ASK_DOWNLOAD_NEWER, ""}, {IDS_WHATS_NEW, ""},
+    {IDS_UPDATE_CHECK_FAILED, ""},
     // command line
     {IDS_CMDLINE_NOTHING_TO_DO, ""}, {IDS_CMDLINE_UNREADABLE, ""}, {IDS_CMDLINE_ONE_OPERATION, ""},
     {IDS_CMDLINE_NAME_ARCHIVE_TO_EXTRACT, ""}, {IDS_CMDLINE_NAME_ARCHIVE_AND_FILES, ""},
@@ -352,6 +353,7 @@ TEST_F(LexornStrings, TextsHandedToTheSystemHaveTheirShape) {
 
     // Update request: host, path, and a query that makes a valid request line.
     EXPECT_EQ(std::wstring::npos, Text(IDS_UPDATE_HOST).find_first_of(L"/ :?")) << "host name";
+    EXPECT_EQ(L"127.0.0.1", Text(IDS_UPDATE_HOST)) << "the program has no update server: checks stay on this machine";
     EXPECT_EQ(L'/', Text(IDS_UPDATE_PATH).front()) << "object path";
     std::string error;
     const std::wstring query = FormatLikeTheProgram(Text(IDS_UPDATE_QUERY), "snss", error);

@@ -456,6 +456,25 @@ TEST_F(ArchiveViewTest, TheAddressBarListsThePathAndGoesWhereItIsTold)
     }
 }
 
+TEST_F(ArchiveViewTest, AnAddressLongerThanTheClassicPathLimitIsReadWhole)
+{
+    // deep\a...\b...\c...: 307 characters, the last folder beyond the first 259 of them.
+    const std::string a(100, 'a'), b(100, 'b'), c(100, 'c');
+    const std::string inner = "deep/" + a + "/" + b + "/" + c;
+    ASSERT_EQ(0, RunUnix("mkdir -p " + ShellQuote(inner) + " && echo x > " + ShellQuote(inner + "/f.txt"),
+                         UnixPath(dir_->Path())).exitCode);
+    Open(Make(L"deep.7z", "deep"));
+    const std::wstring address = L"deep\\" + std::wstring(a.begin(), a.end()) + L"\\" +
+                                 std::wstring(b.begin(), b.end()) + L"\\" + std::wstring(c.begin(), c.end());
+    ASSERT_GT(address.size(), 300u);
+    HWND addressBar = view->GetAddressBarWindow();
+    HWND edit = reinterpret_cast<HWND>(::SendMessageW(addressBar, CBEM_GETEDITCONTROL, 0, 0));
+    ::SetWindowTextW(edit, address.c_str());
+    view->NavigateToAddress();
+    EXPECT_EQ(std::wstring(c.begin(), c.end()), SelectedTreeLabel());
+    EXPECT_EQ(address, view->GetCurrentFolderPath());
+}
+
 TEST_F(ArchiveViewTest, AnOpenFillsTheListOnceAndTheAddressBarChangesOnlyWithTheFolder)
 {
     // The list is virtual: each fill ends by giving it the number of rows.

@@ -17,7 +17,9 @@
 #include <commctrl.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <functional>
 #include <vector>
 
 using viewtest::ReflectingHost;
@@ -37,7 +39,8 @@ public:
         const std::wstring* text = reinterpret_cast<const std::wstring*>(item);
         return (text ? *text : L"?") + L"/" + std::to_wstring(column) + L"@" + std::to_wstring(row);
     }
-    int GetItemImage(int, int, LPARAM) override { return -1; }
+    int GetItemImage(int, int, LPARAM) override { return image; }
+    int image = -1;
     void OnItemChanged(int row, int flag, LPARAM item) override
     {
         const std::wstring* text = reinterpret_cast<const std::wstring*>(item);
@@ -212,6 +215,52 @@ TEST_F(ListWindow, SelectionInvertsAndFollowsItsRowsWhenTheyAreReordered)
     EXPECT_EQ(4u, rows.size()) << "all stay selected";
 }
 
+// A change of many rows' states is made with drawing off and drawn once after (each row drawn
+// on its own made "Select all" on a large list take seconds): the states are right, the list
+// waits to be painted, and drawing is on again, so that a later change of a row is drawn too.
+TEST_F(ListWindow, ManyRowsChangeStateAndAreDrawnOnceAfter)
+{
+    const size_t rowCount = 3000;
+    texts.resize(rowCount);
+    for (size_t row = 4; row < rowCount; ++row) texts[row] = L"row" + std::to_wstring(row);
+    Fill();
+    ::ShowWindow(host, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(host);
+    HWND window = list->GetHwnd();
+    auto selected = [&] { return static_cast<size_t>(::SendMessageW(window, LVM_GETSELECTEDCOUNT, 0, 0)); };
+    std::vector<LPARAM> reversed;
+    for (size_t row = rowCount; row-- > 0;) reversed.push_back(Param(row));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        size_t selectedAfter;
+    };
+    const Case cases[] = {
+        {"select all", [&] { list->SelectItems({}, false); }, rowCount},
+        {"reorder while all are selected", [&] { list->ReorderItems(reversed); }, rowCount},
+        {"invert all", [&] { list->SelectItems({}, true); }, 0},
+        {"select some rows", [&] { list->SelectItems({0, 10, 2999}, false); }, 3},
+        {"reorder some selected rows", [&] { list->ReorderItems(reversed); }, 3},
+        {"invert some", [&] { list->SelectItems({}, true); }, rowCount - 3},
+    };
+    int focused = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::UpdateWindow(window);
+        c.change();
+        EXPECT_EQ(c.selectedAfter, selected());
+        EXPECT_TRUE(::GetUpdateRect(window, nullptr, FALSE)) << "the change is drawn";
+        ::UpdateWindow(window);
+        // A top row's focus moves: the list redraws it only while its drawing is on.
+        LVITEMW item{};
+        item.stateMask = LVIS_FOCUSED;
+        item.state = LVIS_FOCUSED;
+        focused = 1 - focused;
+        ::SendMessageW(window, LVM_SETITEMSTATE, focused, reinterpret_cast<LPARAM>(&item));
+        EXPECT_TRUE(::GetUpdateRect(window, nullptr, FALSE)) << "drawing is on again";
+    }
+}
+
 TEST_F(ListWindow, KeysGoToTheControllerFirst)
 {
     ::SetFocus(list->GetHwnd());
@@ -289,6 +338,86 @@ TEST_F(ListWindow, AlternateRowsColourOddRowsOfTheDetailsView)
     EXPECT_EQ(CDRF_DODEFAULT, draw(CDDS_ITEMPREPAINT, 3, CDIS_SELECTED, info)) << "selection keeps its colours";
     list->SetView(LV_VIEW_LIST);
     EXPECT_EQ(CDRF_DODEFAULT, draw(CDDS_PREPAINT, 0, 0, info)) << "only the details view";
+    ::ReleaseDC(list->GetHwnd(), dc);
+}
+
+// The rectangles of every row (icon and label together), in the list's client coordinates.
+std::vector<RECT> RowBounds(HWND list)
+{
+    std::vector<RECT> bounds;
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        RECT rect{};
+        rect.left = LVIR_BOUNDS;
+        ::SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+        bounds.push_back(rect);
+    }
+    return bounds;
+}
+
+HIMAGELIST OneIconList(int size)
+{
+    HIMAGELIST images = ::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 1);
+    ::ImageList_AddIcon(images, ::LoadIconW(nullptr, IDI_APPLICATION));
+    return images;
+}
+
+TEST_F(ListWindow, IconsAndTilesStandOnTheirGridsWithoutOverlap)
+{
+    texts.clear();
+    for (int i = 0; i < 24; ++i) texts.push_back(L"item number " + std::to_wstring(i));
+    Fill();
+    controller.image = 0;
+    HIMAGELIST small = OneIconList(16), large = OneIconList(32), tile = OneIconList(48);
+    list->SetSmallImageList(small);
+    list->SetLargeImageList(large);
+    list->SetTileImageList(tile);
+
+    std::map<DWORD, std::vector<RECT>> looks;
+    for (DWORD view : {LV_VIEW_ICON, LV_VIEW_TILE, LV_VIEW_ICON}) {
+        list->SetView(view);
+        viewtest::PumpPending();
+        const std::vector<RECT> bounds = RowBounds(list->GetHwnd());
+        ASSERT_EQ(texts.size(), bounds.size());
+        std::set<LONG> columns, rows;
+        for (size_t a = 0; a < bounds.size(); ++a) {
+            POINT position{};
+            ::SendMessageW(list->GetHwnd(), LVM_GETITEMPOSITION, a, reinterpret_cast<LPARAM>(&position));
+            columns.insert(position.x);
+            rows.insert(position.y);
+            for (size_t b = a + 1; b < bounds.size(); ++b) {
+                RECT both{};
+                EXPECT_FALSE(::IntersectRect(&both, &bounds[a], &bounds[b])) << "view " << view << ": rows " << a << " and " << b;
+            }
+        }
+        EXPECT_GT(columns.size(), 1u) << "view " << view << " lays its rows out on a grid, not in one column";
+        EXPECT_GT(rows.size(), 1u) << "view " << view;
+        looks[view] = bounds;
+    }
+    const RECT icon = looks[LV_VIEW_ICON].front(), tiled = looks[LV_VIEW_TILE].front();
+    EXPECT_TRUE(icon.right - icon.left != tiled.right - tiled.left || icon.bottom - icon.top != tiled.bottom - tiled.top)
+        << "a tile is shaped otherwise than an icon with its label";
+    EXPECT_GT(tiled.right - tiled.left, tiled.bottom - tiled.top) << "a tile has its label beside the icon";
+
+    list.reset();
+    for (HIMAGELIST images : {small, large, tile}) ::ImageList_Destroy(images);
+}
+
+// Shown first in the list view, the whole list is painted in its background colour, down to
+// its bottom edge.
+TEST_F(ListWindow, TheListViewIsPaintedDownToItsBottomEdge)
+{
+    list->SetView(LV_VIEW_LIST);
+    Fill();
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    ::RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT client{};
+    ::GetClientRect(list->GetHwnd(), &client);
+    const COLORREF background = static_cast<COLORREF>(::SendMessageW(list->GetHwnd(), LVM_GETBKCOLOR, 0, 0));
+    HDC dc = ::GetDC(list->GetHwnd());
+    for (int above : {2, 10, 20, 40}) {
+        EXPECT_EQ(background, ::GetPixel(dc, client.right - 10, client.bottom - above)) << above << " pixels up";
+    }
     ::ReleaseDC(list->GetHwnd(), dc);
 }
 

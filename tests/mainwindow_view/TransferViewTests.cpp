@@ -136,7 +136,7 @@ protected:
     static void OfferAsAnotherProgram(const Paths& paths)
     {
         const std::vector<BYTE> block = fw::BuildDropFiles(paths);
-        handles::GlobalMemory memory = fw::CopyToGlobal(block.data(), block.size());
+        fw::GlobalBlock memory = fw::CopyToGlobal(block.data(), block.size());
         ASSERT_TRUE(::OpenClipboard(nullptr));
         ::EmptyClipboard();
         if (::SetClipboardData(CF_HDROP, memory.Get())) memory.Release();

@@ -22,6 +22,7 @@ bool ScriptedEngine::Record(Request request, const boost::shared_ptr<IClientCall
         requests_.push_back(std::move(request));
     }
     if (hook) hook(operation);
+    if (!endsOperations) return false;
     if (callback) {
         callback->Start();
         callback->Finish(answer);

@@ -63,6 +63,7 @@ public:
     bool canUpdate = true;
     bool nested = false;
     bool answer = true;                         // what every operation answers
+    bool endsOperations = true;                 // false: refuses every operation without a word
     std::function<void(const std::wstring& operation)> hook;
     DWORD destroyedOnThread = 0;
     DWORD* destroyedOnThreadOut = nullptr;      // reported at destruction, for a test that lets go

@@ -50,6 +50,34 @@ TEST(EngineProxy, WaitedCallsFollowPostedOnesOnTheWorker)
     EXPECT_EQ(names, engine->Requests()[0].names);
 }
 
+// The engine refuses some operations without ending them (an archive that cannot be written,
+// a format that cannot write): the operation ends as failed all the same, once.
+TEST(EngineProxy, AnOperationTheEngineRefusesWithoutAWordStillEnds)
+{
+    auto engine = boost::make_shared<ScriptedEngine>();
+    engine->endsOperations = false;
+    ArchiveCoreProxy proxy(engine);
+    const std::vector<std::pair<const char*, std::function<void(boost::shared_ptr<IClientCallback>)>>> operations = {
+        {"Delete", [&](boost::shared_ptr<IClientCallback> c) { proxy.Delete({0}, c); }},
+        {"Update", [&](boost::shared_ptr<IClientCallback> c) { proxy.Update(ArchiveFileList(), {0}, c, true); }},
+        {"Extract",
+         [&](boost::shared_ptr<IClientCallback> c) { proxy.Extract(ExtractSelection{{0, L"x"}}, L"C:\\out", c, true); }},
+        {"Test", [&](boost::shared_ptr<IClientCallback> c) { proxy.Test(c); }},
+        {"MakeSfx", [&](boost::shared_ptr<IClientCallback> c) { proxy.MakeSfx(L"C:\\x.exe", c); }},
+        {"Split", [&](boost::shared_ptr<IClientCallback> c) { proxy.Split(1000, L"C:\\x.zip", c); }},
+        {"Create",
+         [&](boost::shared_ptr<IClientCallback> c) {
+             proxy.Create(L"C:\\n.zip", ArchiveFileList(), CompressorProperties(), c, true);
+         }},
+    };
+    for (const auto& operation : operations) {
+        auto callback = boost::make_shared<RecordingCallback>();
+        operation.second(callback);
+        ASSERT_TRUE(callback->WaitForFinish()) << operation.first;
+        EXPECT_EQ((std::vector<std::wstring>{L"Finish:0"}), callback->calls) << operation.first;
+    }
+}
+
 TEST(EngineProxy, AnEngineMadeByTheProxyIsMadeOnTheWorkerAtTheFirstOperation)
 {
     auto engine = boost::make_shared<ScriptedEngine>();

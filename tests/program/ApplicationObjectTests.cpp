@@ -7,6 +7,7 @@
 #include "GUIBuilder.h"
 #include "MainWindowProvider.h"
 #include "Module.h"
+#include "PendingFeatures.h"
 #include "ProgramWindows.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
@@ -39,6 +40,9 @@ protected:
     static void SetUpTestSuite()
     {
         fw::GetModule().Init(::GetModuleHandleW(nullptr));
+        // No start-up question: neither the file-type dialog nor an update check.
+        AssignWithoutSaving(GetSettingManager()->GetShellIntegration().neverShowFileAssocDlg, true);
+        AssignWithoutSaving(GetSettingManager()->GetGeneral().autocheckForUpdates, false);
         application_ = new Application(std::wstring(), &fw::GetModule(), SW_SHOWNOACTIVATE);
     }
     static void TearDownTestSuite()
@@ -124,11 +128,20 @@ TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWi
     ASSERT_TRUE(finished);
     EXPECT_TRUE(disabledOnReturn);
     EXPECT_TRUE(::IsWindowEnabled(Frame()));
+
+    // An unlock without its lock is ignored: the next lock still disables the window.
+    provider->UnlockMainWindow();
+    provider->UnlockMainWindow();
+    EXPECT_TRUE(::IsWindowEnabled(Frame()));
+    provider->LockMainWindow(false);
+    EXPECT_FALSE(::IsWindowEnabled(Frame()));
+    provider->UnlockMainWindow();
+    EXPECT_TRUE(::IsWindowEnabled(Frame()));
 }
 
 TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnce)
 {
-    Run(ECommand::PrintArchive);
+    NotAvailableCommand()();
     ASSERT_EQ(1u, boxes_.shown.size());
     EXPECT_EQ(LoadResourceString(IDS_NOT_AVAILABLE_YET), boxes_.shown[0].text);
     EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);
@@ -164,10 +177,11 @@ TEST_F(ApplicationObjectTest, TheToolBarAndStatusBarCommandsChangeTheWindowAndTh
     EXPECT_EQ(Settings::View::ButtonSet2, View().toolbarView.Get());
 }
 
-TEST_F(ApplicationObjectTest, ExitClosesTheWindowAndEndsTheLoopWithCodeOne)
+// The window closed without a command line that failed: a normal end.
+TEST_F(ApplicationObjectTest, ExitClosesTheWindowAndEndsTheLoopWithCodeZero)
 {
     Run(ECommand::Exit);
-    EXPECT_EQ(1, application_->Run());
+    EXPECT_EQ(0, application_->Run());
     EXPECT_FALSE(::IsWindow(Frame()));
 }
 

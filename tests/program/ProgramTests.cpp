@@ -104,7 +104,7 @@ TEST_F(ProgramTest, OpensTheArchiveOfItsCommandLineShowsItAndSavesTheSettingsWhe
 
     ASSERT_TRUE(::SetWindowPos(frame, nullptr, 100, 120, 520, 410, SWP_NOZORDER | SWP_NOACTIVATE));
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, program.WaitForExit());
+    EXPECT_EQ(0u, program.WaitForExit());   // the archive it was asked to open was opened
 
     const std::string settings = testsupport::ReadFileBytes(GetSettingsFolder() + L"\\Settings.xml");
     EXPECT_EQ("1", SettingValue(settings, "styleView"));
@@ -176,7 +176,7 @@ TEST_F(ProgramTest, AMissingArchiveIsReportedAndTheWindowStaysWithoutArchive)
     ASSERT_TRUE(frame);
     EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), RunningProgram::Text(frame));
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, program.WaitForExit());
+    EXPECT_EQ(1u, program.WaitForExit());   // the archive it was asked to open could not be opened
 }
 
 TEST_F(ProgramTest, WithoutItsEngineTheProgramStartsAndAnOpenEndsItWithABoxNamingTheEngine)
@@ -209,25 +209,38 @@ TEST_F(ProgramTest, WithoutItsEngineTheProgramStartsAndAnOpenEndsItWithABoxNamin
     EXPECT_EQ(2u, program.WaitForExit());
 }
 
+// A start from the default settings asks first which archive types Ravo should open; Cancel
+// leaves them as they are.
+void DismissFileTypeQuestion(RunningProgram& program)
+{
+    HWND dialog = nullptr;
+    ASSERT_TRUE(program.WaitUntil([&] { return (dialog = program.WindowWithControl(IDC_ASSOC_ALL_FILE_TYPES)) != nullptr; }));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindow(dialog); }));
+}
+
 TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplacedByTheDefaults)
 {
     const std::wstring folder = GetSettingsFolder();
-    ASSERT_TRUE(::RemoveDirectoryW(folder.c_str()));   // emptied by the fixture
+    ::DeleteFileW((folder + L"\\Settings.xml").c_str());   // the fixture left only this one
+    ASSERT_TRUE(::RemoveDirectoryW(folder.c_str()));
     {
         RunningProgram program{std::wstring()};
         ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+        DismissFileTypeQuestion(program);
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder.c_str()));
         ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
-        EXPECT_EQ(1u, program.WaitForExit());
+        EXPECT_EQ(0u, program.WaitForExit());
     }
     EXPECT_EQ("0", SettingValue(testsupport::ReadFileBytes(folder + L"\\Settings.xml"), "styleView"));
 
     ASSERT_TRUE(testsupport::WriteFileBytes(folder + L"\\Settings.xml", "<?xml version=\"1.0\"?><broken"));
     RunningProgram program{std::wstring()};
     ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
+    DismissFileTypeQuestion(program);
     EXPECT_EQ(nullptr, program.Dialog());
     ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, program.WaitForExit());
+    EXPECT_EQ(0u, program.WaitForExit());
     const std::string settings = testsupport::ReadFileBytes(folder + L"\\Settings.xml");
     EXPECT_EQ("45", SettingValue(settings, "leftPos"));
     EXPECT_EQ("0", SettingValue(settings, "styleView"));

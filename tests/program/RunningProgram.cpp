@@ -1,6 +1,7 @@
 #include "RunningProgram.h"
 
 #include "ProgramWindows.h"
+#include "SettingManager.h"
 #include "SettingsFolder.h"
 #include "TestSupport.h"
 
@@ -55,22 +56,30 @@ DWORD RunningProgram::WaitForExit(DWORD limitMs)
     return code;
 }
 
-std::vector<HWND> RunningProgram::TopWindows() const
+std::vector<HWND> RunningProgram::TopWindows(bool visibleOnly) const
 {
     struct Search {
         DWORD processId;
+        bool visibleOnly;
         std::vector<HWND> found;
-    } search{processId_, {}};
+    } search{processId_, visibleOnly, {}};
     ::EnumWindows(
         [](HWND window, LPARAM param) -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s->processId && ::IsWindowVisible(window)) s->found.push_back(window);
+            if (owner == s->processId && (!s->visibleOnly || ::IsWindowVisible(window))) s->found.push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND RunningProgram::WindowWithControl(int id) const
+{
+    for (HWND window : TopWindows())
+        if (::GetDlgItem(window, id)) return window;
+    return nullptr;
 }
 
 HWND RunningProgram::MainWindow() const
@@ -80,11 +89,25 @@ HWND RunningProgram::MainWindow() const
     return nullptr;
 }
 
+HWND RunningProgram::Frame() const
+{
+    for (HWND window : TopWindows(false))
+        if (::FindWindowExW(window, nullptr, REBARCLASSNAMEW, nullptr)) return window;
+    return nullptr;
+}
+
 HWND RunningProgram::Dialog() const
 {
+    const std::vector<HWND> dialogs = Dialogs();
+    return dialogs.empty() ? nullptr : dialogs.front();
+}
+
+std::vector<HWND> RunningProgram::Dialogs() const
+{
+    std::vector<HWND> dialogs;
     for (HWND window : TopWindows())
-        if (ClassName(window) == L"#32770") return window;
-    return nullptr;
+        if (ClassName(window) == L"#32770") dialogs.push_back(window);
+    return dialogs;
 }
 
 HWND RunningProgram::Child(const wchar_t* className) const
@@ -121,9 +144,37 @@ HWND RunningProgram::ToolBarWith(int id) const
 
 std::wstring RunningProgram::Text(HWND window)
 {
-    wchar_t text[512] = L"";
-    ::GetWindowTextW(window, text, 512);
+    // At its full length, however long: a message box's text may be long.
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const int read = ::GetWindowTextW(window, &text[0], static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(read > 0 ? read : 0));
     return text;
+}
+
+std::wstring RunningProgram::MessageOf(HWND box)
+{
+    std::wstring message;
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM param) -> BOOL {
+            if (ClassName(child) != L"Static") return TRUE;
+            const std::wstring text = Text(child);
+            auto* longest = reinterpret_cast<std::wstring*>(param);
+            if (text.size() > longest->size()) *longest = text;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&message));
+    return message;
+}
+
+std::wstring ResourceText(unsigned id)
+{
+    static HMODULE resources = ::LoadLibraryExW((testsupport::BinDir() + L"\\Lexorn.dll").c_str(), nullptr,
+                                                LOAD_LIBRARY_AS_DATAFILE);
+    wchar_t* text = nullptr;
+    const int length = ::LoadStringW(resources, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
 }
 
 std::wstring RunningProgram::ClassName(HWND window)
@@ -246,6 +297,7 @@ SavedSettingsFiles::SavedSettingsFiles()
                           testsupport::ReadFileBytes(path)});
         ::DeleteFileW(path.c_str());
     }
+    WriteQuietSettings();
 }
 
 SavedSettingsFiles::~SavedSettingsFiles()
@@ -254,4 +306,13 @@ SavedSettingsFiles::~SavedSettingsFiles()
         if (file.existed) testsupport::WriteFileBytes(file.path, file.content);
         else ::DeleteFileW(file.path.c_str());
     }
+}
+
+void WriteQuietSettings()
+{
+    SettingManager settings;
+    settings.Load(GetSettingsFolder() + L"\\Settings.xml");
+    AssignWithoutSaving(settings.GetShellIntegration().neverShowFileAssocDlg, true);
+    AssignWithoutSaving(settings.GetGeneral().autocheckForUpdates, false);
+    settings.Save();
 }

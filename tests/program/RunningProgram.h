@@ -24,6 +24,8 @@ public:
 
     bool Started() const { return process_.Valid(); }
     DWORD ProcessId() const { return processId_; }
+    // Signalled when the program ends.
+    HANDLE Handle() const { return process_.Get(); }
     bool IsRunning() const;
     // Checks the condition until it holds, while the program runs; false on its end or after
     // the limit.
@@ -33,8 +35,14 @@ public:
 
     // The program's visible top-level window with a rebar: its main window; null when none.
     HWND MainWindow() const;
+    // The same window also while it is hidden (a run of the command line); null before it exists.
+    HWND Frame() const;
     // A visible top-level dialog of the program (a message box); null when none.
     HWND Dialog() const;
+    // Every visible top-level dialog of the program.
+    std::vector<HWND> Dialogs() const;
+    // A visible top-level window of the program that holds a control with the id; null when none.
+    HWND WindowWithControl(int id) const;
     // The first child of the main window (at any depth) of the class; null when none.
     HWND Child(const wchar_t* className) const;
     // The item list and the folder tree (controls of their own classes over the system's).
@@ -45,6 +53,8 @@ public:
 
     static std::wstring Text(HWND window);
     static std::wstring ClassName(HWND window);
+    // The message of a message box: its longest static text (the icon's has none).
+    static std::wstring MessageOf(HWND box);
     static int ListCount(HWND list);
     // Texts of the program's controls, read through a buffer in the program's memory: the
     // messages that fill a buffer carry its address, which must be the program's own.
@@ -57,15 +67,22 @@ public:
     static bool ButtonEnabled(HWND toolBar, int id);
 
 private:
-    std::vector<HWND> TopWindows() const;
+    std::vector<HWND> TopWindows(bool visibleOnly = true) const;
     HWND FindChild(bool (*matches)(HWND)) const;
 
     handles::KernelHandle process_;
     DWORD processId_ = 0;
 };
 
-// The program's settings files, put back as they were when this goes; while it lives they are
-// gone, so that the program starts from its defaults.
+// A text of the program's resource library, read beside the program.
+std::wstring ResourceText(unsigned id);
+
+// Writes the program's settings file with the start-up questions off (the file-type dialog and
+// the automatic update check), keeping its other values: a started program meets neither by chance.
+void WriteQuietSettings();
+
+// The program's settings files, put back as they were when this goes; while it lives the
+// program starts from its defaults, with the start-up questions off.
 class SavedSettingsFiles {
 public:
     SavedSettingsFiles();

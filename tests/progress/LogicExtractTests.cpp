@@ -134,6 +134,22 @@ TEST_F(ExtractLogicTest, AKnownPasswordIsTriedOncePerItemBeforeTheUserIsAsked)
     EXPECT_EQ(L"typed2", GetSettingManager()->GetArchiver().password.Get()) << "carried to later operations";
 }
 
+// A logic made before its archive was opened (the extractions of the command line): the
+// password typed at the opening of an archive with encrypted names serves its items, also the
+// next archive's of a batch, without another question.
+TEST_F(ExtractLogicTest, APasswordTypedAtAnOpeningAfterTheLogicWasMadeServesTheItems)
+{
+    auto logic = Make();
+    boost::shared_ptr<std::wstring> password;
+    GetSettingManager()->GetArchiver().password.Set(L"typed at the opening");
+    EXPECT_EQ(ResultContinue, logic->GetPassword(L"a.txt", password));
+    EXPECT_EQ(L"typed at the opening", *password);
+    GetSettingManager()->GetArchiver().password.Set(L"typed at the next opening");
+    EXPECT_EQ(ResultContinue, logic->GetPassword(L"b.txt", password));
+    EXPECT_EQ(L"typed at the next opening", *password);
+    EXPECT_TRUE(operationDialogs.passwordRequests.empty());
+}
+
 TEST_F(ExtractLogicTest, AfterADeclinedPasswordAWrongPasswordReportSkipsTheItem)
 {
     auto logic = Make();
@@ -251,7 +267,7 @@ TEST_F(ExtractLogicTest, ATestCollectsEveryOutcomeAndShowsThemAtTheEnd)
     EXPECT_EQ((TestResults{{L"bad.txt", 1}, {L"good.txt", 0}, {L"locked.txt", 2}}), operationDialogs.results);
     EXPECT_FALSE(operationDialogs.noError);
     EXPECT_EQ(1u, operationDialogs.errorCount);
-    EXPECT_EQ(model->fileName, operationDialogs.archivePath);
+    EXPECT_EQ(model->path, operationDialogs.archivePath);
     EXPECT_EQ(std::vector<bool>{false}, completion.calls) << "the engine ran to its end, but an item is damaged";
     EXPECT_EQ(0, model->refreshes);
 }

@@ -3,6 +3,7 @@
 // records what it is told, and a model that counts what is done to it.
 #pragma once
 
+#include "ForwardingCallback.h"
 #include "IClientCallback.h"
 #include "IOperationDialogs.h"
 #include "IOperationModel.h"
@@ -137,7 +138,7 @@ public:
     }
     void NotifyObservers() override { ++notifications; }
     void MarkArchiveAsVolumeSet() override { ++volumeMarks; }
-    std::wstring GetArchiveFileName() override { return hasArchive ? fileName : std::wstring(); }
+    std::wstring GetArchivePath() override { return hasArchive ? path : std::wstring(); }
     boost::weak_ptr<const void> GetArchiveIdentity() override
     {
         return hasArchive ? boost::weak_ptr<const void>(archive) : boost::weak_ptr<const void>();
@@ -156,7 +157,7 @@ public:
     }
 
     bool hasArchive = true;
-    std::wstring fileName = L"C:\\data\\a.7z";
+    std::wstring path = L"C:\\data\\a.7z";
     int refreshes = 0;
     int closes = 0;
     int notifications = 0;
@@ -203,22 +204,10 @@ private:
 
 // Passes every call on to an operation's callback; the engine's thread waits at the gate before
 // it tells the first item done, so the test can act while the operation is surely still running.
-class GatedCallback : public IClientCallback {
+class GatedCallback : public ForwardingCallback {
 public:
-    GatedCallback(boost::shared_ptr<IClientCallback> inner, Gate& gate) : inner_(std::move(inner)), gate_(gate) {}
-    ECallbackResult Start() override { return inner_->Start(); }
-    ECallbackResult Finish(bool success) override { return inner_->Finish(success); }
-    ECallbackResult SetTotal(uint64_t total) override { return inner_->SetTotal(total); }
-    ECallbackResult SetCompleted(uint64_t completed) override { return inner_->SetCompleted(completed); }
-    ECallbackResult SetCurrentItem(const std::wstring& name) override { return inner_->SetCurrentItem(name); }
-    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override
+    GatedCallback(boost::shared_ptr<IClientCallback> inner, Gate& gate) : ForwardingCallback(std::move(inner)), gate_(gate)
     {
-        return inner_->ReportError(subject, code);
-    }
-    ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer, boost::shared_ptr<std::wstring>& newName,
-                                 uint64_t size, FILETIME modified) override
-    {
-        return inner_->AskOverwrite(target, itemIsNewer, newName, size, modified);
     }
     ECallbackResult ItemDone(const std::wstring& name) override
     {
@@ -226,19 +215,10 @@ public:
             passed_ = true;
             gate_.Pass();
         }
-        return inner_->ItemDone(name);
-    }
-    ECallbackResult GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password) override
-    {
-        return inner_->GetPassword(subject, password);
-    }
-    ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override
-    {
-        return inner_->RequestText(subject, text);
+        return ForwardingCallback::ItemDone(name);
     }
 
 private:
-    boost::shared_ptr<IClientCallback> inner_;
     Gate& gate_;
     bool passed_ = false;
 };

@@ -176,7 +176,8 @@ namespace {
 class WriteCounter {
 public:
     explicit WriteCounter(const std::wstring& folder)
-        : folder_(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        : path_(folder),
+          folder_(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr)),
           event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         Start();
@@ -188,16 +189,27 @@ public:
     }
     bool Valid() const { return folder_ != INVALID_HANDLE_VALUE && event_ != nullptr; }
 
-    // The writes since the last call; waits until the notifications have gone quiet.
+    // The writes since the last call. The saves are done when their calls return, so a marker
+    // file made now is noticed after all of them: the count is complete at the marker's notice.
+    // -1 when the marker is not noticed within the deadline.
     int Take() {
+        const std::wstring marker = L"marker" + std::to_wstring(++markers_);
+        HANDLE made = CreateFileW((path_ + L"\\" + marker).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (made == INVALID_HANDLE_VALUE) return -1;
+        CloseHandle(made);
         int writes = 0;
-        while (WaitForSingleObject(event_, 300) == WAIT_OBJECT_0) {
+        const DWORD start = GetTickCount();
+        for (bool marked = false; !marked;) {
+            const DWORD waited = GetTickCount() - start;
+            if (waited >= kDeadlineMs || WaitForSingleObject(event_, kDeadlineMs - waited) != WAIT_OBJECT_0) return -1;
             DWORD bytes = 0;
-            if (!GetOverlappedResult(folder_, &overlapped_, &bytes, FALSE)) break;
-            for (DWORD offset = 0; bytes != 0;) {
+            if (!GetOverlappedResult(folder_, &overlapped_, &bytes, FALSE)) return -1;
+            for (DWORD offset = 0; bytes != 0 && !marked;) {
                 auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + offset);
                 const std::wstring name(record->FileName, record->FileNameLength / sizeof(wchar_t));
                 if (record->Action == FILE_ACTION_RENAMED_NEW_NAME && name == L"Settings.xml") ++writes;
+                if (record->Action == FILE_ACTION_ADDED && name == marker) marked = true;
                 if (record->NextEntryOffset == 0) break;
                 offset += record->NextEntryOffset;
             }
@@ -215,6 +227,9 @@ private:
                               &overlapped_, nullptr);
     }
 
+    static constexpr DWORD kDeadlineMs = 10000;
+    const std::wstring path_;
+    int markers_ = 0;
     HANDLE folder_;
     HANDLE event_;
     OVERLAPPED overlapped_{};
@@ -229,7 +244,7 @@ TEST(SettingsDefaults, ResetsWriteTheFileOncePerAutoSavingReset) {
     m.Load(dir / L"Settings.xml");
     WriteCounter counter(dir.Path());
     ASSERT_TRUE(counter.Valid());
-    counter.Take();
+    ASSERT_GE(counter.Take(), 0) << "the counter sees its own marker";
 
     m.GetView().listViewMode.Set(Settings::View::Icons);
     ASSERT_EQ(1, counter.Take()) << "the counter does not see a single save";

@@ -33,6 +33,21 @@ TEST(ToLongPath, PrefixesTheFullPath) {
     for (const Case& c : cases) EXPECT_EQ(c.expected, ToLongPath(c.path)) << c.path;
 }
 
+TEST(WithoutLongPathPrefix, GivesThePathAUserReads) {
+    const std::wstring longName(300, L'n');
+    struct Case { std::wstring path; std::wstring expected; } cases[] = {
+        {L"\\\\?\\C:\\t\\a.txt", L"C:\\t\\a.txt"},
+        {L"\\\\?\\UNC\\server\\share\\a", L"\\\\server\\share\\a"},
+        {L"\\\\?\\unc\\server\\share", L"\\\\server\\share"},           // prefix compared without case
+        {L"\\\\?\\C:\\" + longName, L"C:\\" + longName},                // whatever its length
+        {L"C:\\t\\a.txt", L"C:\\t\\a.txt"},
+        {L"\\\\server\\share\\a", L"\\\\server\\share\\a"},
+        {L"\\\\?", L"\\\\?"},                                            // not a whole prefix
+        {L"", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, WithoutLongPathPrefix(c.path)) << c.path;
+}
+
 TEST(CreateDirectoryTree, CreatesEveryMissingLevel) {
     TempDir dir;
     const std::wstring deep = dir / L"a\\b/c\\d";

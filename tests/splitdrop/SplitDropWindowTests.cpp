@@ -264,7 +264,7 @@ TEST_F(DroppedWindow, StartingFoldedTheDialogIsShorterByTheOptionArea)
 {
     GetSettingManager()->GetAppState().narrowAddDroppedDialog.Set(false);
     int fold = 0, addTopFolded = 0, addTopShown = 0;
-    bool optionsHidden = false;
+    bool optionsHidden = false, optionsShown = false, bit5Kept = false, bit5Shown = true;
     Watcher watcher([&](Watcher& w) {
         HWND dialog = w.WaitForDialog(IsDroppedDialog);
         if (!dialog) return;
@@ -275,6 +275,9 @@ TEST_F(DroppedWindow, StartingFoldedTheDialogIsShorterByTheOptionArea)
         addTopFolded = ChildRect(dialog, IDC_DROP_ADD).top;
         w.Press(dialog, IDC_DROP_TOGGLE_OPTIONS);
         addTopShown = ChildRect(dialog, IDC_DROP_ADD).top;
+        optionsShown = IsShown(dialog, IDC_DROP_ENCRYPT);
+        bit5Kept = ::GetDlgItem(dialog, IDC_DROP_OPTION_BIT5) != nullptr;
+        bit5Shown = IsShown(dialog, IDC_DROP_OPTION_BIT5);
         w.Click(dialog, IDCANCEL);
     });
     {
@@ -285,6 +288,9 @@ TEST_F(DroppedWindow, StartingFoldedTheDialogIsShorterByTheOptionArea)
     EXPECT_TRUE(optionsHidden);
     EXPECT_GT(fold, 0);
     EXPECT_EQ(addTopFolded + fold, addTopShown);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(bit5Kept);
+    EXPECT_FALSE(bit5Shown) << "the sixth option has no meaning to show";
     EXPECT_TRUE(RecordedCommands::newArchives.empty());
     EXPECT_TRUE(GetSettingManager()->GetAppState().narrowAddDroppedDialog.Get()) << "left unfolded";
 }

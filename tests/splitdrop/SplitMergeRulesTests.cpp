@@ -235,9 +235,9 @@ TEST_F(SplitMergeRules, AnExistingDestinationIsReplacedOnlyWhenTheUserAgrees)
         ASSERT_EQ(1u, boxes.boxes.size());
         EXPECT_NE(std::wstring::npos, boxes.boxes[0].text.find(dir / L"data.zip.001"));
         EXPECT_EQ(static_cast<unsigned>(MB_YESNO), boxes.boxes[0].style & MB_TYPEMASK);
-        // Yes clears the old volumes away: a set mixed from two splits would not open.
-        EXPECT_EQ(answer == IDNO, FileExists(dir / L"data.zip.001"));
-        EXPECT_EQ(answer == IDNO, FileExists(dir / L"data.zip.002"));
+        // Either way the old volumes stay: they are replaced only by a complete new set.
+        EXPECT_TRUE(FileExists(dir / L"data.zip.001"));
+        EXPECT_TRUE(FileExists(dir / L"data.zip.002"));
         EXPECT_TRUE(FileExists(archive));
     }
 

@@ -7,6 +7,8 @@
 #include "ResourceStrings.h"
 #include "resource.h"
 
+#include <functional>
+
 namespace transfertest {
 namespace {
 
@@ -80,22 +82,39 @@ TEST_F(TransferTest, NothingIsTakenWhileADialogIsOpenNorFromTheWindowsOwnDrag)
     ASSERT_TRUE(frame);
     const POINT target = OnTheList(*program);
 
-    // The add-dropped dialog is open: a second drop on the window beside it is refused with the
-    // no-drop cursor.
-    DragFromPeer({dir_ / L"loose.txt"}, target);
-    HWND dialog = WaitForAddDroppedDialog(*program);
-    ASSERT_TRUE(dialog);
-    RECT covered{};
-    ::GetWindowRect(dialog, &covered);
-    RECT list{};
-    ::GetWindowRect(program->ListView(), &list);
-    POINT beside{list.left + 10, list.bottom - 10};
-    ASSERT_FALSE(::PtInRect(&covered, beside)) << "the dialog covers the list";
-    const PeerDrag refused = DragFromPeer({dir_ / L"loose.txt"}, beside);
-    EXPECT_EQ(DWORD(DROPEFFECT_NONE), refused.effectAtTarget);
-    EXPECT_EQ(kCancelled, refused.result);
-    EXPECT_EQ(dialog, program->Dialog()) << "no second dialog";
-    Dismiss(*program, dialog);
+    // A dialog of the program is open: a drop on the window beside it is refused with the no-drop
+    // cursor, and nothing else opens.
+    struct Case {
+        const char* what;
+        std::function<HWND()> open;
+    } cases[] = {
+        {"the add-dropped dialog",
+         [&] {
+             DragFromPeer({dir_ / L"loose.txt"}, target);
+             return WaitForAddDroppedDialog(*program);
+         }},
+        {"the archive's properties",
+         [&] {
+             RunCommand(frame, ID_ARCHIVE_PROPERTIES);
+             return WaitForDialog(*program);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND dialog = c.open();
+        ASSERT_TRUE(dialog);
+        RECT covered{};
+        ::GetWindowRect(dialog, &covered);
+        RECT list{};
+        ::GetWindowRect(program->ListView(), &list);
+        POINT beside{list.left + 10, list.bottom - 10};
+        ASSERT_FALSE(::PtInRect(&covered, beside)) << "the dialog covers the list";
+        const PeerDrag refused = DragFromPeer({dir_ / L"loose.txt"}, beside);
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), refused.effectAtTarget);
+        EXPECT_EQ(kCancelled, refused.result);
+        EXPECT_EQ(std::vector<HWND>{dialog}, Dialogs(*program)) << "no second dialog";
+        Dismiss(*program, dialog);
+    }
 
     // An item dragged from the list onto the window itself: refused, and nothing is extracted.
     const std::set<std::wstring> before = TemporaryFolders();

@@ -24,6 +24,17 @@ LRESULT PassOn(CommonOpenSaveDlg* dialog, HWND window, UINT message, WPARAM wPar
     return previous ? ::CallWindowProcW(previous, window, message, wParam, lParam) : FALSE;
 }
 
+// Gives the window its own dialog procedure back, where the hook is still in front of it: the
+// messages that follow (WM_NCDESTROY among them) reach that procedure directly, also once the
+// window has left the registry.
+void RemoveHook(CommonOpenSaveDlg* dialog, HWND window)
+{
+    WNDPROC previous = dialog->GetPrevWndProc();
+    if (!previous || !::IsWindow(window)) return;
+    if (::GetWindowLongPtrW(window, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(GetOpenSaveDlgWndProc()))
+        ::SetWindowLongPtrW(window, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(previous));
+}
+
 std::wstring ControlText(HWND control)
 {
     const int length = ::GetWindowTextLengthW(control);
@@ -58,6 +69,7 @@ LRESULT Hook(CommonOpenSaveDlg* dialog, HWND window, UINT message, WPARAM wParam
         RECT rect{};
         if (::GetWindowRect(window, &rect)) dialog->SetSavedRect(rect);
         Registry().erase(window);
+        RemoveHook(dialog, window);
         return PassOn(dialog, window, message, wParam, lParam);
     }
     case WM_GETMINMAXINFO: {
@@ -85,8 +97,12 @@ CommonOpenSaveDlg::~CommonOpenSaveDlg()
 {
     auto& registry = Registry();
     for (auto entry = registry.begin(); entry != registry.end();) {
-        if (entry->second == this) entry = registry.erase(entry);
-        else ++entry;
+        if (entry->second != this) {
+            ++entry;
+            continue;
+        }
+        RemoveHook(this, entry->first);
+        entry = registry.erase(entry);
     }
 }
 

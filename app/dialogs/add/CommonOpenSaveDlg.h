@@ -16,7 +16,7 @@
 class CommonOpenSaveDlg {
 public:
     CommonOpenSaveDlg() = default;
-    // Forgets every window it still serves.
+    // Forgets every window it still serves; such a window gets its own dialog procedure back.
     virtual ~CommonOpenSaveDlg();
     CommonOpenSaveDlg(const CommonOpenSaveDlg&) = delete;
     CommonOpenSaveDlg& operator=(const CommonOpenSaveDlg&) = delete;

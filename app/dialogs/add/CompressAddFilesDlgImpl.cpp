@@ -4,6 +4,7 @@
 #include "AddFilesDlgRules.h"
 #include "FolderPreparation.h"
 #include "HandlerErrors.h"
+#include "MainWindowProvider.h"
 #include "Module.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
@@ -84,7 +85,7 @@ int CompressAddFilesDlgImpl::DoModal(const std::wstring& initialFolder)
     ofn_.lpstrTitle = GetTitle().empty() ? nullptr : GetTitle().c_str();
     finishedByHandler_ = false;
     SetInitialFolder(initialFolder);
-    if (!ofn_.hwndOwner) ofn_.hwndOwner = ::GetActiveWindow();
+    if (!ofn_.hwndOwner) ofn_.hwndOwner = DialogOwner();
     ofn_.hInstance = fw::GetModule().GetResourceInstance();
     const BOOL accepted = ::GetOpenFileNameW(&ofn_);
     child_ = nullptr;

@@ -6,6 +6,7 @@
 #include "DialogOpenGuard.h"
 #include "DialogResizer.h"
 #include "DialogTexts.h"
+#include "MainWindowProvider.h"
 #include "MessageFormat.h"
 #include "Module.h"
 #include "PathUtils.h"
@@ -578,7 +579,7 @@ bool ExtractFromArchiveDlg::DoModal()
     flatView_ = viewSettings.styleView.Get() == Settings::View::FlatList;
     impl_->SetOptions(extractdlg::MakeOptions(flatView_, viewSettings.useDirFromRootNames.Get(),
                                               !view_.GetSelectedItems().empty(), view_.GetCurrentFolderPath()));
-    if (impl_->DoModal(::GetActiveWindow()) != IDOK) return false;
+    if (impl_->DoModal(DialogOwner()) != IDOK) return false;
 
     const ExtractDialogAnswers& answers = impl_->GetAnswers();
     if (flatView_) viewSettings.useDirFromRootNames.Set(answers.useDirFromRootNames);

@@ -11,12 +11,13 @@
 
 namespace {
 
-// The controls of the option area, hidden while it is folded away.
+// The controls of the option area, hidden while it is folded away. The sixth option's box is
+// never shown: it only carries its stored bit.
 const int kOptionArea[] = {IDC_DROP_OPTIONS_FRAME, IDC_DROP_MODE,           IDC_DROP_MODE_LABEL,
                            IDC_DROP_COMPRESSION_INFO, IDC_DROP_COMPRESSION, IDC_DROP_COMPRESSION_FRAME,
                            IDC_DROP_ENCRYPT,       IDC_DROP_INCLUDE_HIDDEN, IDC_DROP_ARCHIVE_ATTRIBUTE,
-                           IDC_DROP_FULL_PATHS,    IDC_DROP_SUBFOLDERS,     IDC_DROP_OPTION_BIT5,
-                           IDC_DROP_SPLIT,         IDC_DROP_VOLUME_SIZE,    IDC_DROP_VOLUME_LABEL};
+                           IDC_DROP_FULL_PATHS,    IDC_DROP_SUBFOLDERS,     IDC_DROP_SPLIT,
+                           IDC_DROP_VOLUME_SIZE,   IDC_DROP_VOLUME_LABEL};
 // The buttons below it, which move up by its height when it folds.
 const int kBelowOptionArea[] = {IDCANCEL, IDC_DROP_ADD, IDC_DROP_TOGGLE_OPTIONS};
 const int kAddModeTexts[] = {IDS_ADD_MODE_ADD, IDS_ADD_MODE_MOVE, IDS_ADD_MODE_FRESHEN, IDS_ADD_MODE_UPDATE};

@@ -233,17 +233,9 @@ bool SplitMergeDlg::CheckTarget(const std::wstring& target, bool split)
         return true;   // what cannot be told is left to the operation
     }
     if (!exists) return true;
-    if (ShowQuestion(MessageFormat(IDS_ASK_REPLACE_TARGET) % target, MessageFormat(IDS_PROGRAM_NAME), MB_YESNO,
-                     window, true) != IDYES)
-        return false;
-    if (split) {
-        // The old volumes go now: a set mixed from two splits would not open.
-        try {
-            DeleteVolumeSet(target);
-        } catch (const std::exception&) {
-        }
-    }
-    return true;
+    // The old volumes stay until the new set is complete: the split command replaces them then.
+    return ShowQuestion(MessageFormat(IDS_ASK_REPLACE_TARGET) % target, MessageFormat(IDS_PROGRAM_NAME), MB_YESNO,
+                        window, true) == IDYES;
 }
 
 void SplitMergeDlg::ShowCheckError(int textId)

@@ -2,6 +2,7 @@
 
 #include "DataExchange.h"
 #include "DialogTexts.h"
+#include "MainWindowProvider.h"
 
 #include <commctrl.h>
 
@@ -38,7 +39,7 @@ SplitMergeDlgImpl::~SplitMergeDlgImpl() = default;
 
 INT_PTR SplitMergeDlgImpl::DoModal()
 {
-    return fw::CDialogImpl<SplitMergeDlgImpl>::DoModal(::GetActiveWindow());
+    return fw::CDialogImpl<SplitMergeDlgImpl>::DoModal(DialogOwner());
 }
 
 void SplitMergeDlgImpl::ExchangeFromControls()

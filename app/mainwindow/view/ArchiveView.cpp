@@ -11,6 +11,8 @@
 #include "DialogOpenGuard.h"
 #include "DragDropSource.h"
 #include "DragDropTarget.h"
+#include "ItemProperties.h"
+#include "MainWindowProvider.h"
 #include "MessageBoxes.h"
 #include "NewFolderDlg.h"
 #include "OperationChecks.h"
@@ -24,7 +26,6 @@
 #include "TreeViewFiller.h"
 #include "ViewDlg.h"
 #include "CommandManager.h"
-#include "PendingFeatures.h"
 #include "resource.h"
 
 #include <boost/format.hpp>
@@ -555,7 +556,7 @@ void ArchiveView::OnNewFolder()
 
     boost::weak_ptr<ArchiveView> self = weak_from_this();
     ArchiveOperationInitializer initializer;
-    initializer.ownerWindow = ::GetActiveWindow();
+    initializer.ownerWindow = DialogOwner();
     initializer.model = model_;
     initializer.completion = [self, name](bool success) {
         if (boost::shared_ptr<ArchiveView> view = self.lock()) view->OnFolderCreated(name, success);
@@ -573,7 +574,10 @@ void ArchiveView::OnFolderCreated(const std::wstring& name, bool success)
 
 void ArchiveView::ShowItemProperties()
 {
-    if (!list_->GetFocusedItemParam()) return;
-    ReportNotAvailableYet();
+    const ArchiveItem* focused = reinterpret_cast<const ArchiveItem*>(list_->GetFocusedItemParam());
+    boost::shared_ptr<ArchiveItem> item = focused ? itemList_->FindShownItem(focused) : boost::shared_ptr<ArchiveItem>();
+    boost::shared_ptr<Archive> archive = OpenArchive();
+    if (!item || !archive) return;
+    ItemProperties(item.get(), archive).Show();
 }
 

@@ -78,6 +78,8 @@ public:
     Items GetSelectedItems() override;
     // The shown entries in display order, ".." first below the root.
     Items GetListItems() const;
+    // The list's model, read in place (the printed list reads it page by page).
+    const ArchiveItemList& GetItemList() const { return *itemList_; }
     // "\" for the root; empty when no folder is current.
     std::wstring GetCurrentFolderPath() const;
     std::wstring GetArchivePath() override;

@@ -24,14 +24,14 @@ private:
 };
 
 // The system owns the block once it took it.
-void PutFileList(handles::GlobalMemory block)
+void PutFileList(fw::GlobalBlock block)
 {
     if (::SetClipboardData(CF_HDROP, block.Get())) block.Release();
 }
 
 } // namespace
 
-void ClipboardImpl::SetFileList(HWND owner, handles::GlobalMemory block)
+void ClipboardImpl::SetFileList(HWND owner, fw::GlobalBlock block)
 {
     OpenedClipboard clipboard(owner);
     if (!clipboard) return;
@@ -39,7 +39,7 @@ void ClipboardImpl::SetFileList(HWND owner, handles::GlobalMemory block)
     PutFileList(std::move(block));
 }
 
-void ClipboardImpl::SetRenderedFileList(handles::GlobalMemory block)
+void ClipboardImpl::SetRenderedFileList(fw::GlobalBlock block)
 {
     // Emptying here would take the offer away from the very program that asked for it.
     PutFileList(std::move(block));
@@ -86,14 +86,14 @@ bool Clipboard::IsFileListAvailable() const
 
 void Clipboard::OfferFiles(HWND owner)
 {
-    impl_->SetFileList(owner, handles::GlobalMemory());
+    impl_->SetFileList(owner, fw::GlobalBlock());
 }
 
 void Clipboard::RenderFiles(const std::vector<std::wstring>& paths)
 {
     const std::vector<BYTE> block = fw::BuildDropFiles(paths);
     if (block.empty()) return;
-    handles::GlobalMemory memory = fw::CopyToGlobal(block.data(), block.size());
+    fw::GlobalBlock memory = fw::CopyToGlobal(block.data(), block.size());
     if (memory) impl_->SetRenderedFileList(std::move(memory));
 }
 

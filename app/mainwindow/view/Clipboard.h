@@ -2,7 +2,7 @@
 // them (delayed rendering), rendered then, read for pasting, and withdrawn again.
 #pragma once
 
-#include "Handles.h"
+#include "DeviceHandles.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -18,10 +18,10 @@ class IClipboardImpl {
 public:
     // Empties the clipboard and makes the owner its owner with a file list; an empty block
     // offers the list without data. Nothing when the clipboard cannot be opened.
-    virtual void SetFileList(HWND owner, handles::GlobalMemory block) = 0;
+    virtual void SetFileList(HWND owner, fw::GlobalBlock block) = 0;
     // The data of the offered list, set while the program that asked for it holds the
     // clipboard open: the clipboard is neither opened, emptied nor closed here.
-    virtual void SetRenderedFileList(handles::GlobalMemory block) = 0;
+    virtual void SetRenderedFileList(fw::GlobalBlock block) = 0;
     // Reads the clipboard's file list and hands it to the handler once the clipboard is closed
     // again; nothing when there is none or the clipboard cannot be opened.
     virtual void ReadFileList(HWND owner, IClipboardHandler& handler) = 0;
@@ -33,8 +33,8 @@ public:
 
 class ClipboardImpl : public IClipboardImpl {
 public:
-    void SetFileList(HWND owner, handles::GlobalMemory block) override;
-    void SetRenderedFileList(handles::GlobalMemory block) override;
+    void SetFileList(HWND owner, fw::GlobalBlock block) override;
+    void SetRenderedFileList(fw::GlobalBlock block) override;
     void ReadFileList(HWND owner, IClipboardHandler& handler) override;
     void Clear(HWND owner) override;
     HWND GetOwner() override;

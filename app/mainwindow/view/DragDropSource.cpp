@@ -25,7 +25,7 @@ void DragDropSource::DoDrag(const std::vector<std::wstring>& paths)
 {
     DraggingFlag dragging(dragging_);
     const std::vector<BYTE> block = fw::BuildDropFiles(paths);
-    handles::GlobalMemory memory = fw::CopyToGlobal(block.data(), block.size());
+    fw::GlobalBlock memory = fw::CopyToGlobal(block.data(), block.size());
     if (!memory) return;
 
     handles::ComPtr<IDropSource> source;

@@ -17,6 +17,8 @@ namespace {
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT | LVS_SHOWSELALWAYS |
                          LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE | LVS_OWNERDATA;
 const int kNoDraggedColumn = 10;
+// Below the rows of the list view: the room a list view keeps for a scroll bar and its edge.
+const int kListStripMargin = 2;
 
 // One tip at a time: the tool tip reads the text after the notification returns.
 std::wstring& TipBuffer()
@@ -126,9 +128,19 @@ bool WAbove2kListViewOSDetails::SetWatermark(HWND list, int bitmapId, bool show)
     return false;
 }
 
-void WAbove2kListViewOSDetails::SetView(HWND list, DWORD view) { fw::CListViewCtrl(list).SetView(view); }
+void WAbove2kListViewOSDetails::SetView(HWND list, DWORD view)
+{
+    fw::CListViewCtrl control(list);
+    tilesAsSmallIcons_ = control.SetView(view) == -1 && view == LV_VIEW_TILE;
+    // A list view without a tile view shows each tile as a small icon with its label beside it.
+    if (tilesAsSmallIcons_) control.SetView(LV_VIEW_SMALLICON);
+}
 
-DWORD WAbove2kListViewOSDetails::GetView(HWND list) { return fw::CListViewCtrl(list).GetView(); }
+DWORD WAbove2kListViewOSDetails::GetView(HWND list)
+{
+    const DWORD shown = fw::CListViewCtrl(list).GetView();
+    return tilesAsSmallIcons_ && shown == LV_VIEW_SMALLICON ? LV_VIEW_TILE : shown;
+}
 
 DWORD W2kListViewOSDetails::GetExtendedStyle() { return LVS_EX_LABELTIP | LVS_EX_HEADERDRAGDROP; }
 
@@ -175,6 +187,7 @@ public:
 
     FW_BEGIN_MSG_MAP(ListViewControlImpl)
         FW_MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        FW_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
         FW_MESSAGE_HANDLER(WM_PAINT, OnPaint)
         FW_MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
         FW_MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
@@ -300,6 +313,7 @@ public:
     void EndUpdate()
     {
         SetItemCountEx(static_cast<int>(rows_.size()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        ArrangeIcons();
         RedrawOn();
         // Painted when the thread's queue is empty: fills that follow one another (a model
         // update selects a folder, then refreshes) are drawn once.
@@ -329,6 +343,7 @@ public:
         const LPARAM focused = ParameterOf(focusedRow);
 
         const bool sameCount = parameters.size() == rows_.size();
+        StateChangesOfManyRows drawnOnce(*this);
         rows_ = parameters;
         if (!sameCount) {
             SetItemCountEx(static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
@@ -362,24 +377,50 @@ public:
 
     int GetItemCount() const { return static_cast<int>(rows_.size()); }
 
+    // Tiles shown as small icons (where the system has no tile view) take the tile images as
+    // their small ones; the icons are laid out again for the size of the images they show.
+    void ShowImageLists()
+    {
+        const bool tiles = osDetails_->GetView(m_hWnd) == LV_VIEW_TILE;
+        const bool tilesAsSmallIcons = tiles && fw::CListViewCtrl::GetView() == LV_VIEW_SMALLICON;
+        const HIMAGELIST normal = tiles ? tileImages_ : normalImages_;
+        const HIMAGELIST small = tilesAsSmallIcons ? tileImages_ : smallImages_;
+        if (GetImageList(LVSIL_NORMAL) != normal) SetImageList(normal, LVSIL_NORMAL);
+        if (GetImageList(LVSIL_SMALL) != small) SetImageList(small, LVSIL_SMALL);
+        ArrangeIcons();
+    }
+
+    // The icon views stand their rows on the grid of the icons' size: a list view of owner
+    // data may leave them where another view put them when its view or its rows change.
+    void ArrangeIcons()
+    {
+        const DWORD shown = fw::CListViewCtrl::GetView();
+        if (shown == LV_VIEW_ICON || shown == LV_VIEW_SMALLICON) Arrange(LVA_DEFAULT);
+    }
+
     // Looks ---------------------------------------------------------------------------------
 
     void SetView(DWORD view)
     {
         SetImageList(view == LV_VIEW_TILE ? tileImages_ : normalImages_, LVSIL_NORMAL);
         osDetails_->SetView(m_hWnd, view);
+        ShowImageLists();
     }
-    void SetSmallImageList(HIMAGELIST list) { SetImageList(list, LVSIL_SMALL); }
-    // The lists may come after the view is set: the one the view shows is given at once.
+    // The lists may come after the view is set: the ones the view shows are given at once.
+    void SetSmallImageList(HIMAGELIST list)
+    {
+        smallImages_ = list;
+        ShowImageLists();
+    }
     void SetLargeImageList(HIMAGELIST list)
     {
         normalImages_ = list;
-        if (osDetails_->GetView(m_hWnd) != LV_VIEW_TILE) SetImageList(list, LVSIL_NORMAL);
+        ShowImageLists();
     }
     void SetTileImageList(HIMAGELIST list)
     {
         tileImages_ = list;
-        if (osDetails_->GetView(m_hWnd) == LV_VIEW_TILE) SetImageList(list, LVSIL_NORMAL);
+        ShowImageLists();
     }
     void SetEmptyText(const std::wstring& text) { emptyText_ = text; }
     void SetAlternateRows(bool on) { alternateRows_ = on; }
@@ -395,6 +436,7 @@ public:
     void SelectItems(const std::vector<int>& indexes, bool toggle)
     {
         const int count = static_cast<int>(rows_.size());
+        StateChangesOfManyRows drawnOnce(*this);
         if (indexes.empty()) {
             if (!toggle) {
                 SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
@@ -452,6 +494,29 @@ private:
     {
         return row >= 0 && static_cast<size_t>(row) < rows_.size() ? rows_[static_cast<size_t>(row)] : 0;
     }
+
+    // A list view redraws each row whose state changes, one request to the window system per
+    // row, however far the row is from the visible ones; while drawing is off it only records the
+    // states. A change of many rows is therefore made with drawing off and drawn once after.
+    class StateChangesOfManyRows {
+    public:
+        explicit StateChangesOfManyRows(ListViewControlImpl& list) : list_(list), wasDrawing_(list.redraw_)
+        {
+            list_.RedrawOff();
+        }
+        ~StateChangesOfManyRows()
+        {
+            if (!wasDrawing_) return;
+            list_.RedrawOn();
+            list_.Invalidate(false);
+        }
+        StateChangesOfManyRows(const StateChangesOfManyRows&) = delete;
+        StateChangesOfManyRows& operator=(const StateChangesOfManyRows&) = delete;
+
+    private:
+        ListViewControlImpl& list_;
+        const bool wasDrawing_;
+    };
 
     void RedrawOff()
     {
@@ -515,6 +580,23 @@ private:
         HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
         if (header) header_.SubclassWindow(header);
         return result;
+    }
+
+    // In the list view a list view may leave a strip above its bottom edge, a scroll bar's
+    // height, out of its rows' area, and a double-buffered one erases nothing but that area:
+    // the strip is erased here in the list's background colour.
+    LRESULT OnEraseBackground(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
+    {
+        const LRESULT answer = DefWindowProc(msg, wParam, lParam);
+        const COLORREF background = GetBkColor();
+        if (fw::CListViewCtrl::GetView() != LV_VIEW_LIST || !wParam || background == CLR_NONE) return answer;
+        RECT strip{};
+        GetClientRect(&strip);
+        strip.top = std::max<LONG>(0, strip.bottom - ::GetSystemMetrics(SM_CYHSCROLL) - kListStripMargin);
+        const HBRUSH brush = ::CreateSolidBrush(background);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &strip, brush);
+        ::DeleteObject(brush);
+        return answer;
     }
 
     LRESULT OnPaint(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled)
@@ -707,6 +789,7 @@ private:
 
     IListViewController* controller_;
     HeaderControl header_;
+    HIMAGELIST smallImages_ = nullptr;
     HIMAGELIST normalImages_ = nullptr;
     HIMAGELIST tileImages_ = nullptr;
     ListViewColumns columns_;

@@ -65,6 +65,10 @@ public:
     bool SetWatermark(HWND list, int bitmapId, bool show) override;
     void SetView(HWND list, DWORD view) override;
     DWORD GetView(HWND list) override;
+
+private:
+    // The system refused the tile view: tiles are shown as small icons.
+    bool tilesAsSmallIcons_ = false;
 };
 
 class W2kListViewOSDetails : public IListViewOSDetails {

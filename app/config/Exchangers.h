@@ -1,0 +1,130 @@
+// The exchangers that tie one control of a page to one settings value. Each registers with its
+// page when made; loading reads the value through its lock and sets the control, saving reads
+// the control and sets the value (an auto-saving value then rewrites the settings file, and a
+// failed write is reported by the settings, never thrown from here).
+#pragma once
+
+#include "PageLogic.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+// A control of the page and the value it serves.
+template <class P, int Id>
+class PropertyExchanger : public IExchangeLogic {
+public:
+    using Value = typename P::value_type;
+
+    PropertyExchanger(P* target, IPageLogic& page) : target_(target), page_(page) { page.AddExchanger(this); }
+    PropertyExchanger(const PropertyExchanger&) = delete;
+    PropertyExchanger& operator=(const PropertyExchanger&) = delete;
+
+protected:
+    HWND Control() const { return page_.GetItem(Id); }
+    P* target_;
+    IPageLogic& page_;
+};
+
+// The radio buttons of the group that starts at the first: each following sibling up to the
+// next one that starts a group, counting only radio buttons.
+std::vector<HWND> RadioGroup(HWND first);
+// The position of the checked button (the last one when several are); -1 when none is.
+int CheckedPosition(const std::vector<HWND>& group);
+std::wstring WindowText(HWND window);
+
+} // namespace exchange
+
+// A check box and a flag.
+template <class P, int Id>
+class CheckExchanger : public exchange::PropertyExchanger<P, Id> {
+public:
+    using exchange::PropertyExchanger<P, Id>::PropertyExchanger;
+    void Exchange(bool save) override
+    {
+        HWND box = this->Control();
+        if (!save) {
+            ::SendMessageW(box, BM_SETCHECK, this->target_->Get() ? BST_CHECKED : BST_UNCHECKED, 0);
+            return;
+        }
+        this->target_->Set(::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    }
+};
+
+// A drop-down list whose row is the value. Without a chosen row the value stays as it is.
+template <class P, int Id>
+class ComboExchanger : public exchange::PropertyExchanger<P, Id> {
+public:
+    using Value = typename P::value_type;
+    using exchange::PropertyExchanger<P, Id>::PropertyExchanger;
+
+    void Exchange(bool save) override
+    {
+        HWND list = this->Control();
+        if (!save) {
+            ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(RowOf(this->target_->Get())), 0);
+            return;
+        }
+        const LRESULT row = ::SendMessageW(list, CB_GETCURSEL, 0, 0);
+        if (row == CB_ERR) return;
+        this->target_->Set(ValueOf(static_cast<int>(row)));
+    }
+
+protected:
+    virtual int RowOf(Value value) const { return static_cast<int>(value); }
+    virtual Value ValueOf(int row) const { return static_cast<Value>(row); }
+};
+
+// The list mode: the rows are details, icons, list and tiles; small icons (3) has no row of
+// its own and shows as tiles, which is what it is saved as.
+template <class P, int Id>
+class ViewComboExchanger : public ComboExchanger<P, Id> {
+public:
+    using Value = typename P::value_type;
+    using ComboExchanger<P, Id>::ComboExchanger;
+
+protected:
+    int RowOf(Value value) const override { return value == static_cast<Value>(4) ? 3 : static_cast<int>(value); }
+    Value ValueOf(int row) const override { return static_cast<Value>(row == 3 ? 4 : row); }
+};
+
+// A group of radio buttons from the control on: the value is the position of the checked one.
+// With none checked the value stays as it is.
+template <class P, int Id, int Unused = 0>
+class RadioExchanger : public exchange::PropertyExchanger<P, Id> {
+public:
+    using Value = typename P::value_type;
+    using exchange::PropertyExchanger<P, Id>::PropertyExchanger;
+
+    void Exchange(bool save) override
+    {
+        const std::vector<HWND> group = exchange::RadioGroup(this->Control());
+        if (!save) {
+            const int value = static_cast<int>(this->target_->Get());
+            for (size_t i = 0; i < group.size(); ++i)
+                ::SendMessageW(group[i], BM_SETCHECK, static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED, 0);
+            return;
+        }
+        const int position = exchange::CheckedPosition(group);
+        if (position >= 0) this->target_->Set(static_cast<Value>(position));
+    }
+};
+
+// An edit control and a text, taken whole as typed.
+template <class P, int Id>
+class TextExchanger : public exchange::PropertyExchanger<P, Id> {
+public:
+    using exchange::PropertyExchanger<P, Id>::PropertyExchanger;
+    void Exchange(bool save) override
+    {
+        HWND edit = this->Control();
+        if (!save) {
+            ::SetWindowTextW(edit, this->target_->Get().c_str());
+            return;
+        }
+        this->target_->Set(exchange::WindowText(edit));
+    }
+};

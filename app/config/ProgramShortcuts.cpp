@@ -1,0 +1,123 @@
+#include "ProgramShortcuts.h"
+
+#include "Handles.h"
+#include "MappedFile.h"
+#include "MessageBoxes.h"
+#include "PathUtils.h"
+#include "ResourceStrings.h"
+#include "resource.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+
+namespace {
+
+// The first failure of a run is kept: path and system error.
+void NoteFailure(std::wstring& failedPath, unsigned long& error, const std::wstring& path)
+{
+    if (!failedPath.empty()) return;
+    failedPath = path;
+    error = ::GetLastError();
+    if (error == ERROR_SUCCESS) error = ERROR_CANNOT_MAKE;
+}
+
+} // namespace
+
+bool CreateShortcutFile(const std::wstring& linkPath, const std::wstring& targetPath, const std::wstring& arguments,
+                        const std::wstring& iconLocation)
+{
+    handles::ComPtr<IShellLinkW> link;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(link.Put()))))
+        return false;
+    handles::ComPtr<IPersistFile> file;
+    if (FAILED(link.QueryInterface(IID_IPersistFile, file))) return false;
+    HRESULT hr = link->SetPath(targetPath.c_str());
+    if (SUCCEEDED(hr)) hr = link->SetWorkingDirectory(GetDirectoryPart(targetPath).c_str());
+    if (SUCCEEDED(hr) && !arguments.empty()) hr = link->SetArguments(arguments.c_str());
+    if (SUCCEEDED(hr) && !iconLocation.empty()) hr = link->SetIconLocation(iconLocation.c_str(), 0);
+    if (SUCCEEDED(hr)) hr = file->Save(linkPath.c_str(), TRUE);
+    return hr == S_OK;
+}
+
+std::vector<ShortcutInfo> DesktopShortcuts(const std::wstring& exeDir, const std::wstring& commonDesktop)
+{
+    return {{commonDesktop + L"\\Ravo.lnk", exeDir + L"Ravo.exe", L"", L""}};
+}
+
+std::vector<ShortcutInfo> ProgramMenuShortcuts(const std::wstring& exeDir, const std::wstring& commonPrograms)
+{
+    const std::wstring menuFolder = commonPrograms + L"\\Ravo\\";
+    // The uninstaller needs no arguments: it knows the installation it belongs to.
+    return {{menuFolder + L"Ravo.lnk", exeDir + L"Ravo.exe", L"", L""},
+            {menuFolder + LoadResourceString(IDS_LICENSE_SHORTCUT_NAME), exeDir + L"license.rtf", L"", L""},
+            {menuFolder + LoadResourceString(IDS_UNINSTALL_SHORTCUT_NAME), exeDir + L"unins000.exe", L"",
+             exeDir + L"7z.dll"}};
+}
+
+ShortcutExchanger::ShortcutExchanger(IPageLogic& page, int id, const std::vector<ShortcutInfo>& shortcuts,
+                                     bool removeFolder)
+    : page_(page), id_(id), shortcuts_(shortcuts), removeFolder_(removeFolder)
+{
+    page.AddExchanger(this);
+}
+
+bool ShortcutExchanger::AllShortcutsExist() const
+{
+    for (const ShortcutInfo& shortcut : shortcuts_)
+        if (!FileExists(shortcut.linkPath)) return false;
+    return true;
+}
+
+std::wstring ShortcutExchanger::FolderOfSet() const
+{
+    return removeFolder_ && !shortcuts_.empty() ? GetDirectoryPart(shortcuts_.front().linkPath) : std::wstring();
+}
+
+void ShortcutExchanger::Exchange(bool save)
+{
+    HWND box = page_.GetItem(id_);
+    const bool exists = AllShortcutsExist();
+    if (!save) {
+        ::SendMessageW(box, BM_SETCHECK, exists ? BST_CHECKED : BST_UNCHECKED, 0);
+        return;
+    }
+    const bool checked = ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    std::wstring failedPath;
+    unsigned long error = 0;
+    if (checked && !exists) Create(failedPath, error);
+    else if (!checked && exists) Remove(failedPath, error);
+    if (failedPath.empty()) return;
+    ShowError(MessageFormat(IDS_SHORTCUTS_NOT_CHANGED) % failedPath % std::string(file_toolkit::error_text(error)),
+              MessageFormat(IDS_PROGRAM_NAME), MB_OK, ::GetParent(box), true);
+}
+
+void ShortcutExchanger::Create(std::wstring& failedPath, unsigned long& error) const
+{
+    const std::wstring folder = FolderOfSet();
+    if (!folder.empty() && !FileExists(folder) && !CreateDirectoryTree(folder)) {
+        NoteFailure(failedPath, error, folder);
+        return;
+    }
+    for (const ShortcutInfo& s : shortcuts_) {
+        ::SetLastError(ERROR_SUCCESS);
+        if (!CreateShortcutFile(s.linkPath, s.targetPath, s.arguments, s.iconLocation))
+            NoteFailure(failedPath, error, s.linkPath);
+    }
+}
+
+void ShortcutExchanger::Remove(std::wstring& failedPath, unsigned long& error) const
+{
+    const std::wstring folder = FolderOfSet();
+    if (folder.empty()) {
+        for (const ShortcutInfo& s : shortcuts_)
+            if (!::DeleteFileW(s.linkPath.c_str())) NoteFailure(failedPath, error, s.linkPath);
+        return;
+    }
+    // A folder that is a link goes as a link: what it points to is never entered.
+    if (!DeleteDirectoryTree(folder)) {
+        NoteFailure(failedPath, error, folder);
+        return;
+    }
+    ::SHChangeNotify(SHCNE_RMDIR, SHCNF_PATHW, folder.c_str(), nullptr);
+}

@@ -1,0 +1,69 @@
+#include "ViewPage.h"
+
+#include "ResourceStrings.h"
+#include "SettingManager.h"
+
+#include <initializer_list>
+
+namespace {
+
+void FillList(HWND list, std::initializer_list<unsigned> stringIds)
+{
+    ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    int row = 0;
+    for (unsigned id : stringIds) {
+        const std::wstring text = LoadResourceString(id);
+        ::SendMessageW(list, CB_INSERTSTRING, row++, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+Settings::View& View()
+{
+    return GetSettingManager()->GetView();
+}
+
+} // namespace
+
+ViewPage::ViewPage(HWND parent, const boost::function<void()>& applyViewSettings)
+    : ConfigurationPage(parent),
+      applyViewSettings_(applyViewSettings),
+      toolbar_(&View().toolbarView, *this),
+      listMode_(&View().listViewMode, *this),
+      savedSort_(&View().savedSort, *this),
+      statusBar_(&View().isStatusBarShown, *this),
+      style_(&View().styleView, *this),
+      alternateRows_(&View().showAlternateRows, *this),
+      watermark_(&View().showWatermark, *this),
+      fullRow_(&View().fullRowSelect, *this)
+{
+    FillList(GetItem(IDC_VIEW_TOOLBAR), {IDS_TOOLBAR_STYLE_HIDDEN, IDS_TOOLBAR_STYLE_LARGE, IDS_TOOLBAR_STYLE_SMALL,
+                                         IDS_TOOLBAR_STYLE_CLASSIC});
+    FillList(GetItem(IDC_VIEW_LIST_MODE),
+             {IDS_LIST_MODE_DETAILS, IDS_LIST_MODE_ICONS, IDS_LIST_MODE_LIST, IDS_LIST_MODE_TILES});
+    // The column titles of the main list, in the order of the column indexes.
+    FillList(GetItem(IDC_VIEW_SORT), {IDS_COLUMN_NAME, IDS_COLUMN_TYPE, IDS_COLUMN_MODIFIED, IDS_COLUMN_SIZE,
+                                      IDS_COLUMN_RATIO, IDS_COLUMN_PACKED, IDS_COLUMN_CRC, IDS_COLUMN_ATTRIBUTES,
+                                      IDS_COLUMN_PATH});
+}
+
+std::wstring ViewPage::GetTitle()
+{
+    return LoadResourceString(IDS_SETTINGS_VIEW_PAGE);
+}
+
+void ViewPage::ApplyToMainWindow()
+{
+    if (applyViewSettings_) applyViewSettings_();
+}
+
+void ViewPage::SaveAll()
+{
+    ConfigurationPage::SaveAll();
+    ApplyToMainWindow();
+}
+
+void ViewPage::RestoreDefaults()
+{
+    ApplyToMainWindow();
+    OnInit();
+}

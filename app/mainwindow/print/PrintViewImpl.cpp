@@ -1,0 +1,111 @@
+#include "PrintViewImpl.h"
+
+#include "PrintDialog.h"
+#include "PrintSurfaces.h"
+#include "Window.h"
+
+#include <commdlg.h>
+
+namespace {
+
+const wchar_t kDocumentName[] = L"Ravo printing";
+
+// The wait cursor for as long as the object lives, then the cursor shown before.
+class WaitCursor {
+public:
+    WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { ::SetCursor(previous_); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+void DrawLine(HDC dc, const std::wstring& text, RECT rect, UINT format)
+{
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+}
+
+} // namespace
+
+PrintViewImpl::PrintViewImpl(IPrintViewHandler& handler) : handler_(handler)
+{
+    if (printer_.OpenDefaultPrinter()) devMode_.CopyFromPrinter(printer_);
+}
+
+PrintViewImpl::~PrintViewImpl() = default;
+
+void PrintViewImpl::ShowPrintDialog()
+{
+    fw::CPrintDialog dialog(PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_NOSELECTION | PD_RETURNDC);
+    if (dialog.DoModal(fw::UsableOwner(::GetActiveWindow())) != IDOK) return;
+    WaitCursor wait;
+    if (dialog.GetDevMode()) devMode_.CopyFromHDEVMODE(dialog.GetDevMode());
+    fw::GlobalLock<DEVMODEW> settings(devMode_.Get());
+    if (!printer_.OpenPrinter(dialog.GetDevNames(), settings.Get())) return;
+    fw::PrinterSurface surface(printer_, settings.Get());
+    if (!surface.IsValid()) return;
+    Print(surface);
+}
+
+bool PrintViewImpl::Print(fw::IPrintSurface& surface)
+{
+    layout_.reset(new PrintLayout(surface.GetPageMetrics()));
+    LOGFONTW font{};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    font.lfHeight = -layout_->TextHeight();
+    font.lfWidth = 0;
+    font_.Reset(::CreateFontIndirectW(&font));
+    columns_.clear();
+    handler_.GetColumns(columns_);
+    columnWidths_.clear();
+    for (const PrintColumn& column : columns_) columnWidths_.push_back(column.relativeWidth);
+    const unsigned lastPage = layout_->LastPageIndex(handler_.GetItemCount());
+    return fw::RunPrintJob(surface, *this, kDocumentName, 0, lastPage);
+}
+
+bool PrintViewImpl::PrintPage(UINT page, HDC dc)
+{
+    // Selected after the page's state was saved: restoring it lets go of the font.
+    if (font_) ::SelectObject(dc, font_.Get());
+    DrawHeader(dc, page);
+    DrawBody(dc, page);
+    return true;
+}
+
+void PrintViewImpl::DrawHeader(HDC dc, unsigned page)
+{
+    std::vector<std::wstring> texts;
+    handler_.GetHeader(texts, page);
+    if (texts.size() != 3) return;
+    const RECT area = layout_->HeaderRect();
+    DrawLine(dc, texts[0], area, DT_SINGLELINE);
+    DrawLine(dc, texts[1], area, DT_SINGLELINE | DT_CENTER | DT_WORD_ELLIPSIS);
+    DrawLine(dc, texts[2], area, DT_SINGLELINE | DT_RIGHT);
+}
+
+void PrintViewImpl::DrawBody(HDC dc, unsigned page)
+{
+    std::vector<std::wstring> texts;
+    handler_.GetRowTexts(texts, IPrintViewHandler::kTitleRow);
+    DrawRow(dc, 0, texts);
+    const PageRows rows = layout_->RowsOfPage(page, handler_.GetItemCount());
+    for (int row = 1; row <= rows.itemRows; ++row) {
+        texts.clear();
+        handler_.GetRowTexts(texts, static_cast<unsigned>(rows.firstItem + row - 1));
+        DrawRow(dc, row, texts);
+    }
+    if (rows.summaryRow < 0) return;
+    texts.clear();
+    handler_.GetFooter(texts);
+    DrawRow(dc, rows.summaryRow, texts);
+}
+
+void PrintViewImpl::DrawRow(HDC dc, int row, const std::vector<std::wstring>& texts)
+{
+    const std::vector<RECT> cells =
+        PrintLayout::CellRects(layout_->RowRect(row), columnWidths_, handler_.GetTotalWidth());
+    for (size_t i = 0; i < cells.size() && i < texts.size(); ++i)
+        DrawLine(dc, texts[i], cells[i], columns_[i].textFormat);
+}

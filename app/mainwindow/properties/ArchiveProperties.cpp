@@ -1,0 +1,45 @@
+#include "ArchiveProperties.h"
+
+#include "Archive.h"
+#include "ArchiveModel.h"
+#include "ItemText.h"
+#include "PathUtils.h"
+#include "PropertiesDlgImpl.h"
+#include "ResourceStrings.h"
+#include "resource.h"
+
+#include <boost/format.hpp>
+
+namespace {
+
+FILETIME AsFileTime(uint64_t value)
+{
+    return FILETIME{static_cast<DWORD>(value & 0xFFFFFFFFu), static_cast<DWORD>(value >> 32)};
+}
+
+} // namespace
+
+ArchiveProperties::ArchiveProperties(ArchiveModel* model)
+    : model_(model), dialog_(new PropertiesDlgImpl(LoadResourceString(IDS_ARCHIVE_PROPERTIES_TITLE)))
+{
+}
+
+ArchiveProperties::~ArchiveProperties() = default;
+
+void ArchiveProperties::Show()
+{
+    boost::shared_ptr<Archive> archive = model_ ? model_->GetArchive() : boost::shared_ptr<Archive>();
+    if (!archive) return;
+    const std::wstring path = archive->GetPath();
+    // A file that cannot be opened (a new archive not written yet) has size and time 0.
+    dialog_->AddRow(LoadResourceString(IDS_PROPERTY_LOCATION), archive->GetFolder());
+    dialog_->AddRow(LoadResourceString(IDS_PROPERTY_NAME), archive->GetFileName());
+    dialog_->AddRow(LoadResourceString(IDS_PROPERTY_SIZE), FormatNumber(GetFileSize64(path)));
+    dialog_->AddRow(LoadResourceString(IDS_PROPERTY_FILE_COUNT),
+                    (boost::wformat(L"%1%") % archive->GetFilesCount(archive->GetRootFolder())).str());
+    dialog_->AddRow(LoadResourceString(IDS_PROPERTY_COMPRESSION_RATIO),
+                    (boost::wformat(L"%1%%%") % archive->GetCompressionRatio()).str());
+    dialog_->AddRow(LoadResourceString(IDS_PROPERTY_FOLDER_MODIFIED),
+                    FormatFileTime(AsFileTime(GetFileLastWriteTime(path))));
+    dialog_->DoModal(fw::UsableOwner(::GetActiveWindow()));
+}

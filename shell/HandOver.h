@@ -1,0 +1,24 @@
+// Handing files dropped onto an archive to a running program window that shows that archive.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace ravoshell {
+
+const ULONG_PTR WM_APP_CANADDFILES = 0x1105;   // the target archive's path: 1 when that window takes files for it
+const ULONG_PTR WM_APP_FILELIST = 0x1106;      // the list document: not 0 when accepted
+
+// How long one window may take to answer; a window that does not answer in time does not accept.
+const UINT kHandOverTimeoutMs = 2000;
+
+// Offers the list (the dropped paths, the target archive last) to every top-level window whose
+// title holds "ravo" in any letter case, in the system's order, until one accepts it.
+bool HandOffToRunningInstance(const std::vector<std::wstring>& paths);
+
+// The window's title, read at its full length without a message to the window.
+std::wstring GetWindowTitle(HWND window);
+
+} // namespace ravoshell

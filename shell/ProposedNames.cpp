@@ -1,0 +1,38 @@
+#include "ProposedNames.h"
+
+#include "PathUtils.h"
+
+#include <boost/filesystem/path.hpp>
+
+namespace ravoshell {
+
+namespace {
+
+const wchar_t kFallbackName[] = L"temp";
+
+} // namespace
+
+std::wstring ArchiveBaseName(const std::wstring& path)
+{
+    return GetExtensionPart(path).empty() ? GetFileNamePart(path) : GetFileTitlePart(path);
+}
+
+std::wstring ProposeArchiveName(const std::vector<std::wstring>& paths)
+{
+    if (paths.empty()) return kFallbackName;
+    if (paths.size() == 1) return ArchiveBaseName(paths.front());
+    const std::wstring folderName = GetFileNamePart(GetDirectoryPart(paths.front()));
+    // "E:" is the folder part of a path in a drive's root.
+    if (folderName.find(L':') != std::wstring::npos) return ArchiveBaseName(paths.front());
+    return folderName;
+}
+
+std::wstring ProposeFolderName(const std::wstring& path)
+{
+    if (path.empty()) return kFallbackName;
+    boost::filesystem::path title(GetFileTitlePart(path));
+    if (!title.extension().empty()) title.replace_extension();
+    return title.wstring();
+}
+
+} // namespace ravoshell

@@ -1,0 +1,150 @@
+#include "ResourceProvider.h"
+
+#include "ModuleFolder.h"
+#include "PathUtils.h"
+#include "Singleton.h"
+#include "Tarnel.h"
+#include "resource.h"
+
+namespace ravoshell {
+
+namespace {
+
+const int32_t kStringIds[] = {IDS_PROGRAM_NAME,      IDS_SHELL_EXTRACT_EACH,     IDS_SHELL_SETTINGS,
+                              IDS_SHELL_ADD_TO_ARCHIVE, IDS_SHELL_ADD_TO_ZIP,    IDS_SHELL_ADD_TO_ZIP_EMAIL,
+                              IDS_SHELL_OPEN,        IDS_SHELL_EXTRACT,          IDS_SHELL_EXTRACT_HERE,
+                              IDS_SHELL_EXTRACT_TO_FOLDER, IDS_SHELL_PROGRAM_MISSING, IDS_SHELL_MENU_NAME};
+const int32_t kIconIds[] = {IDI_PROGRAM};
+const int kIconSize = 16;
+
+template <class Function>
+Function Export(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+bool ReadString(HMODULE library, int32_t id, std::wstring& text)
+{
+    const UINT block = static_cast<UINT>(id) / 16 + 1;
+    HRSRC found = ::FindResourceW(library, MAKEINTRESOURCEW(block), RT_STRING);
+    if (!found) return false;
+    HGLOBAL loaded = ::LoadResource(library, found);
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    if (!data) return false;
+    return FindStringInBlock(static_cast<const uint16_t*>(data), ::SizeofResource(library, found) / sizeof(uint16_t),
+                             id, text);
+}
+
+} // namespace
+
+bool FindStringInBlock(const uint16_t* block, size_t units, int32_t id, std::wstring& text)
+{
+    size_t at = 0;
+    for (UINT skip = static_cast<UINT>(id) % 16; skip > 0; --skip) {
+        if (at >= units) return false;
+        at += 1 + block[at];
+    }
+    if (at >= units) return false;
+    const size_t length = block[at];
+    if (length == 0 || length > units - at - 1) return false;
+    text.assign(reinterpret_cast<const wchar_t*>(block + at + 1), length);
+    return true;
+}
+
+std::vector<std::wstring> SplitExtensionText(const std::wstring& text)
+{
+    // Each entry is followed by ";": the empty text after the final one is no entry.
+    std::wstring entries = text;
+    if (!entries.empty() && entries.back() == L';') entries.pop_back();
+    std::vector<std::wstring> result;
+    if (entries.empty()) return result;
+    size_t start = 0;
+    for (;;) {
+        size_t end = entries.find(L';', start);
+        result.push_back(entries.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) return result;
+        start = end + 1;
+    }
+}
+
+ResourceProvider::ResourceProvider(const std::wstring& folder)
+{
+    LoadResourceLibrary(folder, std::vector<int32_t>(std::begin(kStringIds), std::end(kStringIds)),
+                        std::vector<int32_t>(std::begin(kIconIds), std::end(kIconIds)));
+    LoadEngineLibrary(folder);
+}
+
+void ResourceProvider::LoadResourceLibrary(const std::wstring& folder, const std::vector<int32_t>& stringIds,
+                                           const std::vector<int32_t>& iconIds)
+{
+    handles::ModuleHandle library(::LoadLibraryExW(CombinePath(folder, L"Lexorn.dll").c_str(), nullptr, 0));
+    if (!library) return;
+    for (int32_t id : stringIds) {
+        std::wstring text;
+        if (ReadString(library.Get(), id, text)) strings_[id] = text;
+    }
+    for (int32_t id : iconIds) {
+        for (HMODULE source : {library.Get(), OwnModule()}) {
+            handles::Icon icon(static_cast<HICON>(
+                ::LoadImageW(source, MAKEINTRESOURCEW(id), IMAGE_ICON, kIconSize, kIconSize, 0)));
+            if (!icon) continue;
+            icons_[id] = std::move(icon);
+            break;
+        }
+    }
+}
+
+void ResourceProvider::LoadEngineLibrary(const std::wstring& folder)
+{
+    handles::ModuleHandle engine(::LoadLibraryExW(CombinePath(folder, L"Tarnel.dll").c_str(), nullptr, 0));
+    if (!engine) return;
+    auto setWorkingDir = Export<SetWorkingDirFunc>(engine.Get(), "SetWorkingDir");
+    auto getExtensions = Export<GetSupportedExtensionsCFunc>(engine.Get(), "GetSupportedExtensionsC");
+    auto isExcluded = Export<IsExcludeExtensionFunc>(engine.Get(), "IsExcludeExtension");
+    if (!setWorkingDir || !getExtensions || !isExcluded) return;
+
+    std::wstring workingFolder = folder;
+    TrimTrailingChar(workingFolder, L'\\');
+    setWorkingDir(workingFolder.c_str());
+    int size = 0;
+    getExtensions(nullptr, &size);
+    std::wstring text;
+    if (size >= 2) {
+        std::vector<wchar_t> buffer(static_cast<size_t>(size) / sizeof(wchar_t) + 1, L'\0');
+        if (getExtensions(buffer.data(), &size)) text = buffer.data();
+    }
+    supported_.reset(new std::vector<std::wstring>(text.empty() ? std::vector<std::wstring>() : SplitExtensionText(text)));
+    for (const std::wstring& extension : *supported_)
+        if (isExcluded(extension.c_str())) excluded_.push_back(extension);
+}
+
+std::wstring ResourceProvider::GetString(int32_t id)
+{
+    auto found = strings_.find(id);
+    return found == strings_.end() ? std::wstring() : found->second;
+}
+
+HICON ResourceProvider::GetIcon(int32_t id)
+{
+    auto found = icons_.find(id);
+    return found == icons_.end() ? nullptr : found->second.Get();
+}
+
+boost::shared_ptr<std::vector<std::wstring>> ResourceProvider::GetSupportedExtensions() { return supported_; }
+
+bool ResourceProvider::IsExcludedExtension(const std::wstring& extension)
+{
+    for (const std::wstring& excluded : excluded_)
+        if (excluded == extension) return true;
+    return false;
+}
+
+bool ResourceProvider::IsValid() { return !strings_.empty() || !icons_.empty(); }
+
+IResourceProvider& IResourceProvider::Instance()
+{
+    return *fw::ProcessSingleton<ResourceProvider>::Get(
+        [] { return new ResourceProvider(GetModuleDirectory(OwnModule())); });
+}
+
+} // namespace ravoshell

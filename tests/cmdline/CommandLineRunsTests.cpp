@@ -1,0 +1,598 @@
+// Ravo.exe run with the command lines that scripts and the shell extension give it, against the
+// real engine; what each run leaves on disk is checked with the Linux 7zz. Every row checks the
+// files, that its list file is gone, whether the main window was ever shown, that the program
+// ended by itself, and the exit code that tells a script whether it worked.
+#include "PathUtils.h"
+#include "RunningProgram.h"
+#include "SettingsFolder.h"
+#include "TestSupport.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::ShellQuote;
+using testsupport::TempDir;
+using testsupport::UnixPath;
+using testsupport::Utf8;
+
+const DWORD kRunLimitMs = 90000;
+
+// The text of a resource string up to its first argument.
+std::wstring FixedPart(unsigned id)
+{
+    const std::wstring text = ResourceText(id);
+    return text.substr(0, text.find(L'%'));
+}
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+// Whether a main window was shown during a run: looked at from a thread of its own as often
+// as the system lets it run, so that also a window shown by mistake for a moment is seen, and
+// told by the focus it takes when it is shown and activated (the system tells the focus to
+// this thread while it dispatches its messages).
+class ShownWatch {
+public:
+    ShownWatch()
+        : hook_(::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnFocus, 0, 0,
+                                  WINEVENT_OUTOFCONTEXT)),
+          looker_([this] {
+              while (!stop_) {
+                  const HWND frame = frame_;
+                  if (frame && ::IsWindowVisible(frame)) seen_ = true;
+                  ::Sleep(1);
+              }
+          })
+    {
+        current_ = this;
+    }
+    ~ShownWatch()
+    {
+        current_ = nullptr;
+        stop_ = true;
+        looker_.join();
+        if (hook_) ::UnhookWinEvent(hook_);
+    }
+    ShownWatch(const ShownWatch&) = delete;
+    ShownWatch& operator=(const ShownWatch&) = delete;
+
+    void Watch(HWND frame) { frame_ = frame; }
+    bool Shown() const { return seen_; }
+
+private:
+    static void CALLBACK OnFocus(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD)
+    {
+        ShownWatch* watch = current_;
+        if (!watch || !watch->frame_) return;
+        if (::GetAncestor(window, GA_ROOT) == watch->frame_ && ::IsWindowVisible(watch->frame_)) watch->seen_ = true;
+    }
+
+    HWINEVENTHOOK hook_;
+    std::atomic<HWND> frame_{nullptr};
+    std::atomic<bool> seen_{false};
+    std::atomic<bool> stop_{false};
+    std::thread looker_;
+    static ShownWatch* current_;
+};
+
+ShownWatch* ShownWatch::current_ = nullptr;
+
+void DispatchWaitingMessages()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+// Answers the program's dialogs as a user would: each answer is given once, to the first
+// dialog it recognises.
+struct Answer {
+    std::function<bool(HWND)> recognises;
+    std::function<void(HWND)> give;
+};
+
+Answer PressOkOnBox(unsigned textId)
+{
+    const std::wstring text = FixedPart(textId);
+    return {[text](HWND dialog) { return RunningProgram::MessageOf(dialog).compare(0, text.size(), text) == 0; },
+            [](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }};
+}
+
+Answer PressOkOnDialogWith(int controlId)
+{
+    return {[controlId](HWND dialog) { return ::GetDlgItem(dialog, controlId) != nullptr; },
+            [](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }};
+}
+
+// Types the text into the edit (also the edit inside a combo box) and presses OK.
+Answer TypeAndPressOk(int controlId, const std::wstring& text)
+{
+    return {[controlId](HWND dialog) { return ::GetDlgItem(dialog, controlId) != nullptr; },
+            [controlId, text](HWND dialog) {
+                HWND control = ::GetDlgItem(dialog, controlId);
+                HWND edit = ::FindWindowExW(control, nullptr, L"Edit", nullptr);
+                ::SendMessageW(edit ? edit : control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }};
+}
+
+struct RunRecord {
+    bool ended = false;
+    DWORD exitCode = STILL_ACTIVE;
+    bool windowShown = false;
+    size_t answersGiven = 0;
+};
+
+// Runs the program to its end: dispatches this thread's messages meanwhile, and gives the
+// answers to the dialogs as they come up. A dialog that no answer recognises stays open, and
+// the run then ends at the limit as a hang.
+RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers, const std::wstring& folder = {})
+{
+    ShownWatch shown;
+    RunRecord record;
+    RunningProgram program(commandLine, folder);
+    if (!program.Started()) return record;
+    HWND frame = nullptr;
+    std::set<HWND> answered;
+    const DWORD start = ::GetTickCount();
+    while (program.IsRunning() && ::GetTickCount() - start < kRunLimitMs) {
+        DispatchWaitingMessages();
+        if (!frame && (frame = program.Frame()) != nullptr) shown.Watch(frame);
+        for (HWND dialog : program.Dialogs()) {
+            if (answered.count(dialog)) continue;
+            for (Answer& answer : answers) {
+                if (!answer.recognises || !answer.recognises(dialog)) continue;
+                answer.give(dialog);
+                answer.recognises = nullptr;
+                answered.insert(dialog);
+                ++record.answersGiven;
+                break;
+            }
+        }
+        // Wakes at a message for this thread or at the program's end; the period only paces
+        // the look at its dialogs.
+        HANDLE process = program.Handle();
+        ::MsgWaitForMultipleObjects(1, &process, FALSE, 20, QS_ALLINPUT);
+    }
+    record.exitCode = program.WaitForExit(0);
+    record.ended = record.exitCode != STILL_ACTIVE;
+    DispatchWaitingMessages();
+    record.windowShown = shown.Shown();
+    return record;
+}
+
+// The folder of one row: its files, its archives made and read by 7zz, and its list files.
+class Bench {
+public:
+    std::wstring operator/(const std::wstring& relative) const { return dir_ / relative; }
+
+    void Write(const std::wstring& name, const std::string& content)
+    {
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / name, content));
+    }
+    // The usual sources: two text files, a log, and a text file in a subfolder.
+    void WriteSources()
+    {
+        Write(L"src\\a.txt", "alpha");
+        Write(L"src\\b.txt", "beta");
+        Write(L"src\\c.log", "gamma");
+        Write(L"src\\sub\\d.txt", "delta");
+    }
+    // The usual sources, packed as a.zip: a text file, a log, and a subfolder with a text file.
+    std::wstring PackedSources()
+    {
+        WriteSources();
+        return Pack(L"a.zip", "", "a.txt c.log sub");
+    }
+    // The arguments of an extraction of PackedSources into the new folder out.
+    std::wstring ArchiveAndDestination()
+    {
+        const std::wstring archive = PackedSources();
+        testsupport::MakeDirs(dir_ / L"out");
+        return Quoted(archive) + L" " + Quoted(dir_ / L"out");
+    }
+    // An archive made by 7zz in the folder of the sources, of the names given there.
+    std::wstring Pack(const std::wstring& name, const std::string& switches, const std::string& sources)
+    {
+        const testsupport::RunResult made = testsupport::Run7zz(
+            "a " + switches + " " + ShellQuote(UnixPath(dir_ / name)) + " " + sources, UnixPath(dir_ / L"src"));
+        EXPECT_EQ(0, made.exitCode) << made.output;
+        return dir_ / name;
+    }
+    // A list file as the shell extension writes it, in the temporary folder.
+    std::wstring List(const std::vector<std::wstring>& paths)
+    {
+        std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
+                               "<!DOCTYPE boost_serialization>\r\n"
+                               "<boost_serialization signature=\"serialization::archive\" version=\"4\">\r\n"
+                               "<root class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
+                               "\t<value class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n"
+                               "\t\t<count>" + std::to_string(paths.size()) + "</count>\r\n"
+                               "\t\t<item_version>0</item_version>\r\n";
+        for (const std::wstring& path : paths) document += "\t\t<item>" + Utf8(path) + "</item>\r\n";
+        document += "\t</value>\r\n</root>\r\n</boost_serialization>";
+        const std::wstring list = dir_ / (L"{list" + std::to_wstring(lists_.size()) + L"}.tmp");
+        EXPECT_TRUE(testsupport::WriteFileBytes(list, document));
+        lists_.push_back(list);
+        return list;
+    }
+    const std::vector<std::wstring>& Lists() const { return lists_; }
+
+    // How the run's dialogs are to be answered.
+    std::vector<Answer> answers;
+
+    // The archive's item paths as 7zz lists them, sorted; folders too.
+    static std::vector<std::string> Items(const std::wstring& archive)
+    {
+        const testsupport::RunResult listed =
+            testsupport::Run7zz("l -slt -pnone " + ShellQuote(UnixPath(archive)));
+        std::vector<std::string> items;
+        const std::string key = "\nPath = ";
+        const size_t start = listed.output.find("----------");
+        for (size_t at = listed.output.find(key, start == std::string::npos ? 0 : start); at != std::string::npos;
+             at = listed.output.find(key, at + 1)) {
+            const size_t begin = at + key.size();
+            items.push_back(listed.output.substr(begin, listed.output.find('\n', begin) - begin));
+        }
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+    static int Test(const std::wstring& archive)
+    {
+        return testsupport::Run7zz("t -pnone " + ShellQuote(UnixPath(archive))).exitCode;
+    }
+    static std::string Item(const std::wstring& archive, const std::string& item)
+    {
+        return testsupport::Run7zz("e -so -pnone " + ShellQuote(UnixPath(archive)) + " " + ShellQuote(item) +
+                                   " 2>/dev/null")
+            .output;
+    }
+    std::string Read(const std::wstring& name) const { return testsupport::ReadFileBytes(dir_ / name); }
+    bool Exists(const std::wstring& name) const
+    {
+        return ::GetFileAttributesW((dir_ / name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    // The names in a folder (not below it), sorted.
+    std::vector<std::wstring> Names(const std::wstring& folder) const
+    {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW((dir_ / folder + L"\\*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do {
+            const std::wstring name = data.cFileName;
+            if (name != L"." && name != L"..") names.push_back(name);
+        } while (::FindNextFileW(find, &data));
+        ::FindClose(find);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void SetReadOnly(const std::wstring& name, bool readOnly)
+    {
+        ::SetFileAttributesW((dir_ / name).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+    }
+
+private:
+    TempDir dir_;
+    std::vector<std::wstring> lists_;
+};
+
+using Strings = std::vector<std::string>;
+using Names = std::vector<std::wstring>;
+
+struct Row {
+    const char* name;
+    // Makes what the run needs, with the answers to its dialogs, and gives its command line.
+    std::function<std::wstring(Bench&)> prepare;
+    DWORD exitCode;
+    bool windowShown;
+    std::function<void(Bench&)> check;
+};
+
+// The program's settings files, put back as they were after the test.
+class CommandLineRuns : public ::testing::Test {
+private:
+    SavedSettingsFiles settings_;
+};
+
+TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutcome)
+{
+    const Row rows[] = {
+        {"two plain files after a new archive go into it",
+         [](Bench& b) {
+             b.WriteSources();
+             return Quoted(b / L"n.zip") + L" " + Quoted(b / L"src\\a.txt") + L" " + Quoted(b / L"src\\b.txt");
+         },
+         0, false, [](Bench& b) { EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"n.zip")); }},
+        {"-a with a pattern adds the matching files of the folder",
+         [](Bench& b) {
+             b.WriteSources();
+             return L"-a " + Quoted(b / L"n.zip") + L" " + Quoted(b / L"src\\*.txt");
+         },
+         0, false, [](Bench& b) { EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"n.zip")); }},
+        {"-r -p -a adds a folder with its subfolders and their names",
+         [](Bench& b) {
+             b.WriteSources();
+             return L"-r -p -a " + Quoted(b / L"n.zip") + L" " + Quoted(b / L"src");
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"a.txt", "b.txt", "c.log", "sub", "sub/d.txt"}), Bench::Items(b / L"n.zip"));
+             EXPECT_EQ("delta", Bench::Item(b / L"n.zip", "sub/d.txt"));
+         }},
+        {"-m moves the files into the archive",
+         [](Bench& b) {
+             b.WriteSources();
+             return L"-m " + Quoted(b / L"n.zip") + L" " + Quoted(b / L"src\\*.txt");
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"n.zip"));
+             EXPECT_EQ("alpha", Bench::Item(b / L"n.zip", "a.txt"));
+             EXPECT_EQ((Names{L"c.log", L"sub"}), b.Names(L"src"));
+         }},
+        {"-a to a read-only archive is refused and ends",
+         [](Bench& b) {
+             b.WriteSources();
+             b.Pack(L"ro.zip", "", "a.txt");
+             b.SetReadOnly(L"ro.zip", true);
+             b.answers.push_back(PressOkOnBox(IDS_ARCHIVE_NOT_WRITABLE));
+             return L"-a " + Quoted(b / L"ro.zip") + L" " + Quoted(b / L"src\\b.txt");
+         },
+         1, false,
+         [](Bench& b) {
+             b.SetReadOnly(L"ro.zip", false);
+             EXPECT_EQ((Strings{"a.txt"}), Bench::Items(b / L"ro.zip"));
+         }},
+        {"-e extracts every file by its name into the folder",
+         [](Bench& b) { return L"-e " + b.ArchiveAndDestination(); },
+         0, false, [](Bench& b) { EXPECT_EQ((Names{L"a.txt", L"c.log", L"d.txt"}), b.Names(L"out")); }},
+        {"-e with a pattern extracts the matching files only",
+         [](Bench& b) { return L"-e " + b.ArchiveAndDestination() + L" *.txt"; },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Names{L"a.txt", L"d.txt"}), b.Names(L"out"));
+             EXPECT_EQ("delta", b.Read(L"out\\d.txt"));
+         }},
+        {"-ed extracts with the items' folders",
+         [](Bench& b) { return L"-ed " + b.ArchiveAndDestination(); },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Names{L"a.txt", L"c.log", L"sub"}), b.Names(L"out"));
+             EXPECT_EQ("delta", b.Read(L"out\\sub\\d.txt"));
+         }},
+        {"-ed with a pattern extracts the matching items with their folders",
+         [](Bench& b) { return L"-ed " + b.ArchiveAndDestination() + L" sub\\*"; },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Names{L"sub"}), b.Names(L"out"));
+             EXPECT_EQ("delta", b.Read(L"out\\sub\\d.txt"));
+         }},
+        {"-e of a file that is no archive says so and ends",
+         [](Bench& b) {
+             b.Write(L"plain.zip", "not an archive at all, only text");
+             testsupport::MakeDirs(b / L"out");
+             b.answers.push_back(PressOkOnBox(IDS_OPENED_NOT_AN_ARCHIVE));
+             return L"-e " + Quoted(b / L"plain.zip") + L" " + Quoted(b / L"out");
+         },
+         1, false, [](Bench& b) { EXPECT_TRUE(b.Names(L"out").empty()); }},
+        {"-et tests the archive and shows the result",
+         [](Bench& b) {
+             b.answers.push_back(PressOkOnDialogWith(IDC_TEST_RESULTS_TEXT));
+             return L"-et " + Quoted(b.PackedSources());
+         },
+         0, false, [](Bench&) {}},
+        {"-d deletes the items that match",
+         [](Bench& b) { return L"-d " + Quoted(b.PackedSources()) + L" *.log"; },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"a.txt", "sub", "sub/d.txt"}), Bench::Items(b / L"a.zip"));
+             EXPECT_EQ(0, Bench::Test(b / L"a.zip"));
+         }},
+        {"-d on a read-only archive says so and ends",
+         [](Bench& b) {
+             b.WriteSources();
+             b.Pack(L"ro.zip", "", "a.txt c.log");
+             b.SetReadOnly(L"ro.zip", true);
+             b.answers.push_back(PressOkOnBox(IDS_ARCHIVE_NOT_WRITABLE));
+             return L"-d " + Quoted(b / L"ro.zip") + L" *.log";
+         },
+         1, false,
+         [](Bench& b) {
+             b.SetReadOnly(L"ro.zip", false);
+             EXPECT_EQ((Strings{"a.txt", "c.log"}), Bench::Items(b / L"ro.zip"));
+         }},
+        {"-d on a missing archive says so and ends",
+         [](Bench& b) {
+             b.answers.push_back(PressOkOnBox(IDS_FILE_DOES_NOT_EXIST));
+             return L"-d " + Quoted(b / L"gone.zip") + L" *.log";
+         },
+         1, false, [](Bench& b) { EXPECT_FALSE(b.Exists(L"gone.zip")); }},
+        {"add-spec-file-name makes the archive named after the folder",
+         [](Bench& b) {
+             b.WriteSources();
+             return L"--add-spec-file-name " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\sub"}));
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"a.txt", "sub", "sub/d.txt"}), Bench::Items(b / L"src\\src.zip"));
+             EXPECT_EQ("alpha", Bench::Item(b / L"src\\src.zip", "a.txt"));
+         }},
+        {"add-spec-file-name adds to the archive that is there",
+         [](Bench& b) {
+             b.WriteSources();
+             b.Pack(L"src\\a.zip", "", "b.txt");
+             return L"--add-spec-file-name " + Quoted(b.List({b / L"src\\a.txt"}));
+         },
+         0, false, [](Bench& b) { EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"src\\a.zip")); }},
+        {"extract-archive asks for the folder and extracts every archive there",
+         [](Bench& b) {
+             b.WriteSources();
+             b.answers.push_back(TypeAndPressOk(IDC_EXTRACT_DESTINATION, b / L"chosen"));
+             return L"--extract-archive " +
+                    Quoted(b.List({b.Pack(L"one.zip", "", "a.txt"), b.Pack(L"two.7z", "", "sub")}));
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Names{L"a.txt", L"sub"}), b.Names(L"chosen"));
+             EXPECT_EQ("delta", b.Read(L"chosen\\sub\\d.txt"));
+         }},
+        {"extract-tohere-archive extracts beside the first archive",
+         [](Bench& b) {
+             b.WriteSources();
+             testsupport::MakeDirs(b / L"here");
+             b.Pack(L"here\\one.zip", "", "a.txt");
+             b.Pack(L"two.zip", "", "b.txt");
+             return L"--extract-tohere-archive " + Quoted(b.List({b / L"here\\one.zip", b / L"two.zip"}));
+         },
+         0, false, [](Bench& b) { EXPECT_EQ((Names{L"a.txt", L"b.txt", L"one.zip"}), b.Names(L"here")); }},
+        {"extract-tofolder-archive extracts into a folder named after the first archive",
+         [](Bench& b) {
+             b.WriteSources();
+             return L"--extract-tofolder-archive " +
+                    Quoted(b.List({b.Pack(L"data.v2.zip", "", "a.txt"), b.Pack(L"two.zip", "", "b.txt")}));
+         },
+         0, false, [](Bench& b) { EXPECT_EQ((Names{L"a.txt", L"b.txt"}), b.Names(L"data")); }},
+        {"extract-tohere-using-filenames-archive gives each archive, a volume set once, its folder",
+         [](Bench& b) {
+             b.WriteSources();
+             b.Write(L"src\\big.bin", std::string(50000, 'x') + "end");
+             b.Pack(L"vol.7z", "-v20k -mx0", "big.bin");
+             return L"--extract-tohere-using-filenames-archive " +
+                    Quoted(b.List({b / L"vol.7z.002", b / L"vol.7z.001", b.Pack(L"one.zip", "", "a.txt")}));
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Names{L"big.bin"}), b.Names(L"vol"));
+             EXPECT_EQ(std::string(50000, 'x') + "end", b.Read(L"vol\\big.bin"));
+             EXPECT_EQ((Names{L"a.txt"}), b.Names(L"one"));
+         }},
+        {"add-drop-files with the target alone adds nothing and ends",
+         [](Bench& b) {
+             b.WriteSources();
+             return L"--add-drop-files " + Quoted(b.List({b.Pack(L"a.zip", "", "a.txt")}));
+         },
+         0, false, [](Bench& b) { EXPECT_EQ((Strings{"a.txt"}), Bench::Items(b / L"a.zip")); }},
+        {"add-drop-files adds the files to the last path of the list",
+         [](Bench& b) {
+             b.WriteSources();
+             return L"--add-drop-files " + Quoted(b.List({b / L"src\\b.txt", b.Pack(L"a.zip", "", "a.txt")}));
+         },
+         0, false, [](Bench& b) { EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"a.zip")); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bench bench;
+        const std::wstring commandLine = row.prepare(bench);
+        const RunRecord run = RunToEnd(commandLine, bench.answers);
+        ASSERT_TRUE(run.ended) << "the program did not end by itself";
+        EXPECT_EQ(row.exitCode, run.exitCode);
+        EXPECT_EQ(row.windowShown, run.windowShown);
+        EXPECT_EQ(bench.answers.size(), run.answersGiven);
+        for (const std::wstring& list : bench.Lists())
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(list.c_str())) << "the list file is gone";
+        row.check(bench);
+    }
+}
+
+// The element of a setting in the settings file's text, with what it holds; empty when it is
+// not there.
+std::string SettingElement(const std::string& settings, const std::string& name)
+{
+    const size_t open = settings.find("<" + name);
+    if (open == std::string::npos) return std::string();
+    const size_t close = settings.find("</" + name + ">", open);
+    return close == std::string::npos ? std::string() : settings.substr(open, close - open);
+}
+
+TEST_F(CommandLineRuns, ARunWithoutItsWindowLeavesThePlacementAndTheViewSettingsAsTheyWere)
+{
+    // A window the user maximised, and the settings it left.
+    {
+        RunningProgram program{std::wstring()};
+        HWND frame = nullptr;
+        ASSERT_TRUE(program.WaitUntil([&] { return (frame = program.MainWindow()) != nullptr; }));
+        ::ShowWindow(frame, SW_MAXIMIZE);
+        ASSERT_TRUE(program.WaitUntil([&] { return ::IsZoomed(frame) != FALSE; }));
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_EQ(0u, program.WaitForExit());
+    }
+    const std::wstring settingsFile = GetSettingsFolder() + L"\\Settings.xml";
+    const std::string before = testsupport::ReadFileBytes(settingsFile);
+    ASSERT_NE(std::string::npos, SettingElement(before, "uShowCmd").find("<value>3</value>"));
+
+    Bench bench;
+    bench.WriteSources();
+    bench.answers.push_back(PressOkOnDialogWith(IDC_TEST_RESULTS_TEXT));
+    const RunRecord run = RunToEnd(L"-et " + Quoted(bench.Pack(L"a.zip", "", "a.txt")), bench.answers);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_FALSE(run.windowShown);
+
+    const std::string after = testsupport::ReadFileBytes(settingsFile);
+    for (const char* name : {"leftPos", "topPos", "rightPos", "bottomPos", "uShowCmd", "uFlags", "styleView",
+                             "listViewMode", "sortedBy", "sortAscending", "savedSort", "orderArray"})
+        EXPECT_EQ(SettingElement(before, name), SettingElement(after, name)) << name;
+}
+
+TEST_F(CommandLineRuns, APasswordTypedForEncryptedNamesServesTheItemsOfTheSameRun)
+{
+    Bench bench;
+    bench.WriteSources();
+    const std::wstring archive = bench.Pack(L"secret.7z", "-mhe=on -psecret", "a.txt sub");
+    testsupport::MakeDirs(bench / L"out");
+    // A second question would be answered too, so that the run ends; it must not come.
+    for (int asked = 0; asked < 2; ++asked) bench.answers.push_back(TypeAndPressOk(IDC_ENTER_PASSWORD_EDIT, L"secret"));
+    const RunRecord run = RunToEnd(L"-ed " + Quoted(archive) + L" " + Quoted(bench / L"out"), bench.answers);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(1u, run.answersGiven) << "the password was asked for once";
+    EXPECT_EQ("alpha", bench.Read(L"out\\a.txt"));
+    EXPECT_EQ("delta", bench.Read(L"out\\sub\\d.txt"));
+}
+
+TEST_F(CommandLineRuns, AddSpecFileEmailMailsTheNewArchiveAndEnds)
+{
+    // The program beside a stand-in of the mail library, which keeps what it is handed: the
+    // system looks for a library loaded by name in the program's folder first.
+    Bench bench;
+    bench.WriteSources();
+    const std::wstring program = bench / L"program";
+    ASSERT_TRUE(testsupport::MakeDirs(program));
+    for (const wchar_t* name : {L"Ravo.exe", L"Lexorn.dll", L"Tarnel.dll", L"7z.dll"})
+        ASSERT_TRUE(::CopyFileW((testsupport::BinDir() + L"\\" + name).c_str(), (program + L"\\" + name).c_str(), FALSE))
+            << Utf8(name);
+    ASSERT_TRUE(::CopyFileW((GetModuleDirectory(nullptr) + L"\\Mapi32.dll").c_str(), (program + L"\\Mapi32.dll").c_str(),
+                            FALSE));
+    ASSERT_TRUE(testsupport::MakeDirs(bench / L"kept"));
+    ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", (bench / L"mail.log").c_str());
+    ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", (bench / L"kept").c_str());
+    const std::wstring list = bench.List({bench / L"src\\a.txt", bench / L"src\\b.txt"});
+    const RunRecord run = RunToEnd(L"--add-spec-file-email " + Quoted(list), {}, program);
+    ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", nullptr);
+    ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", nullptr);
+
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_FALSE(run.windowShown);
+    EXPECT_FALSE(bench.Exists(L"{list0}.tmp"));
+    const std::string log = bench.Read(L"mail.log");
+    EXPECT_NE(std::string::npos, log.find("src.zip")) << log;
+    EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(bench / L"kept\\src.zip"));
+    EXPECT_EQ("beta", Bench::Item(bench / L"kept\\src.zip", "b.txt"));
+}
+
+} // namespace

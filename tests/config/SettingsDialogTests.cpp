@@ -1,0 +1,176 @@
+// The settings dialog from the real resource library, pressed from a second thread: its tabs
+// show one page each, OK saves every page and applies the view once, Cancel undoes nothing,
+// and the dialog-open flag stands while the dialog exists, however its run ends.
+#include "ConfigTestSupport.h"
+#include "ProgressTestSupport.h"
+#include "Configuration.h"
+#include "DialogDriver.h"
+#include "DialogOpenGuard.h"
+#include "Module.h"
+#include "PathUtils.h"
+#include "ResourceStrings.h"
+#include "SettingManager.h"
+#include "TestSupport.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace {
+
+using namespace configtest;
+using dialogtest::Watcher;
+
+// The control that only its page has, in tab order.
+const int kPageMarks[] = {IDC_GENERAL_DESKTOP_SHORTCUT, IDC_FOLDERS_TEMPORARY, IDC_SHELL_FILE_TYPES, IDC_VIEW_TOOLBAR};
+
+HWND SettingsDialog(Watcher& w)
+{
+    return w.WaitForDialog([](HWND d) { return ::GetDlgItem(d, IDC_SETTINGS_TABS) != nullptr; });
+}
+
+// The page windows of the dialog that are visible.
+std::vector<HWND> VisiblePages(HWND dialog)
+{
+    std::vector<HWND> pages;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (dialogtest::ClassName(child) == L"#32770" && ::IsWindowVisible(child)) pages.push_back(child);
+    return pages;
+}
+
+// Clicks the tab as a user does.
+void ClickTab(Watcher& w, HWND dialog, int index)
+{
+    HWND tabs = ::GetDlgItem(dialog, IDC_SETTINGS_TABS);
+    RECT item{};
+    ::SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    ::PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(tabs, WM_LBUTTONUP, 0, at);
+    w.Settle(dialog);
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    SettingsDialogTest()
+    {
+        PrepareProcess();
+        platform_.registration = handles::ComPtr<IApplicationAssociationRegistration>();
+    }
+
+    TestPlatform platform_;
+    progresstest::ScriptedBoxes boxes_;
+    int applied_ = 0;
+};
+
+TEST_F(SettingsDialogTest, EachTabShowsExactlyItsPageAndOkSavesEveryPage)
+{
+    std::vector<std::wstring> titles;
+    std::vector<std::vector<int>> shown;   // per selected tab: which pages' marks are visible
+    bool flagWhileOpen = false;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = SettingsDialog(w);
+        if (!dialog) return;
+        flagWhileOpen = IsDialogOpen();
+        HWND tabs = ::GetDlgItem(dialog, IDC_SETTINGS_TABS);
+        for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
+            wchar_t text[64] = {};
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            TabCtrl_GetItem(tabs, i, &item);
+            titles.push_back(text);
+        }
+        for (int index : {0, 2, 1, 3, 0}) {
+            ClickTab(w, dialog, index);
+            std::vector<int> marks;
+            for (HWND page : VisiblePages(dialog))
+                for (int mark = 0; mark < 4; ++mark)
+                    if (::GetDlgItem(page, kPageMarks[mark])) marks.push_back(mark);
+            if (TabCtrl_GetCurSel(tabs) != index) w.Fail("the clicked tab is not selected");
+            shown.push_back(marks);
+        }
+        // A change on three pages, then OK.
+        for (HWND page = ::GetWindow(dialog, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT)) {
+            if (HWND alert = ::GetDlgItem(page, IDC_GENERAL_AUDIO_ALERT)) SetChecked(alert, true);
+            if (HWND folder = ::GetDlgItem(page, IDC_FOLDERS_TEMPORARY)) ::SetWindowTextW(folder, L"C:\\typed");
+            if (HWND row = ::GetDlgItem(page, IDC_VIEW_FULL_ROW)) SetChecked(row, true);
+        }
+        w.Click(dialog, IDOK);
+        w.WaitUntilGone(dialog);
+    });
+    int result = 0;
+    {
+        Configuration dialog([this] { ++applied_; });
+        result = dialog.Show();
+    }
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_EQ(IDOK, result);
+    EXPECT_TRUE(flagWhileOpen);
+    EXPECT_FALSE(IsDialogOpen()) << "the flag goes with the dialog";
+    EXPECT_EQ((std::vector<std::wstring>{LoadResourceString(IDS_SETTINGS_GENERAL_PAGE),
+                                         LoadResourceString(IDS_SETTINGS_FOLDERS_PAGE),
+                                         LoadResourceString(IDS_SETTINGS_SHELL_PAGE),
+                                         LoadResourceString(IDS_SETTINGS_VIEW_PAGE)}),
+              titles);
+    const std::vector<std::vector<int>> expected{{0}, {2}, {1}, {3}, {0}};
+    EXPECT_EQ(expected, shown);
+    EXPECT_EQ(1, applied_);
+    EXPECT_EQ("1", StoredValue("longOperationsAudioAlert"));
+    EXPECT_EQ("C:\\typed", StoredValue("temporaryFolder"));
+    EXPECT_EQ("1", StoredValue("fullRowSelect"));
+    EXPECT_TRUE(boxes_.shown.empty()) << "OK without a change of the shell extension asks nothing";
+}
+
+TEST_F(SettingsDialogTest, CancelKeepsWhatTheFolderBrowserStored)
+{
+    testsupport::TempDir chosen;
+    const std::wstring before = GetSettingManager()->GetFolders().temporaryFolder.Get();
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = SettingsDialog(w);
+        if (!dialog) return;
+        ClickTab(w, dialog, 1);
+        HWND folders = nullptr;
+        for (HWND page : VisiblePages(dialog))
+            if (::GetDlgItem(page, IDC_FOLDERS_BROWSE)) folders = page;
+        if (!folders) return w.Fail("no Folders page");
+        ::PostMessageW(::GetDlgItem(folders, IDC_FOLDERS_BROWSE), BM_CLICK, 0, 0);
+        HWND browser = w.WaitForDialog(
+            [](HWND d) { return ::FindWindowExW(d, nullptr, L"SysTreeView32", nullptr) != nullptr; }, dialog);
+        if (!browser) return;
+        ChooseFolder(w, browser, chosen.Path());
+        w.WaitUntilGone(browser);
+        w.Click(dialog, IDCANCEL);
+        w.WaitUntilGone(dialog);
+    });
+    Configuration dialog([this] { ++applied_; });
+    EXPECT_EQ(IDCANCEL, dialog.Show());
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_EQ(0, applied_);
+    EXPECT_NE(before, GetSettingManager()->GetFolders().temporaryFolder.Get());
+    EXPECT_EQ(0, CompareNoCase(chosen.Path(), GetSettingManager()->GetFolders().temporaryFolder.Get()));
+    EXPECT_EQ(testsupport::Utf8(GetSettingManager()->GetFolders().temporaryFolder.Get()),
+              StoredValue("temporaryFolder"));
+}
+
+TEST_F(SettingsDialogTest, ADialogThatCannotBeShownLowersTheDialogOpenFlag)
+{
+    const HINSTANCE resources = fw::GetModule().GetResourceInstance();
+    fw::GetModule().SetResourceInstance(::GetModuleHandleW(nullptr));   // no template 205 here
+    int result = 0;
+    {
+        Configuration dialog;
+        EXPECT_TRUE(IsDialogOpen());
+        result = dialog.Show();
+    }
+    fw::GetModule().SetResourceInstance(resources);
+    EXPECT_EQ(-1, result);
+    EXPECT_FALSE(IsDialogOpen());
+}
+
+} // namespace
