@@ -66,7 +66,7 @@ TEST(FileDropList, PathsAreWrittenInTheirOrdinaryForm)
     } cases[] = {
         {L"\\\\?\\C:\\x", L"C:\\x"},
         {L"\\\\?\\UNC\\srv\\share\\x", L"\\\\srv\\share\\x"},
-        {L"\\\\?\\unc\\srv\\x", L"unc\\srv\\x"},   // the prefixes are compared exactly
+        {L"\\\\?\\unc\\srv\\x", L"\\\\srv\\x"},   // the prefix in any letter case, as the system reads it
         {L"C:\\plain", L"C:\\plain"},
         {L"\\\\srv\\share", L"\\\\srv\\share"},
     };

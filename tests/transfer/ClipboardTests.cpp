@@ -212,7 +212,7 @@ TEST_F(ClipboardTest, ClosingTheArchiveWithdrawsTheProgramsOwnOfferOnlyAndSoDoes
         // And with the program's end: nobody is left to extract it.
         ASSERT_TRUE(Copy(*program, frame));
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        EXPECT_EQ(1u, program->WaitForExit());
+        EXPECT_EQ(0u, program->WaitForExit()) << "closed by its user: a normal end";
         EXPECT_FALSE(::IsClipboardFormatAvailable(CF_HDROP));
     }
 }

@@ -2,6 +2,8 @@
 
 #include "MessageFormat.h"
 #include "ResourceStrings.h"
+#include "SettingManager.h"
+#include "SettingsFolder.h"
 #include "resource.h"
 
 #include <cstdio>
@@ -84,6 +86,11 @@ TransferTest::TransferTest()
     savedTemp_ = Environment(L"TEMP");
     ::SetEnvironmentVariableW(L"TMP", temporary_.c_str());
     ::SetEnvironmentVariableW(L"TEMP", temporary_.c_str());
+    // The settings name the folder as well, and a folder written there wins.
+    SettingManager settings;
+    settings.Load(GetSettingsFolder() + L"\\Settings.xml");
+    AssignWithoutSaving(settings.GetFolders().temporaryFolder, temporary_);
+    settings.Save();
 }
 
 TransferTest::~TransferTest()
