@@ -73,7 +73,7 @@ TEST_F(AddressBarTest, StartsEmptyAndDisabledAndIsFilledAndClearedAgain)
 
     std::wstring longPath(300, L'a');
     ::SetWindowTextW(EditOf(combo), longPath.c_str());
-    EXPECT_EQ(longPath.substr(0, 259), bar_->GetText());
+    EXPECT_EQ(longPath, bar_->GetText());
 
     bar_->Clear();
     EXPECT_EQ(L"", bar_->GetText());
