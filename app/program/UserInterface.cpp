@@ -70,7 +70,8 @@ void Application::BuildUI(CMainFrame& frame)
 
     frame.m_hWndClient = archiveView_->GetSplitterWindow();
     frame.UpdateLayout();
-    // Without a command line the icon lists come once the window is painted (AttachIconLists).
+    // Without a command line the icon lists come once the window is painted (AttachIconLists), or
+    // with the first archive shown before that.
     archiveView_->InitView(iconListsWithTheWindow_);
     if (frame.m_hWndToolBar) {
         const std::wstring title = LoadResourceString(IDS_ADDRESS_BAND);
@@ -138,6 +139,18 @@ void Application::RestoreWindowPlacement()
     if (showCommand_ != SW_SHOWNORMAL) ::ShowWindow(frame, showCommand_);
     ::InvalidateRect(frame, nullptr, FALSE);
     ::UpdateWindow(frame);
+}
+
+void Application::RunAfterFirstPaint()
+{
+    if (archiveView_) archiveView_->AttachIconLists();
+    if (showCommand_ == SW_HIDE) return;
+    try {
+        CheckAssociationsAtStartup();
+        CheckForUpdates(false);
+    } catch (const std::exception&) {
+        // Neither is needed to use the program: a start goes on without them.
+    }
 }
 
 void Application::CheckAssociationsAtStartup()
