@@ -88,10 +88,11 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
             archiveView_->AttachIconLists();
         } else {
             RestoreWindowPlacement();
-            // What the first paint does not need comes once the loop has painted the window: the
-            // icon lists (giving them to the list and the tree has both painted again) and the
-            // questions of a start.
-            afterFirstPaint_.reset(new fw::CIdleJob(loop_, [this] { RunAfterFirstPaint(); }));
+            // Painted: the list and the tree get their icons now, before the message loop runs.
+            archiveView_->AttachIconLists();
+            // The questions of a start come once the loop has painted the window.
+            if (showCommand_ != SW_HIDE)
+                afterFirstPaint_.reset(new fw::CIdleJob(loop_, [this] { RunAfterFirstPaint(); }));
         }
     } catch (...) {
         StopReportingAutoSaveFailures();

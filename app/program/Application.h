@@ -178,9 +178,8 @@ private:
     // A start with a command line makes the shell's icon lists beside the window's creation and
     // gives them to the view as it is built; a start without one gives them once it is painted.
     bool iconListsWithTheWindow_;
-    // The icon lists, the file-type question and the update check of a start without a command
-    // line, after the window's first paint (the file types come from the engine, whose libraries
-    // they load).
+    // The file-type question and the update check of a start without a command line, after the
+    // window's first paint: the file types come from the engine, whose libraries they load.
     std::unique_ptr<fw::CIdleJob> afterFirstPaint_;
     std::unique_ptr<CommandMenu> commandMenu_;
     std::unique_ptr<CommandToolBarCtrl> commandToolBar_;

@@ -70,8 +70,7 @@ void Application::BuildUI(CMainFrame& frame)
 
     frame.m_hWndClient = archiveView_->GetSplitterWindow();
     frame.UpdateLayout();
-    // Without a command line the icon lists come once the window is painted (AttachIconLists), or
-    // with the first archive shown before that.
+    // Without a command line the icon lists come once the window is painted (AttachIconLists).
     archiveView_->InitView(iconListsWithTheWindow_);
     if (frame.m_hWndToolBar) {
         const std::wstring title = LoadResourceString(IDS_ADDRESS_BAND);
@@ -143,8 +142,6 @@ void Application::RestoreWindowPlacement()
 
 void Application::RunAfterFirstPaint()
 {
-    if (archiveView_) archiveView_->AttachIconLists();
-    if (showCommand_ == SW_HIDE) return;
     try {
         CheckAssociationsAtStartup();
         CheckForUpdates(false);

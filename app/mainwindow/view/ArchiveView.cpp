@@ -274,7 +274,6 @@ void ArchiveView::FillFolderTree(const boost::shared_ptr<Archive>& archive)
     itemList_->Clear();
     list_->SetEmptyText(std::wstring());
     if (archive) {
-        AttachIconLists();
         unsigned root = tree_->AddItem(archive->GetFileName()).GetId();
         TreeViewFiller filler(itemList_.get(), tree_.get(), root);
         archive->GetRootFolder()->Accept(filler);
