@@ -161,7 +161,8 @@ def view_benchmarks():
         texts, slowest = output_of_runs([WINE, program, archive], max(RUNS, 3), "slowest-share")
         selects = [figure_in(text, "select-all-ms") for text in texts]
         print(f"view {name}: {texts[(len(texts) - 1) // 2]}", flush=True)
-        print(f"view {name}: slowest sort / listing over the runs {spread(slowest)};"
+        print(f"view {name}: slowest sort / listing {median(slowest):5.2f} ({verdict(median(slowest) <= 0.25)}: goal 0.25,"
+              f" every column, repaint included) over the runs {spread(slowest)};"
               f" \"Select all\" {median(selects):.1f} ms {spread(selects, digits=1)}"
               f" ({verdict(median(selects) <= 100)}: goal 100 ms)", flush=True)
 

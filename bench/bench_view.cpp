@@ -106,23 +106,34 @@ int wmain(int argc, wchar_t** argv)
     // turns the order around; the time runs until the list is painted again. The first sort by
     // a column is ascending, the second the other way.
     HWND list = view->GetListWindow();
+    double sortedMs = 0;   // of the slowest sort, the part until the rows have their new order
     auto sortAndPaint = [&](int column) {
         const double begun = Now();
         view->SortByColumn(column);
+        sortedMs = MillisecondsSince(begun);
         ::InvalidateRect(list, nullptr, FALSE);
         ::UpdateWindow(list);
         return MillisecondsSince(begun);
     };
     bool allMet = true;
     double slowest = 0;
+    double slowestWrite = 0;   // what the sort leaves to do once the list is painted: its settings write
+    auto pumpAfterSort = [&] {
+        const double begun = Now();
+        Pump();
+        slowestWrite = std::max(slowestWrite, MillisecondsSince(begun));
+    };
     for (int column = 0; column < Settings::View::ColumnCount; ++column) {
         sortAndPaint((column + 1) % Settings::View::ColumnCount);
-        Pump();
-        double worst = 0;
+        pumpAfterSort();
+        double worst = 0, worstSorted = 0;
         for (int direction = 0; direction < 2; ++direction) {
             const double elapsed = sortAndPaint(column);
-            Pump();
-            if (elapsed > worst) worst = elapsed;
+            pumpAfterSort();
+            if (elapsed > worst) {
+                worst = elapsed;
+                worstSorted = sortedMs;
+            }
         }
         const double share = worst / listing;
         allMet = allMet && share <= kSortShareGoal;
@@ -135,12 +146,13 @@ int wmain(int argc, wchar_t** argv)
         state.sortColumn = column;
         const double ordered = Now();
         SortShown(state, entries);
-        wprintf(L"  sort by column %d: %.1f ms (%.3f of listing), of which ordering the entries %.1f ms\n", column, worst,
-                share, MillisecondsSince(ordered));
+        wprintf(L"  sort by column %d: %.1f ms (%.3f of listing): the view's sort %.1f ms (of which ordering the entries"
+                L" %.1f ms), the repaint %.1f ms\n", column, worst, share, worstSorted, MillisecondsSince(ordered),
+                worst - worstSorted);
     }
     wprintf(L"sorting: slowest %.1f ms, %.3f of listing (goal <= %.2f: %ls); one write of the settings file "
-            L"%.1f ms\n",
-            slowest, slowest / listing, kSortShareGoal, Verdict(allMet), save);
+            L"%.1f ms; after the paint (the sort's settings written) at most %.1f ms\n",
+            slowest, slowest / listing, kSortShareGoal, Verdict(allMet), save, slowestWrite);
 
     // "Select all": the time until the window answers again, the list repainted.
     start = Now();

@@ -90,10 +90,9 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
             RestoreWindowPlacement();
             // Painted: the list and the tree get their icons now, before the message loop runs.
             archiveView_->AttachIconLists();
-            if (showCommand_ != SW_HIDE) {
-                CheckAssociationsAtStartup();
-                CheckForUpdates(false);
-            }
+            // The questions of a start come once the loop has painted the window.
+            if (showCommand_ != SW_HIDE)
+                afterFirstPaint_.reset(new fw::CIdleJob(loop_, [this] { RunAfterFirstPaint(); }));
         }
     } catch (...) {
         StopReportingAutoSaveFailures();

@@ -15,6 +15,7 @@
 #include "ExtractCommands.h"
 #include "GUIBuilder.h"
 #include "Handles.h"
+#include "IdleJob.h"
 #include "IUpdateController.h"
 #include "MainWindowProvider.h"
 #include "MessageLoop.h"
@@ -144,6 +145,7 @@ private:
     bool CreateMainFrame();
     void RestoreWindowPlacement();
     void CheckAssociationsAtStartup();
+    void RunAfterFirstPaint();
 
     // Commands of the archive (the opening and closing are the session's)
     void OnOpenArchive();
@@ -176,6 +178,9 @@ private:
     // A start with a command line makes the shell's icon lists beside the window's creation and
     // gives them to the view as it is built; a start without one gives them once it is painted.
     bool iconListsWithTheWindow_;
+    // The file-type question and the update check of a start without a command line, after the
+    // window's first paint: the file types come from the engine, whose libraries they load.
+    std::unique_ptr<fw::CIdleJob> afterFirstPaint_;
     std::unique_ptr<CommandMenu> commandMenu_;
     std::unique_ptr<CommandToolBarCtrl> commandToolBar_;
     boost::shared_ptr<ArchiveModel> model_;

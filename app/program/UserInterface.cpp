@@ -142,6 +142,16 @@ void Application::RestoreWindowPlacement()
     ::UpdateWindow(frame);
 }
 
+void Application::RunAfterFirstPaint()
+{
+    try {
+        CheckAssociationsAtStartup();
+        CheckForUpdates(false);
+    } catch (const std::exception&) {
+        // Neither is needed to use the program: a start goes on without them.
+    }
+}
+
 void Application::CheckAssociationsAtStartup()
 {
     IConfigPlatform& platform = GetConfigPlatform();

@@ -1,9 +1,11 @@
 // The message loop of a thread, its filters and idle handlers, and the module's loops.
 #include <gtest/gtest.h>
 
+#include "IdleJob.h"
 #include "MessageLoop.h"
 #include "Module.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,3 +188,74 @@ TEST(Module, KeepsOneLoopPerThreadAndTheResourceInstance)
 }
 
 } // namespace
+
+// Work for after the first paint: it runs once, after the queued messages and the paint of a
+// window shown before the loop, and never again at later idle times; one dropped before the
+// loop runs never runs.
+TEST(IdleJob, RunsOnceAfterTheQueuedMessagesAndThePendingPaint)
+{
+    struct Painted {
+        static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+        {
+            if (msg == WM_PAINT) {
+                PAINTSTRUCT paint;
+                ::BeginPaint(hwnd, &paint);
+                ::EndPaint(hwnd, &paint);
+                g_events.push_back("paint");
+                return 0;
+            }
+            if (msg == kProbe) {
+                g_events.push_back("dispatched " + std::to_string(wParam));
+                return 0;
+            }
+            return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        }
+    };
+    g_events.clear();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &Painted::Proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"RavoFrameworkTestPainted";
+    ::RegisterClassExW(&wc);
+    HWND window = ::CreateWindowExW(0, wc.lpszClassName, L"idle job", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                    nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::InvalidateRect(window, nullptr, TRUE);
+    ::PostMessageW(window, kProbe, 1, 0);
+
+    fw::CMessageLoop loop;
+    int runs = 0;
+    bool paintPendingAtRun = true;
+    fw::CIdleJob job(loop, [&] {
+        ++runs;
+        g_events.push_back("job");
+        paintPendingAtRun = ::GetUpdateRect(window, nullptr, FALSE) != FALSE;
+        ::PostMessageW(window, kProbe, 2, 0);   // a real message: idle time comes again
+    });
+    {
+        fw::CIdleJob dropped(loop, [&] { g_events.push_back("dropped job"); });
+    }
+    EXPECT_TRUE(job.Pending());
+    struct Quit : fw::IIdleHandler {
+        int idles = 0;
+        BOOL OnIdle() override
+        {
+            if (++idles == 2) ::PostQuitMessage(0);
+            return FALSE;
+        }
+    } quit;
+    loop.AddIdleHandler(&quit);
+    EXPECT_EQ(0, loop.Run());
+    ::DestroyWindow(window);
+
+    EXPECT_EQ(1, runs);
+    EXPECT_FALSE(job.Pending());
+    EXPECT_FALSE(paintPendingAtRun) << "the window was painted before the job ran";
+    const auto at = [](const char* event) { return std::find(g_events.begin(), g_events.end(), event) - g_events.begin(); };
+    EXPECT_LT(at("dispatched 1"), at("job"));
+    EXPECT_LT(at("paint"), at("job"));
+    EXPECT_LT(at("job"), at("dispatched 2"));
+    EXPECT_EQ(g_events.end(), std::find(g_events.begin(), g_events.end(), "dropped job"));
+}

@@ -139,8 +139,9 @@ void ArchiveItemList::SortBy(int column)
 {
     bool known = column >= 0 && static_cast<size_t>(column) < sortState_.directions.size();
     if (column == sortState_.sortColumn) {
+        // The view writes the settings file once the rows are shown in their new order.
         Settings::View& view = GetSettingManager()->GetView();
-        view.sortAscending.Set(!view.sortAscending.Get());
+        AssignWithoutSaving(view.sortAscending, !view.sortAscending.Get());
         if (known) sortState_.directions[column] = !sortState_.directions[column];
     } else if (known) {
         sortState_.directions[column] = true;

@@ -150,6 +150,8 @@ public:
     void ApplyStyleView();
     // 0 details, 1 icons, 2 list, 3 small icons, 4 tiles.
     void SetListMode(int mode);
+    // Sorts and shows the rows in the new order; the sort's settings are written once, after
+    // the list has been painted in it.
     void SortByColumn(int column);
     void ApplySort(int column);
     void ToggleShowAlternateRows();
@@ -255,4 +257,12 @@ private:
     bool renderingClipboard_ = false;
     // Starts a drag of the items into a fresh folder.
     void DragItems(const Items& items);
+    // The sort's settings changed in memory and wait for the one write after the list's paint.
+    bool sortSettingsChanged_ = false;
+    bool sortSettingsWriteQueued_ = false;
+    // Held by the view only: a queued job that finds it gone has nothing to write for.
+    boost::shared_ptr<void> alive_;
+
+    void SortWithoutWriting(int column);
+    void WriteSortSettingsOnceShown();
 };

@@ -9,6 +9,7 @@
 #include "CommCtrlVersion.h"
 #include "MessageBoxes.h"
 #include "OperationChecks.h"
+#include "ProcessWindow.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "Splitter.h"
@@ -19,6 +20,8 @@
 #include "resource.h"
 
 #include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <algorithm>
 
@@ -32,6 +35,16 @@ template <class Property, class Value>
 void Store(Property& property, const Value& value)
 {
     if (!(property.Get() == value)) property.Set(value);
+}
+
+// Assigns a value that differs from the stored one without writing the settings file; true
+// when it differed.
+template <class Property, class Value>
+bool AssignIfChanged(Property& property, const Value& value)
+{
+    if (property.Get() == value) return false;
+    AssignWithoutSaving(property, value);
+    return true;
 }
 
 const UINT kContextMenuFlags = TPM_RIGHTBUTTON | TPM_VERTICAL;
@@ -444,14 +457,42 @@ void ArchiveView::OnColumnsChanged(int)
 
 void ArchiveView::SortByColumn(int column)
 {
-    itemList_->SortBy(column);
-    ApplySort(column);
+    SortWithoutWriting(column);
+    WriteSortSettingsOnceShown();
 }
 
 void ArchiveView::OnColumnClick(int column)
 {
-    SortByColumn(column);
-    Store(ViewSettings().columnsSortOrders, itemList_->GetSortState().directions);
+    SortWithoutWriting(column);
+    sortSettingsChanged_ |= AssignIfChanged(ViewSettings().columnsSortOrders, itemList_->GetSortState().directions);
+    WriteSortSettingsOnceShown();
+}
+
+void ArchiveView::SortWithoutWriting(int column)
+{
+    // The item list flips the stored direction of a column sorted again without writing it.
+    const bool ascendingBefore = ViewSettings().sortAscending.Get();
+    itemList_->SortBy(column);
+    sortSettingsChanged_ |= ViewSettings().sortAscending.Get() != ascendingBefore;
+    ApplySort(column);
+}
+
+void ArchiveView::WriteSortSettingsOnceShown()
+{
+    if (!sortSettingsChanged_ || sortSettingsWriteQueued_) return;
+    // Each write rewrites the whole settings file (14-85 ms): one write for a sort, after the
+    // rows are painted in their new order, rather than up to three before.
+    sortSettingsWriteQueued_ = true;
+    if (!alive_) alive_ = boost::make_shared<int>(0);
+    const boost::weak_ptr<void> alive = alive_;
+    ProcessWindow::Instance().Post(AOTL::detail::ActiveJob<>([this, alive] {
+        if (!alive.lock()) return;
+        sortSettingsWriteQueued_ = false;
+        if (::IsWindow(list_->GetHwnd())) ::UpdateWindow(list_->GetHwnd());
+        if (!sortSettingsChanged_) return;
+        sortSettingsChanged_ = false;
+        GetAutoSaveHelper()->OnPropertyChanged();
+    }));
 }
 
 void ArchiveView::ApplySort(int column)
@@ -465,8 +506,8 @@ void ArchiveView::ApplySort(int column)
     const bool ascending = itemList_->IsAscending(column);
     list_->SetSortColumn(column, ascending);
     Settings::View& view = ViewSettings();
-    Store(view.sortedBy, static_cast<Settings::View::ColumnIndex>(column));
-    Store(view.sortAscending, ascending);
+    sortSettingsChanged_ |= AssignIfChanged(view.sortedBy, static_cast<Settings::View::ColumnIndex>(column));
+    sortSettingsChanged_ |= AssignIfChanged(view.sortAscending, ascending);
 }
 
 bool ArchiveView::IsSortChanged() const

@@ -9,6 +9,7 @@
 
 
 #include <algorithm>
+#include <optional>
 #include <cwctype>
 #include <unordered_map>
 
@@ -343,7 +344,11 @@ public:
         const LPARAM focused = ParameterOf(focusedRow);
 
         const bool sameCount = parameters.size() == rows_.size();
-        StateChangesOfManyRows drawnOnce(*this);
+        // Drawing goes off only for changes of many rows' states: turning it on again lays out
+        // and repaints the whole control with its header, where a new order of the same rows
+        // without a selection needs only the rows painted again.
+        std::optional<StateChangesOfManyRows> drawnOnce;
+        if (!sameCount || !selectedRows.empty() || allSelected) drawnOnce.emplace(*this);
         rows_ = parameters;
         if (!sameCount) {
             SetItemCountEx(static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
