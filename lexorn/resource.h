@@ -524,7 +524,6 @@
 
 // --- Application: commands and start-up ------------------------------------------------------
 
-#define IDS_NOT_AVAILABLE_YET                380   // a command whose dialog or service is not there yet
 
 // --- Dialogs of the operations ---------------------------------------------------------------
 

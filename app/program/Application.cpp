@@ -14,7 +14,6 @@
 #include "MessageBoxes.h"
 #include "OperationChecks.h"
 #include "OperationLauncher.h"
-#include "PendingFeatures.h"
 #include "ProcessWindow.h"
 #include "RecentArchives.h"
 #include "ResourceStrings.h"

@@ -5,7 +5,6 @@
 #include "ArchiveModel.h"
 #include "CommandExecutors.h"
 #include "CommandManager.h"
-#include "PendingFeatures.h"
 #include "TempsManager.h"
 
 #include <boost/bind/bind.hpp>

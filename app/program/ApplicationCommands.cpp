@@ -12,7 +12,6 @@
 #include "EncryptDlg.h"
 #include "IDropReactor.h"
 #include "MainFrame.h"
-#include "PendingFeatures.h"
 #include "PrintView.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"

@@ -7,7 +7,6 @@
 #include "GUIBuilder.h"
 #include "MainWindowProvider.h"
 #include "Module.h"
-#include "PendingFeatures.h"
 #include "ProgramWindows.h"
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
@@ -139,19 +138,14 @@ TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWi
     EXPECT_TRUE(::IsWindowEnabled(Frame()));
 }
 
-TEST_F(ApplicationObjectTest, ACommandWhoseDialogIsMissingSaysSoOnce)
+TEST_F(ApplicationObjectTest, ACommandThatCannotWorkSaysSoOnceAndEndsItsCompletion)
 {
-    NotAvailableCommand()();
-    ASSERT_EQ(1u, boxes_.shown.size());
-    EXPECT_EQ(LoadResourceString(IDS_NOT_AVAILABLE_YET), boxes_.shown[0].text);
-    EXPECT_TRUE(boxes_.shown[0].style & MB_ICONINFORMATION);
-
-    // A command that exists ends its completion too when it cannot work: a missing target.
+    // A missing target.
     std::vector<bool> completions;
     const CommandCompletion record = [&](bool ok) { completions.push_back(ok); };
     RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\gone\\a.zip", {L"C:\\b.txt"}, false, false, record));
     EXPECT_EQ((std::vector<bool>{false}), completions);
-    EXPECT_EQ(2u, boxes_.shown.size());
+    EXPECT_EQ(1u, boxes_.shown.size());
 }
 
 TEST_F(ApplicationObjectTest, TheToolBarAndStatusBarCommandsChangeTheWindowAndTheSettings)
