@@ -21,19 +21,28 @@ BIN = os.path.join(BUILD, "bin")
 REFERENCE = os.path.join(BUILD, "reference", "7z.exe")
 
 
+# A child's peak resident size as the kernel reports it to its parent includes the high-water
+# mark of the process it was forked from: this script's own, which reading the inputs and
+# checking results raises above many a measured program's peak. Every measured program is
+# therefore started by GNU time, a small process, which forks it and reports its peak alone.
+TIME = "/usr/bin/time"
+PEAK_PREFIX = "ravo-bench-peak-kb"
+
+
 def run_measured(argv, cwd=None):
     """Runs one process; returns (seconds, peak resident kilobytes)."""
     # Output goes to a file: Wine treats /dev/null like a console and slows every write down.
     with open(os.path.join(WORK, "last-output.txt"), "wb") as out:
         start = time.perf_counter()
-        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
-        _, status, usage = os.wait4(proc.pid, 0)
-        elapsed = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode != 0:
+        proc = subprocess.Popen([TIME, "-f", f"{PEAK_PREFIX} %M", *argv], cwd=cwd, stdout=out, stderr=subprocess.PIPE)
         err = proc.stderr.read().decode(errors="replace")
+        proc.wait()
+        elapsed = time.perf_counter() - start
+    lines = err.rstrip().splitlines()
+    peak = int(lines[-1].split()[-1]) if lines and lines[-1].startswith(PEAK_PREFIX) else 0
+    if proc.returncode != 0:
         raise SystemExit(f"failed ({proc.returncode}): {' '.join(argv)}\n{err}")
-    return elapsed, usage.ru_maxrss
+    return elapsed, peak
 
 
 def median(values):
@@ -978,7 +987,8 @@ def command_line_benchmarks():
             print(f"{'':<34} before: {figures(runs['before'])}, ratio {t0 / t2:5.2f}", flush=True)
         if watch and firsts["ours"] and reference_first:
             line = (f"{'':<34} the first file appears after: ours {figures(firsts['ours'])}"
-                    f" | 7z.exe {figures(reference_first)}")
+                    f" | 7z.exe {figures(reference_first)}"
+                    f" | ratio {median(firsts['ours']) / median(reference_first):5.2f} (for information)")
             if before_bin and firsts["before"]:
                 line += f" | before {figures(firsts['before'])}"
             print(line, flush=True)
