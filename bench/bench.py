@@ -1068,6 +1068,10 @@ def main():
     only = [name for name in os.environ.get("BENCH_ONLY", "").split(",") if name]
     print(f"medians of {RUNS} runs ({HEAVY_RUNS} of the cases that take minutes), alternated with their"
           f" references, [the spread of the runs]; load average {os.getloadavg()[0]:.1f}", flush=True)
+    # The session's first Wine process starts the session's own services beside it; one that
+    # is not measured takes that, so that no measured first run pays for it or is cut short.
+    if os.path.exists(REFERENCE):
+        run_measured([WINE, REFERENCE, "i"], os.path.dirname(REFERENCE))
     # "bare" names the three sections judged against the bare harness.
     if "bare" in only:
         only += ["list", "extract", "create"]
