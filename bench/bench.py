@@ -21,19 +21,28 @@ BIN = os.path.join(BUILD, "bin")
 REFERENCE = os.path.join(BUILD, "reference", "7z.exe")
 
 
+# A child's peak resident size as the kernel reports it to its parent includes the high-water
+# mark of the process it was forked from: this script's own, which reading the inputs and
+# checking results raises above many a measured program's peak. Every measured program is
+# therefore started by GNU time, a small process, which forks it and reports its peak alone.
+TIME = "/usr/bin/time"
+PEAK_PREFIX = "ravo-bench-peak-kb"
+
+
 def run_measured(argv, cwd=None):
     """Runs one process; returns (seconds, peak resident kilobytes)."""
     # Output goes to a file: Wine treats /dev/null like a console and slows every write down.
     with open(os.path.join(WORK, "last-output.txt"), "wb") as out:
         start = time.perf_counter()
-        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
-        _, status, usage = os.wait4(proc.pid, 0)
-        elapsed = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode != 0:
+        proc = subprocess.Popen([TIME, "-f", f"{PEAK_PREFIX} %M", *argv], cwd=cwd, stdout=out, stderr=subprocess.PIPE)
         err = proc.stderr.read().decode(errors="replace")
+        proc.wait()
+        elapsed = time.perf_counter() - start
+    lines = err.rstrip().splitlines()
+    peak = int(lines[-1].split()[-1]) if lines and lines[-1].startswith(PEAK_PREFIX) else 0
+    if proc.returncode != 0:
         raise SystemExit(f"failed ({proc.returncode}): {' '.join(argv)}\n{err}")
-    return elapsed, usage.ru_maxrss
+    return elapsed, peak
 
 
 def median(values):
@@ -928,24 +937,69 @@ def program_benchmarks():
 def command_line_benchmarks():
     """Ravo.exe started with a one-letter command line, as a whole process (start-up, the hidden
     window, the progress chain, the exit), beside 7z.exe with the same settings: "-ed" extraction
-    of the mixed zip into an empty folder, and "-r -p -a" creation of a zip of the mixed tree with
-    Deflate at the normal level ("-ld3"). Goal: at most 1.05 times the console program's time.
-    A run that does not end in time is stopped and reported."""
+    of the mixed zip into an empty folder (goal: at most the console program's time, which pays
+    for printing every name; the time until the first file appears is printed beside it), and
+    "-r -p -a" creation of a zip of the mixed tree with Deflate at the normal level ("-ld3";
+    goal: at most 1.05 times the console program's time), split into the engine's creation
+    alone, the process's start and end (the same command line for one small file) and the rest.
+    BENCH_BEFORE_BIN=<a bin folder of another build> alternates that build's Ravo.exe in the
+    same series, for a before and after. A run that does not end in time is stopped and reported."""
     import shutil
+    import threading
     tree = os.path.join(WORK, "mixed")
     make_mixed_tree(tree)
     ravo = os.path.join(BIN, "Ravo.exe")
+    before_bin = os.environ.get("BENCH_BEFORE_BIN")
     archive = os.path.join(WORK, "mixed.zip")
     make_archive(archive, tree, ["-tzip", "-mm=Deflate", "-mx=5"])
     out = os.path.join(WORK, "extracted-cmdline")
     created = os.path.join(WORK, "created-cmdline.zip")
+    one_file = os.path.join(WORK, "one-file")
+    os.makedirs(one_file, exist_ok=True)
+    with open(os.path.join(one_file, "one.txt"), "w") as f:
+        f.write("one small file\n")
 
     def windows_path(path):
         return "Z:" + path.replace("/", "\\")
 
-    def run_program(argv, cwd, limit):
-        """Seconds of one run of Ravo.exe, or None when it did not end within limit seconds."""
+    def first_entry_watch(folder):
+        """Polls the folder every 2 ms from the moment it is called; returns a function that
+        gives the seconds until a file first appeared below it (None when none did)."""
+        began = time.perf_counter()
+        seen = []
+        stop = threading.Event()
+
+        def has_file(path):
+            with os.scandir(path) as entries:
+                for entry in entries:
+                    if entry.is_file() or (entry.is_dir() and has_file(entry.path)):
+                        return True
+            return False
+
+        def poll():
+            while not stop.is_set():
+                try:
+                    if has_file(folder):
+                        seen.append(time.perf_counter() - began)
+                        return
+                except OSError:
+                    pass
+                stop.wait(0.002)
+
+        watcher = threading.Thread(target=poll, daemon=True)
+        watcher.start()
+
+        def result():
+            stop.set()
+            watcher.join()
+            return seen[0] if seen else None
+        return result
+
+    def run_program(argv, cwd, limit, watch=None):
+        """(seconds, seconds until the first output file or None) of one run of Ravo.exe; None
+        when it did not end within limit seconds."""
         with open(os.path.join(WORK, "last-output.txt"), "wb") as output:
+            first = first_entry_watch(watch) if watch else None
             start = time.perf_counter()
             proc = subprocess.Popen(argv, cwd=cwd, stdout=output, stderr=output)
             try:
@@ -953,44 +1007,82 @@ def command_line_benchmarks():
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+                if first:
+                    first()
                 return None
-            return time.perf_counter() - start
+            return time.perf_counter() - start, first() if first else None
 
-    def compare(name, ours_argv, ours_cwd, reference_argv, reference_cwd, prepare, check, engine_argv=None):
-        """Alternates Ravo.exe and 7z.exe (and the engine alone, where given, for the split);
-        every run's result is checked before its time counts."""
-        ours, reference, engine = [], [], []
+    def figures(values):
+        return f"{median(values):8.3f} s {spread(values)}"
+
+    def compare(name, goal, ours_args, reference_argv, reference_cwd, prepare, check, watch=None, engine_argv=None,
+                start_args=None):
+        """Alternates Ravo.exe (the before build's too, where given), 7z.exe, and where given the
+        engine alone and Ravo.exe's start and end; every run's result is checked before its time
+        counts."""
+        programs = [("ours", BIN)] + ([("before", before_bin)] if before_bin else [])
+        runs = {label: [] for label, _ in programs}
+        firsts = {label: [] for label, _ in programs}
+        reference, reference_first, engine, engine_reports, starts = [], [], [], [], []
         for _ in range(HEAVY_RUNS):
+            for label, folder in programs:
+                prepare()
+                argv = [WINE, os.path.join(folder, "Ravo.exe"), *ours_args]
+                result = run_program(argv, folder, max(60.0, 20 * (reference[-1] if reference else 30.0)), watch)
+                if result is None:
+                    print(f"{name:<34} Ravo.exe ({label}) did not end in time: not measured", flush=True)
+                    return
+                problem = check()
+                if problem:
+                    raise SystemExit(f"{name}: Ravo.exe's ({label}) result is wrong: {problem}")
+                runs[label].append(result[0])
+                if result[1] is not None:
+                    firsts[label].append(result[1])
             prepare()
-            seconds = run_program(ours_argv, ours_cwd, max(60.0, 20 * (reference[-1] if reference else 30.0)))
-            if seconds is None:
-                print(f"{name:<34} Ravo.exe did not end in time: not measured", flush=True)
-                return
-            problem = check()
-            if problem:
-                raise SystemExit(f"{name}: Ravo.exe's result is wrong: {problem}")
-            ours.append(seconds)
-            prepare()
+            first = first_entry_watch(watch) if watch else None
             reference.append(run_measured(reference_argv, reference_cwd)[0])
+            appeared = first() if first else None
+            if appeared is not None:
+                reference_first.append(appeared)
             if engine_argv:
                 prepare()
-                engine.append(run_measured(engine_argv, BIN)[0])
-        t1, t2 = median(ours), median(reference)
-        print(f"{name:<34} ours {t1:8.3f} s {spread(ours)} | 7z.exe {t2:8.3f} s {spread(reference)}"
-              f" | ratio {t1 / t2:5.2f} ({verdict(t1 / t2 <= 1.05)}: goal 1.05)", flush=True)
+                seconds, _, printed = run_figures(engine_argv, BIN)
+                engine.append(seconds)
+                engine_reports.append(printed.get("reports", 0))
+            if start_args:
+                prepare()
+                starts.append(run_program([WINE, ravo, *start_args], BIN, 60.0)[0])
+        t1, t2 = median(runs["ours"]), median(reference)
+        print(f"{name:<34} ours {figures(runs['ours'])} | 7z.exe {figures(reference)}"
+              f" | ratio {t1 / t2:5.2f} ({verdict(t1 / t2 <= goal)}: goal {goal:.2f})", flush=True)
+        if before_bin:
+            t0 = median(runs["before"])
+            print(f"{'':<34} before: {figures(runs['before'])}, ratio {t0 / t2:5.2f}", flush=True)
+        if watch and firsts["ours"] and reference_first:
+            line = (f"{'':<34} the first file appears after: ours {figures(firsts['ours'])}"
+                    f" | 7z.exe {figures(reference_first)}"
+                    f" | ratio {median(firsts['ours']) / median(reference_first):5.2f} (for information)")
+            if before_bin and firsts["before"]:
+                line += f" | before {figures(firsts['before'])}"
+            print(line, flush=True)
         if engine:
             t3 = median(engine)
-            print(f"{'':<34} where the time goes: the engine's creation alone {t3:.3f} s {spread(engine)},"
-                  f" the rest (the process's start and end, the scan of the sources, the progress chain)"
-                  f" {t1 - t3:.3f} s", flush=True)
+            t4 = median(starts) if starts else 0.0
+            reports = int(median(engine_reports))
+            print(f"{'':<34} where the time goes: the engine's creation alone {figures(engine)}"
+                  f" ({reports} reports to its client); the program's start and end (the same command"
+                  f" for one small file) {figures(starts)}; the rest (the walk and check of the sources,"
+                  f" the engine's reports and one per file of the check through the GUI thread, the new"
+                  f" archive opened again) {t1 - t3 - t4:.3f} s", flush=True)
 
     def empty_out():
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
 
     def no_archive():
-        if os.path.exists(created):
-            os.remove(created)
+        for path in (created, os.path.join(WORK, "one-file.zip")):
+            if os.path.exists(path):
+                os.remove(path)
 
     # The program's settings files are put back afterwards.
     settings = os.path.join(os.environ.get("WINEPREFIX", os.path.join(BUILD, "wineprefix")),
@@ -1002,15 +1094,18 @@ def command_line_benchmarks():
             with open(path, "rb") as f:
                 kept[path] = f.read()
     try:
-        compare("command line -ed zip (200 MB mixed)", [WINE, ravo, "-ed", windows_path(archive), windows_path(out)],
-                BIN, [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE),
-                empty_out, lambda: same_tree(tree, out))
+        compare("command line -ed zip (200 MB mixed)", 1.00, ["-ed", windows_path(archive), windows_path(out)],
+                [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE),
+                empty_out, lambda: same_tree(tree, out), watch=out)
         shutil.rmtree(out, ignore_errors=True)
-        compare("command line -a zip (200 MB mixed)",
-                [WINE, ravo, "-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)], BIN,
+        compare("command line -a zip (200 MB mixed)", 1.05,
+                ["-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)],
                 [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree,
                 no_archive, lambda: holds_tree(created, tree),
-                [WINE, os.path.join(BUILD, "bench", "bench_create.exe"), created, tree, "Zip", "Deflate", "3"])
+                engine_argv=[WINE, os.path.join(BUILD, "bench", "bench_create.exe"), created, tree, "Zip", "Deflate",
+                             "3"],
+                start_args=["-r", "-p", "-ld3", "-a", windows_path(os.path.join(WORK, "one-file.zip")),
+                            windows_path(one_file)])
         no_archive()
     finally:
         for path, content in kept.items():
@@ -1046,6 +1141,10 @@ def main():
     only = [name for name in os.environ.get("BENCH_ONLY", "").split(",") if name]
     print(f"medians of {RUNS} runs ({HEAVY_RUNS} of the cases that take minutes), alternated with their"
           f" references, [the spread of the runs]; load average {os.getloadavg()[0]:.1f}", flush=True)
+    # The session's first Wine process starts the session's own services beside it; one that
+    # is not measured takes that, so that no measured first run pays for it or is cut short.
+    if os.path.exists(REFERENCE):
+        run_measured([WINE, REFERENCE, "i"], os.path.dirname(REFERENCE))
     # "bare" names the three sections judged against the bare harness.
     if "bare" in only:
         only += ["list", "extract", "create"]

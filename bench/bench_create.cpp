@@ -1,7 +1,7 @@
 // Creates an archive through Tarnel from every file under a folder, stored under its
 // path relative to that folder: the engine side of the creation benchmark. Prints the phases
 // in seconds ("open": the walk of the folder; "work": the creation, which ends with the new
-// archive open).
+// archive open), and the reports the engine made to its client ("reports").
 //   bench_create <archive> <folder> <format> <method> <level index>
 #include <cstdio>
 #include <cwchar>
@@ -52,6 +52,7 @@ int wmain(int argc, wchar_t** argv) {
     boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
     boost::shared_ptr<QuietCallback> callback(new QuietCallback);
     if (!archive->Create(argv[1], files, settings, callback) || !callback->succeeded) return 1;
-    wprintf(L"open %.4f work %.4f items %zu\n", walked - start, Now() - walked, files.size());
+    wprintf(L"open %.4f work %.4f items %zu reports %llu\n", walked - start, Now() - walked, files.size(),
+            callback->reports);
     return callback->errors == 0 ? 0 : 1;
 }

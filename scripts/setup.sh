@@ -21,6 +21,8 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           mingw-w64-x86-64-dev ninja-build ccache wine64 xvfb xauth fonts-wine imagemagick cmake make
           libboost1.74-dev 7zip dpkg-dev python3 mingw-w64-tools lld
+          # the benchmarks: each measured program's own peak memory
+          time
           # the printing tests: a PDF printer of the print system for Wine, and its text read back
           cups printer-driver-cups-pdf libcups2 poppler-utils)
 

@@ -43,21 +43,22 @@ std::wstring BaseFolderOf(const std::wstring& firstPattern, const std::wstring& 
     return base.empty() ? startFolder : base;
 }
 
-bool MakeFileEntry(const std::wstring& path, const std::wstring& root, bool storeFolderNames,
+bool MakeFileEntry(const std::wstring& path, DWORD attributes, const std::wstring& root, bool storeFolderNames,
                    const AddFilter& filter, FileEntry& entry)
 {
     const std::wstring name = storeFolderNames && !root.empty() ? addnames::BelowBase(path, Generic(root))
                                                                  : addnames::LastElement(path);
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) data = WIN32_FILE_ATTRIBUTE_DATA();
-
     bool keep = true;
-    if (((data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) && (filter.excludedAttributes & FILE_ATTRIBUTE_SYSTEM)) ||
-        ((data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && (filter.excludedAttributes & FILE_ATTRIBUTE_HIDDEN)))
+    if (((attributes & FILE_ATTRIBUTE_SYSTEM) && (filter.excludedAttributes & FILE_ATTRIBUTE_SYSTEM)) ||
+        ((attributes & FILE_ATTRIBUTE_HIDDEN) && (filter.excludedAttributes & FILE_ATTRIBUTE_HIDDEN)))
         keep = false;
-    if (filter.archiveBitOnly && !(data.dwFileAttributes & FILE_ATTRIBUTE_ARCHIVE)) keep = false;
-    if (filter.newerThanGiven && Ticks(data.ftLastWriteTime) <= Ticks(filter.newerThan)) keep = false;
-    if (filter.notNewerThanGiven && Ticks(data.ftLastWriteTime) > Ticks(filter.notNewerThan)) keep = false;
+    if (filter.archiveBitOnly && !(attributes & FILE_ATTRIBUTE_ARCHIVE)) keep = false;
+    if (keep && (filter.newerThanGiven || filter.notNewerThanGiven)) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) data = WIN32_FILE_ATTRIBUTE_DATA();
+        if (filter.newerThanGiven && Ticks(data.ftLastWriteTime) <= Ticks(filter.newerThan)) keep = false;
+        if (filter.notNewerThanGiven && Ticks(data.ftLastWriteTime) > Ticks(filter.notNewerThan)) keep = false;
+    }
     // The walk's paths keep the case of the typed folder, the archive's path its own: the
     // archive is recognised as the file it is, so it never goes into itself.
     if (!filter.archivePath.empty() && CompareNoCase(addnames::LastElement(path), addnames::LastElement(filter.archivePath)) == 0 &&
@@ -75,11 +76,11 @@ std::vector<FileEntry> CollectFiles(const FileSearch& search, const std::wstring
     const std::wstring root = search.storeBaseFolderName ? addnames::NativeParent(base) : base;
     ScanFolder(
         base,
-        [&](const std::wstring& path, DWORD) {
+        [&](const std::wstring& path, DWORD attributes) {
             if (path == root) return;
             FileEntry entry;
             if (MatchesPatterns(search.patterns, path) &&
-                MakeFileEntry(path, root, search.storeFolderNames, search.filter, entry))
+                MakeFileEntry(path, attributes, root, search.storeFolderNames, search.filter, entry))
                 entries.push_back(entry);
         },
         search.recurse);

@@ -37,9 +37,10 @@ struct FileSearch {
 // folder; the start folder when that leaves nothing. No trailing separator but in a drive root.
 std::wstring BaseFolderOf(const std::wstring& firstPattern, const std::wstring& startFolder);
 
-// The entry of one path found below root, and whether the filters keep it. The name is the
-// bare last element, or with storeFolderNames the path below root with "/" separators.
-bool MakeFileEntry(const std::wstring& path, const std::wstring& root, bool storeFolderNames,
+// The entry of one path found below root with the attributes its folder's listing gave, and
+// whether the filters keep it. The name is the bare last element, or with storeFolderNames the
+// path below root with "/" separators. The file is asked for its time only by a date filter.
+bool MakeFileEntry(const std::wstring& path, DWORD attributes, const std::wstring& root, bool storeFolderNames,
                    const AddFilter& filter, FileEntry& entry);
 
 // Every entry the walk finds that the patterns and filters let through, in walk order.
