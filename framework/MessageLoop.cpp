@@ -33,36 +33,28 @@ bool CMessageLoop::RemoveMessageFilter(IMessageFilter* filter) { return filters_
 bool CMessageLoop::AddIdleHandler(IIdleHandler* handler) { return idleHandlers_.Add(handler); }
 bool CMessageLoop::RemoveIdleHandler(IIdleHandler* handler) { return idleHandlers_.Remove(handler); }
 
-// Idle work waits for a quiet queue. Asking the queue whether it is empty after every message
-// would cost, under Wine, a request to the server and a poll of the display each time, and a
-// stream of progress reports pays that once per report. A thread timer is armed instead: the
-// system hands out WM_TIMER only when no posted message, input or paint is waiting, so idle
-// work runs once the queue has been quiet for a moment, at most once per timer period.
 int CMessageLoop::Run()
 {
-    UINT_PTR idleTimer = ::SetTimer(nullptr, 0, kIdleDelayMs, nullptr);
+    bool idleArmed = true;
     int idleCount = 0;
     MSG msg{};
     for (;;) {
+        if (idleArmed && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            OnIdle(idleCount++);
+            idleArmed = false;
+        }
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) continue;
         if (!got) break;
-        if (idleTimer && msg.message == WM_TIMER && !msg.hwnd && msg.wParam == idleTimer) {
-            ::KillTimer(nullptr, idleTimer);
-            idleTimer = 0;
-            OnIdle(idleCount++);
-            continue;
-        }
         if (!PreTranslateMessage(&msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
         if (RearmsIdle(msg)) {
+            idleArmed = true;
             idleCount = 0;
-            if (!idleTimer) idleTimer = ::SetTimer(nullptr, 0, kIdleDelayMs, nullptr);
         }
     }
-    if (idleTimer) ::KillTimer(nullptr, idleTimer);
     return static_cast<int>(msg.wParam);
 }
 

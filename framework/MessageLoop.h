@@ -43,9 +43,6 @@ public:
     static bool RearmsIdle(const MSG& msg);
 
 private:
-    // The shortest period of a timer: idle work comes this long after the queue runs quiet.
-    static constexpr UINT kIdleDelayMs = USER_TIMER_MINIMUM;
-
     // Entries removed while a walk is running are cleared first and compacted afterwards.
     template <class T>
     struct Registry {
