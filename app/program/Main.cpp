@@ -1,4 +1,5 @@
 // The entry of Ravo.exe.
+#include "EngineReferences.h"
 #include "ExitCodes.h"
 #include "Module.h"
 #include "PathUtils.h"
@@ -10,7 +11,6 @@
 
 #include <commctrl.h>
 #include <delayimp.h>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <objbase.h>
@@ -42,26 +42,19 @@ bool IsEngine(PDelayLoadInfo info)
 FARPROC WINAPI LoadEngineAtFirstUse(unsigned notification, PDelayLoadInfo info)
 {
     if (notification != dliNotePreLoadLibrary || !IsEngine(info)) return nullptr;
-    static HMODULE engine = nullptr;
-    static std::wstring path;
+    static std::unique_ptr<EngineReferences> references;
     static std::once_flag once;
     std::call_once(once, [] {
         const std::wstring folder = GetModuleDirectory(nullptr);
-        path = folder + L"\\Tarnel.dll";
-        engine = ::LoadLibraryW(path.c_str());
+        const std::wstring path = folder + L"\\Tarnel.dll";
+        HMODULE engine = ::LoadLibraryW(path.c_str());
         auto setWorkingDir = engine ? reinterpret_cast<SetWorkingDirFunc>(reinterpret_cast<void*>(
                                           ::GetProcAddress(engine, "SetWorkingDir")))
                                     : nullptr;
         if (setWorkingDir) setWorkingDir(folder.c_str());
+        references.reset(new EngineReferences(path, engine));
     });
-    if (!engine) EndForMissingEngine();
-    // Two threads whose first calls into the engine meet both come here, and the loader's
-    // helper frees the module that the later of them hands it, since the earlier one's is in
-    // place by then. Each caller after the first therefore gets a reference of its own;
-    // handing out the one loaded reference twice unloaded the engine under the first caller.
-    static std::atomic<bool> handedOut{false};
-    if (!handedOut.exchange(true)) return reinterpret_cast<FARPROC>(engine);
-    HMODULE reference = ::LoadLibraryW(path.c_str());
+    HMODULE reference = references->Take();
     if (!reference) EndForMissingEngine();
     return reinterpret_cast<FARPROC>(reference);
 }
