@@ -20,6 +20,7 @@
 #include "MainWindowProvider.h"
 #include "MessageLoop.h"
 #include "Module.h"
+#include "TransferCommands.h"
 #include "WindowLockCount.h"
 
 #include <boost/shared_ptr.hpp>
@@ -184,6 +185,7 @@ private:
     std::unique_ptr<CommandMenu> commandMenu_;
     std::unique_ptr<CommandToolBarCtrl> commandToolBar_;
     boost::shared_ptr<ArchiveModel> model_;
+    TransferCommands transferCommands_;
     boost::shared_ptr<ArchiveView> archiveView_;
     boost::shared_ptr<IRecentArchives> recentArchives_;
     std::unique_ptr<CommandLineProcessor> commandLineProcessor_;

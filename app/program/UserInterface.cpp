@@ -46,6 +46,7 @@ void Application::BuildUI(CMainFrame& frame)
     Settings::View& view = GetSettingManager()->GetView();
 
     archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get());
+    archiveView_->SetTransferRequests(&transferCommands_);
     RegisterViewCommands();
 
     commandMenu_.reset(new CommandMenu(frame.m_hWnd, frame.GetMenu(), IDR_MENU_IMAGES));

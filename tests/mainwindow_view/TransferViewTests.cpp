@@ -7,6 +7,7 @@
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
 #include "CommandManager.h"
+#include "TransferCommands.h"
 #include "CommandParams.h"
 #include "DialogOpenGuard.h"
 #include "DropRules.h"
@@ -106,6 +107,7 @@ protected:
         RECT frame{0, 0, 640, 480};
         ASSERT_TRUE(host_.Create(nullptr, &frame, L"transfer test"));
         view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_);
+        view_->SetTransferRequests(&transferCommands_);
         host_.client = view_->GetSplitterWindow();
         view_->InitView(false);
         view_->ApplyViewSettings();
@@ -160,6 +162,7 @@ protected:
     IMessageBoxPresenter* previousBoxes_ = nullptr;
     viewtest::ReflectingHost host_;
     ArchiveModel model_;
+    TransferCommands transferCommands_;
     boost::shared_ptr<ArchiveView> view_;
 };
 
@@ -295,7 +298,7 @@ TEST_F(TransferViewTest, TheWaitForTheExtractionEndsWithItsEndWhateverElseHappen
     };
     for (const auto& c : cases) {
         Ran().extraction = c.extraction;
-        EXPECT_EQ(c.result, ExtractForTransfer(*dir_ / L"out", items, false)) << c.what;
+        EXPECT_EQ(c.result, ExtractForTransfer(&transferCommands_, *dir_ / L"out", items, false)) << c.what;
         MSG quit{};
         EXPECT_EQ(c.quitLeft, ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE) << c.what;
         if (c.quitLeft) EXPECT_EQ(7u, quit.wParam);

@@ -36,6 +36,7 @@ class ComboWithCommand;
 class CommandMenu;
 class DragDropSource;
 class DragDropTarget;
+class ITransferRequests;
 class PaneContainer;
 class Splitter;
 class ViewDlg;
@@ -118,6 +119,9 @@ public:
     void OpenTreeMenuFolder();
     void DeleteTreeMenuItems();
     void ExtractTreeMenuItems();
+    // Who answers drops, pastes, drags and copies (opening, the add-dropped dialog, extraction);
+    // without it the view takes no files and hands none out.
+    void SetTransferRequests(ITransferRequests* requests) { transferRequests_ = requests; }
     // Clipboard (ArchiveViewTransfer.cpp): the selection, or else every entry of the list, is
     // offered to other programs and extracted only when one asks for it.
     void OnCopy();
@@ -247,6 +251,7 @@ private:
     bool iconListsAttached_ = false;
 
     // Drag and drop and the clipboard: the last drag's and the last copy's folder and items.
+    ITransferRequests* transferRequests_ = nullptr;
     std::unique_ptr<DragDropTarget> dropTarget_;
     std::unique_ptr<DragDropSource> dragSource_;
     std::unique_ptr<Clipboard> clipboard_;

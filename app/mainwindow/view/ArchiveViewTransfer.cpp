@@ -6,17 +6,15 @@
 #include "Archive.h"
 #include "ArchiveModel.h"
 #include "Clipboard.h"
-#include "CommandManager.h"
-#include "CommandParams.h"
 #include "DialogOpenGuard.h"
 #include "DragDropSource.h"
 #include "DropRules.h"
-#include "ECommand.h"
 #include "MainFrame.h"
 #include "OperationChecks.h"
 #include "TempsManager.h"
 #include "TransferExtraction.h"
 #include "TransferFolders.h"
+#include "TransferRequests.h"
 
 namespace {
 
@@ -49,17 +47,17 @@ void ArchiveView::OnDrop(const std::vector<std::wstring>& paths)
 
 void ArchiveView::OnFilesDropped(const std::vector<std::wstring>& paths)
 {
-    if (paths.empty()) return;
+    if (paths.empty() || !transferRequests_) return;
     boost::shared_ptr<Archive> archive = OpenArchive();
     if (!archive && paths.size() == 1) {
         const bool open = OpensDroppedArchive(false, paths);
-        if (open) RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(paths.front(), CommandCompletion(), true));
-        CommandManager::Instance()->GetCommand(ECommand::UpdateTitle)();
+        if (open) transferRequests_->OpenArchive(paths.front());
+        transferRequests_->UpdateTitle();
         if (open) return;
     }
     // A refusal has explained itself.
     if (archive && !CheckArchiveOperation(archive, OpAdd, false)) return;
-    RunParamCommand(ECommand::DropFiles, DropArchiveParam(std::wstring(), paths, true, false, CommandCompletion()));
+    transferRequests_->OfferFiles(paths);
 }
 
 void ArchiveView::OnPaste()
@@ -103,7 +101,7 @@ void ArchiveView::DragItems(const Items& items)
 
 bool ArchiveView::RenderDraggedFiles()
 {
-    return ExtractForTransfer(dragFolder_, dragItems_, true);
+    return ExtractForTransfer(transferRequests_, dragFolder_, dragItems_, true);
 }
 
 // Copying -------------------------------------------------------------------------------------
@@ -132,7 +130,7 @@ void ArchiveView::RenderClipboardFiles()
     renderingClipboard_ = true;
     bool extracted = false;
     try {
-        extracted = ExtractForTransfer(clipboardFolder_, clipboardItems_, false);
+        extracted = ExtractForTransfer(transferRequests_, clipboardFolder_, clipboardItems_, false);
     } catch (...) {
         renderingClipboard_ = false;
         throw;

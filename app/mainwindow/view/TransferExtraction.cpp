@@ -1,10 +1,8 @@
 #include "TransferExtraction.h"
 
-#include "CommandManager.h"
-#include "CommandParams.h"
-#include "ECommand.h"
 #include "MainWindowProvider.h"
 #include "MessagePump.h"
+#include "TransferRequests.h"
 
 #include <boost/make_shared.hpp>
 
@@ -17,20 +15,19 @@ struct Outcome {
 
 } // namespace
 
-bool ExtractForTransfer(const std::wstring& folder, const std::vector<boost::shared_ptr<ArchiveItem>>& items,
-                        bool releaseCapture)
+bool ExtractForTransfer(ITransferRequests* requests, const std::wstring& folder,
+                        const std::vector<boost::shared_ptr<ArchiveItem>>& items, bool releaseCapture)
 {
-    if (folder.empty() || items.empty()) return false;
+    if (!requests || folder.empty() || items.empty()) return false;
     MainWindowLock lock(true);
     // Shared with the completion, which may come after this wait was given up.
     auto outcome = boost::make_shared<Outcome>();
     const DWORD thread = ::GetCurrentThreadId();
-    RunParamCommand(ECommand::ExtractFromArchive,
-                    StdExtarctArchiveParam(folder, items, [outcome, thread](bool success) {
-                        outcome->succeeded = success;
-                        outcome->ended = true;
-                        ::PostThreadMessageW(thread, WM_APP_EXTRACTIONDONE, 0, 0);
-                    }));
+    requests->ExtractItems(folder, items, [outcome, thread](bool success) {
+        outcome->succeeded = success;
+        outcome->ended = true;
+        ::PostThreadMessageW(thread, WM_APP_EXTRACTIONDONE, 0, 0);
+    });
     if (releaseCapture) ::ReleaseCapture();
     const bool waited = DispatchMessagesUntil([outcome] { return outcome->ended; });
     return waited && outcome->succeeded;
