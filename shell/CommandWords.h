@@ -1,12 +1,12 @@
 // The long command words of Ravo.exe that the extension starts it with ("--" and the word).
 #pragma once
 
+#include "ProposedArchiveWords.h"
+
 namespace ravoshell {
 
 const wchar_t kWordOpenArchive[] = L"open-archive";
 const wchar_t kWordAddFile[] = L"add-file";
-const wchar_t kWordAddSpecFileName[] = L"add-spec-file-name";
-const wchar_t kWordAddSpecFileEmail[] = L"add-spec-file-email";
 const wchar_t kWordExtractArchive[] = L"extract-archive";
 const wchar_t kWordExtractHere[] = L"extract-tohere-archive";
 const wchar_t kWordExtractToFolder[] = L"extract-tofolder-archive";

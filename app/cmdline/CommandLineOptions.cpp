@@ -1,8 +1,6 @@
 #include "CommandLineOptions.h"
 
 
-const wchar_t kAddToNamedZipWord[] = L"add-spec-file-name";
-const wchar_t kAddToNamedZipAndMailWord[] = L"add-spec-file-email";
 
 const wchar_t kCommandLineCaption[] = L"Ravo command line options";
 

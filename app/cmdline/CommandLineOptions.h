@@ -2,6 +2,8 @@
 // one-letter options, in the order in which they are registered and reported.
 #pragma once
 
+#include "ProposedArchiveWords.h"
+
 #include <cstddef>
 
 enum class OptionKind {
@@ -21,10 +23,6 @@ struct CommandLineOption {
 extern const CommandLineOption kCommandLineOptions[];
 extern const size_t kCommandLineOptionCount;
 
-// The words of the two long commands that add the listed files to a Zip file named after them
-// (and then mail it): the shell extension sends them as they stand.
-extern const wchar_t kAddToNamedZipWord[];
-extern const wchar_t kAddToNamedZipAndMailWord[];
 
 // The caption of the option descriptions.
 extern const wchar_t kCommandLineCaption[];

@@ -2,6 +2,7 @@
 // real engine; what each run leaves on disk is checked with the Linux 7zz. Every row checks the
 // files, that its list file is gone, whether the main window was ever shown, that the program
 // ended by itself, and the exit code that tells a script whether it worked.
+#include "ProposedArchiveWords.h"
 #include "PathUtils.h"
 #include "RunningProgram.h"
 #include "SettingsFolder.h"
@@ -421,21 +422,21 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
              return L"-d " + Quoted(b / L"gone.zip") + L" *.log";
          },
          1, false, [](Bench& b) { EXPECT_FALSE(b.Exists(L"gone.zip")); }},
-        {"add-spec-file-name makes the archive named after the folder",
+        {"the proposed-archive word makes the archive named after the folder",
          [](Bench& b) {
              b.WriteSources();
-             return L"--add-spec-file-name " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\sub"}));
+             return L"--" + std::wstring(kAddToNamedZipWord) + L" " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\sub"}));
          },
          0, false,
          [](Bench& b) {
              EXPECT_EQ((Strings{"a.txt", "sub", "sub/d.txt"}), Bench::Items(b / L"src\\src.zip"));
              EXPECT_EQ("alpha", Bench::Item(b / L"src\\src.zip", "a.txt"));
          }},
-        {"add-spec-file-name adds to the archive that is there",
+        {"the proposed-archive word adds to the archive that is there",
          [](Bench& b) {
              b.WriteSources();
              b.Pack(L"src\\a.zip", "", "b.txt");
-             return L"--add-spec-file-name " + Quoted(b.List({b / L"src\\a.txt"}));
+             return L"--" + std::wstring(kAddToNamedZipWord) + L" " + Quoted(b.List({b / L"src\\a.txt"}));
          },
          0, false, [](Bench& b) { EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"src\\a.zip")); }},
         {"extract-archive asks for the folder and extracts every archive there",
@@ -581,7 +582,7 @@ TEST_F(CommandLineRuns, AddSpecFileEmailMailsTheNewArchiveAndEnds)
     ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", (bench / L"mail.log").c_str());
     ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", (bench / L"kept").c_str());
     const std::wstring list = bench.List({bench / L"src\\a.txt", bench / L"src\\b.txt"});
-    const RunRecord run = RunToEnd(L"--add-spec-file-email " + Quoted(list), {}, program);
+    const RunRecord run = RunToEnd(L"--" + std::wstring(kAddToNamedZipAndMailWord) + L" " + Quoted(list), {}, program);
     ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", nullptr);
     ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", nullptr);
 
