@@ -2,6 +2,7 @@
 
 #include "PrintDialog.h"
 #include "PrintSurfaces.h"
+#include "WaitCursor.h"
 #include "Window.h"
 
 #include <commdlg.h>
@@ -9,18 +10,6 @@
 namespace {
 
 const wchar_t kDocumentName[] = L"Ravo printing";
-
-// The wait cursor for as long as the object lives, then the cursor shown before.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 void DrawLine(HDC dc, const std::wstring& text, RECT rect, UINT format)
 {
