@@ -84,18 +84,29 @@ void Register(CommandBarEngine* bar)
     if (std::find(bars.bars.begin(), bars.bars.end(), bar) == bars.bars.end()) bars.bars.push_back(bar);
 }
 
+// The message hook is in place only while a menu bar's window can take keys. Every message
+// the thread takes passes the hook, and each pass costs calls into the window system; a hidden
+// or disabled window (the program run from the command line, or locked while an operation
+// reports to the GUI thread thousands of times) gets no keys and needs none.
+void UpdateMessageHook(ThreadBars& bars)
+{
+    bool wanted = std::any_of(bars.bars.begin(), bars.bars.end(),
+                              [](CommandBarEngine* b) { return b->IsMenuBar() && b->TakesKeys(); });
+    if (wanted && !bars.messageHook) {
+        bars.messageHook = ::SetWindowsHookExW(WH_GETMESSAGE, &GetMessageHook, nullptr, ::GetCurrentThreadId());
+    } else if (!wanted && bars.messageHook) {
+        ::UnhookWindowsHookEx(bars.messageHook);
+        bars.messageHook = nullptr;
+    }
+}
+
 void Unregister(CommandBarEngine* bar)
 {
     ThreadBars* bars = t_bars;
     if (!bars) return;
     bars->bars.erase(std::remove(bars->bars.begin(), bars->bars.end(), bar), bars->bars.end());
     if (bars->tracking == bar) bars->tracking = nullptr;
-    bool anyMenuBar = std::any_of(bars->bars.begin(), bars->bars.end(),
-                                  [](CommandBarEngine* b) { return b->IsMenuBar(); });
-    if (!anyMenuBar && bars->messageHook) {
-        ::UnhookWindowsHookEx(bars->messageHook);
-        bars->messageHook = nullptr;
-    }
+    UpdateMessageHook(*bars);
     if (bars->bars.empty() && !bars->menuHook) {
         delete bars;
         t_bars = nullptr;
@@ -150,6 +161,8 @@ public:
     FW_BEGIN_MSG_MAP(ParentSubclass)
         FW_MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
         FW_MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
+        FW_MESSAGE_HANDLER(WM_ENABLE, OnKeysMayChange)
+        FW_MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
     FW_END_MSG_MAP()
 
 private:
@@ -162,6 +175,19 @@ private:
     LRESULT OnActivate(UINT, WPARAM wParam, LPARAM, BOOL& handled)
     {
         if (LOWORD(wParam) == WA_INACTIVE) engine_.LeaveKeyboardMode();
+        handled = FALSE;
+        return 0;
+    }
+    LRESULT OnKeysMayChange(UINT, WPARAM, LPARAM, BOOL& handled)
+    {
+        engine_.OnFrameStateChanged();
+        handled = FALSE;
+        return 0;
+    }
+    LRESULT OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+    {
+        const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (position && (position->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) engine_.OnFrameStateChanged();
         handled = FALSE;
         return 0;
     }
@@ -281,11 +307,25 @@ LRESULT CommandBarEngine::Create(WPARAM wParam, LPARAM lParam, bool menuBar)
             impl_->parentSubclass.reset(new ParentSubclass(*this));
             if (!impl_->parentSubclass->SubclassWindow(frame_)) impl_->parentSubclass.reset();
         }
-        ThreadBars& bars = Bars();
-        if (!bars.messageHook)
-            bars.messageHook = ::SetWindowsHookExW(WH_GETMESSAGE, &GetMessageHook, nullptr, ::GetCurrentThreadId());
+        UpdateMessageHook(Bars());
     }
     return result;
+}
+
+bool CommandBarEngine::TakesKeys() const
+{
+    // Without the subclass the bar hears nothing of its window's state: it keeps the hook.
+    if (!impl_->parentSubclass) return true;
+    return frame_ && ::IsWindow(frame_) && ::IsWindowVisible(frame_) && ::IsWindowEnabled(frame_);
+}
+
+void CommandBarEngine::OnFrameStateChanged()
+{
+    if (!TakesKeys()) {
+        LeaveKeyboardMode();
+        impl_->altPressed = false;
+    }
+    UpdateMessageHook(Bars());
 }
 
 bool CommandBarEngine::AttachMenu(HMENU menu)

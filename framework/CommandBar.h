@@ -6,7 +6,7 @@
 //    the menu for its top-level window: Alt and F10 highlight the first button, the arrow keys
 //    move between buttons and popups, Enter and Down open a popup, mnemonic keys (with or
 //    without Alt) open theirs, Escape leaves. It subclasses the top-level window and installs a
-//    message hook for its thread to do so.
+//    message hook for its thread to do so, present while that window is shown and enabled.
 //  - as a plain popup owner (InitializeAsPopupOwner from the window's WM_CREATE): it only shows
 //    popups at a point (TrackPopupMenu) and takes no part in the keyboard.
 //
@@ -86,6 +86,10 @@ public:
     bool FilterMenuMessage(const MSG& msg);
     bool OnKeyMenu(LPARAM key);
     void LeaveKeyboardMode();
+    // Whether keys can reach the bar's top-level window now (shown and enabled).
+    bool TakesKeys() const;
+    // The top-level window was shown, hidden, enabled or disabled.
+    void OnFrameStateChanged();
 
 private:
     struct Impl;

@@ -250,6 +250,35 @@ TEST_F(CommandBarTest, AltAndTheArrowKeysWalkTheButtonsAndThePopups)
     EXPECT_FALSE(bar_.KeyboardMode());
 }
 
+// The keyboard handling follows the frame: a frame that is hidden or disabled (locked while
+// an operation runs) leaves the keyboard mode, and once shown or enabled again Alt still works.
+TEST_F(CommandBarTest, TheKeyboardWorksAgainAfterTheFrameWasHiddenOrDisabled)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> takeAway;
+        std::function<void()> giveBack;
+    };
+    const Case cases[] = {
+        {"disabled", [&] { frame_.EnableWindow(FALSE); }, [&] { frame_.EnableWindow(TRUE); }},
+        {"hidden", [&] { frame_.ShowWindow(SW_HIDE); }, [&] { frame_.ShowWindow(SW_SHOWNORMAL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wintest::PostAltAlone(frame_);
+        ASSERT_TRUE(wintest::PumpUntil([&] { return bar_.KeyboardMode(); }));
+        c.takeAway();
+        EXPECT_FALSE(bar_.KeyboardMode());
+        c.giveBack();
+        ::SetForegroundWindow(frame_);
+        wintest::PumpPending();
+        wintest::PostAltAlone(frame_);
+        ASSERT_TRUE(wintest::PumpUntil([&] { return bar_.KeyboardMode(); }));
+        wintest::PostKey(frame_, VK_ESCAPE);
+        ASSERT_TRUE(wintest::PumpUntil([&] { return !bar_.KeyboardMode(); }));
+    }
+}
+
 TEST_F(CommandBarTest, TheFramesStatusBarShowsTheHelpOfTheSelectedItem)
 {
     ASSERT_TRUE(frame_.CreateSimpleStatusBar());
