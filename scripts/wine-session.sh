@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: wine-session.sh BUILD_DIR start|stop
 # start: a display for every Wine process (Xvfb when none is given), the Wine prefix
-#        (created once), and a persistent wineserver so each test process starts fast.
+#        (created once), a persistent wineserver and a held desktop, so each test process
+#        starts fast.
 # stop:  ends the wineserver and the Xvfb this script started.
 set -euo pipefail
 export RAVO_BUILD=$(cd "$1" && pwd)
@@ -55,6 +56,28 @@ make_prefix() {
   touch "$WINEPREFIX/.ravo-ready"
 }
 
+# Starts the program that holds the desktop and waits until Wine's desktop process runs: the
+# desktop process inherits the files of the program that starts it, and it must hold none of a
+# test's or of the caller's (a pipe held open would keep its reader waiting for its end).
+hold_desktop() {
+  local keeper="$RAVO_BUILD/tests/hold_desktop.exe"
+  [ -f "$keeper" ] || return 0
+  pgrep -f "$keeper" >/dev/null && return 0
+  local ready="$state/desktop-ready"
+  rm -f "$ready"
+  (
+    for fd in /proc/self/fd/*; do
+      n=${fd##*/}
+      [ "$n" -gt 2 ] 2>/dev/null && eval "exec $n>&-"
+    done
+    exec "$WINE" "$keeper" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1
+  ) 2>/dev/null &
+  for _ in $(seq 200); do
+    [ -e "$ready" ] && return 0
+    sleep 0.05
+  done
+}
+
 case "$2" in
   start)
     mkdir -p "$state"
@@ -66,6 +89,9 @@ case "$2" in
     # The first process of a session starts Wine's own services; start them here, detached,
     # so they do not hold the output pipes of the tests open.
     "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    # The desktop stays for the whole session, as a user's does: without a program that holds
+    # it, Wine ends it after each program and every next one waits for a new one.
+    hold_desktop
     echo "$DISPLAY"
     ;;
   stop)
