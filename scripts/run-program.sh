@@ -31,7 +31,8 @@ set -- "${arguments[@]}"
 
 if [ -n "${DISPLAY:-}" ]; then
   export RAVO_DISPLAY=$DISPLAY
-  display=$("$here/wine-session.sh" "$build" start) || exit 1
+  # This session outlives the program: nothing of it is left to hold the desktop.
+  display=$(RAVO_HOLD_DESKTOP=0 "$here/wine-session.sh" "$build" start) || exit 1
   export RAVO_DISPLAY=$display RAVO_BUILD=$build
   . "$here/wine-env.sh"
   "$WINE" "$build/bin/Ravo.exe" "$@"

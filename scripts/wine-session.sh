@@ -59,9 +59,10 @@ make_prefix() {
 # Starts the program that holds the desktop and waits until Wine's desktop process runs: the
 # desktop process inherits the files of the program that starts it, and it must hold none of a
 # test's or of the caller's (a pipe held open would keep its reader waiting for its end).
+# RAVO_HOLD_DESKTOP=0 leaves it out (a session on the user's own display, never stopped).
 hold_desktop() {
   local keeper="$RAVO_BUILD/tests/hold_desktop.exe"
-  [ -f "$keeper" ] || return 0
+  [ "${RAVO_HOLD_DESKTOP:-1}" = 1 ] && [ -f "$keeper" ] || return 0
   pgrep -f "$keeper" >/dev/null && return 0
   local ready="$state/desktop-ready"
   rm -f "$ready"
