@@ -3,5 +3,5 @@
 // its command line takes them. Their letters are the interface between the two and never change.
 #pragma once
 
-constexpr wchar_t kAddToNamedZipWord[] = L"add-spec-file-name";
-constexpr wchar_t kAddToNamedZipAndMailWord[] = L"add-spec-file-email";
+constexpr wchar_t kAddToNamedZipWord[] = L"add-proposed-file-name";
+constexpr wchar_t kAddToNamedZipAndMailWord[] = L"add-proposed-file-email";
