@@ -1,11 +1,10 @@
 // The entry points of RavoShell.dll as an in-process server. No exception leaves them.
-#include "ComBoundary.h"
+#include "GuardedCall.h"
 #include "RavoShellModule.h"
 #include "resource.h"
 
 #include <windows.h>
 
-using ravoshell::Guarded;
 using ravoshell::TheModule;
 
 extern "C" {
@@ -23,22 +22,22 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 HRESULT STDAPICALLTYPE DllCanUnloadNow()
 {
-    return Guarded([] { return TheModule().CanUnloadNow(); });
+    return GuardedCall([] { return TheModule().CanUnloadNow(); });
 }
 
 HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object)
 {
-    return Guarded([&] { return TheModule().GetClassObject(clsid, iid, object); });
+    return GuardedCall([&] { return TheModule().GetClassObject(clsid, iid, object); });
 }
 
 HRESULT STDAPICALLTYPE DllRegisterServer()
 {
-    return Guarded([] { return TheModule().RegisterServer(IDR_SHELL_MODULE_SCRIPT); });
+    return GuardedCall([] { return TheModule().RegisterServer(IDR_SHELL_MODULE_SCRIPT); });
 }
 
 HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
-    return Guarded([] { return TheModule().UnregisterServer(IDR_SHELL_MODULE_SCRIPT); });
+    return GuardedCall([] { return TheModule().UnregisterServer(IDR_SHELL_MODULE_SCRIPT); });
 }
 
 // regsvr32 -i calls it after registering; there is nothing further to install.

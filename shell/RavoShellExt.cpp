@@ -1,6 +1,6 @@
 #include "RavoShellExt.h"
 
-#include "ComBoundary.h"
+#include "GuardedCall.h"
 #include "DataObjectPaths.h"
 #include "ResourceProvider.h"
 
@@ -25,7 +25,7 @@ void* CRavoShellExt::FindInterface(REFIID iid) noexcept
 
 STDMETHODIMP CRavoShellExt::Initialize(PCIDLIST_ABSOLUTE, IDataObject* data, HKEY)
 {
-    return Guarded([&] {
+    return GuardedCall([&] {
         std::vector<std::wstring> paths = ReadDroppedPaths(data);
         if (paths.empty()) return E_INVALIDARG;
         try {
@@ -40,7 +40,7 @@ STDMETHODIMP CRavoShellExt::Initialize(PCIDLIST_ABSOLUTE, IDataObject* data, HKE
 STDMETHODIMP CRavoShellExt::QueryContextMenu(HMENU menu, UINT position, UINT firstId, UINT, UINT flags)
 {
     if (flags & CMF_DEFAULTONLY) return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0);
-    return Guarded([&] {
+    return GuardedCall([&] {
         const uint32_t next = menuHandler_->BuildMenu(menu, position, firstId);
         return MAKE_HRESULT(SEVERITY_SUCCESS, 0, static_cast<USHORT>(next - firstId));
     });
@@ -51,7 +51,7 @@ STDMETHODIMP CRavoShellExt::InvokeCommand(CMINVOKECOMMANDINFO* info)
     if (!info) return E_INVALIDARG;
     // A verb given as text names no command of this menu.
     if (!IS_INTRESOURCE(info->lpVerb)) return E_INVALIDARG;
-    return Guarded([&] {
+    return GuardedCall([&] {
         menuHandler_->InvokeCommand(LOWORD(reinterpret_cast<ULONG_PTR>(info->lpVerb)));
         return S_OK;
     });
@@ -74,7 +74,7 @@ STDMETHODIMP CRavoShellExt::HandleMenuMsg2(UINT message, WPARAM, LPARAM lParam, 
     LRESULT own = 0;
     if (!result) result = &own;
     *result = 0;
-    return Guarded([&] {
+    return GuardedCall([&] {
         if (message == WM_DRAWITEM) OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), result);
         else if (message == WM_MEASUREITEM) OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), result);
         return S_OK;
@@ -99,7 +99,7 @@ void CRavoShellExt::OnDrawItem(DRAWITEMSTRUCT* item, LRESULT*)
 
 STDMETHODIMP CRavoShellExt::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect)
 {
-    return Guarded([&] {
+    return GuardedCall([&] {
         dropFiles_ = ReadDroppedPaths(data);
         const bool any = !dropFiles_.empty();
         if (effect) *effect = any ? DROPEFFECT_COPY : DROPEFFECT_NONE;
@@ -115,7 +115,7 @@ STDMETHODIMP CRavoShellExt::Drop(IDataObject*, DWORD, POINTL, DWORD* effect)
 {
     // Until the files have been handed on, nothing was dropped.
     if (effect) *effect = DROPEFFECT_NONE;
-    return Guarded([&] {
+    return GuardedCall([&] {
         // Without the archive the files were dropped onto, or without files, there is nothing to add.
         if (dropTargetPath_.empty() || dropFiles_.empty()) return E_INVALIDARG;
         std::vector<std::wstring> list = dropFiles_;
@@ -132,7 +132,7 @@ STDMETHODIMP CRavoShellExt::IsDirty() { return E_NOTIMPL; }
 
 STDMETHODIMP CRavoShellExt::Load(LPCOLESTR fileName, DWORD)
 {
-    return Guarded([&] {
+    return GuardedCall([&] {
         dropTargetPath_ = fileName ? fileName : L"";
         return S_OK;
     });

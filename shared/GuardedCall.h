@@ -1,7 +1,7 @@
-// The entry points through which the format library calls back into the engine. The
-// library is not C++ code that expects exceptions: nothing may be thrown across it. A
-// failure inside (out of memory, an exception from the client's callback) ends the call
-// with an error result that the library passes back up as a failed operation.
+// Entry points called by code that expects no C++ exceptions: the format library calling back
+// into the engine, and the shell calling the shell extension's COM methods and exports.
+// Nothing may be thrown across them: a failure inside (out of memory, an exception from a
+// callback) ends the call with an error result that the caller takes as a failed call.
 #pragma once
 
 #include <windows.h>
