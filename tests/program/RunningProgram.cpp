@@ -168,14 +168,6 @@ std::wstring RunningProgram::MessageOf(HWND box)
     return message;
 }
 
-std::wstring ResourceText(unsigned id)
-{
-    static HMODULE resources = ::LoadLibraryExW((testsupport::BinDir() + L"\\Lexorn.dll").c_str(), nullptr,
-                                                LOAD_LIBRARY_AS_DATAFILE);
-    wchar_t* text = nullptr;
-    const int length = ::LoadStringW(resources, id, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
-}
 
 std::wstring RunningProgram::ClassName(HWND window)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Handles.h"
+#include "TestSupport.h"
 
 #include <windows.h>
 
@@ -74,8 +75,8 @@ private:
     DWORD processId_ = 0;
 };
 
-// A text of the program's resource library, read beside the program.
-std::wstring ResourceText(unsigned id);
+// A text of the program's resource library.
+using testsupport::ResourceText;
 
 // Writes the program's settings file with the start-up questions off (the file-type dialog and
 // the automatic update check), keeping its other values: a started program meets neither by chance.

@@ -23,14 +23,6 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs)
     }
 }
 
-std::wstring ResourceText(unsigned id)
-{
-    static HMODULE resources =
-        ::LoadLibraryExW((BinDir() + L"\\Lexorn.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    wchar_t* text = nullptr;
-    const int length = ::LoadStringW(resources, id, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
-}
 
 ShellLibrary::ShellLibrary() : module_(::LoadLibraryW((BinDir() + L"\\RavoShell.dll").c_str())) {}
 

@@ -18,7 +18,7 @@ namespace shelltest {
 bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs = 20000);
 
 // A text of the resource library.
-std::wstring ResourceText(unsigned id);
+using testsupport::ResourceText;
 
 // RavoShell.dll of the deliverables' folder, loaded for the test's life, and objects made
 // through its class factory.

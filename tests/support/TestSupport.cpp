@@ -45,6 +45,14 @@ std::wstring BinDir() {
     return tests.substr(0, tests.find_last_of(L"\\/")) + L"\\bin";
 }
 
+std::wstring ResourceText(unsigned id) {
+    static HMODULE resources =
+        ::LoadLibraryExW((BinDir() + L"\\Lexorn.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    wchar_t* text = nullptr;
+    const int length = ::LoadStringW(resources, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
 TempDir::TempDir() {
     wchar_t tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);

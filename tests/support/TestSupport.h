@@ -10,6 +10,8 @@ namespace testsupport {
 
 // The folder of the deliverables (Tarnel.dll, 7z.dll, ...).
 std::wstring BinDir();
+// A text of the program's resource library (empty when it has none of that id).
+std::wstring ResourceText(unsigned id);
 
 // A fresh empty folder under the temporary folder, removed with everything in it when destroyed.
 class TempDir {

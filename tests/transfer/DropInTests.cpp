@@ -112,7 +112,7 @@ TEST_F(TransferTest, NothingIsTakenWhileADialogIsOpenNorFromTheWindowsOwnDrag)
         const PeerDrag refused = DragFromPeer({dir_ / L"loose.txt"}, beside);
         EXPECT_EQ(DWORD(DROPEFFECT_NONE), refused.effectAtTarget);
         EXPECT_EQ(kCancelled, refused.result);
-        EXPECT_EQ(std::vector<HWND>{dialog}, Dialogs(*program)) << "no second dialog";
+        EXPECT_EQ(std::vector<HWND>{dialog}, program->Dialogs()) << "no second dialog";
         Dismiss(*program, dialog);
     }
 

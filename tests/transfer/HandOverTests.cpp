@@ -135,13 +135,13 @@ TEST_F(HandOverTest, AWholeListBecomesTheAddDroppedDialogAnythingElseIsRefusedWi
     EXPECT_EQ(1u, Send(frame, kList, whole, L"nonul"));
     EXPECT_EQ(1u, Send(frame, kList, WriteHandOverList({target})));
     std::vector<HWND> dialogs;
-    ASSERT_TRUE(program->WaitUntil([&] { return (dialogs = Dialogs(*program)).size() == 2; }));
+    ASSERT_TRUE(program->WaitUntil([&] { return (dialogs = program->Dialogs()).size() == 2; }));
     const HWND second = dialogs[0];   // from the top down
     const HWND first = dialogs[1];
     EXPECT_EQ(DroppedCountText(2), DialogItemText(first, IDC_DROP_COUNT));
     EXPECT_EQ(DroppedCountText(0), DialogItemText(second, IDC_DROP_COUNT));
     Dismiss(*program, second);
-    EXPECT_EQ(std::vector<HWND>{first}, Dialogs(*program));
+    EXPECT_EQ(std::vector<HWND>{first}, program->Dialogs());
     Dismiss(*program, first);
     EXPECT_TRUE(program->WaitUntil([&] { return program->Dialog() == nullptr; }));
     EXPECT_TRUE(program->IsRunning());

@@ -182,35 +182,16 @@ HWND TransferTest::WaitForAddDroppedDialog(RunningProgram& program)
 {
     HWND found = nullptr;
     program.WaitUntil([&] {
-        for (HWND dialog : Dialogs(program))
+        for (HWND dialog : program.Dialogs())
             if (::GetDlgItem(dialog, IDC_DROP_COUNT)) found = dialog;
         return found != nullptr;
     });
     return found;
 }
 
-std::vector<HWND> TransferTest::Dialogs(const RunningProgram& program)
-{
-    struct Search {
-        DWORD processId;
-        std::vector<HWND> found;
-    } search{program.ProcessId(), {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s->processId && ::IsWindowVisible(window) && RunningProgram::ClassName(window) == L"#32770")
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 bool TransferTest::StopThroughDialogs(const RunningProgram& program)
 {
-    const std::vector<HWND> dialogs = Dialogs(program);
+    const std::vector<HWND> dialogs = program.Dialogs();
     for (HWND dialog : dialogs)
         ::PostMessageW(dialog, WM_COMMAND, ::GetDlgItem(dialog, IDYES) ? IDYES : IDCANCEL, 0);
     return dialogs.empty();

@@ -59,8 +59,6 @@ protected:
     HWND WaitForDialog(RunningProgram& program);
     // The add-dropped dialog (with its count of items): waited for; null when none came.
     HWND WaitForAddDroppedDialog(RunningProgram& program);
-    // Every visible dialog of the program.
-    static std::vector<HWND> Dialogs(const RunningProgram& program);
     // Answers every open dialog so that what the program does stops: a question ("Do you want
     // to cancel?") with Yes, anything else with Cancel. True when none was open.
     static bool StopThroughDialogs(const RunningProgram& program);

@@ -265,8 +265,6 @@ private:
     // The sort's settings changed in memory and wait for the one write after the list's paint.
     bool sortSettingsChanged_ = false;
     bool sortSettingsWriteQueued_ = false;
-    // Held by the view only: a queued job that finds it gone has nothing to write for.
-    boost::shared_ptr<void> alive_;
 
     void SortWithoutWriting(int column);
     void WriteSortSettingsOnceShown();

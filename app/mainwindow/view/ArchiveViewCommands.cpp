@@ -483,8 +483,7 @@ void ArchiveView::WriteSortSettingsOnceShown()
     // Each write rewrites the whole settings file (14-85 ms): one write for a sort, after the
     // rows are painted in their new order, rather than up to three before.
     sortSettingsWriteQueued_ = true;
-    if (!alive_) alive_ = boost::make_shared<int>(0);
-    const boost::weak_ptr<void> alive = alive_;
+    const boost::weak_ptr<ArchiveView> alive = weak_from_this();
     ProcessWindow::Instance().Post(AOTL::detail::ActiveJob<>([this, alive] {
         if (!alive.lock()) return;
         sortSettingsWriteQueued_ = false;

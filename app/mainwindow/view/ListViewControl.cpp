@@ -1,5 +1,6 @@
 #include "ListViewControl.h"
 
+#include "Handles.h"
 #include "ListViewCtrl.h"
 #include "Module.h"
 #include "PathUtils.h"
@@ -598,9 +599,8 @@ private:
         RECT strip{};
         GetClientRect(&strip);
         strip.top = std::max<LONG>(0, strip.bottom - ::GetSystemMetrics(SM_CYHSCROLL) - kListStripMargin);
-        const HBRUSH brush = ::CreateSolidBrush(background);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &strip, brush);
-        ::DeleteObject(brush);
+        const handles::Brush brush(::CreateSolidBrush(background));
+        if (brush.Valid()) ::FillRect(reinterpret_cast<HDC>(wParam), &strip, brush.Get());
         return answer;
     }
 
