@@ -2,9 +2,9 @@
 
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
+#include "DialogServices.h"
 #include "FoldersPage.h"
 #include "GeneralPage.h"
-#include "MainWindowProvider.h"
 #include "ShellIntegrationPage.h"
 #include "ViewPage.h"
 #include "resource.h"
@@ -31,8 +31,7 @@ public:
         RECT tabRect{};
         ::GetWindowRect(tab_, &tabRect);
         POINT topLeft{tabRect.left, tabRect.top};
-        POINT bottomRight{tabRect.right, tabRect.bottom};
-        if (::ScreenToClient(m_hWnd, &topLeft)) ::ScreenToClient(m_hWnd, &bottomRight);
+        ::ScreenToClient(m_hWnd, &topLeft);
         ::OffsetRect(&rect, topLeft.x, topLeft.y);
     }
     int GetCurSel() override { return static_cast<int>(::SendMessageW(tab_, TCM_GETCURSEL, 0, 0)); }
@@ -93,8 +92,7 @@ Configuration::~Configuration() = default;
 
 int Configuration::Show()
 {
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    return impl_->DoModal(provider ? provider->GetMainWindow() : nullptr);
+    return impl_->DoModal(dialogs::GetMainWindowHandle());
 }
 
 void Configuration::CreatePages()
@@ -111,7 +109,7 @@ void Configuration::CreatePages()
 
 void Configuration::AddPage(const boost::shared_ptr<IPageLogic>& page)
 {
-    impl_->InsertTab(tabCount_++, page->GetTitle());
+    impl_->InsertTab(static_cast<int>(pages_.size()), page->GetTitle());
     pages_.push_back(page);
 }
 

@@ -62,7 +62,6 @@ private:
 
     boost::function<void()> applyViewSettings_;
     std::vector<boost::shared_ptr<IPageLogic>> pages_;
-    int tabCount_ = 0;
     // The window object; the dialog-open flag is raised while it exists, whatever the run's end.
     std::unique_ptr<IConfigurationImpl> impl_;
 };

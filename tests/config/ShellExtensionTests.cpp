@@ -64,7 +64,7 @@ TEST_F(ShellPageTest, TheBoxRegistersAndUnregistersTheExtensionAndSaysSoOnlyWhen
         boxes_.shown.clear();
         SetChecked(box, c.check);
         page->SaveAll();
-        EXPECT_EQ(c.registeredAfter, ShellInitExchanger::IsRegistered());
+        EXPECT_EQ(c.registeredAfter, ClassKeyExists(kShellExtensionClassKey));
         ASSERT_EQ(1u, boxes_.shown.size());
         EXPECT_EQ(LoadResourceString(c.message), boxes_.shown[0].text);
         EXPECT_EQ(static_cast<unsigned>(MB_ICONINFORMATION), boxes_.shown[0].style & MB_ICONMASK);
@@ -83,7 +83,7 @@ TEST_F(ShellPageTest, ARegistrationThatFailsIsReportedAsAFailure)
     std::unique_ptr<ShellIntegrationPage> page = MakePage();
     SetChecked(page->GetItem(IDC_SHELL_EXTENSION), true);
     page->SaveAll();
-    EXPECT_FALSE(ShellInitExchanger::IsRegistered());
+    EXPECT_FALSE(ClassKeyExists(kShellExtensionClassKey));
     ASSERT_EQ(1u, boxes_.shown.size());
     EXPECT_EQ(static_cast<unsigned>(MB_ICONERROR), boxes_.shown[0].style & MB_ICONMASK);
     EXPECT_NE(std::wstring::npos, boxes_.shown[0].text.find(Library()));
@@ -122,7 +122,7 @@ TEST_F(ShellPageTest, OnlyAnAdministratorSwitchesTheExtensionAndOnOlderSystemsCh
     EXPECT_EQ(LoadResourceString(IDS_SHELL_EXTENSION_NEEDS_ADMIN), boxes_.shown[0].text);
     EXPECT_EQ(LoadResourceString(IDS_ADMIN_NEEDED_CAPTION), boxes_.shown[0].caption);
     page->SaveAll();
-    EXPECT_FALSE(ShellInitExchanger::IsRegistered());
+    EXPECT_FALSE(ClassKeyExists(kShellExtensionClassKey));
     EXPECT_TRUE(IsEnabled(page->GetItem(IDC_SHELL_FILE_TYPES))) << "from Vista on types are set per user";
     EXPECT_TRUE(IsEnabled(page->GetItem(IDC_SHELL_ALL_FILE_TYPES)));
 

@@ -1,8 +1,8 @@
 #include "UpdateDlg.h"
 
 #include "DialogOpenGuard.h"
+#include "DialogServices.h"
 #include "DialogTexts.h"
-#include "MainWindowProvider.h"
 #include "UpdateDlgImpl.h"
 
 namespace {
@@ -17,9 +17,8 @@ constexpr RECT kLinkArea{25, 125, 262, 141};
 __int64 UpdateDlgImpl::DoModal(bool showDontShowAgain)
 {
     showDontShowAgain_ = showDontShowAgain;
-    IMainWindowProvider* provider = GetMainWindowProvider();
     DialogOpenGuard guard;
-    return static_cast<__int64>(fw::CDialogImpl<UpdateDlgImpl>::DoModal(provider ? provider->GetMainWindow() : nullptr));
+    return static_cast<__int64>(fw::CDialogImpl<UpdateDlgImpl>::DoModal(dialogs::GetMainWindowHandle()));
 }
 
 LRESULT UpdateDlgImpl::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
