@@ -1,5 +1,7 @@
 #include "HandOver.h"
 
+#include "ShellToProgram.h"
+
 #include "ListDocument.h"
 
 #include <boost/algorithm/string/case_conv.hpp>

@@ -8,8 +8,6 @@
 
 namespace ravoshell {
 
-const ULONG_PTR WM_APP_CANADDFILES = 0x1105;   // the target archive's path: 1 when that window takes files for it
-const ULONG_PTR WM_APP_FILELIST = 0x1106;      // the list document: not 0 when accepted
 
 // How long one window may take to answer; a window that does not answer in time does not accept.
 const UINT kHandOverTimeoutMs = 2000;

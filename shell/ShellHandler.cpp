@@ -1,6 +1,6 @@
 #include "ShellHandler.h"
 
-#include "CommandWords.h"
+#include "ShellToProgram.h"
 #include "Handles.h"
 #include "HandOver.h"
 #include "ListDocument.h"

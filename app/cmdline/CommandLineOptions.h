@@ -2,7 +2,7 @@
 // one-letter options, in the order in which they are registered and reported.
 #pragma once
 
-#include "ProposedArchiveWords.h"
+#include "ShellToProgram.h"
 
 #include <cstddef>
 

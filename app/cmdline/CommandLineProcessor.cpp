@@ -86,20 +86,20 @@ void CommandLineProcessor::RegisterOptions()
 
 void CommandLineProcessor::OnCommand(const std::wstring& name, boost::any value)
 {
-    const bool waitCursor = name != L"show-settings";
+    const bool waitCursor = name != kWordShowSettings;
     // These run without the main window's lock: they never show the window.
     if (name == kAddToNamedZipAndMailWord) return AddToNamedZipFileAndEmail(Text(value));
-    if (name == L"extract-archive") return ExtractArchive(Text(value));
-    if (name == L"extract-tohere-archive") return ExtractHere(Text(value));
-    if (name == L"extract-tofolder-archive") return ExtractToFolder(Text(value));
-    if (name == L"extract-tohere-using-filenames-archive") return ExtractHereUsingFilenames(Text(value));
+    if (name == kWordExtractArchive) return ExtractArchive(Text(value));
+    if (name == kWordExtractHere) return ExtractHere(Text(value));
+    if (name == kWordExtractToFolder) return ExtractToFolder(Text(value));
+    if (name == kWordExtractHereUsingFilenames) return ExtractHereUsingFilenames(Text(value));
 
     MainWindowLock lock(waitCursor);
-    if (name == L"open-archive") OpenArchive(Text(value));
-    else if (name == L"add-file") AddToZipFile(Text(value));
+    if (name == kWordOpenArchive) OpenArchive(Text(value));
+    else if (name == kWordAddFile) AddToZipFile(Text(value));
     else if (name == kAddToNamedZipWord) AddToNamedZipFile(Text(value));
-    else if (name == L"show-settings") ShowSettings();
-    else if (name == L"add-drop-files") AddDropFiles(Text(value));
+    else if (name == kWordShowSettings) ShowSettings();
+    else if (name == kWordAddDropFiles) AddDropFiles(Text(value));
     else if (name == L"help" || name == L"how-to") ShowHelp();
 }
 

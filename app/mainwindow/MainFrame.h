@@ -14,6 +14,7 @@
 #include "FrameWindow.h"
 #include "MessageLoop.h"
 #include "Reflection.h"
+#include "ShellToProgram.h"
 #include "resource.h"
 
 #include <boost/shared_ptr.hpp>
@@ -33,10 +34,6 @@ class IDropReactor;
 // Posted by the frame to itself when it gets the focus: offers edited temporary files for
 // writing back.
 const UINT WM_APP_CHECKTEMPS = 0x7E8;
-// Codes of the shell extension's WM_COPYDATA hand-over: the query whether this window has an
-// archive open that takes files, and the list of paths to add to it.
-const ULONG_PTR WM_APP_CANADDFILES = 0x1105;
-const ULONG_PTR WM_APP_FILELIST = 0x1106;
 // Posted by the frame to itself, one per entry of its queues; they carry nothing, so a message
 // that another program posts can only make the frame serve its own queue.
 const UINT WM_APP_FILESDROPPED = WM_APP + 0x33;

@@ -2,7 +2,7 @@
 // real engine; what each run leaves on disk is checked with the Linux 7zz. Every row checks the
 // files, that its list file is gone, whether the main window was ever shown, that the program
 // ended by itself, and the exit code that tells a script whether it worked.
-#include "ProposedArchiveWords.h"
+#include "ShellToProgram.h"
 #include "PathUtils.h"
 #include "RunningProgram.h"
 #include "SettingsFolder.h"

@@ -4,7 +4,7 @@
 #include "ContextMenu.h"
 #include "HandOver.h"
 #include "ListDocument.h"
-#include "ProposedArchiveWords.h"
+#include "ShellToProgram.h"
 #include "ProgramLauncher.h"
 #include "ResourceProvider.h"
 #include "ShellTestSupport.h"
@@ -292,8 +292,8 @@ private:
         auto* self = reinterpret_cast<Windows*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const Answers answers = self->answers_[window];
-        if (data->dwData == ravoshell::WM_APP_CANADDFILES) return answers.canAdd;
-        if (data->dwData == ravoshell::WM_APP_FILELIST) {
+        if (data->dwData == WM_APP_CANADDFILES) return answers.canAdd;
+        if (data->dwData == WM_APP_FILELIST) {
             std::lock_guard<std::mutex> lock(self->mutex_);
             self->lists_.emplace_back(static_cast<const wchar_t*>(data->lpData));
             return answers.fileList;
