@@ -1,7 +1,7 @@
 #include "ContextMenu.h"
 
 #include "PathUtils.h"
-#include "ProposedNames.h"
+#include "ArchiveNameProposals.h"
 #include "ResourceProvider.h"
 #include "resource.h"
 
@@ -56,7 +56,7 @@ void ContextMenu::ExtractGroup()
                 IDI_PROGRAM);
     AddMenuItem(Provider().GetString(IDS_SHELL_EXTRACT_HERE), boost::bind(&ShellHandler::ExtractHere, this),
                 IDI_PROGRAM);
-    AddMenuItem(Formatted(IDS_SHELL_EXTRACT_TO_FOLDER, ProposeFolderName(Files().front())),
+    AddMenuItem(Formatted(IDS_SHELL_EXTRACT_TO_FOLDER, GetArchiveFolderName(Files().front())),
                 boost::bind(&ShellHandler::ExtractToFolder, this), IDI_PROGRAM);
 }
 

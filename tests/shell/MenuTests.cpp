@@ -1,13 +1,10 @@
 // The context menu of a selection: which items, with which texts, inserted how; and the names it
 // announces, which are the ones Ravo.exe then uses.
+#include "ArchiveNameProposals.h"
 #include "ContextMenu.h"
-#include "../../shell/ProposedNames.h"
 #include "ResourceProvider.h"
 #include "ShellTestSupport.h"
 #include "resource.h"
-
-// The program's own naming, which the menu must agree with.
-#include "../../app/cmdline/ProposedNames.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +167,7 @@ TEST(MenuOfASelection, WithoutTheEngineNoPathIsAnArchive)
     EXPECT_EQ(TextOf({IDS_SHELL_ADD_TO_ZIP, L"photos"}), menu.Items()[1]->text);
 }
 
-// The names the menu announces and the ones Ravo.exe then gives the archive and the folder.
+// The names the menu announces, which Ravo.exe then gives the archive and the folder.
 TEST(ProposedNames, TheMenuAndTheProgramNameAlike)
 {
     const struct {
@@ -194,11 +191,9 @@ TEST(ProposedNames, TheMenuAndTheProgramNameAlike)
     };
     for (const auto& c : cases) {
         const std::string label = c.paths.empty() ? "(none)" : Utf8(c.paths.front());
-        EXPECT_EQ(c.archive, ravoshell::ProposeArchiveName(c.paths)) << label;
-        EXPECT_EQ(c.archive, ::ProposeArchiveName(c.paths)) << label;
+        EXPECT_EQ(c.archive, ProposeArchiveName(c.paths)) << label;
         if (!c.folder) continue;
-        EXPECT_EQ(c.folder, ravoshell::ProposeFolderName(c.paths.front())) << label;
-        EXPECT_EQ(c.folder, ::GetArchiveFolderName(c.paths.front())) << label;
+        EXPECT_EQ(c.folder, GetArchiveFolderName(c.paths.front())) << label;
     }
 }
 

@@ -1,10 +1,8 @@
-#include "ProposedNames.h"
+#include "ArchiveNameProposals.h"
 
 #include "PathUtils.h"
 
 #include <boost/filesystem/path.hpp>
-
-namespace ravoshell {
 
 namespace {
 
@@ -12,7 +10,7 @@ const wchar_t kFallbackName[] = L"temp";
 
 } // namespace
 
-std::wstring ArchiveBaseName(const std::wstring& path)
+std::wstring GetNameWithoutExtension(const std::wstring& path)
 {
     return GetExtensionPart(path).empty() ? GetFileNamePart(path) : GetFileTitlePart(path);
 }
@@ -20,19 +18,17 @@ std::wstring ArchiveBaseName(const std::wstring& path)
 std::wstring ProposeArchiveName(const std::vector<std::wstring>& paths)
 {
     if (paths.empty()) return kFallbackName;
-    if (paths.size() == 1) return ArchiveBaseName(paths.front());
+    if (paths.size() == 1) return GetNameWithoutExtension(paths.front());
     const std::wstring folderName = GetFileNamePart(GetDirectoryPart(paths.front()));
     // "E:" is the folder part of a path in a drive's root.
-    if (folderName.find(L':') != std::wstring::npos) return ArchiveBaseName(paths.front());
+    if (folderName.find(L':') != std::wstring::npos) return GetNameWithoutExtension(paths.front());
     return folderName;
 }
 
-std::wstring ProposeFolderName(const std::wstring& path)
+std::wstring GetArchiveFolderName(const std::wstring& archivePath)
 {
-    if (path.empty()) return kFallbackName;
-    boost::filesystem::path title(GetFileTitlePart(path));
+    if (archivePath.empty()) return kFallbackName;
+    boost::filesystem::path title(GetFileTitlePart(archivePath));
     if (!title.extension().empty()) title.replace_extension();
     return title.wstring();
 }
-
-} // namespace ravoshell
