@@ -39,22 +39,12 @@ bool DiskInfoReader::Read(ArchItemProperties& record, const std::wstring& diskPa
     if (folder != folder_) {
         folder_ = std::move(folder);
         entries_.clear();
-        listed_ = false;
         auto counted = sourcesPerFolder_.find(folder_);
         if (counted != sourcesPerFolder_.end() && counted->second >= kSourcesWorthListing) ListFolder(counted->second);
     }
-    if (!listed_) return ReadDiskFileInfo(record, diskPath);
     auto found = entries_.find(diskPath.substr(nameStart));
     if (found == entries_.end()) return ReadDiskFileInfo(record, diskPath);
-    const Entry& entry = found->second;
-    record.attributes = entry.attributes;
-    record.hasAttributes = true;
-    record.isFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    record.diskPath = diskPath;
-    if (!record.isFolder) record.size = entry.size;
-    record.creationTime = entry.creationTime;
-    record.accessTime = entry.accessTime;
-    record.modificationTime = entry.modificationTime;
+    FillFromDiskData(record, found->second, diskPath);
     return true;
 }
 
@@ -72,9 +62,8 @@ void DiskInfoReader::ListFolder(size_t sources)
             entries_.clear();
             return;
         }
-        entries_.emplace(name, Entry{data.dwFileAttributes, data.ftCreationTime, data.ftLastAccessTime,
-                                     data.ftLastWriteTime,
-                                     (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
+        entries_.emplace(name, WIN32_FILE_ATTRIBUTE_DATA{data.dwFileAttributes, data.ftCreationTime,
+                                                         data.ftLastAccessTime, data.ftLastWriteTime,
+                                                         data.nFileSizeHigh, data.nFileSizeLow});
     } while (::FindNextFileW(find.Get(), &data));
-    listed_ = true;
 }

@@ -24,17 +24,10 @@ public:
     bool Read(ArchItemProperties& record, const std::wstring& diskPath);
 
 private:
-    struct Entry {
-        DWORD attributes;
-        FILETIME creationTime;
-        FILETIME accessTime;
-        FILETIME modificationTime;
-        uint64_t size;
-    };
     void ListFolder(size_t sources);
 
     std::unordered_map<std::wstring, size_t> sourcesPerFolder_;
     std::wstring folder_;      // the folder of the last source, as its path gave it
-    bool listed_ = false;
-    std::unordered_map<std::wstring, Entry> entries_;   // by name, as the listing gave it
+    // By name, as the listing of folder_ gave it; empty when the folder was not listed.
+    std::unordered_map<std::wstring, WIN32_FILE_ATTRIBUTE_DATA> entries_;
 };

@@ -108,6 +108,11 @@ void NormalizeItemPath(ArchItemProperties& record) {
 bool ReadDiskFileInfo(ArchItemProperties& record, const std::wstring& diskPath) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(diskPath.c_str(), GetFileExInfoStandard, &data)) return false;
+    FillFromDiskData(record, data, diskPath);
+    return true;
+}
+
+void FillFromDiskData(ArchItemProperties& record, const WIN32_FILE_ATTRIBUTE_DATA& data, const std::wstring& diskPath) {
     record.attributes = data.dwFileAttributes;
     record.hasAttributes = true;
     record.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -117,7 +122,6 @@ bool ReadDiskFileInfo(ArchItemProperties& record, const std::wstring& diskPath) 
     record.creationTime = data.ftCreationTime;
     record.accessTime = data.ftLastAccessTime;
     record.modificationTime = data.ftLastWriteTime;
-    return true;
 }
 
 bool ApplyDiskFileInfo(const ArchItemProperties& record, const std::wstring& diskPath) {

@@ -27,6 +27,8 @@ void NormalizeItemPath(ArchItemProperties& record);
 
 // Fills a record from a file or folder on disk.
 bool ReadDiskFileInfo(ArchItemProperties& record, const std::wstring& diskPath);
+// Fills a record from what the system answered about the file or folder at diskPath.
+void FillFromDiskData(ArchItemProperties& record, const WIN32_FILE_ATTRIBUTE_DATA& data, const std::wstring& diskPath);
 
 // Gives an extracted file or folder the record's attributes and modification time.
 bool ApplyDiskFileInfo(const ArchItemProperties& record, const std::wstring& diskPath);
