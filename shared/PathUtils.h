@@ -39,6 +39,8 @@ bool FileExists(const std::wstring& path);
 bool IsFolderUnreadable(const std::wstring& folder);
 uint64_t GetFileSize64(const std::wstring& path);
 uint64_t GetFileLastWriteTime(const std::wstring& path);
+// The same time as the system's record of it (zero when the file cannot be read).
+FILETIME GetFileLastWriteFileTime(const std::wstring& path);
 bool GetFullPath(std::wstring& path);
 // The same file or folder as the file system knows it (its volume and file index), however
 // the two paths spell it; false when either cannot be opened.

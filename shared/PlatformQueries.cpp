@@ -95,6 +95,11 @@ uint64_t GetFileLastWriteTime(const std::wstring& path) {
     return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
 }
 
+FILETIME GetFileLastWriteFileTime(const std::wstring& path) {
+    const uint64_t written = GetFileLastWriteTime(path);
+    return FILETIME{static_cast<DWORD>(written & 0xFFFFFFFFu), static_cast<DWORD>(written >> 32)};
+}
+
 bool IsSameFileOnDisk(const std::wstring& a, const std::wstring& b) {
     auto identify = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
         handles::FileHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

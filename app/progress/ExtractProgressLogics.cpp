@@ -12,16 +12,7 @@
 
 namespace {
 
-
 boost::shared_ptr<IControl> Part(IControl* part) { return boost::shared_ptr<IControl>(part); }
-
-FILETIME ToFileTime(uint64_t value)
-{
-    FILETIME time;
-    time.dwLowDateTime = static_cast<DWORD>(value & 0xFFFFFFFFu);
-    time.dwHighDateTime = static_cast<DWORD>(value >> 32);
-    return time;
-}
 
 std::wstring FileLine(const std::wstring& name, uint64_t size, const FILETIME& time)
 {
@@ -183,7 +174,7 @@ bool ExtractProgressLogic::AskOverwriteQuestion(const std::wstring& target, uint
     parts.push_back(Part(new CEmptyLine(5)));
     parts.push_back(Part(new CText(MessageFormat(IDS_ASK_REPLACE_EXISTING).str(), true)));
     parts.push_back(Part(new Icon(name)));
-    parts.push_back(Part(new CText(FileLine(target, GetFileSize64(target), ToFileTime(GetFileLastWriteTime(target))),
+    parts.push_back(Part(new CText(FileLine(target, GetFileSize64(target), GetFileLastWriteFileTime(target)),
                                    true)));
     parts.push_back(Part(new CEmptyLine(5)));
     parts.push_back(Part(new CText(MessageFormat(IDS_ASK_REPLACE_WITH_THIS).str(), true)));

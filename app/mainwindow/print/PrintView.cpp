@@ -115,7 +115,7 @@ void PrintView::GetFooter(std::vector<std::wstring>& texts)
     texts.push_back(std::wstring());
     texts.push_back(FormatNumber(size));
     // The saving, as the ratio column gives it for each item.
-    texts.push_back(size != 0 ? Format(L"%1%%%", static_cast<uint64_t>(CompressionRatio(packed, size))) : std::wstring());
+    texts.push_back(size != 0 ? FormatPercent(CompressionRatio(packed, size)) : std::wstring());
     texts.push_back(FormatNumber(packed));
 }
 

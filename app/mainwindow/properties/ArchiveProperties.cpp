@@ -10,15 +10,6 @@
 
 #include <boost/format.hpp>
 
-namespace {
-
-FILETIME AsFileTime(uint64_t value)
-{
-    return FILETIME{static_cast<DWORD>(value & 0xFFFFFFFFu), static_cast<DWORD>(value >> 32)};
-}
-
-} // namespace
-
 ArchiveProperties::ArchiveProperties(ArchiveModel* model)
     : model_(model), dialog_(new PropertiesDlgImpl(LoadResourceString(IDS_ARCHIVE_PROPERTIES_TITLE)))
 {
@@ -38,8 +29,8 @@ void ArchiveProperties::Show()
     dialog_->AddRow(LoadResourceString(IDS_PROPERTY_FILE_COUNT),
                     (boost::wformat(L"%1%") % archive->GetFilesCount(archive->GetRootFolder())).str());
     dialog_->AddRow(LoadResourceString(IDS_PROPERTY_COMPRESSION_RATIO),
-                    (boost::wformat(L"%1%%%") % archive->GetCompressionRatio()).str());
+                    FormatPercent(archive->GetCompressionRatio()));
     dialog_->AddRow(LoadResourceString(IDS_PROPERTY_FOLDER_MODIFIED),
-                    FormatFileTime(AsFileTime(GetFileLastWriteTime(path))));
+                    FormatFileTime(GetFileLastWriteFileTime(path)));
     dialog_->DoModal(fw::UsableOwner(::GetActiveWindow()));
 }

@@ -133,7 +133,7 @@ std::wstring FormatItemRatio(const ArchiveItem& item)
 {
     const ArchiveFile* file = CastToArchiveFile(const_cast<ArchiveItem*>(&item));
     if (!file || file->GetCompressionRatio() == 0) return std::wstring();
-    return (boost::wformat(L"%1%%%") % file->GetCompressionRatio()).str();
+    return FormatPercent(file->GetCompressionRatio());
 }
 
 std::wstring FormatItemCRC(const ArchiveItem& item)

@@ -36,6 +36,11 @@ NUMBERFMTW GetUserNumberFormat()
     return format;
 }
 
+std::wstring FormatPercent(int64_t percent)
+{
+    return std::to_wstring(percent) + L"%";
+}
+
 std::wstring FormatNumber(uint64_t value)
 {
     const std::wstring digits = std::to_wstring(value);

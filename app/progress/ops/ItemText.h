@@ -12,6 +12,8 @@
 NUMBERFMTW GetUserNumberFormat();
 // The value's digits grouped as the user's number format says.
 std::wstring FormatNumber(uint64_t value);
+// A whole percentage: the digits and "%" (the ratio column, the printed summary, the properties).
+std::wstring FormatPercent(int64_t percent);
 // The user's short date; empty when the locale cannot write it.
 std::wstring FormatDate(const SYSTEMTIME& localTime);
 // The user's time without seconds; empty when the locale cannot write it.
