@@ -1,6 +1,7 @@
 #include "ComModule.h"
 
 #include "ClassFactory.h"
+#include "PathUtils.h"
 #include "Registrar.h"
 
 #include <oleauto.h>
@@ -10,26 +11,6 @@
 namespace fw {
 
 namespace {
-
-std::wstring ModulePath(HINSTANCE instance)
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = ::GetModuleFileNameW(instance, &path[0], static_cast<DWORD>(path.size()));
-        if (length == 0) return std::wstring();
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-std::wstring FolderOf(const std::wstring& path)
-{
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
 
 // Registration runs with the system's default locale on the calling thread, as the registry
 // scripts and the type library expect; the thread's own comes back afterwards.
@@ -112,7 +93,7 @@ HRESULT ComModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object)
 HRESULT ComModule::UpdateRegistryFromResource(UINT script, bool doRegister)
 {
     Registrar registrar;
-    const std::wstring path = ModulePath(instance_);
+    const std::wstring path = GetModulePath(instance_);
     if (path.empty()) return HRESULT_FROM_WIN32(::GetLastError());
     registrar.AddReplacement(L"Module", path);
     registrar.AddReplacement(L"Module_Raw", path);
@@ -123,18 +104,18 @@ HRESULT ComModule::UpdateRegistryFromResource(UINT script, bool doRegister)
 
 HRESULT ComModule::RegisterTypeLibrary()
 {
-    std::wstring path = ModulePath(instance_);
+    std::wstring path = GetModulePath(instance_);
     handles::ComPtr<ITypeLib> library;
     HRESULT hr = ::LoadTypeLib(path.c_str(), library.Put());
     if (FAILED(hr)) return hr;
-    std::wstring helpFolder = FolderOf(path);
+    std::wstring helpFolder = GetDirectoryPart(path);
     return ::RegisterTypeLib(library.Get(), &path[0], helpFolder.empty() ? nullptr : &helpFolder[0]);
 }
 
 HRESULT ComModule::UnregisterTypeLibrary()
 {
     handles::ComPtr<ITypeLib> library;
-    HRESULT hr = ::LoadTypeLib(ModulePath(instance_).c_str(), library.Put());
+    HRESULT hr = ::LoadTypeLib(GetModulePath(instance_).c_str(), library.Put());
     if (FAILED(hr)) return hr;
     TLIBATTR* attributes = nullptr;
     hr = library->GetLibAttr(&attributes);

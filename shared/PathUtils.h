@@ -28,6 +28,8 @@ std::wstring GetSpecialFolderPath(int csidl);
 std::wstring GetDesktopDirectoryPath();
 std::wstring GetTempFolderPath();
 std::wstring GetSystemDirectoryPath();
+// The module's file at its full length; empty when it cannot be read.
+std::wstring GetModulePath(HMODULE module = nullptr);
 std::wstring GetModuleDirectory(HMODULE module = nullptr);
 bool IsVistaOrLater();
 bool IsWindows2000();

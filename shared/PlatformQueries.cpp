@@ -38,15 +38,17 @@ std::wstring GetSystemDirectoryPath() {
     return std::wstring(buffer, length);
 }
 
-std::wstring GetModuleDirectory(HMODULE module) {
+std::wstring GetModulePath(HMODULE module) {
     std::vector<wchar_t> buffer(MAX_PATH + 1);
     for (;;) {
         const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return std::wstring();
-        if (length < buffer.size()) return GetDirectoryPart(std::wstring(buffer.data(), length));
+        if (length < buffer.size()) return std::wstring(buffer.data(), length);
         buffer.resize(buffer.size() + MAX_PATH);   // the name was cut: try again with more room
     }
 }
+
+std::wstring GetModuleDirectory(HMODULE module) { return GetDirectoryPart(GetModulePath(module)); }
 
 bool IsVistaOrLater() {
     OSVERSIONINFOW info;
