@@ -4,6 +4,7 @@
 // failed write is reported by the settings, never thrown from here).
 #pragma once
 
+#include "DataExchange.h"
 #include "PageLogic.h"
 
 #include <windows.h>
@@ -25,16 +26,14 @@ public:
 
 protected:
     HWND Control() const { return page_.GetItem(Id); }
+    HWND Page() const { return ::GetParent(Control()); }
+    static dialogs::EExchange Direction(bool save)
+    {
+        return save ? dialogs::EExchange::FromControls : dialogs::EExchange::ToControls;
+    }
     P* target_;
     IPageLogic& page_;
 };
-
-// The radio buttons of the group that starts at the first: each following sibling up to the
-// next one that starts a group, counting only radio buttons.
-std::vector<HWND> RadioGroup(HWND first);
-// The position of the checked button (the last one when several are); -1 when none is.
-int CheckedPosition(const std::vector<HWND>& group);
-std::wstring WindowText(HWND window);
 
 } // namespace exchange
 
@@ -45,12 +44,9 @@ public:
     using exchange::PropertyExchanger<P, Id>::PropertyExchanger;
     void Exchange(bool save) override
     {
-        HWND box = this->Control();
-        if (!save) {
-            ::SendMessageW(box, BM_SETCHECK, this->target_->Get() ? BST_CHECKED : BST_UNCHECKED, 0);
-            return;
-        }
-        this->target_->Set(::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
+        bool checked = this->target_->Get();
+        dialogs::ExchangeCheck(this->Page(), Id, checked, this->Direction(save));
+        if (save) this->target_->Set(checked);
     }
 };
 
@@ -93,7 +89,7 @@ protected:
 
 // A group of radio buttons from the control on: the value is the position of the checked one.
 // With none checked the value stays as it is.
-template <class P, int Id, int Unused = 0>
+template <class P, int Id>
 class RadioExchanger : public exchange::PropertyExchanger<P, Id> {
 public:
     using Value = typename P::value_type;
@@ -101,15 +97,9 @@ public:
 
     void Exchange(bool save) override
     {
-        const std::vector<HWND> group = exchange::RadioGroup(this->Control());
-        if (!save) {
-            const int value = static_cast<int>(this->target_->Get());
-            for (size_t i = 0; i < group.size(); ++i)
-                ::SendMessageW(group[i], BM_SETCHECK, static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED, 0);
-            return;
-        }
-        const int position = exchange::CheckedPosition(group);
-        if (position >= 0) this->target_->Set(static_cast<Value>(position));
+        int position = static_cast<int>(this->target_->Get());
+        dialogs::ExchangeRadio(this->Page(), Id, position, this->Direction(save));
+        if (save && position >= 0) this->target_->Set(static_cast<Value>(position));
     }
 };
 
@@ -120,11 +110,8 @@ public:
     using exchange::PropertyExchanger<P, Id>::PropertyExchanger;
     void Exchange(bool save) override
     {
-        HWND edit = this->Control();
-        if (!save) {
-            ::SetWindowTextW(edit, this->target_->Get().c_str());
-            return;
-        }
-        this->target_->Set(exchange::WindowText(edit));
+        std::wstring text = this->target_->Get();
+        dialogs::ExchangeText(this->Page(), Id, text, this->Direction(save));
+        if (save) this->target_->Set(text);
     }
 };

@@ -30,7 +30,7 @@ private:
     ViewComboExchanger<AutoSaveProperty<Settings::View::ListMode>, IDC_VIEW_LIST_MODE> listMode_;
     ComboExchanger<AutoSaveProperty<Settings::View::ColumnIndex>, IDC_VIEW_SORT> savedSort_;
     CheckExchanger<AutoSaveProperty<bool, 1>, IDC_VIEW_STATUS_BAR> statusBar_;
-    RadioExchanger<AutoSaveProperty<Settings::View::StyleView>, IDC_VIEW_STYLE_FOLDERS, 0> style_;
+    RadioExchanger<AutoSaveProperty<Settings::View::StyleView>, IDC_VIEW_STYLE_FOLDERS> style_;
     CheckExchanger<AutoSaveProperty<bool>, IDC_VIEW_ALTERNATE_ROWS> alternateRows_;
     CheckExchanger<AutoSaveProperty<bool, 1>, IDC_VIEW_WATERMARK> watermark_;
     CheckExchanger<AutoSaveProperty<bool>, IDC_VIEW_FULL_ROW> fullRow_;
