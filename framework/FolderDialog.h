@@ -57,6 +57,13 @@ public:
         if (browseWindow_) ::SendMessageW(browseWindow_, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(list));
     }
 
+    // The text above the folder tree; it is taken at the next DoModal.
+    void SetTitle(const std::wstring& title)
+    {
+        title_ = title;
+        browseInfo_.lpszTitle = title_.empty() ? nullptr : title_.c_str();
+    }
+
     const std::wstring& GetFolderPath() const { return folderPath_; }
     PCIDLIST_ABSOLUTE GetSelectedItem() const { return result_; }
 
@@ -97,7 +104,18 @@ private:
     wchar_t displayName_[MAX_PATH] = {};
     PIDLIST_ABSOLUTE result_ = nullptr;
     std::wstring folderPath_;
+    std::wstring title_;
     HWND browseWindow_ = nullptr;
+};
+
+// The dialog as it comes, for a caller that needs none of its events.
+class CFolderDialog : public CFolderDialogImpl<CFolderDialog> {
+public:
+    using CFolderDialogImpl<CFolderDialog>::CFolderDialogImpl;
+    void OnInitialized(HWND) {}
+    void OnSelChanged(PCIDLIST_ABSOLUTE) {}
+    int OnValidateFailed(const wchar_t*) { return 0; }
+    void OnIUnknown(IUnknown*) {}
 };
 
 } // namespace fw

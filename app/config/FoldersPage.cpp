@@ -1,21 +1,8 @@
 #include "FoldersPage.h"
 
-#include "Handles.h"
+#include "FolderDialog.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
-
-#include <shlobj.h>
-
-namespace {
-
-struct IdListTraits {
-    using Type = PIDLIST_ABSOLUTE;
-    static Type Empty() noexcept { return nullptr; }
-    static void Close(Type list) noexcept { ::CoTaskMemFree(list); }
-};
-using IdList = handles::Owned<IdListTraits>;
-
-} // namespace
 
 FoldersPage::FoldersPage(HWND parent)
     : ConfigurationPage(parent), temporaryFolder_(&GetSettingManager()->GetFolders().temporaryFolder, *this)
@@ -29,15 +16,11 @@ std::wstring FoldersPage::GetTitle()
 
 LRESULT FoldersPage::OnBrowse(WORD, WORD, HWND, BOOL&)
 {
-    const std::wstring title = LoadResourceString(IDS_CHOOSE_TEMP_FOLDER);
-    BROWSEINFOW browse{};
-    browse.hwndOwner = ::GetActiveWindow();
-    browse.lpszTitle = title.c_str();
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    IdList chosen(::SHBrowseForFolderW(&browse));
-    wchar_t path[MAX_PATH + 1] = {};
-    if (!chosen || !::SHGetPathFromIDListW(chosen.Get(), path)) return 0;
-    ::SetWindowTextW(GetItem(IDC_FOLDERS_TEMPORARY), path);
+    fw::CFolderDialog browse(BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE, ::GetActiveWindow());
+    browse.SetTitle(LoadResourceString(IDS_CHOOSE_TEMP_FOLDER));
+    if (browse.DoModal() != IDOK) return 0;
+    const std::wstring& path = browse.GetFolderPath();
+    ::SetWindowTextW(GetItem(IDC_FOLDERS_TEMPORARY), path.c_str());
     GetSettingManager()->GetFolders().temporaryFolder.Set(path);
     return 0;
 }
