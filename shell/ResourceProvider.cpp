@@ -3,6 +3,7 @@
 #include "ModuleFolder.h"
 #include "PathUtils.h"
 #include "Singleton.h"
+#include "StringResources.h"
 #include "Tarnel.h"
 #include "resource.h"
 
@@ -23,33 +24,7 @@ Function Export(HMODULE module, const char* name)
     return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
 }
 
-bool ReadString(HMODULE library, int32_t id, std::wstring& text)
-{
-    const UINT block = static_cast<UINT>(id) / 16 + 1;
-    HRSRC found = ::FindResourceW(library, MAKEINTRESOURCEW(block), RT_STRING);
-    if (!found) return false;
-    HGLOBAL loaded = ::LoadResource(library, found);
-    const void* data = loaded ? ::LockResource(loaded) : nullptr;
-    if (!data) return false;
-    return FindStringInBlock(static_cast<const uint16_t*>(data), ::SizeofResource(library, found) / sizeof(uint16_t),
-                             id, text);
-}
-
 } // namespace
-
-bool FindStringInBlock(const uint16_t* block, size_t units, int32_t id, std::wstring& text)
-{
-    size_t at = 0;
-    for (UINT skip = static_cast<UINT>(id) % 16; skip > 0; --skip) {
-        if (at >= units) return false;
-        at += 1 + block[at];
-    }
-    if (at >= units) return false;
-    const size_t length = block[at];
-    if (length == 0 || length > units - at - 1) return false;
-    text.assign(reinterpret_cast<const wchar_t*>(block + at + 1), length);
-    return true;
-}
 
 std::vector<std::wstring> SplitExtensionText(const std::wstring& text)
 {
@@ -81,7 +56,7 @@ void ResourceProvider::LoadResourceLibrary(const std::wstring& folder, const std
     if (!library) return;
     for (int32_t id : stringIds) {
         std::wstring text;
-        if (ReadString(library.Get(), id, text)) strings_[id] = text;
+        if (fw::ReadStringResource(library.Get(), id, text)) strings_[id] = text;
     }
     for (int32_t id : iconIds) {
         for (HMODULE source : {library.Get(), OwnModule()}) {

@@ -60,8 +60,4 @@ private:
 // zip, an empty entry and 7z; ";" and "" give none.
 std::vector<std::wstring> SplitExtensionText(const std::wstring& text);
 
-// Entry id of a string table block (16 entries of a 16-bit length and that many UTF-16 units);
-// false when the walk leaves the block or the entry is empty.
-bool FindStringInBlock(const uint16_t* block, size_t units, int32_t id, std::wstring& text);
-
 } // namespace ravoshell

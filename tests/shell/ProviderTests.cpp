@@ -3,6 +3,7 @@
 // process has one.
 #include "ResourceProvider.h"
 #include "ShellTestSupport.h"
+#include "StringResources.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(StringTableBlock, AnEntryIsFoundByWalkingTheLengthsOfTheOnesBeforeIt)
     };
     for (const auto& c : cases) {
         std::wstring text;
-        EXPECT_EQ(c.found, ravoshell::FindStringInBlock(block.data(), c.units, c.id, text)) << c.id << " " << c.units;
+        EXPECT_EQ(c.found, fw::FindStringInBlock(block.data(), c.units, c.id, text)) << c.id << " " << c.units;
         if (c.found) {
             EXPECT_EQ(c.text, text) << c.id;
         }
