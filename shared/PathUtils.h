@@ -67,9 +67,12 @@ bool CreateDirectoryTree(const std::wstring& path);
 bool DeleteDirectoryTree(const std::wstring& path);
 // Empty when no free name was found within a bounded number of tries.
 std::wstring GetUniqueTempName(const std::wstring& folder, const std::wstring& prefix);
+// A shortcut at linkPath to targetPath, started in the target's folder; the description,
+// arguments and icon only when given. False when any part cannot be set or the file written.
 // COM must be initialised on the calling thread.
 bool CreateShellShortcut(const std::wstring& linkPath, const std::wstring& targetPath,
-                         const std::wstring& description);
+                         const std::wstring& description, const std::wstring& arguments = std::wstring(),
+                         const std::wstring& iconLocation = std::wstring());
 // A set is the first volume, then its name with the last extension replaced by ".002",
 // ".003", ... up to the first missing one. Both throw boost::filesystem::filesystem_error
 // when the existence or size of a volume cannot be told.

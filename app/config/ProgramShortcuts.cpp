@@ -1,13 +1,11 @@
 #include "ProgramShortcuts.h"
 
-#include "Handles.h"
 #include "MappedFile.h"
 #include "MessageBoxes.h"
 #include "PathUtils.h"
 #include "ResourceStrings.h"
 #include "resource.h"
 
-#include <objbase.h>
 #include <shlobj.h>
 
 namespace {
@@ -26,18 +24,7 @@ void NoteFailure(std::wstring& failedPath, unsigned long& error, const std::wstr
 bool CreateShortcutFile(const std::wstring& linkPath, const std::wstring& targetPath, const std::wstring& arguments,
                         const std::wstring& iconLocation)
 {
-    handles::ComPtr<IShellLinkW> link;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  reinterpret_cast<void**>(link.Put()))))
-        return false;
-    handles::ComPtr<IPersistFile> file;
-    if (FAILED(link.QueryInterface(IID_IPersistFile, file))) return false;
-    HRESULT hr = link->SetPath(targetPath.c_str());
-    if (SUCCEEDED(hr)) hr = link->SetWorkingDirectory(GetDirectoryPart(targetPath).c_str());
-    if (SUCCEEDED(hr) && !arguments.empty()) hr = link->SetArguments(arguments.c_str());
-    if (SUCCEEDED(hr) && !iconLocation.empty()) hr = link->SetIconLocation(iconLocation.c_str(), 0);
-    if (SUCCEEDED(hr)) hr = file->Save(linkPath.c_str(), TRUE);
-    return hr == S_OK;
+    return CreateShellShortcut(linkPath, targetPath, std::wstring(), arguments, iconLocation);
 }
 
 std::vector<ShortcutInfo> DesktopShortcuts(const std::wstring& exeDir, const std::wstring& commonDesktop)
