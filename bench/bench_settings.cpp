@@ -12,6 +12,7 @@
 #include "ProgramSetUp.h"
 #include "SettingManager.h"
 #include "SettingsFolder.h"
+#include "Timing.h"
 
 #include <windows.h>
 
@@ -21,20 +22,6 @@
 #include <vector>
 
 namespace {
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now()
-{
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return now;
-}
 
 // Counts the writes of the settings file: each one makes a temporary file beside it first.
 class SettingsWrites {
@@ -84,8 +71,8 @@ private:
 // Set by the hook: when the pages had loaded, and when OK was pressed once the writes of the
 // loading had been taken apart.
 SettingsWrites* g_writes = nullptr;
-LARGE_INTEGER g_loaded;
-LARGE_INTEGER g_okPressed;
+double g_loaded = 0;
+double g_okPressed = 0;
 HHOOK g_hook = nullptr;
 const UINT kLoadedMarker = WM_APP + 0x321;
 
@@ -129,16 +116,16 @@ int wmain(int argc, wchar_t** argv)
     g_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &WatchPages, nullptr, ::GetCurrentThreadId());
     int applied = 0;
     for (int run = 0; run < runs; ++run) {
-        const LARGE_INTEGER start = Now();
+        const double start = Now();
         Configuration dialog([&applied] { ++applied; });
         const int result = dialog.Show();
-        const LARGE_INTEGER end = Now();
+        const double end = Now();
         if (result != IDOK) {
             std::fprintf(stderr, "the settings dialog ended with %d\n", result);
             return 1;
         }
-        std::printf("open-ms %.1f ok-ms %.1f writes-per-ok %u\n", Milliseconds(start, g_loaded),
-                    Milliseconds(g_okPressed, end), writes.Take());
+        std::printf("open-ms %.1f ok-ms %.1f writes-per-ok %u\n", 1000.0 * (g_loaded - start),
+                    1000.0 * (end - g_okPressed), writes.Take());
     }
     ::UnhookWindowsHookEx(g_hook);
     return applied == runs ? 0 : 1;

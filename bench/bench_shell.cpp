@@ -9,13 +9,14 @@
 // The libraries are those of the build's bin folder beside this program's folder.
 #include "DropDataObject.h"
 #include "Handles.h"
+#include "PathUtils.h"
 #include "RavoShellIds.h"
+#include "Timing.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -25,19 +26,8 @@ namespace {
 
 using handles::ComPtr;
 
-std::wstring BinFolder()
-{
-    wchar_t path[MAX_PATH * 4] = L"";
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-    std::wstring folder(path);
-    folder = folder.substr(0, folder.find_last_of(L"\\/"));
-    return folder.substr(0, folder.find_last_of(L"\\/")) + L"\\bin";
-}
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+// The deliverables' folder beside this benchmark's own.
+std::wstring BinFolder() { return GetDirectoryPart(GetModuleDirectory()) + L"\\bin"; }
 
 class Extension {
 public:
@@ -151,7 +141,7 @@ int Later()
     std::vector<double> menus;
     for (int run = 0; run < 7; ++run) {
         ComPtr<IContextMenu3> object = extension.NewObject();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         ShowMenu(object.Get(), paths);
         menus.push_back(MillisecondsSince(start));
     }
@@ -170,7 +160,7 @@ int Later()
         auto data = MakeDropDataObject(dropped);
         DWORD effect = DROPEFFECT_COPY;
         target->DragEnter(data.Get(), 0, {0, 0}, &effect);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         target->Drop(data.Get(), 0, {0, 0}, &effect);
         handOvers.push_back(MillisecondsSince(start));
     }
