@@ -83,6 +83,68 @@ TEST(ViewerIndex, FindsLinesEndedByCrLfOnlyAndCountsTheirLengths)
     }
 }
 
+// The index of the bytes as read one at a time: line starts and lengths.
+void IndexByteByByte(const std::string& bytes, std::vector<uint64_t>& starts, Histogram& histogram)
+{
+    starts = {0};
+    uint64_t start = 0;
+    for (size_t i = 1; i < bytes.size(); ++i) {
+        if (bytes[i - 1] != '\r' || bytes[i] != '\n') continue;
+        starts.push_back(i + 1);
+        ++histogram[i + 1 - start - 2];
+        start = i + 1;
+    }
+    if (start < bytes.size()) {
+        starts.push_back(bytes.size());
+        ++histogram[bytes.size() - start];
+    }
+}
+
+TEST(ViewerIndex, AgreesWithAByteByByteReadingAcrossPiecesAndLengths)
+{
+    const size_t piece = 256000;   // the size the indexer reads at once
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    // CR LF at each position around the end of the first piece, each in a file of its own.
+    std::vector<Case> cases;
+    for (size_t cr = piece - 66; cr <= piece + 1; ++cr) {
+        std::string bytes = std::string(cr, 'a') + "\r\n" + std::string(70, 'b') + "\r\nc";
+        cases.push_back({"CR LF around a piece's end", bytes});
+    }
+    // Lengths on both sides of where the counts move from an array to a map, and distances
+    // between line starts past what the table keeps in short form.
+    std::string lengths;
+    for (size_t length : {65534, 65535, 65536, 65537, 70000, 65535, 0, 65533, 200000, 3})
+        lengths += std::string(length, 'l') + "\r\n";
+    cases.push_back({"lengths around 64 KB", lengths});
+    // A lone CR or LF before, after and between CR LFs, at every alignment, over several pieces.
+    std::string mixed;
+    uint64_t seed = 99;
+    while (mixed.size() < 3 * piece + 1000) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const unsigned kind = (seed >> 59) & 31;
+        mixed += kind < 2 ? "\r" : kind < 4 ? "\n" : kind < 12 ? "\r\n" : kind < 13 ? "\r\r\n\n" : std::string((seed >> 33) % 140, 'm');
+    }
+    cases.push_back({"lone CRs and LFs among CR LFs", mixed});
+    cases.push_back({"ends with a CR", mixed + "\r"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << c.bytes.size() << " bytes");
+        std::vector<uint64_t> starts;
+        Histogram histogram;
+        IndexByteByByte(c.bytes, starts, histogram);
+        IndexedFile file(c.bytes);
+        ASSERT_EQ(starts, LineStarts(*file.index));
+        EXPECT_EQ(histogram, file.index->Histogram());
+        for (uint64_t columns : {1, 7, 80, 70000}) {
+            uint64_t rows = 0;
+            for (const auto& entry : histogram) rows += (entry.first > 0 ? (entry.first - 1) / columns + 1 : 1) * entry.second;
+            EXPECT_EQ(rows, file.index->RowCount(columns)) << columns << " columns";
+        }
+    }
+}
+
 TEST(ViewerIndex, CountsRowsFromTheHistogramAtAnyWidth)
 {
     struct Case {

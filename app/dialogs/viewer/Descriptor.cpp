@@ -27,6 +27,36 @@ void OffsetTable::PushBack(uint64_t value)
     ++size_;
 }
 
+void OffsetTable::Append(uint64_t base, const uint32_t* offsets, size_t count)
+{
+    size_t i = 0;
+    while (i < count) {
+        const size_t position = size_ & kBlockMask;
+        if (position == 0) {   // a new block, perhaps a new chunk
+            PushBack(base + offsets[i++]);
+            continue;
+        }
+        // The rest of the block in one run, without looking for its place again.
+        uint16_t* const slots = chunks_.back()[(size_ >> kBlockShift) & (kChunkSize - 1)].distances + (position - 1);
+        const size_t run = std::min(kBlockSize - position, count - i);
+        uint64_t previous = back_;
+        for (size_t k = 0; k < run; ++k) {
+            const uint64_t value = base + offsets[i + k];
+            const uint64_t distance = value - previous;
+            if (distance < kFar) {
+                slots[k] = static_cast<uint16_t>(distance);
+            } else {
+                slots[k] = kFar;
+                far_[size_ + k] = value;
+            }
+            previous = value;
+        }
+        back_ = previous;
+        size_ += run;
+        i += run;
+    }
+}
+
 uint64_t OffsetTable::ValueIn(size_t block, size_t position) const
 {
     const Block& entries = BlockAt(block);
@@ -80,64 +110,50 @@ size_t OffsetTable::MemoryBytes() const
            far_.size() * perFarEntry;
 }
 
-// LineBatch -----------------------------------------------------------------------------------
+// LengthHistogram -----------------------------------------------------------------------------
 
-LineBatch::LineBatch() : smallCounts_(kSmallLengths, 0) {}
-
-void LineBatch::Count(uint64_t length)
+void LengthHistogram::AddRare(uint64_t length)
 {
-    if (length < kSmallLengths) {
-        if (smallCounts_[length]++ == 0) touched_.push_back(static_cast<uint32_t>(length));
+    if (length < kFlatLengths) {
+        flat_.resize(std::min<size_t>(kFlatLengths, std::max<size_t>(size_t(length) + 1, 2 * flat_.size())), 0);
+        ++flat_[length];
     } else {
-        ++largeCounts_[length];
+        ++long_[length];
     }
 }
 
-void LineBatch::AddLine(uint64_t endOffset, uint64_t length)
+size_t LengthHistogram::MemoryBytes() const
 {
-    ends_.push_back(endOffset);
-    Count(length);
-}
-
-void LineBatch::AddFinalLine(uint64_t endOffset, uint64_t length)
-{
-    ends_.push_back(endOffset);
-    Count(length);
-    final_ = true;
-}
-
-void LineBatch::Clear()
-{
-    ends_.clear();
-    for (uint32_t length : touched_) smallCounts_[length] = 0;
-    touched_.clear();
-    largeCounts_.clear();
-    final_ = false;
+    // A map entry: the two values and the tree node's three links and colour.
+    const size_t perEntry = 2 * sizeof(uint64_t) + 4 * sizeof(void*);
+    return flat_.capacity() * sizeof(flat_[0]) + long_.size() * perEntry;
 }
 
 // Descriptor ----------------------------------------------------------------------------------
 
 Descriptor::Descriptor() { starts_.PushBack(0); }
 
-void Descriptor::Count(uint64_t length, uint64_t lines) { histogram_[length] += lines; }
-
 void Descriptor::AddLine(uint64_t byteCount, bool final)
 {
     if (byteCount == 0) return;
     std::lock_guard<std::recursive_mutex> lock(lock_);
     starts_.PushBack(starts_.Back() + byteCount);
-    Count(final ? byteCount : byteCount - 2, 1);
+    histogram_.Add(final ? byteCount : byteCount - 2);
     lastIsFinal_ = final;
 }
 
-void Descriptor::AddLines(const LineBatch& batch)
+void Descriptor::AddLines(uint64_t pieceStart, const uint32_t* ends, size_t count)
 {
-    if (batch.Empty()) return;
+    if (count == 0) return;
     std::lock_guard<std::recursive_mutex> lock(lock_);
-    for (uint64_t end : batch.ends_) starts_.PushBack(end);
-    for (uint32_t length : batch.touched_) Count(length, batch.smallCounts_[length]);
-    for (const auto& entry : batch.largeCounts_) Count(entry.first, entry.second);
-    lastIsFinal_ = batch.final_;
+    uint64_t previous = starts_.Back();
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t end = pieceStart + ends[i];
+        histogram_.Add(end - previous - 2);
+        previous = end;
+    }
+    starts_.Append(pieceStart, ends, count);
+    lastIsFinal_ = false;
 }
 
 uint64_t Descriptor::LineCount() const
@@ -169,7 +185,9 @@ uint64_t Descriptor::LineStart(uint64_t index) const
 std::map<uint64_t, uint64_t> Descriptor::Histogram() const
 {
     std::lock_guard<std::recursive_mutex> lock(lock_);
-    return histogram_;
+    std::map<uint64_t, uint64_t> histogram;
+    histogram_.ForEach([&](uint64_t length, uint64_t lines) { histogram.emplace_hint(histogram.end(), length, lines); });
+    return histogram;
 }
 
 uint64_t Descriptor::ContentEnd(uint64_t index) const
@@ -184,7 +202,7 @@ uint64_t Descriptor::RowCount(uint64_t columns) const
     const uint64_t w = std::max<uint64_t>(columns, 1);
     std::lock_guard<std::recursive_mutex> lock(lock_);
     uint64_t rows = 0;
-    for (const auto& entry : histogram_) rows += (entry.first > 0 ? (entry.first - 1) / w + 1 : 1) * entry.second;
+    histogram_.ForEach([&](uint64_t length, uint64_t lines) { rows += (length > 0 ? (length - 1) / w + 1 : 1) * lines; });
     return rows;
 }
 
@@ -251,9 +269,7 @@ uint64_t Descriptor::RowOfPosition(uint64_t position, uint64_t columns) const
 size_t Descriptor::MemoryBytes() const
 {
     std::lock_guard<std::recursive_mutex> lock(lock_);
-    // A map entry: the two values and the tree node's three links and colour.
-    const size_t perEntry = 2 * sizeof(uint64_t) + 4 * sizeof(void*);
-    return starts_.MemoryBytes() + histogram_.size() * perEntry;
+    return starts_.MemoryBytes() + histogram_.MemoryBytes();
 }
 
 } // namespace viewer

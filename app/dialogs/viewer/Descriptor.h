@@ -27,6 +27,8 @@ namespace viewer {
 class OffsetTable {
 public:
     void PushBack(uint64_t value);
+    // Appends base + offsets[i] for each of the count offsets, at once.
+    void Append(uint64_t base, const uint32_t* offsets, size_t count);
     uint64_t operator[](size_t index) const;
     size_t Size() const { return size_; }
     uint64_t Back() const { return back_; }
@@ -55,28 +57,36 @@ private:
     uint64_t back_ = 0;
 };
 
-// Lines found by the indexer since it last handed them over: the offsets just after their
-// ends and their lengths.
-class LineBatch {
+// How many lines have each content length. Lengths below 64 KB are counted in a flat array,
+// grown to the longest such length seen, so that counting a line is one increment; the longer
+// ones, each worth a map entry's cost for the bytes it spans, go to a map.
+class LengthHistogram {
 public:
-    LineBatch();
-    // A line that ends with CR LF; length without its line end.
-    void AddLine(uint64_t endOffset, uint64_t length);
-    // The file's last line, which has no line end.
-    void AddFinalLine(uint64_t endOffset, uint64_t length);
-    bool Empty() const { return ends_.empty(); }
-    void Clear();
+    void Add(uint64_t length)
+    {
+        if (length < flat_.size()) {
+            ++flat_[length];
+        } else {
+            AddRare(length);
+        }
+    }
+    // Calls visit(length, lines) for every length counted, the shortest first.
+    template <class Visit>
+    void ForEach(Visit visit) const
+    {
+        for (size_t length = 0; length < flat_.size(); ++length) {
+            if (flat_[length] != 0) visit(uint64_t(length), flat_[length]);
+        }
+        for (const auto& entry : long_) visit(entry.first, entry.second);
+    }
+    size_t MemoryBytes() const;
 
 private:
-    friend class Descriptor;
-    static const size_t kSmallLengths = 4096;
-    void Count(uint64_t length);
+    static const size_t kFlatLengths = 65536;
+    void AddRare(uint64_t length);
 
-    std::vector<uint64_t> ends_;
-    std::vector<uint32_t> smallCounts_;          // by length, for lengths below kSmallLengths
-    std::vector<uint32_t> touched_;              // the lengths counted in smallCounts_
-    std::map<uint64_t, uint64_t> largeCounts_;
-    bool final_ = false;
+    std::vector<uint64_t> flat_;             // by length, for lengths below its size
+    std::map<uint64_t, uint64_t> long_;      // lengths of kFlatLengths and more
 };
 
 class Descriptor {
@@ -88,8 +98,9 @@ public:
     // One line of byteCount bytes, its CR LF included unless it is the final one; a byte count
     // of 0 adds nothing.
     void AddLine(uint64_t byteCount, bool final);
-    // The lines of a batch, at once.
-    void AddLines(const LineBatch& batch);
+    // Lines that end with CR LF, at once: each ends at pieceStart + ends[i] (just after its LF),
+    // in ascending order.
+    void AddLines(uint64_t pieceStart, const uint32_t* ends, size_t count);
 
     uint64_t LineCount() const;
     // The offset just after the last indexed line: the end of the indexed text.
@@ -119,11 +130,9 @@ public:
 private:
     // The content end of line index (its CR LF excluded).
     uint64_t ContentEnd(uint64_t index) const;
-    void Count(uint64_t length, uint64_t lines);
-
     mutable std::recursive_mutex lock_;
     OffsetTable starts_;                      // starts with 0; each line appends its end
-    std::map<uint64_t, uint64_t> histogram_;  // content length -> number of lines
+    LengthHistogram histogram_;
     bool lastIsFinal_ = false;                // the last indexed line ends the file without CR LF
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> indexing_{false};

@@ -31,39 +31,37 @@ private:
     Descriptor& index_;
 };
 
-// Calls found(i) for every CR at i that is followed by an LF within the piece, in order.
-// Sixteen bytes are compared at once, and a stretch of 64 without a CR is passed in one test.
-template <class Found>
-void ForEachCrLf(const char* piece, size_t length, Found found)
+// Writes, in order, the offset just after each CR LF that lies wholly within the piece, and
+// returns how many it wrote: at most one for every two bytes. Sixteen bytes are compared at
+// once, and a stretch of 64 without a CR is passed in one test; where there is one, each CR of
+// the stretch is written and the count moves on only if an LF follows, so that a line costs no
+// more branches than the search itself.
+size_t FindLineEnds(const char* piece, size_t length, uint32_t* ends)
 {
     const __m128i cr = _mm_set1_epi8('\r');
-    auto crMask = [&](size_t at) {
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(piece + at)), cr)));
-    };
-    auto report = [&](size_t base, unsigned mask) {
-        while (mask != 0) {
-            const size_t at = base + static_cast<size_t>(__builtin_ctz(mask));
-            mask &= mask - 1;
-            if (at + 1 < length && piece[at + 1] == '\n') found(at);
-        }
-    };
+    auto bits = [](__m128i matches) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(matches))); };
+    size_t count = 0;
     size_t i = 0;
-    for (; i + 64 <= length; i += 64) {
+    // The byte after each CR of a stretch is still in the piece: the last stretch is left to the
+    // byte loop below.
+    for (; i + 64 < length; i += 64) {
         const __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(piece + i)), cr);
         const __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(piece + i + 16)), cr);
         const __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(piece + i + 32)), cr);
         const __m128i d = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(piece + i + 48)), cr);
         if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) continue;
-        report(i, static_cast<unsigned>(_mm_movemask_epi8(a)));
-        report(i + 16, static_cast<unsigned>(_mm_movemask_epi8(b)));
-        report(i + 32, static_cast<unsigned>(_mm_movemask_epi8(c)));
-        report(i + 48, static_cast<unsigned>(_mm_movemask_epi8(d)));
+        uint64_t mask = bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
+        do {
+            const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
+            mask &= mask - 1;
+            ends[count] = static_cast<uint32_t>(at + 2);
+            count += piece[at + 1] == '\n';
+        } while (mask != 0);
     }
-    for (; i + 16 <= length; i += 16) report(i, crMask(i));
-    for (; i < length; ++i) {
-        if (piece[i] == '\r' && i + 1 < length && piece[i + 1] == '\n') found(i);
+    for (; i + 1 < length; ++i) {
+        if (piece[i] == '\r' && piece[i + 1] == '\n') ends[count++] = static_cast<uint32_t>(i + 2);
     }
+    return count;
 }
 
 } // namespace
@@ -82,7 +80,9 @@ void FileReader<char>::BuildIndex()
                                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!input.Valid()) throw file_management_error(::GetLastError());
     std::unique_ptr<char[]> buffer(new char[kPieceSize]);
-    LineBatch batch;
+    // A piece's line ends: at most one for every two of its bytes, and one more whose CR ended
+    // the piece before.
+    std::unique_ptr<uint32_t[]> ends(new uint32_t[kPieceSize / 2 + 1]);
     uint64_t lineStart = 0;
     bool lastWasCr = false;   // the byte before the next piece is a CR
     uint64_t offset = 0;
@@ -92,25 +92,18 @@ void FileReader<char>::BuildIndex()
         if (!::ReadFile(input.Get(), buffer.get(), wanted, &length, nullptr)) throw file_management_error(::GetLastError());
         if (length == 0) break;   // the file became shorter: index what there was
         const char* const piece = buffer.get();
-        if (lastWasCr && piece[0] == '\n') {
-            batch.AddLine(offset + 1, offset + 1 - lineStart - 2);
-            lineStart = offset + 1;
+        size_t count = 0;
+        if (lastWasCr && piece[0] == '\n') ends[count++] = 1;
+        count += FindLineEnds(piece, length, ends.get() + count);
+        if (count > 0) {
+            descriptor_->AddLines(offset, ends.get(), count);
+            lineStart = offset + ends[count - 1];
         }
-        ForEachCrLf(piece, length, [&](size_t at) {
-            const uint64_t lineEnd = offset + at + 2;
-            batch.AddLine(lineEnd, lineEnd - lineStart - 2);
-            lineStart = lineEnd;
-        });
         lastWasCr = piece[length - 1] == '\r';
         offset += length;
-        descriptor_->AddLines(batch);
-        batch.Clear();
         if (offset < n && descriptor_->IsStopRequested()) return;
     }
-    if (lineStart < offset) {
-        batch.AddFinalLine(offset, offset - lineStart);
-        descriptor_->AddLines(batch);
-    }
+    if (lineStart < offset) descriptor_->AddLine(offset - lineStart, true);
 }
 
 std::wstring FileReader<char>::Widen(uint64_t from, uint64_t to)
