@@ -267,26 +267,45 @@ TEST(ViewerIndex, TheRowOfAPositionIsTheRowThatHoldsIt)
 
 TEST(ViewerIndex, TheOffsetTableKeepsEveryOffsetAndFindsTheFirstGreater)
 {
-    // Distances of every size: short lines, lines of 64 KB and more, and gaps beyond 4 GB.
+    // Distances of every size: short lines, around a byte's and two bytes' range, lines of 64 KB
+    // and more, around 4 GB and beyond.
     std::vector<uint64_t> offsets{0};
     uint64_t seed = 12345;
     for (int i = 0; i < 5000; ++i) {
         seed = seed * 6364136223846793005ull + 1442695040888963407ull;
         const unsigned kind = (seed >> 60) & 15;
-        const uint64_t step = kind == 0 ? 0xFFFF + (seed >> 40) % 3 - 1    // around the largest short distance
+        const uint64_t around = (seed >> 40) % 3 - 1;
+        const uint64_t step = kind == 0 ? 0xFFFF + around                         // around 64 KB
                               : kind == 1 ? (uint64_t(5) << 30) + (seed >> 50)  // beyond 4 GB
-                              : kind == 2 ? 0 : (seed >> 33) % 300 + 2;
+                              : kind == 2 ? 0
+                              : kind == 3 ? 0xFF + around                        // around a byte's range
+                              : kind == 4 ? 0xFFFFFFFFull + around               // around 4 GB
+                              : (seed >> 33) % 300 + 2;
         offsets.push_back(offsets.back() + step);
     }
-    viewer::OffsetTable table;
-    for (uint64_t offset : offsets) table.PushBack(offset);
-    ASSERT_EQ(offsets.size(), table.Size());
-    EXPECT_EQ(offsets.back(), table.Back());
-    for (size_t i = 0; i < offsets.size(); ++i) {
-        ASSERT_EQ(offsets[i], table[i]) << i;
-        for (uint64_t probe : {offsets[i], offsets[i] + 1, offsets[i] - (offsets[i] > 0 ? 1 : 0)}) {
-            const size_t expected = std::upper_bound(offsets.begin(), offsets.end(), probe) - offsets.begin();
-            ASSERT_EQ(expected, table.UpperBound(probe)) << probe;
+    // One by one, and in runs as a piece's lines are appended: up to 100 offsets within 4 GB
+    // of the run's base.
+    viewer::OffsetTable single;
+    for (uint64_t offset : offsets) single.PushBack(offset);
+    viewer::OffsetTable runs;
+    for (size_t from = 0; from < offsets.size();) {
+        std::vector<uint32_t> run;
+        size_t to = from;
+        while (to < offsets.size() && to - from < 100 && offsets[to] - offsets[from] <= 0xFFFFFFFFull)
+            run.push_back(static_cast<uint32_t>(offsets[to++] - offsets[from]));
+        runs.Append(offsets[from], run.data(), run.size());
+        from = to;
+    }
+    for (const viewer::OffsetTable* table : {&single, &runs}) {
+        SCOPED_TRACE(table == &single ? "one by one" : "in runs");
+        ASSERT_EQ(offsets.size(), table->Size());
+        EXPECT_EQ(offsets.back(), table->Back());
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            ASSERT_EQ(offsets[i], (*table)[i]) << i;
+            for (uint64_t probe : {offsets[i], offsets[i] + 1, offsets[i] - (offsets[i] > 0 ? 1 : 0)}) {
+                const size_t expected = std::upper_bound(offsets.begin(), offsets.end(), probe) - offsets.begin();
+                ASSERT_EQ(expected, table->UpperBound(probe)) << probe;
+            }
         }
     }
     EXPECT_EQ(0u, viewer::OffsetTable().UpperBound(7));
@@ -299,8 +318,9 @@ TEST(ViewerIndex, CostsFarLessThanEightBytesALineAndGrowsWithoutCopying)
     for (uint64_t line = 0; line < lines; ++line) index.AddLine(line % 50 + 2, false);
     EXPECT_EQ(lines, index.LineCount());
     EXPECT_EQ(50u, index.Histogram().size());
-    // About two bytes a line start, in allocations of 32768: one at most stands partly unused.
-    EXPECT_LE(index.MemoryBytes(), 2.2 * (lines + 32768) + 50 * 64 + 64);
+    // A byte and a quarter a line start of these short lines, in allocations of 32768: one at
+    // most stands partly unused.
+    EXPECT_LE(index.MemoryBytes(), 1.3 * (lines + 32768) + 50 * 64 + 64);
     EXPECT_EQ(uint64_t(0), index.LineStart(0));
     EXPECT_EQ(index.LineStart(lines - 1) + (lines - 1) % 50 + 2, index.End());
 }

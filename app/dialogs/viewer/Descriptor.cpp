@@ -6,25 +6,29 @@ namespace viewer {
 
 // OffsetTable ---------------------------------------------------------------------------------
 
+void OffsetTable::StartBlock(uint64_t value)
+{
+    const size_t block = size_ >> kBlockShift;
+    if ((block & (kChunkSize - 1)) == 0) chunks_.emplace_back(new Block[kChunkSize]);
+    Block& entries = chunks_.back()[block & (kChunkSize - 1)];
+    entries.first = value;
+    entries.firstWide = static_cast<uint32_t>(wide_.size());
+}
+
+void OffsetTable::AddWide(size_t index, uint64_t value, uint64_t distance)
+{
+    if (distance < kFar) {
+        wide_.push_back(static_cast<uint32_t>(distance));
+    } else {
+        wide_.push_back(kFar);
+        far_[index] = value;
+    }
+}
+
 void OffsetTable::PushBack(uint64_t value)
 {
-    const size_t position = size_ & kBlockMask;
-    const size_t block = size_ >> kBlockShift;
-    if (position == 0) {
-        if ((block & (kChunkSize - 1)) == 0) chunks_.emplace_back(new Block[kChunkSize]);
-        chunks_.back()[block & (kChunkSize - 1)].first = value;
-    } else {
-        const uint64_t distance = value - back_;
-        uint16_t& slot = chunks_.back()[block & (kChunkSize - 1)].distances[position - 1];
-        if (distance < kFar) {
-            slot = static_cast<uint16_t>(distance);
-        } else {
-            slot = kFar;
-            far_[size_] = value;
-        }
-    }
-    back_ = value;
-    ++size_;
+    const uint32_t none = 0;
+    Append(value, &none, 1);
 }
 
 void OffsetTable::Append(uint64_t base, const uint32_t* offsets, size_t count)
@@ -32,22 +36,25 @@ void OffsetTable::Append(uint64_t base, const uint32_t* offsets, size_t count)
     size_t i = 0;
     while (i < count) {
         const size_t position = size_ & kBlockMask;
-        if (position == 0) {   // a new block, perhaps a new chunk
-            PushBack(base + offsets[i++]);
+        if (position == 0) {
+            back_ = base + offsets[i];
+            StartBlock(back_);
+            ++size_;
+            ++i;
             continue;
         }
         // The rest of the block in one run, without looking for its place again.
-        uint16_t* const slots = chunks_.back()[(size_ >> kBlockShift) & (kChunkSize - 1)].distances + (position - 1);
+        uint8_t* const slots = chunks_.back()[(size_ >> kBlockShift) & (kChunkSize - 1)].distances + (position - 1);
         const size_t run = std::min(kBlockSize - position, count - i);
         uint64_t previous = back_;
         for (size_t k = 0; k < run; ++k) {
             const uint64_t value = base + offsets[i + k];
             const uint64_t distance = value - previous;
-            if (distance < kFar) {
-                slots[k] = static_cast<uint16_t>(distance);
+            if (distance < kWide) {
+                slots[k] = static_cast<uint8_t>(distance);
             } else {
-                slots[k] = kFar;
-                far_[size_ + k] = value;
+                slots[k] = kWide;
+                AddWide(size_ + k, value, distance);
             }
             previous = value;
         }
@@ -61,10 +68,9 @@ uint64_t OffsetTable::ValueIn(size_t block, size_t position) const
 {
     const Block& entries = BlockAt(block);
     uint64_t value = entries.first;
-    for (size_t i = 0; i < position; ++i) {
-        const uint16_t distance = entries.distances[i];
-        value = distance != kFar ? value + distance : far_.at((block << kBlockShift) + i + 1);
-    }
+    size_t wide = entries.firstWide;
+    const size_t begin = block << kBlockShift;
+    for (size_t i = 0; i < position; ++i) value = Step(value, entries.distances[i], wide, begin + i + 1);
     return value;
 }
 
@@ -94,9 +100,9 @@ size_t OffsetTable::UpperBound(uint64_t value) const
     const size_t begin = block << kBlockShift;
     const size_t end = std::min(size_, begin + kBlockSize);
     uint64_t current = entries.first;
+    size_t wide = entries.firstWide;
     for (size_t index = begin + 1; index < end; ++index) {
-        const uint16_t distance = entries.distances[index - begin - 1];
-        current = distance != kFar ? current + distance : far_.at(index);
+        current = Step(current, entries.distances[index - begin - 1], wide, index);
         if (current > value) return index;
     }
     return end;
@@ -107,7 +113,7 @@ size_t OffsetTable::MemoryBytes() const
     // A map entry: the key and value and the tree node's three links and colour.
     const size_t perFarEntry = sizeof(size_t) + sizeof(uint64_t) + 4 * sizeof(void*);
     return chunks_.size() * kChunkSize * sizeof(Block) + chunks_.capacity() * sizeof(chunks_[0]) +
-           far_.size() * perFarEntry;
+           wide_.capacity() * sizeof(wide_[0]) + far_.size() * perFarEntry;
 }
 
 // LengthHistogram -----------------------------------------------------------------------------

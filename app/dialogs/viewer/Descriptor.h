@@ -21,9 +21,10 @@
 namespace viewer {
 
 // Ascending offsets, kept small: in blocks of 64, the first offset of a block whole and each
-// further one as its 16-bit distance from the one before (a distance of 64 KB or more is kept
-// aside). Lines are mostly short, so an offset costs a little more than two bytes, and growing
-// never copies what the table holds.
+// further one as its distance from the one before in a byte. A distance of 255 or more is
+// marked in its byte and kept in a list of wide distances, where each block knows its first
+// one, and a distance of 4 GB or more is kept aside. Lines are mostly short, so an offset costs
+// little more than a byte, and growing never copies the blocks.
 class OffsetTable {
 public:
     void PushBack(uint64_t value);
@@ -42,16 +43,31 @@ private:
     static const size_t kBlockMask = kBlockSize - 1;
     static const size_t kChunkShift = 9;   // blocks in one allocation
     static const size_t kChunkSize = size_t(1) << kChunkShift;
-    static const uint16_t kFar = 0xFFFF;
+    static constexpr uint8_t kWide = 0xFF;
+    static constexpr uint32_t kFar = 0xFFFFFFFF;
     struct Block {
         uint64_t first;
-        uint16_t distances[kBlockSize - 1];
+        uint32_t firstWide;                   // the index in wide_ of the block's first wide distance
+        uint8_t distances[kBlockSize - 1];    // kWide: the next wide distance
     };
     const Block& BlockAt(size_t block) const { return chunks_[block >> kChunkShift][block & (kChunkSize - 1)]; }
+    // Starts a block at value, and a chunk when the last one is full.
+    void StartBlock(uint64_t value);
+    // Keeps the distance of entry index, of the given value, in its wide form.
+    void AddWide(size_t index, uint64_t value, uint64_t distance);
+    // The entry after one of the given value, whose distance byte is distance, taking the next
+    // wide distance at wide when it is one.
+    uint64_t Step(uint64_t value, uint8_t distance, size_t& wide, size_t index) const
+    {
+        if (distance != kWide) return value + distance;
+        const uint32_t stored = wide_[wide++];
+        return stored != kFar ? value + stored : far_.at(index);
+    }
     // The value at position within the block, walking its distances.
     uint64_t ValueIn(size_t block, size_t position) const;
 
     std::vector<std::unique_ptr<Block[]>> chunks_;
+    std::vector<uint32_t> wide_;
     std::map<size_t, uint64_t> far_;   // by index
     size_t size_ = 0;
     uint64_t back_ = 0;
