@@ -12,7 +12,7 @@ void OffsetTable::StartBlock(uint64_t value)
     if ((block & (kChunkSize - 1)) == 0) chunks_.emplace_back(new Block[kChunkSize]);
     Block& entries = chunks_.back()[block & (kChunkSize - 1)];
     entries.first = value;
-    entries.firstWide = static_cast<uint32_t>(wide_.size());
+    entries.firstWide = wide_.size();
 }
 
 void OffsetTable::AddWide(size_t index, uint64_t value, uint64_t distance)
@@ -68,7 +68,7 @@ uint64_t OffsetTable::ValueIn(size_t block, size_t position) const
 {
     const Block& entries = BlockAt(block);
     uint64_t value = entries.first;
-    size_t wide = entries.firstWide;
+    size_t wide = static_cast<size_t>(entries.firstWide);
     const size_t begin = block << kBlockShift;
     for (size_t i = 0; i < position; ++i) value = Step(value, entries.distances[i], wide, begin + i + 1);
     return value;
@@ -100,7 +100,7 @@ size_t OffsetTable::UpperBound(uint64_t value) const
     const size_t begin = block << kBlockShift;
     const size_t end = std::min(size_, begin + kBlockSize);
     uint64_t current = entries.first;
-    size_t wide = entries.firstWide;
+    size_t wide = static_cast<size_t>(entries.firstWide);
     for (size_t index = begin + 1; index < end; ++index) {
         current = Step(current, entries.distances[index - begin - 1], wide, index);
         if (current > value) return index;

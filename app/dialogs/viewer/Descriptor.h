@@ -47,7 +47,7 @@ private:
     static constexpr uint32_t kFar = 0xFFFFFFFF;
     struct Block {
         uint64_t first;
-        uint32_t firstWide;                   // the index in wide_ of the block's first wide distance
+        uint64_t firstWide;                   // the index in wide_ of the block's first wide distance
         uint8_t distances[kBlockSize - 1];    // kWide: the next wide distance
     };
     const Block& BlockAt(size_t block) const { return chunks_[block >> kChunkShift][block & (kChunkSize - 1)]; }
