@@ -157,14 +157,16 @@ int wmain(int argc, wchar_t** argv)
     // "Select all": the time until the window answers again, the list repainted.
     start = Now();
     view->OnSelectAll();
+    const double stateChanged = MillisecondsSince(start);
     Pump();
     ::UpdateWindow(list);
     DWORD_PTR answer = 0;
     ::SendMessageTimeoutW(list, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &answer);
     const double selectAll = MillisecondsSince(start);
     const int selected = static_cast<int>(::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0));
-    wprintf(L"select all: %.1f ms for %d rows, %d selected (goal <= %.0f ms: %ls)\n", selectAll, rows, selected,
-            kSelectAllGoalMs, Verdict(selectAll <= kSelectAllGoalMs && selected == rows));
+    wprintf(L"select all: %.1f ms for %d rows, %d selected (goal <= %.0f ms: %ls): the rows' states %.1f ms, the"
+            L" repaint and the rest of the queue %.1f ms\n", selectAll, rows, selected, kSelectAllGoalMs,
+            Verdict(selectAll <= kSelectAllGoalMs && selected == rows), stateChanged, selectAll - stateChanged);
     wprintf(L"slowest-share %.4f select-all-ms %.2f\n", slowest / listing, selectAll);
     frame.DestroyWindow();
     return 0;
