@@ -1,7 +1,7 @@
 #include "ContextMenu.h"
 
-#include "PathUtils.h"
 #include "ArchiveNameProposals.h"
+#include "PathUtils.h"
 #include "ResourceProvider.h"
 #include "resource.h"
 

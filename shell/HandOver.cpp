@@ -1,8 +1,7 @@
 #include "HandOver.h"
 
-#include "ShellToProgram.h"
-
 #include "ListDocument.h"
+#include "ShellToProgram.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 

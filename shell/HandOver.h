@@ -8,7 +8,6 @@
 
 namespace ravoshell {
 
-
 // How long one window may take to answer; a window that does not answer in time does not accept.
 const UINT kHandOverTimeoutMs = 2000;
 

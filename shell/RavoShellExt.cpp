@@ -1,7 +1,7 @@
 #include "RavoShellExt.h"
 
-#include "GuardedCall.h"
 #include "DataObjectPaths.h"
+#include "GuardedCall.h"
 #include "ResourceProvider.h"
 
 #include <exception>

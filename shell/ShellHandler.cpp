@@ -1,11 +1,11 @@
 #include "ShellHandler.h"
 
-#include "ShellToProgram.h"
 #include "Handles.h"
 #include "HandOver.h"
 #include "ListDocument.h"
 #include "ProgramLauncher.h"
 #include "ResourceProvider.h"
+#include "ShellToProgram.h"
 
 #include <boost/filesystem/path.hpp>
 #include <boost/format.hpp>
@@ -85,8 +85,8 @@ void ShellHandler::RunCommandWithList(const wchar_t* word, int show)
 }
 
 void ShellHandler::AddFile() { RunCommandWithList(kWordAddFile, SW_SHOWNORMAL); }
-void ShellHandler::AddSpecFileName() { RunCommandWithList(kAddToNamedZipWord, SW_HIDE); }
-void ShellHandler::AddSpecFileEmail() { RunCommandWithList(kAddToNamedZipAndMailWord, SW_HIDE); }
+void ShellHandler::AddSpecFileName() { RunCommandWithList(kWordAddToNamedZip, SW_HIDE); }
+void ShellHandler::AddSpecFileEmail() { RunCommandWithList(kWordAddToNamedZipAndMail, SW_HIDE); }
 void ShellHandler::ExtractArchive() { RunCommandWithList(kWordExtractArchive, SW_HIDE); }
 void ShellHandler::ExtractHere() { RunCommandWithList(kWordExtractHere, SW_HIDE); }
 void ShellHandler::ExtractToFolder() { RunCommandWithList(kWordExtractToFolder, SW_HIDE); }

@@ -1,14 +1,12 @@
 #include "CommandLineOptions.h"
 
-
-
 const wchar_t kCommandLineCaption[] = L"Ravo command line options";
 
 const CommandLineOption kCommandLineOptions[] = {
     {kWordOpenArchive, L"", OptionKind::RequiredValue, L"Open archive", true},
     {kWordAddFile, L"", OptionKind::RequiredValue, L"Add to Zip file", true},
-    {kAddToNamedZipWord, L"", OptionKind::RequiredValue, L"Add to a Zip file named after the files", true},
-    {kAddToNamedZipAndMailWord, L"", OptionKind::RequiredValue, L"Add to a Zip file named after the files and mail it",
+    {kWordAddToNamedZip, L"", OptionKind::RequiredValue, L"Add to a Zip file named after the files", true},
+    {kWordAddToNamedZipAndMail, L"", OptionKind::RequiredValue, L"Add to a Zip file named after the files and mail it",
      true},
     {kWordShowSettings, L"", OptionKind::Switch, L"Show Settings dialog", true},
     {kWordExtractArchive, L"", OptionKind::RequiredValue, L"Extract archive", true},

@@ -23,7 +23,6 @@ struct CommandLineOption {
 extern const CommandLineOption kCommandLineOptions[];
 extern const size_t kCommandLineOptionCount;
 
-
 // The caption of the option descriptions.
 extern const wchar_t kCommandLineCaption[];
 

@@ -88,7 +88,7 @@ void CommandLineProcessor::OnCommand(const std::wstring& name, boost::any value)
 {
     const bool waitCursor = name != kWordShowSettings;
     // These run without the main window's lock: they never show the window.
-    if (name == kAddToNamedZipAndMailWord) return AddToNamedZipFileAndEmail(Text(value));
+    if (name == kWordAddToNamedZipAndMail) return AddToNamedZipFileAndEmail(Text(value));
     if (name == kWordExtractArchive) return ExtractArchive(Text(value));
     if (name == kWordExtractHere) return ExtractHere(Text(value));
     if (name == kWordExtractToFolder) return ExtractToFolder(Text(value));
@@ -97,7 +97,7 @@ void CommandLineProcessor::OnCommand(const std::wstring& name, boost::any value)
     MainWindowLock lock(waitCursor);
     if (name == kWordOpenArchive) OpenArchive(Text(value));
     else if (name == kWordAddFile) AddToZipFile(Text(value));
-    else if (name == kAddToNamedZipWord) AddToNamedZipFile(Text(value));
+    else if (name == kWordAddToNamedZip) AddToNamedZipFile(Text(value));
     else if (name == kWordShowSettings) ShowSettings();
     else if (name == kWordAddDropFiles) AddDropFiles(Text(value));
     else if (name == L"help" || name == L"how-to") ShowHelp();

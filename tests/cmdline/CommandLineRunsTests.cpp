@@ -2,10 +2,10 @@
 // real engine; what each run leaves on disk is checked with the Linux 7zz. Every row checks the
 // files, that its list file is gone, whether the main window was ever shown, that the program
 // ended by itself, and the exit code that tells a script whether it worked.
-#include "ShellToProgram.h"
 #include "PathUtils.h"
 #include "RunningProgram.h"
 #include "SettingsFolder.h"
+#include "ShellToProgram.h"
 #include "TestSupport.h"
 #include "resource.h"
 
@@ -425,7 +425,7 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
         {"the proposed-archive word makes the archive named after the folder",
          [](Bench& b) {
              b.WriteSources();
-             return L"--" + std::wstring(kAddToNamedZipWord) + L" " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\sub"}));
+             return L"--" + std::wstring(kWordAddToNamedZip) + L" " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\sub"}));
          },
          0, false,
          [](Bench& b) {
@@ -436,7 +436,7 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
          [](Bench& b) {
              b.WriteSources();
              b.Pack(L"src\\a.zip", "", "b.txt");
-             return L"--" + std::wstring(kAddToNamedZipWord) + L" " + Quoted(b.List({b / L"src\\a.txt"}));
+             return L"--" + std::wstring(kWordAddToNamedZip) + L" " + Quoted(b.List({b / L"src\\a.txt"}));
          },
          0, false, [](Bench& b) { EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"src\\a.zip")); }},
         {"extract-archive asks for the folder and extracts every archive there",
@@ -582,7 +582,7 @@ TEST_F(CommandLineRuns, AddSpecFileEmailMailsTheNewArchiveAndEnds)
     ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", (bench / L"mail.log").c_str());
     ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", (bench / L"kept").c_str());
     const std::wstring list = bench.List({bench / L"src\\a.txt", bench / L"src\\b.txt"});
-    const RunRecord run = RunToEnd(L"--" + std::wstring(kAddToNamedZipAndMailWord) + L" " + Quoted(list), {}, program);
+    const RunRecord run = RunToEnd(L"--" + std::wstring(kWordAddToNamedZipAndMail) + L" " + Quoted(list), {}, program);
     ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", nullptr);
     ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", nullptr);
 

@@ -168,7 +168,6 @@ std::wstring RunningProgram::MessageOf(HWND box)
     return message;
 }
 
-
 std::wstring RunningProgram::ClassName(HWND window)
 {
     wchar_t name[256] = L"";

@@ -4,10 +4,10 @@
 #include "ContextMenu.h"
 #include "HandOver.h"
 #include "ListDocument.h"
-#include "ShellToProgram.h"
 #include "ProgramLauncher.h"
 #include "ResourceProvider.h"
 #include "ShellTestSupport.h"
+#include "ShellToProgram.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -180,8 +180,8 @@ TEST(ProgramLaunch, EachCommandStartsTheProgramWithItsWordAndShowCommand)
         {&archive, 4, L"extract-tofolder-archive", true, SW_HIDE},
         {&archive, 5, L"show-settings", false, SW_SHOWNORMAL},
         {&files, 1, L"add-file", true, SW_SHOWNORMAL},
-        {&files, 2, kAddToNamedZipWord, true, SW_HIDE},
-        {&files, 3, kAddToNamedZipAndMailWord, true, SW_HIDE},
+        {&files, 2, kWordAddToNamedZip, true, SW_HIDE},
+        {&files, 3, kWordAddToNamedZipAndMail, true, SW_HIDE},
         {&archives, 7, L"extract-tohere-using-filenames-archive", true, SW_HIDE},
     };
     for (const auto& c : cases) {

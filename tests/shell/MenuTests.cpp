@@ -168,7 +168,7 @@ TEST(MenuOfASelection, WithoutTheEngineNoPathIsAnArchive)
 }
 
 // The names the menu announces, which Ravo.exe then gives the archive and the folder.
-TEST(ProposedNames, TheMenuAndTheProgramNameAlike)
+TEST(ProposedNames, TheArchiveAndTheFolderAreNamedAfterTheSelection)
 {
     const struct {
         std::vector<std::wstring> paths;

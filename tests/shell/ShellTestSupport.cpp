@@ -23,7 +23,6 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs)
     }
 }
 
-
 ShellLibrary::ShellLibrary() : module_(::LoadLibraryW((BinDir() + L"\\RavoShell.dll").c_str())) {}
 
 HRESULT ShellLibrary::GetClassObject(REFCLSID clsid, REFIID iid, void** object) const
