@@ -19,7 +19,9 @@ start_display() {
     fi
     n=$((n + 1))
   done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  # -noreset: the server never starts over when its last client leaves, which would refuse
+  # the connection of a program starting at that moment (Wine ends such a program silently).
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset </dev/null >/dev/null 2>&1 &
   echo $! > "$state/xvfb.pid"
   echo ":$n" > "$state/display"
   export RAVO_DISPLAY=":$n"
@@ -77,6 +79,7 @@ hold_desktop() {
     [ -e "$ready" ] && return 0
     sleep 0.05
   done
+  echo "wine-session: the desktop did not come up within 10 s; each program starts its own" >&2
 }
 
 case "$2" in
