@@ -6,7 +6,8 @@ export WINESERVER=/usr/lib/wine/wineserver64
 # Wine's own messages are off but for the errors that explain a program ending before its first
 # line (a display it could not open, a library it could not load, a process it could not start):
 # those end the program with exit code 1 and would otherwise leave nothing to read.
-export WINEDEBUG=-all,err+winediag,err+module,err+process
+# RAVO_WINEDEBUG replaces the choice (-all,err+all shows every error Wine reports).
+export WINEDEBUG=${RAVO_WINEDEBUG:--all,err+winediag,err+module,err+process}
 export WINEARCH=win64
 export WINEPREFIX="$RAVO_BUILD/wineprefix"
 # RAVO_DLL_OVERRIDES adds a test's own entries (a stand-in for a library Wine brings itself).

@@ -132,6 +132,8 @@ Answer TypeAndPressOk(int controlId, const std::wstring& text)
 
 struct RunRecord {
     bool ended = false;
+    // Why it did not end: it did not start, it still ran at the limit, or its end was not read.
+    std::string fault;
     DWORD exitCode = STILL_ACTIVE;
     bool windowShown = false;
     size_t answersGiven = 0;
@@ -145,7 +147,10 @@ RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers,
     ShownWatch shown;
     RunRecord record;
     RunningProgram program(commandLine, folder);
-    if (!program.Started()) return record;
+    if (!program.Started()) {
+        record.fault = "the program did not start: error " + std::to_string(program.StartError());
+        return record;
+    }
     HWND frame = nullptr;
     std::set<HWND> answered;
     const DWORD start = ::GetTickCount();
@@ -170,6 +175,13 @@ RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers,
     }
     record.exitCode = program.WaitForExit(0);
     record.ended = record.exitCode != STILL_ACTIVE;
+    if (!record.ended) {
+        const DWORD state = ::WaitForSingleObject(program.Handle(), 0);
+        record.fault = state == WAIT_TIMEOUT      ? "the program did not end by itself"
+                       : state == WAIT_OBJECT_0 ? "the program ended with the code that means it runs"
+                                                : "its end could not be waited for: error " +
+                                                      std::to_string(::GetLastError());
+    }
     DispatchWaitingMessages();
     record.windowShown = shown.Shown();
     return record;
@@ -499,7 +511,7 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
         Bench bench;
         const std::wstring commandLine = row.prepare(bench);
         const RunRecord run = RunToEnd(commandLine, bench.answers);
-        ASSERT_TRUE(run.ended) << "the program did not end by itself";
+        ASSERT_TRUE(run.ended) << run.fault;
         EXPECT_EQ(row.exitCode, run.exitCode);
         EXPECT_EQ(row.windowShown, run.windowShown);
         EXPECT_EQ(bench.answers.size(), run.answersGiven);
@@ -539,7 +551,7 @@ TEST_F(CommandLineRuns, ARunWithoutItsWindowLeavesThePlacementAndTheViewSettings
     bench.WriteSources();
     bench.answers.push_back(PressOkOnDialogWith(IDC_TEST_RESULTS_TEXT));
     const RunRecord run = RunToEnd(L"-et " + Quoted(bench.Pack(L"a.zip", "", "a.txt")), bench.answers);
-    ASSERT_TRUE(run.ended);
+    ASSERT_TRUE(run.ended) << run.fault;
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_FALSE(run.windowShown);
 
@@ -558,7 +570,7 @@ TEST_F(CommandLineRuns, APasswordTypedForEncryptedNamesServesTheItemsOfTheSameRu
     // A second question would be answered too, so that the run ends; it must not come.
     for (int asked = 0; asked < 2; ++asked) bench.answers.push_back(TypeAndPressOk(IDC_ENTER_PASSWORD_EDIT, L"secret"));
     const RunRecord run = RunToEnd(L"-ed " + Quoted(archive) + L" " + Quoted(bench / L"out"), bench.answers);
-    ASSERT_TRUE(run.ended);
+    ASSERT_TRUE(run.ended) << run.fault;
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_EQ(1u, run.answersGiven) << "the password was asked for once";
     EXPECT_EQ("alpha", bench.Read(L"out\\a.txt"));
@@ -586,7 +598,7 @@ TEST_F(CommandLineRuns, AddSpecFileEmailMailsTheNewArchiveAndEnds)
     ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", nullptr);
     ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", nullptr);
 
-    ASSERT_TRUE(run.ended);
+    ASSERT_TRUE(run.ended) << run.fault;
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_FALSE(run.windowShown);
     EXPECT_FALSE(bench.Exists(L"{list0}.tmp"));

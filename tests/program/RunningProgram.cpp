@@ -21,6 +21,8 @@ RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstri
         process_.Reset(info.hProcess);
         ::CloseHandle(info.hThread);
         processId_ = info.dwProcessId;
+    } else {
+        startError_ = ::GetLastError();
     }
 }
 

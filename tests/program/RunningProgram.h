@@ -24,6 +24,8 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool Started() const { return process_.Valid(); }
+    // Why the program did not start: the system's error code.
+    DWORD StartError() const { return startError_; }
     DWORD ProcessId() const { return processId_; }
     // Signalled when the program ends.
     HANDLE Handle() const { return process_.Get(); }
@@ -73,6 +75,7 @@ private:
 
     handles::KernelHandle process_;
     DWORD processId_ = 0;
+    DWORD startError_ = 0;
 };
 
 // A text of the program's resource library.
