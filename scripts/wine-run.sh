@@ -18,7 +18,8 @@ trap 'rm -f "$errors"' EXIT
 "$WINE" "$@" 2>"$errors"
 code=$?
 cat "$errors" >&2
-# Wine's own messages are off: a program that ends before it prints anything leaves only its
-# exit code to tell what happened (5 is an access violation, 3 an abort, 1 a test that failed).
+# A program that ends before it prints anything leaves its exit code and Wine's errors above to
+# tell what happened: 5 is an access violation, 3 an abort, 53 a library not found, 1 a test
+# that failed or a process Wine ended.
 [ $code -eq 0 ] || echo "wine-run: $(basename "$1") ended with exit code $code" >&2
 exit $code

@@ -82,7 +82,7 @@ TEST_F(CommandLineProgram, HelpShowsItsBoxOverTheHiddenWindowAndTheProgramCloses
 {
     for (const wchar_t* help : {L"--help", L"-h", L"/?"}) {
         RunningProgram program(help);
-        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
         HWND box = nullptr;
         ASSERT_TRUE(program.WaitUntil([&] { return (box = program.Dialog()) != nullptr; })) << Utf8(help);
         EXPECT_EQ(ResourceText(IDS_PROGRAM_NAME), RunningProgram::Text(box));
@@ -110,7 +110,7 @@ TEST_F(CommandLineProgram, EachErrorShowsItsMessageAndThenTheWindow)
     };
     for (const Case& c : cases) {
         RunningProgram program(c.arguments);
-        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
         ExpectMessageThenWindow(program, c.message, c.arguments);
     }
 }

@@ -123,7 +123,7 @@ protected:
     // Starts the program on the archive and waits until its list shows the entries.
     void Start(RunningProgram& program, int entries)
     {
-        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
         ASSERT_TRUE(program.WaitUntil([&] {
             HWND list = program.ListView();
             return list && RunningProgram::ListCount(list) == entries;

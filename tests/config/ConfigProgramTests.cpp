@@ -33,7 +33,7 @@ TEST(SettingsInTheProgram, ShowSettingsShowsTheDialogOverTheWindowWhichStaysShow
 {
     SavedSettingsFiles quiet;
     RunningProgram program(L"--show-settings");
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
     HWND dialog = nullptr;
     ASSERT_TRUE(program.WaitUntil([&] { return (dialog = program.WindowWithControl(IDC_SETTINGS_TABS)) != nullptr; }));
     ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
@@ -56,7 +56,7 @@ TEST(SettingsInTheProgram, AStartWithTheQuestionOnMeetsTheFileTypeDialogWhichSto
         settings.Save();
     }
     RunningProgram program{std::wstring()};
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
     HWND dialog = nullptr;
     ASSERT_TRUE(program.WaitUntil([&] { return (dialog = program.WindowWithControl(IDC_ASSOC_ALL_FILE_TYPES)) != nullptr; }));
     ::SendMessageW(::GetDlgItem(dialog, IDC_ASSOC_NEVER_SHOW), BM_SETCHECK, BST_CHECKED, 0);

@@ -61,7 +61,7 @@ TEST(ExtractProgram, TheMainWindowsExtractCommandWritesTheWholeArchiveAndOffersT
     const std::wstring out = dir / L"out folder";
 
     RunningProgram program(L"\"" + (dir / L"demo.7z") + L"\"");
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
     HWND list = nullptr;
     ASSERT_TRUE(program.WaitUntil([&] {
         list = program.ListView();

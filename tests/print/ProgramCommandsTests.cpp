@@ -30,7 +30,7 @@ TEST(ProgramCommands, FileMenuShowsTheArchivesPropertiesAndPrintsItsList)
     ASSERT_EQ(0, made.exitCode) << made.output;
 
     RunningProgram program(L"\"" + archive + L"\"");
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
     ASSERT_TRUE(program.WaitUntil([&] { return program.ListView() && RunningProgram::ListCount(program.ListView()) == 2; }));
     HWND frame = program.MainWindow();
 

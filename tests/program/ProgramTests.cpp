@@ -68,7 +68,7 @@ protected:
 TEST_F(ProgramTest, OpensTheArchiveOfItsCommandLineShowsItAndSavesTheSettingsWhenClosed)
 {
     RunningProgram program(Quoted(dir_ / L"demo.7z"));
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
     ASSERT_TRUE(program.WaitUntil([&] {
         HWND frame = program.MainWindow();
         return frame && RunningProgram::Text(frame) == TitleWith(L"demo.7z");
