@@ -1,6 +1,7 @@
 // The settings dialog from the real resource library, pressed from a second thread: its tabs
 // show one page each, OK saves every page and applies the view once, Cancel undoes nothing,
-// and the dialog-open flag stands while the dialog exists, however its run ends.
+// and the dialog-open flag stands while the dialog exists, however its run ends and whatever
+// dialog came and went over it.
 #include "ConfigTestSupport.h"
 #include "ProgressTestSupport.h"
 #include "Configuration.h"
@@ -8,9 +9,11 @@
 #include "DialogOpenGuard.h"
 #include "Module.h"
 #include "PathUtils.h"
+#include "ProcessWindow.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
+#include "UpdateDlg.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,9 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -170,6 +176,44 @@ TEST_F(SettingsDialogTest, ADialogThatCannotBeShownLowersTheDialogOpenFlag)
     }
     fw::GetModule().SetResourceInstance(resources);
     EXPECT_EQ(-1, result);
+    EXPECT_FALSE(IsDialogOpen());
+}
+
+// The update check shows its dialog from its own thread, also while the settings dialog is
+// open; when the update dialog goes, the settings dialog is still open.
+TEST_F(SettingsDialogTest, TheFlagStaysRaisedWhileTheSettingsDialogOutlivesADialogOverIt)
+{
+    ProcessWindow::Instance();   // this thread is the GUI thread
+    UpdateDlg update([](const std::wstring&) {});
+    std::promise<void> updateEnded;
+    std::thread checker;
+    bool flagUnderUpdate = false;
+    bool flagAfterUpdate = true;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = SettingsDialog(w);
+        if (!dialog) return;
+        checker = std::thread([&] {
+            update.Show(L"http://127.0.0.1/get", L"http://127.0.0.1/new", true);
+            updateEnded.set_value();
+        });
+        HWND offer = w.WaitForDialogWithControl(IDC_UPDATE_DOWNLOAD, dialog);
+        if (!offer) return;
+        flagUnderUpdate = IsDialogOpen();
+        w.Click(offer, IDCANCEL);
+        if (updateEnded.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            return w.Fail("the update dialog did not end");
+        flagAfterUpdate = IsDialogOpen();
+        w.Click(dialog, IDCANCEL);
+        w.WaitUntilGone(dialog);
+    });
+    {
+        Configuration dialog;
+        dialog.Show();
+    }
+    EXPECT_EQ("", watcher.Finish());
+    if (checker.joinable()) checker.join();
+    EXPECT_TRUE(flagUnderUpdate);
+    EXPECT_TRUE(flagAfterUpdate) << "the update dialog lowered the flag of the settings dialog";
     EXPECT_FALSE(IsDialogOpen());
 }
 
