@@ -1,17 +1,20 @@
 // The settings dialog from the real resource library, pressed from a second thread: its tabs
 // show one page each, OK saves every page and applies the view once, Cancel undoes nothing,
-// and the dialog-open flag stands while the dialog exists, however its run ends and whatever
-// dialog came and went over it.
+// the dialog-open flag stands while the dialog exists, however its run ends and whatever
+// dialog came and went over it, and the boxes its pages show belong to it.
 #include "ConfigTestSupport.h"
 #include "ProgressTestSupport.h"
 #include "Configuration.h"
 #include "DialogDriver.h"
 #include "DialogOpenGuard.h"
+#include "FileAssociations.h"
+#include "MessageFormat.h"
 #include "Module.h"
 #include "PathUtils.h"
 #include "ProcessWindow.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
+#include "ShellExtensionSwitch.h"
 #include "TestSupport.h"
 #include "UpdateDlg.h"
 #include "resource.h"
@@ -22,6 +25,7 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -215,6 +219,93 @@ TEST_F(SettingsDialogTest, TheFlagStaysRaisedWhileTheSettingsDialogOutlivesADial
     EXPECT_TRUE(flagUnderUpdate);
     EXPECT_TRUE(flagAfterUpdate) << "the update dialog lowered the flag of the settings dialog";
     EXPECT_FALSE(IsDialogOpen());
+}
+
+// The settings dialog over a main window, with the system's own message boxes, the shell
+// extension in a program folder of the test's own, and the system's association object, which
+// refuses every file type under Wine.
+class SettingsBoxesTest : public ::testing::Test {
+protected:
+    SettingsBoxesTest() : kept_(ArchiveClassKeysAndExtension())
+    {
+        PrepareProcess();
+        DeleteClassKey(kShellExtensionClassKey);
+        platform_.registration = handles::ComPtr<IApplicationAssociationRegistration>();
+        platform_.programFolder = folder_.Path();
+        for (const wchar_t* library : {L"RavoShell.dll", L"Lexorn.dll", L"Tarnel.dll", L"7z.dll"})
+            ::CopyFileW((testsupport::BinDir() + L"\\" + library).c_str(), (folder_ / library).c_str(), FALSE);
+    }
+    static std::vector<std::wstring> ArchiveClassKeysAndExtension()
+    {
+        std::vector<std::wstring> keys = ArchiveClassKeys();
+        keys.push_back(kShellExtensionClassKey);
+        return keys;
+    }
+
+    struct Box {
+        std::wstring text;
+        bool ownedByTheDialog;
+        bool dialogEnabled;   // while the box is up
+    };
+    // Changes the Shell integration page, presses OK and answers the boxes that come, as many
+    // as expected, before the dialog ends.
+    std::vector<Box> OkWithShellPage(const std::function<void(HWND page)>& change, size_t expected)
+    {
+        std::vector<Box> boxes;
+        Watcher watcher([&](Watcher& w) {
+            HWND dialog = SettingsDialog(w);
+            if (!dialog) return;
+            ClickTab(w, dialog, 2);
+            HWND shell = nullptr;
+            for (HWND page : VisiblePages(dialog))
+                if (::GetDlgItem(page, IDC_SHELL_FILE_TYPES)) shell = page;
+            if (!shell) return w.Fail("no Shell integration page");
+            change(shell);
+            w.Click(dialog, IDOK);
+            for (size_t i = 0; i < expected; ++i) {
+                HWND box = w.WaitForDialog([](HWND d) { return !dialogtest::StaticTexts(d).empty(); }, dialog);
+                if (!box) return;
+                std::wstring text;
+                for (const std::wstring& shown : dialogtest::StaticTexts(box))
+                    if (shown.size() > text.size()) text = shown;
+                boxes.push_back({text, ::GetWindow(box, GW_OWNER) == dialog, ::IsWindowEnabled(dialog) != FALSE});
+                w.Click(box, IDOK);
+                w.WaitUntilGone(box);
+            }
+            w.WaitUntilGone(dialog);
+        });
+        {
+            Configuration dialog;
+            EXPECT_EQ(IDOK, dialog.Show());
+        }
+        EXPECT_EQ("", watcher.Finish());
+        return boxes;
+    }
+    std::wstring Library() const { return folder_ / L"RavoShell.dll"; }
+
+    KeptClassKeys kept_;
+    testsupport::TempDir folder_;
+    TestPlatform platform_;
+    progresstest::FakeMainWindow main_;
+};
+
+TEST_F(SettingsBoxesTest, TypesTheSystemRefusesAreNamedInABoxOfTheSettingsDialog)
+{
+    const std::vector<std::wstring> extensions = GetAssociableExtensions();
+    ASSERT_GE(extensions.size(), 2u);
+    const std::vector<Box> boxes = OkWithShellPage(
+        [](HWND page) {
+            HWND list = ::GetDlgItem(page, IDC_SHELL_FILE_TYPES);
+            ListView_SetCheckState(list, 0, TRUE);
+            ListView_SetCheckState(list, 1, TRUE);
+        },
+        1);
+    ASSERT_EQ(1u, boxes.size());
+    const std::wstring types = L"*." + extensions[0] + L", *." + extensions[1];
+    EXPECT_EQ((MessageFormat(IDS_TYPES_NOT_ASSOCIATED) % types).str(), boxes[0].text);
+    EXPECT_TRUE(boxes[0].ownedByTheDialog);
+    EXPECT_FALSE(boxes[0].dialogEnabled);
+    EXPECT_TRUE(GetAssociatedExtensionIndices().empty());
 }
 
 } // namespace
