@@ -188,7 +188,7 @@ TEST_F(SettingsDialogTest, ADialogThatCannotBeShownLowersTheDialogOpenFlag)
 TEST_F(SettingsDialogTest, TheFlagStaysRaisedWhileTheSettingsDialogOutlivesADialogOverIt)
 {
     ProcessWindow::Instance();   // this thread is the GUI thread
-    UpdateDlg update([](const std::wstring&) {});
+    UpdateDlg update([](HWND, const std::wstring&) {});
     std::promise<void> updateEnded;
     std::thread checker;
     bool flagUnderUpdate = false;
@@ -288,6 +288,36 @@ protected:
     TestPlatform platform_;
     progresstest::FakeMainWindow main_;
 };
+
+TEST_F(SettingsBoxesTest, TheShellExtensionsBoxesBelongToTheSettingsDialog)
+{
+    struct Case {
+        const char* what;
+        bool check;
+        bool keepLibrary;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"switched on", true, true, LoadResourceString(IDS_SHELL_EXTENSION_ON)},
+        {"switched off", false, true, LoadResourceString(IDS_SHELL_EXTENSION_OFF)},
+        {"not switched on", true, false, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.keepLibrary) ::DeleteFileW(Library().c_str());
+        const std::vector<Box> boxes =
+            OkWithShellPage([&](HWND page) { SetChecked(::GetDlgItem(page, IDC_SHELL_EXTENSION), c.check); }, 1);
+        ASSERT_EQ(1u, boxes.size());
+        if (!c.text.empty()) {
+            EXPECT_EQ(c.text, boxes[0].text);
+        } else {
+            EXPECT_NE(std::wstring::npos, boxes[0].text.find(Library())) << testsupport::Utf8(boxes[0].text);
+        }
+        EXPECT_TRUE(boxes[0].ownedByTheDialog);
+        EXPECT_FALSE(boxes[0].dialogEnabled) << "the settings dialog stays usable under its box";
+        EXPECT_EQ(c.check && c.keepLibrary, ClassKeyExists(kShellExtensionClassKey));
+    }
+}
 
 TEST_F(SettingsBoxesTest, TypesTheSystemRefusesAreNamedInABoxOfTheSettingsDialog)
 {
