@@ -720,6 +720,7 @@
 #define IDS_REGSVR_NOT_FINISHED              466
 #define IDS_REGSVR_NOT_STARTED               467   // %1% reason
 #define IDS_REGSVR_KEY_UNCHANGED             468
+#define IDS_TYPES_NOT_ASSOCIATED             469   // %1% the file types, as "*.zip, *.rar"
 
 
 // --- Shell extension -------------------------------------------------------------------------

@@ -43,7 +43,7 @@ private:
     {
         fileTypes_.Exchange(true);
         neverShow_.Exchange(true);
-        ApplyFileAssociations();
+        ReportRefusedAssociations(ApplyFileAssociations(), m_hWnd);
         EndDialog(IDOK);
         return 0;
     }

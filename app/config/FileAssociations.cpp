@@ -2,6 +2,7 @@
 
 #include "CheckListExchanger.h"
 #include "ConfigPlatform.h"
+#include "MessageBoxes.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "Tarnel.h"
@@ -266,9 +267,10 @@ bool AreAllExtensionsAssociated()
     return true;
 }
 
-void ApplyFileAssociations()
+std::vector<std::wstring> ApplyFileAssociations()
 {
-    if (!AreFileAssociationsChanged()) return;
+    std::vector<std::wstring> refused;
+    if (!AreFileAssociationsChanged()) return refused;
     const std::vector<int> wanted = ShellSettings().fileAssociations.Get();
     const std::vector<std::wstring> extensions = GetAssociableExtensions();
     RestoreAllAssociations();
@@ -276,9 +278,20 @@ void ApplyFileAssociations()
     for (int position : wanted) {
         if (position < 0 || static_cast<size_t>(position) >= extensions.size()) continue;
         const std::wstring& extension = extensions[static_cast<size_t>(position)];
-        if (AssociateExtension(extension) && IsOneOf(extension, kCompanionSources)) firstVolumeWanted = true;
+        if (!AssociateExtension(extension)) refused.push_back(extension);
+        else if (IsOneOf(extension, kCompanionSources)) firstVolumeWanted = true;
     }
+    // The first volume goes with the types the user chose: it is not one of the choices.
     if (firstVolumeWanted) AssociateExtension(kFirstVolume);
+    return refused;
+}
+
+void ReportRefusedAssociations(const std::vector<std::wstring>& refused, HWND dialog)
+{
+    if (refused.empty()) return;
+    std::wstring types;
+    for (const std::wstring& extension : refused) types += (types.empty() ? L"*." : L", *.") + extension;
+    ShowWarning(MessageFormat(IDS_TYPES_NOT_ASSOCIATED) % types, MessageFormat(IDS_PROGRAM_NAME), MB_OK, dialog);
 }
 
 void FillFileTypeList(CheckListExchanger& list)

@@ -7,6 +7,8 @@
 // fileAssociations holds positions in the list of associable extensions. GUI thread only.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -41,8 +43,12 @@ bool AreFileAssociationsChanged();
 // stored ones (changed from outside since).
 bool StoreFileAssociationState();
 bool AreAllExtensionsAssociated();
-// Brings the system in line with fileAssociations, when they differ.
-void ApplyFileAssociations();
+// Brings the system in line with fileAssociations, when they differ. Returns the chosen
+// extensions the system refused, in the order of the list.
+std::vector<std::wstring> ApplyFileAssociations();
+// Tells the user, in a box owned by the dialog, which chosen types could not be associated;
+// nothing when there are none.
+void ReportRefusedAssociations(const std::vector<std::wstring>& refused, HWND dialog);
 
 // Gives the list its rows, stores what the system has, and disables the list where the user
 // may not change associations.

@@ -44,8 +44,12 @@ std::vector<ShortcutInfo> ProgramMenuShortcuts(const std::wstring& exeDir, const
 
 ShortcutExchanger::ShortcutExchanger(IPageLogic& page, int id, const std::vector<ShortcutInfo>& shortcuts,
                                      bool removeFolder)
-    : page_(page), id_(id), shortcuts_(shortcuts), removeFolder_(removeFolder)
+    : page_(page), id_(id), removeFolder_(removeFolder)
 {
+    // A shortcut to a file the program lacks (an installation without licence or uninstaller)
+    // would lead nowhere: it is not part of the set.
+    for (const ShortcutInfo& shortcut : shortcuts)
+        if (FileExists(shortcut.targetPath)) shortcuts_.push_back(shortcut);
     page.AddExchanger(this);
 }
 

@@ -1,6 +1,7 @@
 // The program's shortcuts for all users: one on the common desktop, and a folder "Ravo" in the
-// common programs menu with the program, its licence and its uninstaller. A check box of the
-// General page stands for each set: checked when every shortcut of the set exists.
+// common programs menu with the program, its licence and its uninstaller, each where the
+// program folder has it. A check box of the General page stands for each set: checked when
+// every shortcut of the set exists.
 #pragma once
 
 #include "PageLogic.h"
@@ -26,7 +27,8 @@ std::vector<ShortcutInfo> ProgramMenuShortcuts(const std::wstring& exeDir, const
 
 class ShortcutExchanger : public IExchangeLogic {
 public:
-    // removeFolder: the set lives in a folder of its own, made and removed with it.
+    // removeFolder: the set lives in a folder of its own, made and removed with it. Only the
+    // shortcuts whose target exists belong to the set.
     ShortcutExchanger(IPageLogic& page, int id, const std::vector<ShortcutInfo>& shortcuts, bool removeFolder);
     ShortcutExchanger(const ShortcutExchanger&) = delete;
     ShortcutExchanger& operator=(const ShortcutExchanger&) = delete;

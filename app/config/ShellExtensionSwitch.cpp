@@ -95,11 +95,13 @@ void ShellInitExchanger::Exchange(bool save)
     const std::wstring library = GetConfigPlatform().GetProgramFolder() + L"\\RavoShell.dll";
     const RegServerRun run = RunRegServer((checked ? L"-s -i " : L"-s -u ") + QuotePath(library), kRegServerWaitMs);
     const std::wstring reason = FailureReason(run, checked);
+    // The boxes belong to the dialog of the page, which stays modal under them.
+    HWND dialog = ::GetAncestor(box, GA_ROOT);
     if (!reason.empty()) {
         ShowError(MessageFormat(IDS_SHELL_EXTENSION_SWITCH_FAILED) % library % reason, MessageFormat(IDS_PROGRAM_NAME),
-                  MB_OK);
+                  MB_OK, dialog);
         return;
     }
     ShowInformation(MessageFormat(checked ? IDS_SHELL_EXTENSION_ON : IDS_SHELL_EXTENSION_OFF),
-                    MessageFormat(IDS_PROGRAM_NAME), MB_OK);
+                    MessageFormat(IDS_PROGRAM_NAME), MB_OK, dialog);
 }

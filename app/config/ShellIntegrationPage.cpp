@@ -38,7 +38,7 @@ void ShellIntegrationPage::SaveAll()
 {
     fileTypes_.Exchange(true);
     shellExtension_.Exchange(true);
-    ApplyFileAssociations();
+    ReportRefusedAssociations(ApplyFileAssociations(), ::GetAncestor(m_hWnd, GA_ROOT));
 }
 
 bool ShellIntegrationPage::IsAtDefaults()

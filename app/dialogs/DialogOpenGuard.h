@@ -1,6 +1,6 @@
 // The dialog-open flag: raised while one of the program's dialogs is open, so that nothing is
-// dropped on the main window meanwhile. It is a plain flag, not a count: the first dialog to
-// go lowers it, whoever raised it.
+// dropped on the main window meanwhile. Dialogs open over each other, so the flag counts them:
+// it falls only when the last one goes.
 #pragma once
 
 void SetDialogOpenFlag();

@@ -239,8 +239,10 @@ void Application::ApplyViewSettings()
         default: break;
         }
         archiveView_->SetListMode(view.listViewMode.Get());
+        // Compared with the rows as they are: after the settings were reset, sortedBy says the
+        // default while the rows are still in the order the user chose.
         const Settings::View::ColumnIndex saved = view.savedSort.Get();
-        if (saved != view.sortedBy.Get()) archiveView_->SortByColumn(saved);
+        if (saved != archiveView_->GetSortColumn()) archiveView_->SortByColumn(saved);
         archiveView_->SetShowAlternateRows(view.showAlternateRows.Get());
         archiveView_->SetShowWatermark(view.showWatermark.Get());
         archiveView_->SetFullRowSelect(view.fullRowSelect.Get());

@@ -7,6 +7,7 @@
 #include "DialogDriver.h"
 #include "FileAssociationDlg.h"
 #include "FileAssociations.h"
+#include "MessageFormat.h"
 #include "RunningProgram.h"
 #include "SettingManager.h"
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetAppAsDefault(LPCWSTR app, LPCWSTR set, ASSOCIATIONTYPE) override
     {
         calls.push_back(std::wstring(app) + L" " + set);
+        if (refused.count(set)) return E_ACCESSDENIED;
         owners[set] = app;
         return S_OK;
     }
@@ -98,6 +101,7 @@ public:
     ULONG references = 1;
     std::map<std::wstring, std::wstring> owners;
     std::vector<std::wstring> calls;
+    std::set<std::wstring> refused;   // dotted extensions the object will not give anyone
 };
 
 class AssociationTest : public ::testing::Test {
@@ -118,14 +122,14 @@ protected:
         EXPECT_NE(found, extensions_.end()) << testsupport::Utf8(extension);
         return static_cast<int>(found - extensions_.begin());
     }
-    // The types chosen, stored and applied as OK does.
-    void Choose(const std::vector<std::wstring>& chosen)
+    // The types chosen, stored and applied as OK does; the chosen ones the system refused.
+    std::vector<std::wstring> Choose(const std::vector<std::wstring>& chosen)
     {
         std::vector<int> positions;
         for (const std::wstring& extension : chosen) positions.push_back(Position(extension));
         std::sort(positions.begin(), positions.end());
         GetSettingManager()->GetShellIntegration().fileAssociations.Set(positions);
-        ApplyFileAssociations();
+        return ApplyFileAssociations();
     }
     Settings::ShellIntegration& shell() { return GetSettingManager()->GetShellIntegration(); }
 
@@ -162,6 +166,36 @@ TEST_F(AssociationTest, TheNewerRoadSetsTheProgramAsDefaultAndAZipBringsTheFirst
     EXPECT_FALSE(AreAllExtensionsAssociated());
 }
 
+TEST_F(AssociationTest, TheChosenTypesTheSystemRefusesAreNamedAndTheFirstVolumeFollowsOnlyAnAssociatedOne)
+{
+    StandInRegistration& registration = registration_;
+    platform_.registration = &registration;
+    struct Case {
+        std::vector<std::wstring> refusedBySystem;
+        std::vector<std::wstring> chosen;
+        std::vector<std::wstring> refused;   // in the order of the list
+        bool firstVolume;
+    };
+    const Case cases[] = {
+        {{}, {L"zip", L"cab"}, {}, true},
+        {{L".cab"}, {L"zip", L"cab"}, {L"cab"}, true},
+        {{L".zip", L".gz"}, {L"zip", L"gz", L"cab"}, {L"zip", L"gz"}, false},
+        {{L".zip", L".tar"}, {L"zip", L"tar"}, {L"zip", L"tar"}, false},
+        {{L".001"}, {L"zip"}, {}, false},   // the first volume is no choice of the user's
+    };
+    for (const Case& c : cases) {
+        registration.owners.clear();
+        registration.refused = std::set<std::wstring>(c.refusedBySystem.begin(), c.refusedBySystem.end());
+        StoreFileAssociationState();
+        EXPECT_EQ(c.refused, Choose(c.chosen));
+        EXPECT_EQ(c.firstVolume, registration.owners.count(L".001") == 1);
+    }
+    registration.refused.clear();
+    StoreFileAssociationState();
+    EXPECT_TRUE(Choose({L"cab"}).empty());
+    EXPECT_TRUE(Choose({L"cab"}).empty()) << "nothing to change, nothing refused";
+}
+
 TEST_F(AssociationTest, TheNewerRoadGivesATypeBackOnlyToARegisteredApplication)
 {
     StandInRegistration& registration = registration_;
@@ -190,7 +224,7 @@ TEST_F(AssociationTest, WithWinesOwnAssociationObjectNothingIsAssociatedAndNothi
     EXPECT_FALSE(IsExtensionAssociated(L"zip"));
     EXPECT_FALSE(AssociateExtension(L"zip"));
     EXPECT_FALSE(RestoreAllAssociations());
-    Choose({L"zip"});
+    EXPECT_EQ(std::vector<std::wstring>{L"zip"}, Choose({L"zip"}));
     EXPECT_FALSE(IsExtensionAssociated(L"zip"));
     EXPECT_TRUE(StoreFileAssociationState()) << "the wish differs from what the system has";
 }
@@ -326,6 +360,30 @@ TEST_F(AssociationDialogTest, CancelStoresTheNeverShowBoxAndOkWithoutAChangeTouc
 
     EXPECT_EQ(IDOK, Run([&](dialogtest::Watcher& w, HWND dialog) { w.Click(dialog, IDOK); }));
     EXPECT_EQ(L"Marker.tar", ClassDefault(L".tar"));
+}
+
+TEST_F(AssociationDialogTest, OkNamesTheTypesTheSystemRefusedInABoxOfTheDialog)
+{
+    platform_.vista = true;
+    registration_.refused = {L".zip"};
+    platform_.registration = &registration_;
+    std::vector<std::wstring> texts;
+    bool ownedByTheDialog = false;
+    EXPECT_EQ(IDOK, Run([&](dialogtest::Watcher& w, HWND dialog) {
+                  HWND list = ::GetDlgItem(dialog, IDC_ASSOC_FILE_TYPES);
+                  ListView_SetCheckState(list, Position(L"zip"), TRUE);
+                  ListView_SetCheckState(list, Position(L"cab"), TRUE);
+                  w.Click(dialog, IDOK);
+                  HWND box = w.WaitForDialog([](HWND d) { return !dialogtest::StaticTexts(d).empty(); }, dialog);
+                  if (!box) return;
+                  texts = dialogtest::StaticTexts(box);
+                  ownedByTheDialog = ::GetWindow(box, GW_OWNER) == dialog;
+                  w.Click(box, IDOK);
+              }));
+    const std::wstring expected = (MessageFormat(IDS_TYPES_NOT_ASSOCIATED) % std::wstring(L"*.zip")).str();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), expected));
+    EXPECT_TRUE(ownedByTheDialog);
+    EXPECT_TRUE(IsExtensionAssociated(L"cab"));
 }
 
 TEST_F(AssociationDialogTest, TheAllTypesBoxChecksOrClearsEveryRowAndFollowsTheRows)

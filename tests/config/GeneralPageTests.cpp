@@ -54,6 +54,9 @@ LinkFacts ReadLink(const std::wstring& path)
     return facts;
 }
 
+// The files of a whole installation that the shortcuts lead to.
+const wchar_t* const kInstalledFiles[] = {L"Ravo.exe", L"license.rtf", L"unins000.exe", L"7z.dll"};
+
 class GeneralPageTest : public ::testing::Test {
 protected:
     GeneralPageTest()
@@ -62,6 +65,7 @@ protected:
         desktopLink_ = GetSpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\Ravo.lnk";
         menuFolder_ = GetSpecialFolderPath(CSIDL_COMMON_PROGRAMS) + L"\\Ravo";
         RemoveShortcuts();
+        Install(kInstalledFiles);
     }
     ~GeneralPageTest() override { RemoveShortcuts(); }
 
@@ -71,6 +75,15 @@ protected:
         // A link left by a test goes from the host's side, where it is only a link.
         if (!DeleteDirectoryTree(menuFolder_))
             testsupport::RunUnix("rm -rf " + testsupport::ShellQuote(testsupport::UnixPath(menuFolder_)));
+    }
+    // The program folder holds these files and nothing else.
+    template <class Files>
+    void Install(const Files& files)
+    {
+        installation_.reset(new testsupport::TempDir);
+        platform_.programFolder = installation_->Path();
+        for (const wchar_t* file : files)
+            ASSERT_TRUE(testsupport::WriteFileBytes(*installation_ / file, "installed")) << testsupport::Utf8(file);
     }
     std::vector<std::wstring> MenuLinks() const
     {
@@ -90,6 +103,7 @@ protected:
     PageParent parent_;
     std::wstring desktopLink_;
     std::wstring menuFolder_;
+    std::unique_ptr<testsupport::TempDir> installation_;
 };
 
 TEST_F(GeneralPageTest, TheBoxesMakeTheShortcutsForAllUsersWithoutArgumentsForTheUninstaller)
@@ -140,6 +154,39 @@ TEST_F(GeneralPageTest, TheBoxesMakeTheShortcutsForAllUsersWithoutArgumentsForTh
     page->SaveAll();
     EXPECT_FALSE(FileExists(menuFolder_));
     EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(GeneralPageTest, AShortcutIsMadeOnlyForAFileTheProgramFolderHas)
+{
+    struct Case {
+        const char* what;
+        std::vector<const wchar_t*> installed;
+        std::vector<bool> menu;   // the program, the licence, the uninstaller
+    };
+    const Case cases[] = {
+        {"the program alone", {L"Ravo.exe", L"7z.dll"}, {true, false, false}},
+        {"the program and its licence", {L"Ravo.exe", L"license.rtf"}, {true, true, false}},
+        {"the program and its uninstaller", {L"Ravo.exe", L"unins000.exe", L"7z.dll"}, {true, false, true}},
+        {"a whole installation", {L"Ravo.exe", L"license.rtf", L"unins000.exe", L"7z.dll"}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveShortcuts();
+        Install(c.installed);
+        std::unique_ptr<GeneralPage> page = MakePage();
+        SetChecked(Item(*page, IDC_GENERAL_DESKTOP_SHORTCUT), true);
+        SetChecked(Item(*page, IDC_GENERAL_MENU_SHORTCUTS), true);
+        page->SaveAll();
+        EXPECT_TRUE(boxes_.shown.empty());
+        EXPECT_TRUE(FileExists(desktopLink_));
+        const std::vector<std::wstring> menu = MenuLinks();
+        for (size_t i = 0; i < menu.size(); ++i)
+            EXPECT_EQ(c.menu[i], FileExists(menu[i])) << testsupport::Utf8(menu[i]);
+        // What the folder has is the whole set: the boxes load checked.
+        page = MakePage();
+        EXPECT_TRUE(IsChecked(Item(*page, IDC_GENERAL_DESKTOP_SHORTCUT)));
+        EXPECT_TRUE(IsChecked(Item(*page, IDC_GENERAL_MENU_SHORTCUTS)));
+    }
 }
 
 TEST_F(GeneralPageTest, AMenuFolderThatIsALinkGoesAsALinkAndWhatItPointsToStays)

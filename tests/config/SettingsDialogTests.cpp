@@ -1,16 +1,22 @@
 // The settings dialog from the real resource library, pressed from a second thread: its tabs
 // show one page each, OK saves every page and applies the view once, Cancel undoes nothing,
-// and the dialog-open flag stands while the dialog exists, however its run ends.
+// the dialog-open flag stands while the dialog exists, however its run ends and whatever
+// dialog came and went over it, and the boxes its pages show belong to it.
 #include "ConfigTestSupport.h"
 #include "ProgressTestSupport.h"
 #include "Configuration.h"
 #include "DialogDriver.h"
 #include "DialogOpenGuard.h"
+#include "FileAssociations.h"
+#include "MessageFormat.h"
 #include "Module.h"
 #include "PathUtils.h"
+#include "ProcessWindow.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
+#include "ShellExtensionSwitch.h"
 #include "TestSupport.h"
+#include "UpdateDlg.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +24,10 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -171,6 +181,161 @@ TEST_F(SettingsDialogTest, ADialogThatCannotBeShownLowersTheDialogOpenFlag)
     fw::GetModule().SetResourceInstance(resources);
     EXPECT_EQ(-1, result);
     EXPECT_FALSE(IsDialogOpen());
+}
+
+// The update check shows its dialog from its own thread, also while the settings dialog is
+// open; when the update dialog goes, the settings dialog is still open.
+TEST_F(SettingsDialogTest, TheFlagStaysRaisedWhileTheSettingsDialogOutlivesADialogOverIt)
+{
+    ProcessWindow::Instance();   // this thread is the GUI thread
+    UpdateDlg update([](HWND, const std::wstring&) {});
+    std::promise<void> updateEnded;
+    std::thread checker;
+    bool flagUnderUpdate = false;
+    bool flagAfterUpdate = true;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = SettingsDialog(w);
+        if (!dialog) return;
+        checker = std::thread([&] {
+            update.Show(L"http://127.0.0.1/get", L"http://127.0.0.1/new", true);
+            updateEnded.set_value();
+        });
+        HWND offer = w.WaitForDialogWithControl(IDC_UPDATE_DOWNLOAD, dialog);
+        if (!offer) return;
+        flagUnderUpdate = IsDialogOpen();
+        w.Click(offer, IDCANCEL);
+        if (updateEnded.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            return w.Fail("the update dialog did not end");
+        flagAfterUpdate = IsDialogOpen();
+        w.Click(dialog, IDCANCEL);
+        w.WaitUntilGone(dialog);
+    });
+    {
+        Configuration dialog;
+        dialog.Show();
+    }
+    EXPECT_EQ("", watcher.Finish());
+    if (checker.joinable()) checker.join();
+    EXPECT_TRUE(flagUnderUpdate);
+    EXPECT_TRUE(flagAfterUpdate) << "the update dialog lowered the flag of the settings dialog";
+    EXPECT_FALSE(IsDialogOpen());
+}
+
+// The settings dialog over a main window, with the system's own message boxes, the shell
+// extension in a program folder of the test's own, and the system's association object, which
+// refuses every file type under Wine.
+class SettingsBoxesTest : public ::testing::Test {
+protected:
+    SettingsBoxesTest() : kept_(ArchiveClassKeysAndExtension())
+    {
+        PrepareProcess();
+        DeleteClassKey(kShellExtensionClassKey);
+        platform_.registration = handles::ComPtr<IApplicationAssociationRegistration>();
+        platform_.programFolder = folder_.Path();
+        for (const wchar_t* library : {L"RavoShell.dll", L"Lexorn.dll", L"Tarnel.dll", L"7z.dll"})
+            ::CopyFileW((testsupport::BinDir() + L"\\" + library).c_str(), (folder_ / library).c_str(), FALSE);
+    }
+    static std::vector<std::wstring> ArchiveClassKeysAndExtension()
+    {
+        std::vector<std::wstring> keys = ArchiveClassKeys();
+        keys.push_back(kShellExtensionClassKey);
+        return keys;
+    }
+
+    struct Box {
+        std::wstring text;
+        bool ownedByTheDialog;
+        bool dialogEnabled;   // while the box is up
+    };
+    // Changes the Shell integration page, presses OK and answers the boxes that come, as many
+    // as expected, before the dialog ends.
+    std::vector<Box> OkWithShellPage(const std::function<void(HWND page)>& change, size_t expected)
+    {
+        std::vector<Box> boxes;
+        Watcher watcher([&](Watcher& w) {
+            HWND dialog = SettingsDialog(w);
+            if (!dialog) return;
+            ClickTab(w, dialog, 2);
+            HWND shell = nullptr;
+            for (HWND page : VisiblePages(dialog))
+                if (::GetDlgItem(page, IDC_SHELL_FILE_TYPES)) shell = page;
+            if (!shell) return w.Fail("no Shell integration page");
+            change(shell);
+            w.Click(dialog, IDOK);
+            for (size_t i = 0; i < expected; ++i) {
+                HWND box = w.WaitForDialog([](HWND d) { return !dialogtest::StaticTexts(d).empty(); }, dialog);
+                if (!box) return;
+                std::wstring text;
+                for (const std::wstring& shown : dialogtest::StaticTexts(box))
+                    if (shown.size() > text.size()) text = shown;
+                boxes.push_back({text, ::GetWindow(box, GW_OWNER) == dialog, ::IsWindowEnabled(dialog) != FALSE});
+                w.Click(box, IDOK);
+                w.WaitUntilGone(box);
+            }
+            w.WaitUntilGone(dialog);
+        });
+        {
+            Configuration dialog;
+            EXPECT_EQ(IDOK, dialog.Show());
+        }
+        EXPECT_EQ("", watcher.Finish());
+        return boxes;
+    }
+    std::wstring Library() const { return folder_ / L"RavoShell.dll"; }
+
+    KeptClassKeys kept_;
+    testsupport::TempDir folder_;
+    TestPlatform platform_;
+    progresstest::FakeMainWindow main_;
+};
+
+TEST_F(SettingsBoxesTest, TheShellExtensionsBoxesBelongToTheSettingsDialog)
+{
+    struct Case {
+        const char* what;
+        bool check;
+        bool keepLibrary;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"switched on", true, true, LoadResourceString(IDS_SHELL_EXTENSION_ON)},
+        {"switched off", false, true, LoadResourceString(IDS_SHELL_EXTENSION_OFF)},
+        {"not switched on", true, false, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.keepLibrary) ::DeleteFileW(Library().c_str());
+        const std::vector<Box> boxes =
+            OkWithShellPage([&](HWND page) { SetChecked(::GetDlgItem(page, IDC_SHELL_EXTENSION), c.check); }, 1);
+        ASSERT_EQ(1u, boxes.size());
+        if (!c.text.empty()) {
+            EXPECT_EQ(c.text, boxes[0].text);
+        } else {
+            EXPECT_NE(std::wstring::npos, boxes[0].text.find(Library())) << testsupport::Utf8(boxes[0].text);
+        }
+        EXPECT_TRUE(boxes[0].ownedByTheDialog);
+        EXPECT_FALSE(boxes[0].dialogEnabled) << "the settings dialog stays usable under its box";
+        EXPECT_EQ(c.check && c.keepLibrary, ClassKeyExists(kShellExtensionClassKey));
+    }
+}
+
+TEST_F(SettingsBoxesTest, TypesTheSystemRefusesAreNamedInABoxOfTheSettingsDialog)
+{
+    const std::vector<std::wstring> extensions = GetAssociableExtensions();
+    ASSERT_GE(extensions.size(), 2u);
+    const std::vector<Box> boxes = OkWithShellPage(
+        [](HWND page) {
+            HWND list = ::GetDlgItem(page, IDC_SHELL_FILE_TYPES);
+            ListView_SetCheckState(list, 0, TRUE);
+            ListView_SetCheckState(list, 1, TRUE);
+        },
+        1);
+    ASSERT_EQ(1u, boxes.size());
+    const std::wstring types = L"*." + extensions[0] + L", *." + extensions[1];
+    EXPECT_EQ((MessageFormat(IDS_TYPES_NOT_ASSOCIATED) % types).str(), boxes[0].text);
+    EXPECT_TRUE(boxes[0].ownedByTheDialog);
+    EXPECT_FALSE(boxes[0].dialogEnabled);
+    EXPECT_TRUE(GetAssociatedExtensionIndices().empty());
 }
 
 } // namespace

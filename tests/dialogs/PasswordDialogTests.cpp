@@ -12,6 +12,8 @@
 #include "Module.h"
 #include "resource.h"
 
+#include <memory>
+
 using dialogtest::Watcher;
 
 namespace {
@@ -326,7 +328,7 @@ TEST(EncryptDlg, WithoutTheMethodChoiceTheButtonsSitSideBySideAndTheDialogIsShor
 
 namespace {
 
-TEST(DialogOpenGuard, IsAPlainFlagThatTheFirstGuardToGoLowers)
+TEST(DialogOpenGuard, CountsTheOpenDialogsAndFallsWhenTheLastGoes)
 {
     ASSERT_FALSE(IsDialogOpen());
     {
@@ -335,7 +337,24 @@ TEST(DialogOpenGuard, IsAPlainFlagThatTheFirstGuardToGoLowers)
             DialogOpenGuard inner;
             EXPECT_TRUE(IsDialogOpen());
         }
-        EXPECT_FALSE(IsDialogOpen()) << "not a count: the inner dialog lowers it although the outer is open";
+        EXPECT_TRUE(IsDialogOpen()) << "the inner dialog went while the outer is still open";
+        {
+            // Dialogs need not go in the order they came.
+            auto second = std::make_unique<DialogOpenGuard>();
+            auto third = std::make_unique<DialogOpenGuard>();
+            second.reset();
+            EXPECT_TRUE(IsDialogOpen());
+            third.reset();
+            EXPECT_TRUE(IsDialogOpen());
+        }
+    }
+    EXPECT_FALSE(IsDialogOpen());
+    // A lowering without its raising is ignored: the next dialog still raises the flag, and its
+    // end lowers it.
+    ClearDialogOpenFlag();
+    {
+        DialogOpenGuard next;
+        EXPECT_TRUE(IsDialogOpen());
     }
     EXPECT_FALSE(IsDialogOpen());
 }

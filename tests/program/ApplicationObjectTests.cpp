@@ -11,6 +11,7 @@
 #include "ProgressTestSupport.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
+#include "TestSupport.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -169,6 +171,56 @@ TEST_F(ApplicationObjectTest, TheToolBarAndStatusBarCommandsChangeTheWindowAndTh
     Run(ECommand::ToggleToolbarText);
     Run(ECommand::ToolbarView2);
     EXPECT_EQ(Settings::View::ButtonSet2, View().toolbarView.Get());
+}
+
+// The names in the item list, top to bottom.
+std::vector<std::wstring> ListedNames(HWND list)
+{
+    std::vector<std::wstring> names;
+    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+        wchar_t name[MAX_PATH] = {};
+        ListView_GetItemText(list, row, 0, name, MAX_PATH);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Restoring the defaults resets the sort settings too; the list follows them, whatever order
+// the user had put it in.
+TEST_F(ApplicationObjectTest, AppliedViewSettingsSortTheListByTheSavedColumnAfterTheSettingsWereReset)
+{
+    testsupport::TempDir dir;
+    const struct {
+        const wchar_t* name;
+        size_t size;
+    } files[] = {{L"a.txt", 3000}, {L"b.txt", 10}, {L"c.txt", 500}};
+    std::string sources;
+    for (const auto& file : files) {
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / file.name, std::string(file.size, 'x')));
+        sources += " " + testsupport::ShellQuote(testsupport::UnixPath(dir / file.name));
+    }
+    const std::wstring archive = dir / L"sorted.zip";
+    const auto made =
+        testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    bool opened = false;
+    RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+    ASSERT_TRUE(opened);
+    HWND list = FindDescendant(Frame(), &IsListView);
+    ASSERT_TRUE(PumpUntil([&] { return ListedNames(list).size() == 3; }));
+
+    Run(ECommand::SortByColumn3);   // size
+    EXPECT_EQ((std::vector<std::wstring>{L"b.txt", L"c.txt", L"a.txt"}), ListedNames(list));
+    GetSettingManager()->ResetToDefaults();
+    ASSERT_EQ(Settings::View::Name, View().savedSort.Get());
+    Run(ECommand::ApplyViewSettings);
+    EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), ListedNames(list));
+    EXPECT_EQ(Settings::View::Name, View().sortedBy.Get());
+
+    // Applied again, the sort stays as it is: its direction is not reversed.
+    Run(ECommand::ApplyViewSettings);
+    EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), ListedNames(list));
+    Run(ECommand::CloseArchive);
 }
 
 // The window closed without a command line that failed: a normal end.

@@ -150,8 +150,7 @@ TEST_F(UpdateControllerTest, ShowsAndStoresWhatEachOutcomeCallsFor)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         updatetest::FreshUpdateSettings().dontShowUpdate.Set(row.dontShowBefore);
-        // A machine without connection gets no answer.
-        server_.SetReply({row.status, row.body, false, !row.connected});
+        server_.SetReply({row.status, row.body});
         dialog_->shown.clear();
         dialog_->dontShowAgain = row.answerDontShow;
         dialog_->postponed = row.answerPostponed;
@@ -161,7 +160,8 @@ TEST_F(UpdateControllerTest, ShowsAndStoresWhatEachOutcomeCallsFor)
         auto controller = MakeController();
         ASSERT_TRUE(RunCheck(*controller, row.manual));
 
-        EXPECT_EQ(asked + 1, server_.Requests().size());
+        EXPECT_EQ(asked + (row.connected ? 1 : 0), server_.Requests().size())
+            << "a machine without connection asks nothing";
         if (row.message) {
             ASSERT_EQ(1u, boxes_.shown.size());
             EXPECT_EQ(LoadResourceString(row.message), boxes_.shown[0].text);

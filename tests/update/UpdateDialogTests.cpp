@@ -1,7 +1,8 @@
 // The update-available dialog (template IDD_UPDATE) pressed from a second thread while this
 // thread runs it, with the addresses it opens going to a recorder: its check box only for
 // automatic checks, its buttons' answers, the download address opened once after the dialog
-// closed, the link opening the what's-new address, and only web addresses ever opened.
+// closed, the link opening the what's-new address with the dialog as owner of what the shell may
+// say, and only web addresses ever opened.
 #include "DialogDriver.h"
 #include "LinkControl.h"
 #include "ResourceStrings.h"
@@ -67,6 +68,7 @@ bool MoveCursorTo(POINT point)
 // Where the dialog's addresses go instead of the browser.
 struct OpenedAddress {
     std::wstring address;
+    HWND owner;        // of what the shell says of a failure
     bool dialogOpen;   // the update dialog still existed
     bool com;          // the opening thread had COM
     HWND focus;        // the focus at the time
@@ -74,8 +76,8 @@ struct OpenedAddress {
 
 class UpdateDialogTest : public ::testing::Test {
 protected:
-    UpdateDlg dialog_{[this](const std::wstring& address) {
-        opened_.push_back({address, OpenUpdateDialog() != nullptr, ThreadHasCom(), ::GetFocus()});
+    UpdateDlg dialog_{[this](HWND owner, const std::wstring& address) {
+        opened_.push_back({address, owner, OpenUpdateDialog() != nullptr, ThreadHasCom(), ::GetFocus()});
     }};
     std::vector<OpenedAddress> opened_;
 };
@@ -113,11 +115,12 @@ TEST(WebAddress, OpensOnAThreadWithComAndLeavesTheThreadAsItWas)
     bool comBefore = true, comAfter = true;
     std::thread fresh([&] {
         comBefore = ThreadHasCom();
-        OpenWebAddress(L"http://127.0.0.1/x", [&](const std::wstring& address) {
+        OpenWebAddress(nullptr, L"http://127.0.0.1/x", [&](HWND, const std::wstring& address) {
             opened.push_back(address);
             comWhileOpening = ThreadHasCom();
         });
-        OpenWebAddress(L"C:\\windows\\notepad.exe", [&](const std::wstring& address) { opened.push_back(address); });
+        OpenWebAddress(nullptr, L"C:\\windows\\notepad.exe",
+                       [&](HWND, const std::wstring& address) { opened.push_back(address); });
         comAfter = ThreadHasCom();
     });
     fresh.join();
@@ -202,6 +205,7 @@ TEST_F(UpdateDialogTest, AnswersAsItsButtonsAndOpensTheDownloadOnceItHasClosed)
         if (!c.opened) continue;
         EXPECT_EQ(kInstall, opened_[0].address) << c.what;
         EXPECT_FALSE(opened_[0].dialogOpen) << c.what << ": opened after the dialog closed";
+        EXPECT_EQ(nullptr, opened_[0].owner) << c.what << ": the dialog has gone";
         EXPECT_TRUE(opened_[0].com) << c.what;
     }
 }
@@ -209,9 +213,11 @@ TEST_F(UpdateDialogTest, AnswersAsItsButtonsAndOpensTheDownloadOnceItHasClosed)
 TEST_F(UpdateDialogTest, TheLinkOpensWhatIsNewAndMovesTheFocusToTheDownload)
 {
     HWND download = nullptr;
+    HWND shown = nullptr;
     Watcher watcher([&](Watcher& w) {
         HWND dialog = w.WaitForDialogWithControl(IDC_UPDATE_DOWNLOAD);
         if (!dialog) return;
+        shown = dialog;
         download = ::GetDlgItem(dialog, IDC_UPDATE_DOWNLOAD);
         HWND link = ::FindWindowExW(dialog, nullptr, kLinkControlClassName, nullptr);
         if (!link) return w.Fail("no link in the dialog");
@@ -236,6 +242,7 @@ TEST_F(UpdateDialogTest, TheLinkOpensWhatIsNewAndMovesTheFocusToTheDownload)
     for (const OpenedAddress& opened : opened_) {
         EXPECT_EQ(kWhatsNew, opened.address);
         EXPECT_TRUE(opened.dialogOpen);
+        EXPECT_EQ(shown, opened.owner) << "what the shell says of a failure belongs to the dialog";
         EXPECT_EQ(download, opened.focus) << "the focus is on the download button";
     }
     EXPECT_FALSE(dialog_.IsPostponed());

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 using Updater::CUpdateEngine;
 using Updater::CUpdateService;
@@ -134,20 +135,24 @@ TEST(UpdateFetch, EndsWithOneReportWhenItCannotGoOn)
         RecordingHttpServer gone(0);
         closedPort = gone.Port();
     }
-    int probes = 0;
+    // The machine is asked whether it is connected before anything is opened: without a
+    // connection the server hears nothing, with one the request follows the question.
+    std::vector<size_t> heardWhenAsked;
     FetchOptions offline;
-    offline.isConnected = [&probes] {
-        ++probes;
+    offline.isConnected = [&] {
+        heardWhenAsked.push_back(server.Requests().size());
         return false;
     };
     FetchOptions online;
-    online.isConnected = [] { return true; };
-
-    // The machine is asked whether it is connected only when the request fails.
-    EXPECT_EQ("data;", Fetch(server.Port(), offline).calls);
-    EXPECT_EQ(0, probes);
-    EXPECT_EQ("no connection;", Fetch(closedPort, offline).calls);
-    EXPECT_EQ(1, probes);
+    online.isConnected = [&] {
+        heardWhenAsked.push_back(server.Requests().size());
+        return true;
+    };
+    EXPECT_EQ("no connection;", Fetch(server.Port(), offline).calls);
+    EXPECT_TRUE(server.Requests().empty()) << "a machine without connection sent a request";
+    EXPECT_EQ("data;", Fetch(server.Port(), online).calls);
+    EXPECT_EQ(1u, server.Requests().size());
+    EXPECT_EQ((std::vector<size_t>{0, 0}), heardWhenAsked);
     EXPECT_EQ("failure;", Fetch(closedPort, online).calls) << "nobody listens on the port";
 
     server.SetReply({200, "", false, true});
@@ -308,14 +313,14 @@ TEST(UpdateService, RefusesASecondCheckWhileOneRunsAndReportsAMachineWithoutConn
     ASSERT_EQ(2u, server.Requests().size());
     EXPECT_EQ("/u?third", server.Requests()[1].target);
 
-    // A machine without connection: its request fails.
-    server.SetReply({200, "", false, true});
+    // A machine without connection asks nothing.
     RecordingOwner offlineOwner;
     FetchOptions offline{server.Port()};
     offline.isConnected = [] { return false; };
     CUpdateService offlineService(&offlineOwner, offline);
     ASSERT_TRUE(offlineService.CheckForUpdate(kServer, L"/u", L""));
     EXPECT_EQ("no connection;", offlineOwner.WaitFor(1));
+    EXPECT_EQ(2u, server.Requests().size());
 }
 
 // Runs the work on a thread of its own; false when it has not ended within the limit (the

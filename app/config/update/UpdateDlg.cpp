@@ -56,7 +56,7 @@ LRESULT UpdateDlgImpl::OnLinkNotify(int, NMHDR* header, BOOL& handled)
         return 0;
     }
     ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDC_UPDATE_DOWNLOAD).m_hWnd), TRUE);
-    if (handler_) handler_->OnLinkClicked();
+    if (handler_) handler_->OnLinkClicked(m_hWnd);
     return 1;
 }
 
@@ -72,17 +72,17 @@ void UpdateDlg::Show(const std::wstring& installUrl, const std::wstring& whatsNe
     whatsNewUrl_ = whatsNewUrl;
     const __int64 code = dialog_.Call(&UpdateDlgImpl::DoModal, showDontShowAgain);
     // The download page opens once the dialog has gone, on this thread.
-    if (code == 1) Open(installUrl_);
+    if (code == 1) Open(nullptr, installUrl_);
     postponed_ = code == IDC_UPDATE_LATER;
     dontShowAgain_ = dialog_.Call(&UpdateDlgImpl::IsDontShowAgainChecked);
 }
 
-void UpdateDlg::OnLinkClicked()
+void UpdateDlg::OnLinkClicked(HWND dialog)
 {
-    Open(whatsNewUrl_);
+    Open(dialog, whatsNewUrl_);
 }
 
-void UpdateDlg::Open(const std::wstring& address) const
+void UpdateDlg::Open(HWND owner, const std::wstring& address) const
 {
-    OpenWebAddress(address, open_);
+    OpenWebAddress(owner, address, open_);
 }

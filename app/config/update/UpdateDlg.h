@@ -26,8 +26,9 @@ public:
 class IUpdateDlgHandler {
 public:
     virtual ~IUpdateDlgHandler() = default;
-    // The link was clicked or activated with Enter; the dialog stays open. GUI thread.
-    virtual void OnLinkClicked() = 0;
+    // The link was clicked or activated with Enter; the dialog stays open, and what is shown
+    // meanwhile belongs to it. GUI thread.
+    virtual void OnLinkClicked(HWND dialog) = 0;
 };
 
 class UpdateDlgImpl;
@@ -44,10 +45,10 @@ public:
     bool IsDontShowAgain() override { return dontShowAgain_; }
     bool IsPostponed() override { return postponed_; }
 
-    void OnLinkClicked() override;
+    void OnLinkClicked(HWND dialog) override;
 
 private:
-    void Open(const std::wstring& address) const;
+    void Open(HWND owner, const std::wstring& address) const;
 
     AOTL::detail::ActiveObject<UpdateDlgImpl, AOTL::GUIThread<UpdateDlgImpl, std::exception>> dialog_;
     std::wstring installUrl_;

@@ -38,6 +38,11 @@ bool CUpdateEngine::IsConnected() const
 
 void CUpdateEngine::RequestUpdateInfo()
 {
+    // A machine without a connection is told so before anything is opened.
+    if (!IsConnected()) {
+        handler_->OnNoConnection();
+        return;
+    }
     std::string reply;
     // The handles are closed (request, connection, root) before the report, and the check
     // always ends with one: a failure the fetch did not foresee is a failed check.
@@ -50,12 +55,7 @@ void CUpdateEngine::RequestUpdateInfo()
     switch (outcome) {
     case Outcome::Data: handler_->OnData(reply); break;
     case Outcome::Cancelled: handler_->OnCancelled(); break;
-    case Outcome::Failure:
-        // Whether the machine is connected at all is asked only of a request that failed: the
-        // system's answer can take longer than a whole request to a server that answers.
-        if (IsConnected()) handler_->OnFailure();
-        else handler_->OnNoConnection();
-        break;
+    case Outcome::Failure: handler_->OnFailure(); break;
     }
 }
 

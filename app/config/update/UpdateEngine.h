@@ -1,6 +1,6 @@
 // One update request over HTTP (WinINet): a GET of the object path on the server, the whole
-// body read in chunks of 4096 bytes and handed to the info handler. A request that fails is
-// reported as no connection when the system says the machine has none.
+// body read in chunks of 4096 bytes and handed to the info handler. The system is first asked
+// whether the machine has a connection; without one nothing is opened.
 #pragma once
 
 #include "UpdateHandlers.h"
@@ -17,7 +17,7 @@ namespace Updater {
 // a free port, and a test decides whether the machine counts as connected.
 struct FetchOptions {
     unsigned short port = 80;
-    // Asked after a failed request: the system's InternetGetConnectedState when empty.
+    // Asked before anything is opened: the system's InternetGetConnectedState when empty.
     boost::function<bool()> isConnected;
     // A server that accepts the request and then stays silent this long ends the check as a
     // failure (the fetch would otherwise wait for it without end).

@@ -42,14 +42,14 @@ bool IsWebAddress(const std::wstring& text)
     return StartsWithNoCase(text, L"http://") || StartsWithNoCase(text, L"https://");
 }
 
-void ShellOpenAddress(const std::wstring& address)
+void ShellOpenAddress(HWND owner, const std::wstring& address)
 {
-    ::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOW);
+    ::ShellExecuteW(owner, L"open", address.c_str(), nullptr, nullptr, SW_SHOW);
 }
 
-void OpenWebAddress(const std::wstring& address, const AddressOpener& open)
+void OpenWebAddress(HWND owner, const std::wstring& address, const AddressOpener& open)
 {
     if (!open || !IsWebAddress(address)) return;
     ComForThisCall com;
-    open(address);
+    open(owner, address);
 }

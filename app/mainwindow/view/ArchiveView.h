@@ -157,6 +157,8 @@ public:
     // Sorts and shows the rows in the new order; the sort's settings are written once, after
     // the list has been painted in it.
     void SortByColumn(int column);
+    // The column the rows are sorted by now.
+    int GetSortColumn() const;
     void ApplySort(int column);
     void ToggleShowAlternateRows();
     void ToggleShowWatermark();

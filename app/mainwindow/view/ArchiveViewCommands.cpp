@@ -461,6 +461,11 @@ void ArchiveView::SortByColumn(int column)
     WriteSortSettingsOnceShown();
 }
 
+int ArchiveView::GetSortColumn() const
+{
+    return itemList_->GetSortColumn();
+}
+
 void ArchiveView::OnColumnClick(int column)
 {
     SortWithoutWriting(column);
