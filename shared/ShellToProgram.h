@@ -9,8 +9,8 @@
 constexpr wchar_t kWordOpenArchive[] = L"open-archive";
 constexpr wchar_t kWordAddFile[] = L"add-file";
 // Add to the archive proposed for the files (named after the selection), alone or to mail it.
-constexpr wchar_t kWordAddToNamedZip[] = L"add-proposed-file-name";
-constexpr wchar_t kWordAddToNamedZipAndMail[] = L"add-proposed-file-email";
+constexpr wchar_t kWordAddToNamedZip[] = L"add-spec-file-name";
+constexpr wchar_t kWordAddToNamedZipAndMail[] = L"add-spec-file-email";
 constexpr wchar_t kWordExtractArchive[] = L"extract-archive";
 constexpr wchar_t kWordExtractHere[] = L"extract-tohere-archive";
 constexpr wchar_t kWordExtractToFolder[] = L"extract-tofolder-archive";

@@ -1,15 +1,13 @@
 #include "ContextMenu.h"
 
+#include "ArchiveExtensions.h"
 #include "ArchiveNameProposals.h"
 #include "PathUtils.h"
 #include "ResourceProvider.h"
 #include "resource.h"
 
-#include <boost/algorithm/string/case_conv.hpp>
 #include <boost/bind/bind.hpp>
 #include <boost/format.hpp>
-
-#include <unordered_set>
 
 namespace ravoshell {
 
@@ -23,15 +21,12 @@ size_t CountArchives(const std::vector<std::wstring>& paths, IResourceProvider& 
 {
     boost::shared_ptr<std::vector<std::wstring>> supported = provider.GetSupportedExtensions();
     if (!supported) return 0;
-    std::unordered_set<std::wstring> archiveExtensions;
-    for (const std::wstring& extension : *supported) {
-        std::wstring lower = boost::algorithm::to_lower_copy(extension);
-        // A name without an extension is no archive, whatever the engine's list holds.
-        if (!lower.empty() && !provider.IsExcludedExtension(lower)) archiveExtensions.insert(lower);
-    }
+    const ArchiveExtensions archives(*supported, [&](const std::wstring& extension) {
+        return provider.IsExcludedExtension(extension);
+    });
     size_t count = 0;
     for (const std::wstring& path : paths)
-        if (archiveExtensions.count(boost::algorithm::to_lower_copy(GetExtensionPart(path)))) ++count;
+        if (archives.NamesArchive(path)) ++count;
     return count;
 }
 

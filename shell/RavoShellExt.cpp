@@ -8,6 +8,22 @@
 
 namespace ravoshell {
 
+namespace {
+
+// Runs a step whose errors end it without failing the interface method: the items built before
+// the error stay, and a command or drop that cannot go on is abandoned before it starts
+// anything. The file manager would show a box of its own for a failure code.
+template <class Step>
+void RunContained(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
 CRavoShellExt::CRavoShellExt() : menuHandler_(new ContextMenu(IResourceProvider::Instance())) {}
 
 void* CRavoShellExt::FindInterface(REFIID iid) noexcept
@@ -28,11 +44,8 @@ STDMETHODIMP CRavoShellExt::Initialize(PCIDLIST_ABSOLUTE, IDataObject* data, HKE
     return GuardedCall([&] {
         std::vector<std::wstring> paths = ReadDroppedPaths(data);
         if (paths.empty()) return E_INVALIDARG;
-        try {
-            menuHandler_->SetFiles(paths);
-        } catch (const std::exception&) {
-            // A text without its placeholder: the items built before it stay.
-        }
+        // A text without its placeholder stops the items there.
+        RunContained([&] { menuHandler_->SetFiles(paths); });
         return S_OK;
     });
 }
@@ -52,7 +65,8 @@ STDMETHODIMP CRavoShellExt::InvokeCommand(CMINVOKECOMMANDINFO* info)
     // A verb given as text names no command of this menu.
     if (!IS_INTRESOURCE(info->lpVerb)) return E_INVALIDARG;
     return GuardedCall([&] {
-        menuHandler_->InvokeCommand(LOWORD(reinterpret_cast<ULONG_PTR>(info->lpVerb)));
+        // A list file that cannot be written, or a program whose existence cannot be told.
+        RunContained([&] { menuHandler_->InvokeCommand(LOWORD(reinterpret_cast<ULONG_PTR>(info->lpVerb))); });
         return S_OK;
     });
 }
@@ -113,14 +127,18 @@ STDMETHODIMP CRavoShellExt::DragLeave() { return S_OK; }
 
 STDMETHODIMP CRavoShellExt::Drop(IDataObject*, DWORD, POINTL, DWORD* effect)
 {
-    // Until the files have been handed on, nothing was dropped.
+    // A call that fails dropped nothing.
     if (effect) *effect = DROPEFFECT_NONE;
     return GuardedCall([&] {
-        // Without the archive the files were dropped onto, or without files, there is nothing to add.
-        if (dropTargetPath_.empty() || dropFiles_.empty()) return E_INVALIDARG;
-        std::vector<std::wstring> list = dropFiles_;
-        list.push_back(dropTargetPath_);
-        menuHandler_->AddDropFiles(list);
+        // Without the archive the files were dropped onto, or without files, there is nothing to
+        // add and nothing is started; the drop is abandoned like one whose list cannot be written.
+        if (!dropTargetPath_.empty() && !dropFiles_.empty()) {
+            RunContained([&] {
+                std::vector<std::wstring> list = dropFiles_;
+                list.push_back(dropTargetPath_);
+                menuHandler_->AddDropFiles(list);
+            });
+        }
         if (effect) *effect = DROPEFFECT_COPY;
         return S_OK;
     });

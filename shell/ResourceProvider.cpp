@@ -7,6 +7,11 @@
 #include "Tarnel.h"
 #include "resource.h"
 
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
+
+#include <algorithm>
+
 namespace ravoshell {
 
 namespace {
@@ -28,18 +33,13 @@ Function Export(HMODULE module, const char* name)
 
 std::vector<std::wstring> SplitExtensionText(const std::wstring& text)
 {
-    // Each entry is followed by ";": the empty text after the final one is no entry.
-    std::wstring entries = text;
-    if (!entries.empty() && entries.back() == L';') entries.pop_back();
-    std::vector<std::wstring> result;
-    if (entries.empty()) return result;
-    size_t start = 0;
-    for (;;) {
-        size_t end = entries.find(L';', start);
-        result.push_back(entries.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
-        if (end == std::wstring::npos) return result;
-        start = end + 1;
-    }
+    std::vector<std::wstring> entries;
+    boost::split(entries, text, boost::is_any_of(L";"));
+    // One empty entry is the text after the final ";", which is no extension. Empty entries are
+    // alike: taking out the first keeps an empty extension that the engine listed.
+    const auto firstEmpty = std::find(entries.begin(), entries.end(), std::wstring());
+    if (firstEmpty != entries.end()) entries.erase(firstEmpty);
+    return entries;
 }
 
 ResourceProvider::ResourceProvider(const std::wstring& folder)
@@ -88,7 +88,7 @@ void ResourceProvider::LoadEngineLibrary(const std::wstring& folder)
         std::vector<wchar_t> buffer(static_cast<size_t>(size) / sizeof(wchar_t) + 1, L'\0');
         if (getExtensions(buffer.data(), &size)) text = buffer.data();
     }
-    supported_.reset(new std::vector<std::wstring>(text.empty() ? std::vector<std::wstring>() : SplitExtensionText(text)));
+    supported_.reset(new std::vector<std::wstring>(SplitExtensionText(text)));
     for (const std::wstring& extension : *supported_)
         if (isExcluded(extension.c_str())) excluded_.push_back(extension);
 }

@@ -56,8 +56,9 @@ private:
     std::vector<std::wstring> excluded_;
 };
 
-// The engine's text "zip;7z;" as its entries, each of which it ends with ";": "zip;;7z;" gives
-// zip, an empty entry and 7z; ";" and "" give none.
+// The engine's text, in which every extension is followed by ";", split at every ";" without
+// the first empty entry: "zip;7z;" gives zip and 7z, "zip;;7z;" gives zip, 7z and an empty
+// entry, ";" an empty entry alone, "" nothing.
 std::vector<std::wstring> SplitExtensionText(const std::wstring& text);
 
 } // namespace ravoshell

@@ -5,9 +5,8 @@ const wchar_t kCommandLineCaption[] = L"Ravo command line options";
 const CommandLineOption kCommandLineOptions[] = {
     {kWordOpenArchive, L"", OptionKind::RequiredValue, L"Open archive", true},
     {kWordAddFile, L"", OptionKind::RequiredValue, L"Add to Zip file", true},
-    {kWordAddToNamedZip, L"", OptionKind::RequiredValue, L"Add to a Zip file named after the files", true},
-    {kWordAddToNamedZipAndMail, L"", OptionKind::RequiredValue, L"Add to a Zip file named after the files and mail it",
-     true},
+    {kWordAddToNamedZip, L"", OptionKind::RequiredValue, L"Add to specific Zip file", true},
+    {kWordAddToNamedZipAndMail, L"", OptionKind::RequiredValue, L"Add to specific Zip file and Email", true},
     {kWordShowSettings, L"", OptionKind::Switch, L"Show Settings dialog", true},
     {kWordExtractArchive, L"", OptionKind::RequiredValue, L"Extract archive", true},
     {kWordExtractHere, L"", OptionKind::RequiredValue, L"Extract here", true},

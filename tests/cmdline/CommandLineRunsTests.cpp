@@ -5,7 +5,6 @@
 #include "PathUtils.h"
 #include "RunningProgram.h"
 #include "SettingsFolder.h"
-#include "ShellToProgram.h"
 #include "TestSupport.h"
 #include "resource.h"
 
@@ -139,6 +138,15 @@ struct RunRecord {
     size_t answersGiven = 0;
 };
 
+// The titles of the program's open dialogs, to say what a run that did not end waits for.
+std::string OpenDialogs(const RunningProgram& program)
+{
+    std::string titles;
+    for (HWND dialog : program.Dialogs())
+        titles += (titles.empty() ? "; open: \"" : ", \"") + Utf8(RunningProgram::Text(dialog)) + "\"";
+    return titles;
+}
+
 // Runs the program to its end: dispatches this thread's messages meanwhile, and gives the
 // answers to the dialogs as they come up. A dialog that no answer recognises stays open, and
 // the run then ends at the limit as a hang.
@@ -177,7 +185,7 @@ RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers,
     record.ended = record.exitCode != STILL_ACTIVE;
     if (!record.ended) {
         const DWORD state = ::WaitForSingleObject(program.Handle(), 0);
-        record.fault = state == WAIT_TIMEOUT      ? "the program did not end by itself"
+        record.fault = state == WAIT_TIMEOUT      ? "the program did not end by itself" + OpenDialogs(program)
                        : state == WAIT_OBJECT_0 ? "the program ended with the code that means it runs"
                                                 : "its end could not be waited for: error " +
                                                       std::to_string(::GetLastError());
@@ -437,7 +445,7 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
         {"the proposed-archive word makes the archive named after the folder",
          [](Bench& b) {
              b.WriteSources();
-             return L"--" + std::wstring(kWordAddToNamedZip) + L" " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\sub"}));
+             return L"--add-spec-file-name " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\sub"}));
          },
          0, false,
          [](Bench& b) {
@@ -448,7 +456,7 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
          [](Bench& b) {
              b.WriteSources();
              b.Pack(L"src\\a.zip", "", "b.txt");
-             return L"--" + std::wstring(kWordAddToNamedZip) + L" " + Quoted(b.List({b / L"src\\a.txt"}));
+             return L"--add-spec-file-name " + Quoted(b.List({b / L"src\\a.txt"}));
          },
          0, false, [](Bench& b) { EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"src\\a.zip")); }},
         {"extract-archive asks for the folder and extracts every archive there",
@@ -594,7 +602,7 @@ TEST_F(CommandLineRuns, AddSpecFileEmailMailsTheNewArchiveAndEnds)
     ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", (bench / L"mail.log").c_str());
     ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", (bench / L"kept").c_str());
     const std::wstring list = bench.List({bench / L"src\\a.txt", bench / L"src\\b.txt"});
-    const RunRecord run = RunToEnd(L"--" + std::wstring(kWordAddToNamedZipAndMail) + L" " + Quoted(list), {}, program);
+    const RunRecord run = RunToEnd(L"--add-spec-file-email " + Quoted(list), {}, program);
     ::SetEnvironmentVariableW(L"RAVO_MAPI_LOG", nullptr);
     ::SetEnvironmentVariableW(L"RAVO_MAPI_KEEP", nullptr);
 

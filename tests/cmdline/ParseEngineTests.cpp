@@ -218,6 +218,71 @@ TEST(ParseEngine, AFailingErrorReportStillEndsTheParse)
     EXPECT_EQ(L"error 343\nend\n", Lines(ParseWith(handler, L"--open-archive")));
 }
 
+// What the program registers is what callers type: every name, letter, kind and description,
+// in the order of registration, spelled out.
+TEST(ParseEngine, TheOptionTableIsRegisteredAsCallersKnowIt)
+{
+    struct Registrations {
+        std::vector<std::wstring> lines;
+        void Add(const wchar_t* kind, const std::wstring& name, const std::wstring& shortName,
+                 const std::wstring& description, bool isCommand)
+        {
+            lines.push_back(std::wstring(kind) + L" " + name + L" [" + shortName + L"] " + description +
+                            (isCommand ? L" (command)" : L" (letter)"));
+        }
+        void AddValueOption(const std::wstring& n, const std::wstring& s, const std::wstring& d, bool c)
+        {
+            Add(L"value", n, s, d, c);
+        }
+        void AddSwitch(const std::wstring& n, const std::wstring& s, const std::wstring& d, bool c)
+        {
+            Add(L"switch", n, s, d, c);
+        }
+        void AddOptionalValueOption(const std::wstring& n, const std::wstring& s, const std::wstring& d, bool c)
+        {
+            Add(L"attached", n, s, d, c);
+        }
+    } registered;
+    RegisterCommandLineOptions(registered);
+    const std::vector<std::wstring> expected = {
+        L"value open-archive [] Open archive (command)",
+        L"value add-file [] Add to Zip file (command)",
+        L"value add-spec-file-name [] Add to specific Zip file (command)",
+        L"value add-spec-file-email [] Add to specific Zip file and Email (command)",
+        L"switch show-settings [] Show Settings dialog (command)",
+        L"value extract-archive [] Extract archive (command)",
+        L"value extract-tohere-archive [] Extract here (command)",
+        L"value extract-tofolder-archive [] Extract to folder (command)",
+        L"value extract-tohere-using-filenames-archive [] Extract here using filenames (command)",
+        L"value add-drop-files [] Add drop files (command)",
+        L"switch help [h] Show command string help (command)",
+        L"switch how-to [?] Command string help synonym (command)",
+        L"attached e [e] Extract files (letter)",
+        L"attached a [a] Add files (letter)",
+        L"attached m [m] Move files (letter)",
+        L"attached s [s] Encrypt archive (letter)",
+        L"attached i [i] Include files with specified attributes (letter)",
+        L"attached t [t] Include files with a date equal to or more recent than the date specified (letter)",
+        L"attached T [T] Include files with a date equal to or more recent than the date specified (letter)",
+        L"value x [x] Files to exclude (letter)",
+        L"value W [W] Exclude files with specified attributes (letter)",
+        L"value w [w] Include files with specified attributes (letter)",
+        L"value j [j] Do not store attributes in the Zip file (letter)",
+        L"value J [J] Store  attributes in the Zip file (default) (letter)",
+        L"value b [b] Alternative temporary path (letter)",
+        L"switch u [u] Update archive (letter)",
+        L"switch f [f] Freshen archive (letter)",
+        L"switch d [d] Delete from zip (letter)",
+        L"switch p [p] Store folder names (letter)",
+        L"switch P [P] Store folder names (letter)",
+        L"switch r [r] Store folder names (letter)",
+        L"switch k [k] Do not update the Zip file's file date (letter)",
+        L"value l [l] Compress algorithm (d,e,b), compress level (0-5) (letter)",
+    };
+    EXPECT_EQ(Lines(expected), Lines(registered.lines));
+    EXPECT_EQ(std::wstring(L"Ravo command line options"), kCommandLineCaption);
+}
+
 TEST(ParseEngine, OptionTableRegistersEveryNameOnce)
 {
     std::vector<std::wstring> names;

@@ -521,13 +521,13 @@ TEST_F(LongCommands, AddCommandsProposeTheArchiveBesideTheFirstPath)
 
     g_recorder.Clear();
     EXPECT_EQ((Log{L"0 worker new " + data + L"\\Data.zip sources=" + Join(files) + L" files= method= level=-1 addMode=0"}),
-              RunWord(kWordAddToNamedZip, List(files)));
+              RunWord(L"add-spec-file-name", List(files)));
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(0, false));
 
     g_recorder.Clear();
     ASSERT_TRUE(testsupport::WriteFileBytes(data + L"\\Data.zip", "there"));
     EXPECT_EQ((Log{L"14 worker drop on " + data + L"\\Data.zip [" + Join(files) + L"] dialog=0 exit=1"}),
-              RunWord(kWordAddToNamedZip, List(files)));
+              RunWord(L"add-spec-file-name", List(files)));
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(14, false));
 
     // The last path is the target; all before it are added.
@@ -544,7 +544,7 @@ TEST_F(LongCommands, MailMakesTheArchiveInTheRunsFolder)
     const std::vector<std::wstring> files = {dir_ / L"Data\\a.txt", dir_ / L"Data\\b.txt"};
     // Without the run's temporary folder nothing is made: the user hears why.
     if (TempsManager::Instance()->GetRunTempFolder().empty()) {
-        EXPECT_EQ((Log{L"65 worker show", Box(IDS_NO_TEMP_FOLDER)}), RunWord(kWordAddToNamedZipAndMail, List(files)));
+        EXPECT_EQ((Log{L"65 worker show", Box(IDS_NO_TEMP_FOLDER)}), RunWord(L"add-spec-file-email", List(files)));
         class NoQuestions : public ITempsManagerHandler {
             int AskUpdate(const std::wstring&) override { return KeepWatching; }
             bool UpdateArchive(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
@@ -559,11 +559,11 @@ TEST_F(LongCommands, MailMakesTheArchiveInTheRunsFolder)
     ASSERT_FALSE(runFolder.empty());
     const std::wstring target = runFolder + L"\\Data.zip";
     EXPECT_EQ((Log{L"0 worker new " + target + L" sources=" + Join(files) + L" files= method= level=-1 addMode=0"}),
-              RunWord(kWordAddToNamedZipAndMail, List(files)));
+              RunWord(L"add-spec-file-email", List(files)));
     EXPECT_EQ((Log{L"3 gui mail Data.zip " + target, L"7 gui exit"}), Finish(0, true));
 
     g_recorder.Clear();
-    RunWord(kWordAddToNamedZipAndMail, List(files));
+    RunWord(L"add-spec-file-email", List(files));
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(0, false));
 }
 
@@ -632,8 +632,8 @@ TEST_F(LongCommands, TheRunFailsWhenAnythingItAskedForFailed)
         {L"-a " + archive + L" \"" + (dir_ / L"none*.txt") + L"\"", none, true, true},
         {L"-d \"" + (dir_ / L"missing.zip") + L"\"", none, true, true},
         {L"-et \"" + (dir_ / L"missing.zip") + L"\"", none, true, true},
-        {L"--" + std::wstring(kWordAddToNamedZip) + L" \"" + List({dir_ / L"f.txt"}) + L"\"", 0, true, false},
-        {L"--" + std::wstring(kWordAddToNamedZip) + L" \"" + List({dir_ / L"f.txt"}) + L"\"", 0, false, true},
+        {L"--add-spec-file-name \"" + List({dir_ / L"f.txt"}) + L"\"", 0, true, false},
+        {L"--add-spec-file-name \"" + List({dir_ / L"f.txt"}) + L"\"", 0, false, true},
         {L"--add-drop-files \"" + List({dir_ / L"t.zip"}) + L"\"", none, true, false},
         {L"--add-drop-files \"" + List({dir_ / L"f.txt", dir_ / L"t.zip"}) + L"\"", 14, false, true},
     };

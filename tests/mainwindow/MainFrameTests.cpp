@@ -451,6 +451,10 @@ public:
     IAddingFilesHandler* GetAddingFilesHandler() override { return &handler; }
 };
 
+// The codes of the shell extension's two WM_COPYDATA messages.
+const ULONG_PTR kCanAddFiles = 0x1105;
+const ULONG_PTR kFileList = 0x1106;
+
 LRESULT SendCopyData(HWND frame, ULONG_PTR code, const std::wstring& text, bool withData = true)
 {
     COPYDATASTRUCT data{};
@@ -462,7 +466,7 @@ LRESULT SendCopyData(HWND frame, ULONG_PTR code, const std::wstring& text, bool 
 
 TEST_F(MainFrameTest, TheShellExtensionsQueryIsAnsweredForTheOpenArchiveOnly)
 {
-    EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_CANADDFILES, L"C:\\archives\\data.zip"));   // no view
+    EXPECT_EQ(0, SendCopyData(*frame_, kCanAddFiles, L"C:\\archives\\data.zip"));   // no view
     Provider provider;
     SetMainWindowProvider(&provider);
     struct Case {
@@ -476,11 +480,11 @@ TEST_F(MainFrameTest, TheShellExtensionsQueryIsAnsweredForTheOpenArchiveOnly)
     };
     for (const Case& c : cases) {
         provider.handler.canAdd = c.canAdd;
-        EXPECT_EQ(c.answer, SendCopyData(*frame_, WM_APP_CANADDFILES, c.path)) << testsupport::Utf8(c.path);
+        EXPECT_EQ(c.answer, SendCopyData(*frame_, kCanAddFiles, c.path)) << testsupport::Utf8(c.path);
     }
-    EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_CANADDFILES, L"C:\\archives\\data.zip", false));
+    EXPECT_EQ(0, SendCopyData(*frame_, kCanAddFiles, L"C:\\archives\\data.zip", false));
     provider.handler.path.clear();   // no archive open
-    EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_CANADDFILES, L""));
+    EXPECT_EQ(0, SendCopyData(*frame_, kCanAddFiles, L""));
     EXPECT_EQ(0, SendCopyData(*frame_, 0x4242, L"C:\\archives\\data.zip"));
     ClearMainWindowProvider();
 }
@@ -496,13 +500,13 @@ TEST_F(MainFrameTest, AHandedOverListRunsTheDroppedFilesCommandAfterTheSenderIsR
         }));
 
     std::wstring list = WriteHandOverList({L"C:\\in\\a.txt", L"C:\\in\\b.txt", L"C:\\archives\\data.zip"});
-    EXPECT_EQ(1, SendCopyData(*frame_, WM_APP_FILELIST, list));
-    EXPECT_EQ(1, SendCopyData(*frame_, WM_APP_FILELIST, WriteHandOverList({L"C:\\only\\target.zip"})));
+    EXPECT_EQ(1, SendCopyData(*frame_, kFileList, list));
+    EXPECT_EQ(1, SendCopyData(*frame_, kFileList, WriteHandOverList({L"C:\\only\\target.zip"})));
     EXPECT_TRUE(drops.empty());
-    EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_FILELIST, L"not a list at all"));
+    EXPECT_EQ(0, SendCopyData(*frame_, kFileList, L"not a list at all"));
     // A list that breaks off would make a file to add the target: it is refused.
-    EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_FILELIST, list.substr(0, list.find(L"<item>C:\\archives"))));
-    EXPECT_EQ(0, SendCopyData(*frame_, WM_APP_FILELIST, list, false));
+    EXPECT_EQ(0, SendCopyData(*frame_, kFileList, list.substr(0, list.find(L"<item>C:\\archives"))));
+    EXPECT_EQ(0, SendCopyData(*frame_, kFileList, list, false));
 
     ASSERT_TRUE(wintest::PumpUntil([&] { return drops.size() == 2; }));
     wintest::PumpPending();

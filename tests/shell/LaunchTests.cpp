@@ -7,7 +7,6 @@
 #include "ProgramLauncher.h"
 #include "ResourceProvider.h"
 #include "ShellTestSupport.h"
-#include "ShellToProgram.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -180,8 +179,8 @@ TEST(ProgramLaunch, EachCommandStartsTheProgramWithItsWordAndShowCommand)
         {&archive, 4, L"extract-tofolder-archive", true, SW_HIDE},
         {&archive, 5, L"show-settings", false, SW_SHOWNORMAL},
         {&files, 1, L"add-file", true, SW_SHOWNORMAL},
-        {&files, 2, kWordAddToNamedZip, true, SW_HIDE},
-        {&files, 3, kWordAddToNamedZipAndMail, true, SW_HIDE},
+        {&files, 2, L"add-spec-file-name", true, SW_HIDE},
+        {&files, 3, L"add-spec-file-email", true, SW_HIDE},
         {&archives, 7, L"extract-tohere-using-filenames-archive", true, SW_HIDE},
     };
     for (const auto& c : cases) {
@@ -224,12 +223,16 @@ TEST(ProgramLaunch, WithoutTheProgramABoxSaysSoAndNothingStarts)
     EXPECT_EQ(shelltest::ResourceText(IDS_SHELL_PROGRAM_MISSING), boxes.Messages().front());
 }
 
+// The codes of the two WM_COPYDATA messages of the hand-over, as the program's window takes them.
+const ULONG_PTR kCanAddFiles = 0x1105;
+const ULONG_PTR kFileList = 0x1106;
+
 // Top-level windows on a thread of their own, each answering the hand-over messages as told.
 class Windows {
 public:
     struct Answers {
-        LRESULT canAdd;      // to WM_APP_CANADDFILES
-        LRESULT fileList;    // to WM_APP_FILELIST
+        LRESULT canAdd;      // to kCanAddFiles
+        LRESULT fileList;    // to kFileList
     };
 
     Windows() : thread_([this] { Run(); })
@@ -255,7 +258,7 @@ public:
         delete request;
         return window;
     }
-    // The document texts the windows were given with WM_APP_FILELIST, in order.
+    // The document texts the windows were given with kFileList, in order.
     std::vector<std::wstring> Lists()
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -292,8 +295,8 @@ private:
         auto* self = reinterpret_cast<Windows*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const Answers answers = self->answers_[window];
-        if (data->dwData == WM_APP_CANADDFILES) return answers.canAdd;
-        if (data->dwData == WM_APP_FILELIST) {
+        if (data->dwData == kCanAddFiles) return answers.canAdd;
+        if (data->dwData == kFileList) {
             std::lock_guard<std::mutex> lock(self->mutex_);
             self->lists_.emplace_back(static_cast<const wchar_t*>(data->lpData));
             return answers.fileList;

@@ -167,6 +167,47 @@ TEST(MenuOfASelection, WithoutTheEngineNoPathIsAnArchive)
     EXPECT_EQ(TextOf({IDS_SHELL_ADD_TO_ZIP, L"photos"}), menu.Items()[1]->text);
 }
 
+// The engine's text as the provider splits it decides which selected paths are archives; an
+// empty entry takes the names without an extension.
+TEST(MenuOfASelection, ArchivesAreCountedByTheEnginesExtensionsAnEmptyOneIncluded)
+{
+    struct EngineText : ravoshell::IResourceProvider {
+        boost::shared_ptr<std::vector<std::wstring>> list;
+        std::wstring GetString(int32_t id) override { return RealProvider().GetString(id); }
+        HICON GetIcon(int32_t) override { return nullptr; }
+        boost::shared_ptr<std::vector<std::wstring>> GetSupportedExtensions() override { return list; }
+        // As the engine's list of excluded ones would hold it.
+        bool IsExcludedExtension(const std::wstring& extension) override { return extension == L"exe"; }
+        bool IsValid() override { return true; }
+    };
+    const std::vector<std::wstring> selection = {L"D:\\in\\README", L"D:\\in\\a.ZIP", L"D:\\in\\b.7z",
+                                                 L"D:\\in\\c.txt", L"D:\\in\\d.exe", L"D:\\in\\name."};
+    const struct {
+        const wchar_t* text;
+        size_t archives;
+    } cases[] = {
+        {L"zip;7z;", 2},
+        {L"zip;;7z;", 4},   // README and "name." too
+        {L";", 2},          // those two alone
+        {L"ZIP;exe;", 1},
+        {L"", 0},
+    };
+    for (const auto& c : cases) {
+        EngineText provider;
+        provider.list.reset(new std::vector<std::wstring>(ravoshell::SplitExtensionText(c.text)));
+        EXPECT_EQ(c.archives, ravoshell::CountArchives(selection, provider)) << Utf8(c.text);
+    }
+
+    // A file without an extension then gets the menu of one archive.
+    EngineText provider;
+    provider.list.reset(new std::vector<std::wstring>(ravoshell::SplitExtensionText(L"zip;;7z;")));
+    ravoshell::ContextMenu menu(provider);
+    menu.SetFiles({L"D:\\in\\README"});
+    ASSERT_EQ(5u, menu.Items().size());
+    EXPECT_EQ(TextOf({IDS_SHELL_OPEN, nullptr}), menu.Items().front()->text);
+    EXPECT_EQ(TextOf({IDS_SHELL_EXTRACT_TO_FOLDER, L"README"}), menu.Items()[3]->text);
+}
+
 // The names the menu announces, which Ravo.exe then gives the archive and the folder.
 TEST(ProposedNames, TheArchiveAndTheFolderAreNamedAfterTheSelection)
 {

@@ -16,16 +16,19 @@ using ravoshell::ResourceProvider;
 using testsupport::BinDir;
 using testsupport::TempDir;
 
-TEST(ExtensionText, EachEntryEndsWithASemicolon)
+// Every extension is followed by ";"; only the empty text after the final one is no entry.
+TEST(ExtensionText, EachEntryEndsWithASemicolonAndAnEmptyOneIsKept)
 {
     const struct {
         const wchar_t* text;
         std::vector<std::wstring> entries;
     } cases[] = {
         {L"zip;7z;", {L"zip", L"7z"}},
-        {L";", {}},
         {L"", {}},
-        {L"zip;;7z;", {L"zip", L"", L"7z"}},
+        {L"zip;;7z;", {L"zip", L"7z", L""}},
+        {L";;", {L"", L""}},
+        {L";", {L""}},
+        {L"zip;;", {L"zip", L""}},
         {L"tar", {L"tar"}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.entries, ravoshell::SplitExtensionText(c.text)) << testsupport::Utf8(c.text);

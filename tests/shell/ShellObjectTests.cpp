@@ -177,15 +177,37 @@ TEST_F(ShellObject, APathLongerThanTheClassicLimitReachesTheProgramWhole)
     EXPECT_EQ(L"--open-archive \"" + path + L"\"", record.parameters);
 }
 
-TEST_F(ShellObject, ACommandWhoseListCannotBeWrittenFails)
+// A command or a drop whose list file cannot be written is abandoned: nothing is started, and
+// the file manager is told of no failure, which it would report in a box of its own.
+TEST_F(ShellObject, ACommandOrDropWhoseListCannotBeWrittenStartsNothingAndIsNoFailure)
 {
+    ProgramRecorder recorder;
+    ProgramHome home(recorder.Folder());
     ASSERT_EQ(S_OK, Initialize({L"D:\\in\\photos.zip"}));
     ASSERT_EQ(6, Query());
+    ComPtr<IDropTarget> target = As<IDropTarget>(IID_IDropTarget);
+    ComPtr<IPersistFile> file = As<IPersistFile>(IID_IPersistFile);
+    auto files = MakeDropDataObject({L"D:\\new\\a.txt"});
+    ASSERT_EQ(S_OK, file->Load(L"D:\\a\\pack.zip", STGM_READ));
+    DWORD effect = DROPEFFECT_MOVE;
+    ASSERT_EQ(S_OK, target->DragEnter(files.Get(), 0, {0, 0}, &effect));
+
     wchar_t previous[MAX_PATH] = L"";
     ::GetEnvironmentVariableW(L"TMP", previous, MAX_PATH);
     ::SetEnvironmentVariableW(L"TMP", L"C:\\no\\such\\folder");
-    EXPECT_EQ(E_FAIL, Invoke(MAKEINTRESOURCEA(3)));
+    EXPECT_EQ(S_OK, Invoke(MAKEINTRESOURCEA(3)));
+    effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, target->Drop(files.Get(), 0, {0, 0}, &effect));
+    EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
     ::SetEnvironmentVariableW(L"TMP", *previous ? previous : nullptr);
+
+    // The first program started is the one of the next command.
+    ASSERT_EQ(S_OK, Initialize({L"D:\\in\\photos.zip"}));
+    ASSERT_EQ(6, Query());
+    EXPECT_EQ(S_OK, Invoke(MAKEINTRESOURCEA(1)));
+    ProgramRecorder::Record record;
+    ASSERT_TRUE(recorder.Wait(record));
+    EXPECT_EQ(L"--open-archive \"D:\\in\\photos.zip\"", record.parameters);
 }
 
 TEST_F(ShellObject, FilesDroppedOntoAnArchiveGoToTheProgramWithTheArchiveLast)
@@ -198,12 +220,13 @@ TEST_F(ShellObject, FilesDroppedOntoAnArchiveGoToTheProgramWithTheArchiveLast)
     EXPECT_EQ(E_INVALIDARG, target->DragEnter(MakeEmptyDataObject().Get(), 0, {0, 0}, &effect));
     EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
 
-    // Without the archive it was dropped onto, a drop starts nothing.
+    // Without the archive it was dropped onto, a drop starts nothing; that is no failure.
     auto files = MakeDropDataObject({L"D:\\new\\a.txt", L"D:\\new\\b.txt"});
     ASSERT_EQ(S_OK, target->DragEnter(files.Get(), 0, {0, 0}, &effect));
     EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
-    EXPECT_EQ(E_INVALIDARG, target->Drop(files.Get(), 0, {0, 0}, &effect));
-    EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+    effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, target->Drop(files.Get(), 0, {0, 0}, &effect));
+    EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
 
     EXPECT_EQ(S_OK, file->Load(L"D:\\a\\pack.zip", STGM_READ));
     ASSERT_EQ(S_OK, target->DragEnter(files.Get(), 0, {0, 0}, &effect));

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The path's extension, lower-cased, is one of the engine's extensions that it opens, and not
-// one it leaves alone (such as exe).
+// one it leaves alone (such as exe); an empty entry of the engine's list takes a name without one.
 bool NamesArchiveToOpen(const std::wstring& path);
 
 // The paths are one archive to open rather than files to add.
