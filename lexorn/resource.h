@@ -182,7 +182,7 @@
 #define IDS_ADD_BUTTON_MOVE                  282
 #define IDS_ADD_BUTTON_FRESHEN               281
 #define IDS_ADD_BUTTON_UPDATE                280
-#define IDS_ITEMS_DROPPED                    181   // %1% count (a number)
+#define IDS_ITEMS_DROPPED                    181   // %1% count of the items to add (a number)
 #define IDS_NO_TYPE_FOR_EXTENSION            255   // %1% extension
 #define IDS_SINGLE_FILE_TYPE                 260   // %1% extension
 

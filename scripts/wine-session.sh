@@ -58,6 +58,14 @@ make_prefix() {
   touch "$WINEPREFIX/.ravo-ready"
 }
 
+# Links are drawn in the system's colour for links and hot-tracked items. Wine's light theme
+# sets it to a light grey, in which a link on a dialog can hardly be read; Windows has a blue
+# there, and so has this prefix. Set at every start, so that a prefix made before has it too.
+use_windows_link_colour() {
+  "$WINE" reg add 'HKCU\Control Panel\Colors' /v HotTrackingColor /t REG_SZ /d '0 102 204' /f \
+    </dev/null >/dev/null 2>&1 || true
+}
+
 # Starts the program that holds the desktop and waits until Wine's desktop process runs: the
 # desktop process inherits the files of the program that starts it, and it must hold none of a
 # test's or of the caller's (a pipe held open would keep its reader waiting for its end).
@@ -93,6 +101,7 @@ case "$2" in
     # The first process of a session starts Wine's own services; start them here, detached,
     # so they do not hold the output pipes of the tests open.
     "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    use_windows_link_colour
     # The desktop stays for the whole session, as a user's does: without a program that holds
     # it, Wine ends it after each program and every next one waits for a new one.
     hold_desktop

@@ -28,6 +28,29 @@ public:
 
     void ShowPasswordChars(bool mask) { mask_.Apply({passwordEdit_}, mask); }
 
+    // Hides the skip button (disabled too, so that its mnemonic does nothing) and moves OK and
+    // Cancel right by the distance between Cancel and it, so that the row still ends there.
+    void RemoveSkip()
+    {
+        HWND skip = GetDlgItem(IDC_ENTER_PASSWORD_SKIP);
+        HWND cancel = GetDlgItem(IDCANCEL);
+        if (!skip || !cancel) return;
+        RECT skipRect{}, cancelRect{};
+        ::GetWindowRect(skip, &skipRect);
+        ::GetWindowRect(cancel, &cancelRect);
+        const LONG shift = skipRect.left - cancelRect.left;
+        ::ShowWindow(skip, SW_HIDE);
+        ::EnableWindow(skip, FALSE);
+        for (int id : {IDOK, IDCANCEL}) {
+            HWND button = GetDlgItem(id);
+            RECT rect{};
+            if (!button || !::GetWindowRect(button, &rect)) continue;
+            POINT topLeft{rect.left + shift, rect.top};
+            ::ScreenToClient(m_hWnd, &topLeft);
+            ::SetWindowPos(button, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
     FW_BEGIN_MSG_MAP(DecryptDlgImpl)
         FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
         FW_COMMAND_ID_HANDLER(IDOK, OnOk)
@@ -70,6 +93,7 @@ private:
 
     LRESULT OnSkip(WORD, WORD, HWND, BOOL&)
     {
+        if (!::IsWindowEnabled(GetDlgItem(IDC_ENTER_PASSWORD_SKIP))) return 0;   // not offered
         Exchange(dialogs::EExchange::FromControls);
         EndDialog(DecryptDlg::ResultSkip);
         return 0;
@@ -156,6 +180,7 @@ void DecryptDlg::ShowPasswordChars(bool mask)
 
 void DecryptDlg::OnInitDialog()
 {
+    if (!offerSkip_) impl_->RemoveSkip();
     if (!showName_) return;
     impl_->SetWindowText(dialogs::LoadText(IDS_WRONG_PASSWORD_CAPTION));
     HWND label = impl_->GetDlgItem(IDC_ENTER_PASSWORD_PROMPT);

@@ -1,5 +1,6 @@
 // The dialog that asks for the password of an encrypted archive or item while an operation
-// runs (template IDD_ENTER_PASSWORD). It ends with 1 (OK), 2 (Cancel) or 5 (skip the item).
+// runs (template IDD_ENTER_PASSWORD). It ends with 1 (OK), 2 (Cancel) or 5 (skip the item),
+// the last only while the skip button is offered.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +30,10 @@ public:
     DecryptDlg(const DecryptDlg&) = delete;
     DecryptDlg& operator=(const DecryptDlg&) = delete;
 
+    // Whether the dialog offers to go on without the password (by default it does). Without
+    // it the skip button is gone and OK and Cancel stand in its place at the right.
+    void OfferSkip(bool offer) { offerSkip_ = offer; }
+
     // The end code: 1, 2 or 5; -1 when the dialog cannot be created.
     INT_PTR DoModal(HWND owner);
     std::wstring GetPassword() const { return password_; }
@@ -42,4 +47,5 @@ private:
     std::wstring password_;
     bool showName_;
     std::wstring archivePath_;
+    bool offerSkip_ = true;
 };

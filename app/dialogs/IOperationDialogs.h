@@ -18,8 +18,10 @@ class IOperationDialogs {
 public:
     virtual ~IOperationDialogs() = default;
 
-    // The password of an archive or item (DecryptDlg).
-    virtual PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, HWND owner) = 0;
+    // The password of an archive or item (DecryptDlg); without offerSkip the dialog has no
+    // button to go on without it (opening an archive has nothing to skip).
+    virtual PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, bool offerSkip,
+                                       HWND owner) = 0;
     // A new password with confirmation (EncryptDlg); false when cancelled.
     virtual bool AskNewPassword(bool showMethod, std::wstring& password) = 0;
     // The result of an archive test (CheckArchiveDlgHolder).

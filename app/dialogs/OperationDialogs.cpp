@@ -9,9 +9,10 @@ namespace {
 
 class WindowOperationDialogs : public IOperationDialogs {
 public:
-    PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, HWND owner) override
+    PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, bool offerSkip, HWND owner) override
     {
         DecryptDlg dialog(archivePath, showName);
+        dialog.OfferSkip(offerSkip);
         PasswordAnswer answer;
         answer.code = dialog.DoModal(owner);
         if (answer.code == IDOK) answer.password = dialog.GetPassword();

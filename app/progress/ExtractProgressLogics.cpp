@@ -98,7 +98,7 @@ ECallbackResult ExtractProgressLogic::GetPassword(const std::wstring& subject,
         autoItem_.clear();
     }
 
-    PasswordAnswer answer = GetOperationDialogs().AskPassword(subject, retryForm, DialogWindow());
+    PasswordAnswer answer = GetOperationDialogs().AskPassword(subject, retryForm, true, DialogWindow());
     switch (answer.code) {
     case IDOK:
         currentPassword_ = answer.password;

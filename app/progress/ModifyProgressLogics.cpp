@@ -217,7 +217,7 @@ ECallbackResult OpenProgressLogic::GetPassword(const std::wstring& subject, boos
 {
     IMainWindowProvider* provider = GetMainWindowProvider();
     HWND owner = provider ? provider->GetMainWindow() : nullptr;
-    PasswordAnswer answer = GetOperationDialogs().AskPassword(subject, passwordAsked_, owner);
+    PasswordAnswer answer = GetOperationDialogs().AskPassword(subject, passwordAsked_, false, owner);
     passwordAsked_ = true;
     if (answer.code != IDOK) return ResultAbort;
     password.reset(new std::wstring(answer.password));

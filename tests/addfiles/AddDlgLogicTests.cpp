@@ -56,7 +56,7 @@ CompressorInfo GZip()
 
 class FakeOperationDialogs : public IOperationDialogs {
 public:
-    PasswordAnswer AskPassword(const std::wstring&, bool, HWND) override { return {}; }
+    PasswordAnswer AskPassword(const std::wstring&, bool, bool, HWND) override { return {}; }
     bool AskNewPassword(bool showMethod, std::wstring& password) override
     {
         ++asked;

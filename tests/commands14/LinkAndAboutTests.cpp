@@ -13,6 +13,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,61 @@ TEST(AboutDlg, ShowsTheVersionInBoldAndOpensTheSupportLink)
     EXPECT_EQ((std::vector<std::wstring>{support}), opened);
     EXPECT_TRUE(flagWhileOpen);
     EXPECT_FALSE(IsDialogOpen());
+}
+
+// The contrast of two colours as readers perceive it: 1 for equal ones, 21 for black on white.
+double Contrast(COLORREF a, COLORREF b)
+{
+    auto luminance = [](COLORREF c) {
+        auto channel = [](BYTE value) {
+            const double v = value / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(AboutDlg, TheLinkCanBeReadOnTheDialog)
+{
+    COLORREF background = CLR_INVALID;
+    double strongest = 0;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialog([](HWND d) { return ::GetDlgItem(d, IDC_ABOUT_VERSION) != nullptr; });
+        if (!dialog) return;
+        HWND link = ::FindWindowExW(dialog, nullptr, kLinkControlClassName, nullptr);
+        if (!link) {
+            w.Fail("no link in the about box");
+        } else {
+            ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            w.Settle(dialog);
+            // Every pixel of the link's window: the text and the background it stands on.
+            RECT client{};
+            ::GetClientRect(link, &client);
+            HDC dc = ::GetDC(link);
+            RECT onDialog = dialogtest::ClientRectOf(dialog, link);
+            HDC dialogDc = ::GetDC(dialog);
+            background = ::GetPixel(dialogDc, onDialog.left - 2, (onDialog.top + onDialog.bottom) / 2);
+            ::ReleaseDC(dialog, dialogDc);
+            for (LONG y = 0; y < client.bottom; ++y)
+                for (LONG x = 0; x < client.right; ++x) {
+                    const COLORREF pixel = ::GetPixel(dc, x, y);
+                    if (pixel != CLR_INVALID) strongest = std::max(strongest, Contrast(pixel, background));
+                }
+            ::ReleaseDC(link, dc);
+        }
+        w.Click(dialog, IDOK);
+    });
+    {
+        AboutDlg dialog([](const std::wstring&) {});
+        EXPECT_EQ(IDOK, dialog.DoModal(nullptr));
+    }
+    EXPECT_EQ("", watcher.Finish());
+    ASSERT_NE(CLR_INVALID, background);
+    // The contrast that text of this size needs to be read with ease.
+    EXPECT_GE(strongest, 4.5) << "the link's strongest colour beside the dialog's "
+                              << std::hex << background;
 }
 
 TEST(AboutDlg, TheShellOpensWhatTheLinkNames)

@@ -158,6 +158,54 @@ BOOL CALLBACK CollectStatic(HWND window, LPARAM context)
         reinterpret_cast<std::vector<std::wstring>*>(context)->push_back(WindowText(window));
     return TRUE;
 }
+
+BOOL CALLBACK CollectVisible(HWND window, LPARAM context)
+{
+    if (::IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+}
+
+// How a control lays out its text: the width it leaves the text and the DrawText format that
+// measures it; false for a control whose text is not measured here.
+bool TextLayout(HWND control, HDC dc, int& width, UINT& format)
+{
+    const LONG style = ::GetWindowLongW(control, GWL_STYLE);
+    const std::wstring kind = ClassName(control);
+    RECT client{};
+    ::GetClientRect(control, &client);
+    width = client.right;
+    format = DT_CALCRECT;
+    if (kind == L"Static") {
+        const LONG type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP) return false;
+        if (style & SS_ELLIPSISMASK) return false;   // shortened on purpose
+        format |= type == SS_LEFTNOWORDWRAP ? DT_SINGLELINE : DT_WORDBREAK;
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+        return true;
+    }
+    if (kind != L"Button") return false;
+    format |= (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    switch (style & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+        width -= 2 * ::GetSystemMetrics(SM_CXEDGE);   // the button's frame
+        return true;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: {
+        // The box, and the gap of half a digit's width that separates the caption from it.
+        int digit = 0;
+        ::GetCharWidth32W(dc, L'0', L'0', &digit);
+        width -= ::GetSystemMetrics(SM_CXMENUCHECK) + digit / 2;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 } // namespace
 
 void UseLexornResources()
@@ -210,6 +258,37 @@ RECT ClientRectOf(HWND dialog, HWND child)
     ::GetWindowRect(child, &rect);
     ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+std::vector<std::string> TextsCutOff(HWND dialog)
+{
+    std::vector<HWND> controls;
+    ::EnumChildWindows(dialog, &CollectVisible, reinterpret_cast<LPARAM>(&controls));
+    std::vector<std::string> cut;
+    HDC dc = ::GetDC(dialog);
+    for (HWND control : controls) {
+        const std::wstring text = WindowText(control);
+        if (text.empty()) continue;
+        HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+        int width = 0;
+        UINT format = 0;
+        if (TextLayout(control, dc, width, format)) {
+            RECT needed{0, 0, width, 0};
+            ::DrawTextW(dc, text.c_str(), -1, &needed, format);
+            TEXTMETRICW metrics{};
+            ::GetTextMetricsW(dc, &metrics);
+            RECT client{};
+            ::GetClientRect(control, &client);
+            // As many lines as the control holds, and one at least.
+            const LONG line = metrics.tmHeight > 0 ? metrics.tmHeight : 1;
+            const LONG linesHeld = std::max<LONG>(client.bottom / line, 1);
+            if (needed.right > width || needed.bottom / line > linesHeld)
+                cut.push_back("control " + std::to_string(::GetDlgCtrlID(control)) + ": " + testsupport::Utf8(text));
+        }
+        ::SelectObject(dc, previous);
+    }
+    ::ReleaseDC(dialog, dc);
+    return cut;
 }
 
 Watcher::Watcher(std::function<void(Watcher&)> script)

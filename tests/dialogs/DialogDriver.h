@@ -24,6 +24,10 @@ HWND VisibleChild(HWND dialog, int id);
 std::vector<std::wstring> StaticTexts(HWND dialog);
 // The child's rectangle in the dialog's client coordinates.
 RECT ClientRectOf(HWND dialog, HWND child);
+// The shown texts of the dialog that their controls cut off, measured in each control's own
+// font: static texts wrapped within their rectangle, push-button captions, and the captions of
+// check boxes and radio buttons beside their box. Each as "control <id>: <text>".
+std::vector<std::string> TextsCutOff(HWND dialog);
 
 // Runs a script on a thread of its own; the script finds and drives the windows of the thread
 // that constructed the watcher. Failures are collected and reported by the constructing thread.

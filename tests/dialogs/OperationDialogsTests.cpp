@@ -19,7 +19,7 @@ namespace {
 
 class ScriptedDialogs : public IOperationDialogs {
 public:
-    PasswordAnswer AskPassword(const std::wstring& path, bool, HWND) override
+    PasswordAnswer AskPassword(const std::wstring& path, bool, bool, HWND) override
     {
         askedFor = path;
         return {IDOK, L"pw"};
@@ -111,7 +111,7 @@ TEST(OperationDialogs, AReplacementAnswersInPlaceOfTheWindowsWhileItIsInstalled)
         OperationDialogsReplacement replacement(scripted);
         IOperationDialogs& dialogs = GetOperationDialogs();
         EXPECT_EQ(&dialogs, &scripted);
-        PasswordAnswer answer = dialogs.AskPassword(L"a.7z", false, nullptr);
+        PasswordAnswer answer = dialogs.AskPassword(L"a.7z", false, true, nullptr);
         EXPECT_EQ(answer.code, IDOK);
         EXPECT_EQ(answer.password, L"pw");
         EXPECT_EQ(scripted.askedFor, L"a.7z");
@@ -139,10 +139,10 @@ TEST(OperationDialogs, TheWindowsAnswerThroughTheFace)
         if (result) w.Click(result, IDOK);
     });
     IOperationDialogs& dialogs = GetOperationDialogs();
-    PasswordAnswer answer = dialogs.AskPassword(L"a.7z", true, nullptr);
+    PasswordAnswer answer = dialogs.AskPassword(L"a.7z", true, true, nullptr);
     EXPECT_EQ(answer.code, IDOK);
     EXPECT_EQ(answer.password, L"typed");
-    PasswordAnswer skipped = dialogs.AskPassword(L"a.7z", true, nullptr);
+    PasswordAnswer skipped = dialogs.AskPassword(L"a.7z", true, true, nullptr);
     EXPECT_EQ(skipped.code, 5);
     EXPECT_EQ(skipped.password, L"");
     std::wstring password;

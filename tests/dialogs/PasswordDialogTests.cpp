@@ -147,6 +147,47 @@ TEST(DecryptDlg, AfterAWrongPasswordTheTitleSaysSoAndTheShortenedPathIsNamed)
     }
 }
 
+TEST(DecryptDlg, WithoutTheSkipOfferedOnlyOkAndCancelAreThereAndEndTheRowWhereSkipDid)
+{
+    struct Shown {
+        bool skipShown = false;
+        bool openAfterSkipCommand = false;
+        RECT ok{}, cancel{}, skip{};
+    };
+    Shown shown[2];
+    for (bool offer : {true, false}) {
+        SCOPED_TRACE(offer);
+        Shown& s = shown[offer ? 0 : 1];
+        Watcher watcher([&](Watcher& w) {
+            HWND dialog = w.WaitForDialog(IsDecryptDialog);
+            if (!dialog) return;
+            s.skipShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_ENTER_PASSWORD_SKIP)) != FALSE;
+            s.ok = dialogtest::ClientRectOf(dialog, ::GetDlgItem(dialog, IDOK));
+            s.cancel = dialogtest::ClientRectOf(dialog, ::GetDlgItem(dialog, IDCANCEL));
+            s.skip = dialogtest::ClientRectOf(dialog, ::GetDlgItem(dialog, IDC_ENTER_PASSWORD_SKIP));
+            if (!offer) {
+                // The skip's mnemonic, or a command that names it, leaves the question open.
+                w.Command(dialog, IDC_ENTER_PASSWORD_SKIP);
+                s.openAfterSkipCommand = w.StillOpen(dialog);
+            }
+            w.Click(dialog, IDCANCEL);
+        });
+        DecryptDlg dialog(L"C:\\archives\\a.7z", false);
+        dialog.OfferSkip(offer);
+        EXPECT_EQ(dialog.DoModal(nullptr), 2);
+        EXPECT_EQ(watcher.Finish(), "");
+    }
+    const Shown& with = shown[0];
+    const Shown& without = shown[1];
+    EXPECT_TRUE(with.skipShown);
+    EXPECT_FALSE(without.skipShown);
+    EXPECT_TRUE(without.openAfterSkipCommand);
+    EXPECT_EQ(without.cancel.right, with.skip.right) << "Cancel ends the row where Skip did";
+    EXPECT_EQ(without.cancel.left - without.ok.left, with.cancel.left - with.ok.left) << "OK keeps its place beside it";
+    EXPECT_EQ(without.ok.top, with.ok.top);
+    EXPECT_EQ(without.cancel.top, with.cancel.top);
+}
+
 TEST(DecryptDlg, WithoutItsTemplateGivesMinusOne)
 {
     HINSTANCE previous = fw::GetModule().SetResourceInstance(::GetModuleHandleW(nullptr));

@@ -187,9 +187,9 @@ void ScriptedDialogs::AnswerPassword(INT_PTR code, const std::wstring& password)
     answers_.push_back(answer);
 }
 
-PasswordAnswer ScriptedDialogs::AskPassword(const std::wstring& subject, bool showName, HWND)
+PasswordAnswer ScriptedDialogs::AskPassword(const std::wstring& subject, bool showName, bool offerSkip, HWND)
 {
-    passwordRequests.push_back(PasswordRequest{subject, showName});
+    passwordRequests.push_back(PasswordRequest{subject, showName, offerSkip});
     if (answers_.empty()) return PasswordAnswer();
     PasswordAnswer answer = answers_.front();
     answers_.pop_front();

@@ -85,13 +85,14 @@ private:
 struct PasswordRequest {
     std::wstring subject;
     bool showName = false;
+    bool offerSkip = false;
 };
 
 class ScriptedDialogs : public IOperationDialogs {
 public:
     ScriptedDialogs();
     void AnswerPassword(INT_PTR code, const std::wstring& password = std::wstring());
-    PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, HWND owner) override;
+    PasswordAnswer AskPassword(const std::wstring& archivePath, bool showName, bool offerSkip, HWND owner) override;
     bool AskNewPassword(bool, std::wstring&) override { return false; }
     void ShowTestResults(const TestResults& results, const std::wstring& archivePath, bool noError,
                          unsigned errorCount) override;

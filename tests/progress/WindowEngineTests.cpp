@@ -283,6 +283,43 @@ TEST_F(EngineChainTest, AWrongPasswordIsAskedAgainAndADeclinedOneSkipsTheItemOnc
     }
 }
 
+TEST_F(EngineChainTest, ThePasswordQuestionOffersSkipWhileExtractingButNotWhileOpening)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\secret.txt", "the secret text"));
+    struct Case {
+        const char* name;
+        const wchar_t* archive;
+        const char* switches;
+        bool skipOffered;
+    } cases[] = {
+        {"names encrypted: asked while opening", L"names.7z", "-t7z -pgood -mhe=on", false},
+        {"content encrypted: asked while extracting", L"content.7z", "-t7z -pgood", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetOperationSettings();
+        completion.calls.clear();
+        MakeArchive(c.archive, c.switches, "secret.txt");
+        int questions = 0;
+        bool skipShown = !c.skipOffered;
+        Watcher user([&](Watcher& w) {
+            HWND dialog = w.WaitForDialogWithControl(IDC_ENTER_PASSWORD_EDIT);
+            if (!dialog) return;
+            ++questions;
+            skipShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_ENTER_PASSWORD_SKIP)) != FALSE;
+            w.Type(dialog, IDC_ENTER_PASSWORD_EDIT, L"good");
+            w.Click(dialog, IDOK);
+        });
+        const std::wstring out = folder / (std::wstring(L"out-") + c.archive);
+        EXPECT_TRUE(Run(OpExtract, c.archive, out));
+        EXPECT_EQ("", user.Finish());
+        EXPECT_EQ(1, questions);
+        EXPECT_EQ(c.skipOffered, skipShown);
+        EXPECT_EQ("the secret text", testsupport::ReadFileBytes(out + L"\\secret.txt"));
+        EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    }
+}
+
 TEST_F(EngineChainTest, TheTestOfADamagedArchiveShowsEachItemsOutcomeInTheResultDialog)
 {
     std::string marked;

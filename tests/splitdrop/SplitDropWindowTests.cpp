@@ -19,7 +19,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cwctype>
 
 namespace {
 
@@ -293,6 +295,66 @@ TEST_F(DroppedWindow, StartingFoldedTheDialogIsShorterByTheOptionArea)
     EXPECT_FALSE(bit5Shown) << "the sixth option has no meaning to show";
     EXPECT_TRUE(RecordedCommands::newArchives.empty());
     EXPECT_TRUE(GetSettingManager()->GetAppState().narrowAddDroppedDialog.Get()) << "left unfolded";
+}
+
+// The caption of a button as its text names it: without the mnemonic's "&" and the "...".
+std::wstring ButtonName(HWND button)
+{
+    std::wstring name;
+    for (wchar_t c : dialogtest::WindowText(button))
+        if (c != L'&') name += c;
+    while (!name.empty() && name.back() == L'.') name.pop_back();
+    return name;
+}
+
+TEST_F(DroppedWindow, EveryTextFitsItsControlAndTheCompressionLineNamesItsButton)
+{
+    GetSettingManager()->GetAppState().narrowAddDroppedDialog.Set(true);   // options shown
+    std::vector<std::string> cut;
+    std::wstring info, button;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialog(IsDroppedDialog);
+        if (!dialog) return;
+        w.Settle(dialog);
+        cut = dialogtest::TextsCutOff(dialog);
+        info = dialogtest::WindowText(::GetDlgItem(dialog, IDC_DROP_COMPRESSION_INFO));
+        button = ButtonName(::GetDlgItem(dialog, IDC_DROP_COMPRESSION));
+        w.Click(dialog, IDCANCEL);
+    });
+    {
+        AddDroppedDlg dialog(paths, &model);
+        dialog.Init(std::wstring());
+        EXPECT_EQ("", watcher.Finish());
+    }
+    EXPECT_EQ(std::vector<std::string>(), cut);
+    ASSERT_FALSE(button.empty());
+    EXPECT_NE(std::wstring::npos, info.find(L"press " + button)) << testsupport::Utf8(info);
+}
+
+// Dropping, Edit > Paste and the shell extension's hand-over all ask with this dialog, so its
+// caption and its count of the items say nothing of dropping.
+TEST_F(DroppedWindow, NeitherCaptionNorCountSpeaksOfDropping)
+{
+    std::wstring caption, count;
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = w.WaitForDialog(IsDroppedDialog);
+        if (!dialog) return;
+        caption = dialogtest::WindowText(dialog);
+        count = dialogtest::WindowText(::GetDlgItem(dialog, IDC_DROP_COUNT));
+        w.Click(dialog, IDCANCEL);
+    });
+    {
+        AddDroppedDlg dialog(paths, &model);
+        dialog.Init(std::wstring());
+        EXPECT_EQ("", watcher.Finish());
+    }
+    for (std::wstring text : {caption, count}) {
+        SCOPED_TRACE(testsupport::Utf8(text));
+        EXPECT_FALSE(text.empty());
+        std::transform(text.begin(), text.end(), text.begin(), ::towlower);
+        EXPECT_EQ(std::wstring::npos, text.find(L"drop"));
+    }
+    EXPECT_NE(std::wstring::npos, count.find(L"3")) << "the count is there";
 }
 
 } // namespace
