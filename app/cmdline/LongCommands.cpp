@@ -2,7 +2,6 @@
 // its run ends.
 #include "CommandLineProcessor.h"
 
-#include "ArchiveFileAccess.h"
 #include "CmdLineErrors.h"
 #include "CommandExecutors.h"
 #include "CommandManager.h"
