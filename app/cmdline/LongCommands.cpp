@@ -53,6 +53,16 @@ public:
     void operator()(bool) const { RunExit(); }
 };
 
+// The end of the add-dropped dialog of "Add to archive...": an add it started leaves the program
+// open with its archive; a dialog closed without one leaves nothing to stay for.
+class ExitUnlessAdded {
+public:
+    void operator()(bool added) const
+    {
+        if (!added) RunExit();
+    }
+};
+
 // The end of adding to a Zip file named after the files and mailing it: the new archive goes
 // to the mail client, then the program closes.
 class MailArchiveFunc {
@@ -135,7 +145,7 @@ void CommandLineProcessor::AddToZipFile(const std::wstring& listFile)
     if (paths.empty()) return;
     GUIThreadCommandExecutor::Instance()->Execute(
         Commands().GetParamCommand(ECommand::DropFiles),
-        DropArchiveParam(ProposeArchivePath(paths, false), paths, true, false, CommandCompletion()));
+        DropArchiveParam(ProposeArchivePath(paths, false), paths, true, false, Ending(ExitUnlessAdded())));
 }
 
 void CommandLineProcessor::AddToNamedZipFile(const std::wstring& listFile)

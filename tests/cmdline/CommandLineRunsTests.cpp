@@ -118,6 +118,12 @@ Answer PressOkOnDialogWith(int controlId)
             [](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }};
 }
 
+Answer PressCancelOnDialogWith(int controlId)
+{
+    return {[controlId](HWND dialog) { return ::GetDlgItem(dialog, controlId) != nullptr; },
+            [](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }};
+}
+
 // Types the text into the edit (also the edit inside a combo box) and presses OK.
 Answer TypeAndPressOk(int controlId, const std::wstring& text)
 {
@@ -493,6 +499,13 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
              EXPECT_EQ(std::string(50000, 'x') + "end", b.Read(L"vol\\big.bin"));
              EXPECT_EQ((Names{L"a.txt"}), b.Names(L"one"));
          }},
+        {"add-file shows the add-dropped dialog; cancelled, the program ends as after a cancelled operation",
+         [](Bench& b) {
+             b.WriteSources();
+             b.answers.push_back(PressCancelOnDialogWith(IDC_DROP_COUNT));
+             return L"--add-file " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\b.txt"}));
+         },
+         1, true, [](Bench& b) { EXPECT_EQ((Names{L"a.txt", L"b.txt", L"c.log", L"sub"}), b.Names(L"src")); }},
         {"add-drop-files with the target alone adds nothing and ends",
          [](Bench& b) {
              b.WriteSources();
