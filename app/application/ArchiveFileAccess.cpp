@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-
 int CheckArchiveFileAccess(const std::wstring& path, bool writeCheck)
 {
     handles::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -1,5 +1,4 @@
-// The question asked of an archive file before it is opened: can it be read (and written).
-// (Which file is the first volume of the set it belongs to: GetFirstVolumePath, PathUtils.h.)
+// The question asked of an archive file before it is opened: can it be read (and written)?
 #pragma once
 
 #include <string>
