@@ -75,7 +75,7 @@ public:
     boost::shared_ptr<IRecentArchives> GetRecentArchives() override { return boost::shared_ptr<IRecentArchives>(); }
     bool OpenArchive(const OpenArchiveParam&) override { return false; }
     bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>&, int) override { return true; }
-    void ShowAddDroppedDialog(const std::vector<std::wstring>&) override {}
+    bool ShowAddDroppedDialog(const std::vector<std::wstring>&) override { return false; }
     void ExitProgram() override {}
 
 private:

@@ -59,7 +59,7 @@ bool Archive::MakeSfx(const std::wstring& outputPath, boost::shared_ptr<IClientC
     // damaged copy of a file that was there before.
     TemporaryFiles created;
     const std::wstring temporary = TemporaryNameFor(outputPath);
-    handles::ComPtr<COutFileStream> file = CreateOutputFile(temporary, false, created, *callback);
+    handles::ComPtr<COutFileStream> file = CreateOutputFile(temporary, outputPath, false, created, *callback);
     if (!file) {
         callback->Finish(false);
         return false;
@@ -122,7 +122,7 @@ bool Archive::Split(uint64_t volumeSize, const std::wstring& destination, boost:
     } else {
         // One file: written beside its final name and renamed when complete.
         handles::ComPtr<COutFileStream> file =
-            CreateOutputFile(TemporaryNameFor(outputPath), false, created, *callback);
+            CreateOutputFile(TemporaryNameFor(outputPath), destination, false, created, *callback);
         if (file) stream = file.Get();
     }
     if (stream) {

@@ -149,7 +149,7 @@ bool Archive::Create(const std::wstring& path, const ArchiveFileList& files, con
         output.volumes = new COutMultiVolStream(output.prefix, std::vector<UInt64>(1, volumeSize_), created);
         output.stream = output.volumes.Get();
     } else {
-        handles::ComPtr<COutFileStream> file = CreateOutputFile(temporary, false, created, *callback);
+        handles::ComPtr<COutFileStream> file = CreateOutputFile(temporary, path, false, created, *callback);
         if (!file) {
             callback->Finish(false);
             Close();
@@ -289,7 +289,7 @@ bool Archive::Update(const ArchiveFileList& files, const std::vector<uint32_t>& 
         output.volumes = new COutMultiVolStream(output.prefix, std::vector<UInt64>(1, volumeSize_), created);
         output.stream = output.volumes.Get();
     } else {
-        handles::ComPtr<COutFileStream> file = CreateOutputFile(temporary, true, created, *callback);
+        handles::ComPtr<COutFileStream> file = CreateOutputFile(temporary, archivePath_, true, created, *callback);
         if (!file) {
             callback->Finish(false);
             return false;
@@ -302,7 +302,7 @@ bool Archive::Update(const ArchiveFileList& files, const std::vector<uint32_t>& 
         ReportFailedModule(hr, archivePath_, *callback);
     } else {
         hr = WriteItems(output.stream.Get(), files, KeptItems(removedItems), callback, attributeMask_, encrypt_);
-        if (hr != S_OK) ReportFailedWrite(hr, temporary, output.volumes.Get(), output.prefix, *callback);
+        if (hr != S_OK) ReportFailedWrite(hr, archivePath_, output.volumes.Get(), output.prefix, *callback);
     }
     const size_t volumeCount = output.volumes ? output.volumes->Volumes().size() : 0;
     output.stream.Reset();
@@ -341,7 +341,7 @@ bool Archive::Delete(const std::vector<uint32_t>& items, boost::shared_ptr<IClie
 
     const std::wstring temporary = TemporaryNameFor(archivePath_);
     TemporaryFiles created;
-    handles::ComPtr<COutFileStream> file = CreateOutputFile(temporary, true, created, *callback);
+    handles::ComPtr<COutFileStream> file = CreateOutputFile(temporary, archivePath_, true, created, *callback);
     if (!file) {
         callback->Finish(false);
         return false;
@@ -353,7 +353,7 @@ bool Archive::Delete(const std::vector<uint32_t>& items, boost::shared_ptr<IClie
     if (hr == E_NOTIMPL || hr == E_INVALIDARG) {
         callback->ReportError(archivePath_, ErrorUnsupportedMethod);
     } else if (hr != S_OK) {
-        ReportFailedWrite(hr, temporary, nullptr, std::wstring(), *callback);
+        ReportFailedWrite(hr, archivePath_, nullptr, std::wstring(), *callback);
     }
     if (hr != S_OK) {
         created.Clear();

@@ -43,14 +43,14 @@ void ReportCannotCreate(HRESULT code, const std::wstring& path, IClientCallback&
     callback.ReportError(path, IsOnReadOnlyVolume(path) ? ErrorOutputVolumeReadOnly : ErrorCannotCreateOutput);
 }
 
-handles::ComPtr<COutFileStream> CreateOutputFile(const std::wstring& path, bool hidden, TemporaryFiles& created,
-                                                 IClientCallback& callback) {
+handles::ComPtr<COutFileStream> CreateOutputFile(const std::wstring& path, const std::wstring& shownName, bool hidden,
+                                                 TemporaryFiles& created, IClientCallback& callback) {
     const std::wstring name = ToLongPath(path);
     ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);  // a leftover hidden temporary file
     ::DeleteFileW(name.c_str());
     handles::ComPtr<COutFileStream> stream(new COutFileStream());
     if (!stream->Create(name, true)) {
-        ReportCannotCreate(LastErrorResult(), path, callback);
+        ReportCannotCreate(LastErrorResult(), shownName, callback);
         return handles::ComPtr<COutFileStream>();
     }
     if (hidden) ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN);

@@ -22,9 +22,10 @@ bool ReportWriteError(HRESULT code, const std::wstring& subject, IClientCallback
 void ReportCannotCreate(HRESULT code, const std::wstring& path, IClientCallback& callback);
 
 // Creates (replacing) one output file, hidden when asked, and lists it in `created`.
-// Null after the failure has been reported.
-handles::ComPtr<COutFileStream> CreateOutputFile(const std::wstring& path, bool hidden, TemporaryFiles& created,
-                                                 IClientCallback& callback);
+// Null after the failure has been reported under `shownName`: the file the user asked for,
+// never the temporary name it is written under first.
+handles::ComPtr<COutFileStream> CreateOutputFile(const std::wstring& path, const std::wstring& shownName, bool hidden,
+                                                 TemporaryFiles& created, IClientCallback& callback);
 
 // The first volume and its followers that exist, in order.
 std::vector<std::wstring> ListVolumeSet(const std::wstring& firstVolume);

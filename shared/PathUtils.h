@@ -82,3 +82,9 @@ void DeleteVolumeSet(const std::wstring& firstVolume);
 std::vector<std::wstring> ListVolumeSetFiles(const std::wstring& firstVolume);
 // The name of volume `number` of the set (1: the first volume itself).
 std::wstring VolumeSetMemberName(const std::wstring& firstVolume, unsigned number);
+// Turns the path of any volume of a multi-volume set into the path of the set's first volume,
+// in place: name.7z.003 -> name.7z.001, name.r05 -> name.rar, name.part07.rar ->
+// name.part01.rar. The path changes only when the first volume exists; otherwise, and for every
+// path that names no volume, it stays as it is. Every road that opens an archive by its path
+// takes it through this rule.
+void GetFirstVolumePath(std::wstring& path);

@@ -231,7 +231,9 @@ void AddCommands::DropFiles(const DropArchiveParam& param)
 {
     const std::vector<std::wstring> paths = param.GetPaths();
     if (param.GetShowDialog()) {
-        OnGuiThread([this, paths] { host_.ShowAddDroppedDialog(paths); });
+        bool started = false;
+        OnGuiThread([this, paths, &started] { started = host_.ShowAddDroppedDialog(paths); });
+        Complete(param.GetOnFinish(), started);
         return;
     }
     const CommandCompletion onFinish = param.GetOnFinish();

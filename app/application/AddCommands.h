@@ -40,7 +40,8 @@ public:
     // Whether the operation may run on the archive; a refusal has been explained to the user.
     virtual bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation) = 0;
     // The dialog for dropped files, on the GUI thread: it chooses the target and does the add.
-    virtual void ShowAddDroppedDialog(const std::vector<std::wstring>& paths) = 0;
+    // True when it started the add; false when it was cancelled or the add refused.
+    virtual bool ShowAddDroppedDialog(const std::vector<std::wstring>& paths) = 0;
     // Command 7, on the GUI thread.
     virtual void ExitProgram() = 0;
 
@@ -64,9 +65,10 @@ public:
     // Command 8 from the menu: the add-files dialog, asynchronously.
     void OnAddToArchive();
     void AddToArchive(const AddToArchiveParam& param);
-    // Command 14. With the dialog, the dialog runs on the GUI thread. Without it, on the
-    // calling thread: the target is opened (and open when this returns), then the paths are
-    // added to it; exitWhenDone ends the program afterwards, or at once when nothing can be
+    // Command 14. With the dialog, the dialog runs on the GUI thread, and the completion hears,
+    // once it has closed, whether it started the add (which reports its own end). Without it,
+    // on the calling thread: the target is opened (and open when this returns), then the paths
+    // are added to it; exitWhenDone ends the program afterwards, or at once when nothing can be
     // added.
     void DropFiles(const DropArchiveParam& param);
 

@@ -9,6 +9,7 @@
 #include "MessageBoxes.h"
 #include "MessagePump.h"
 #include "OperationChecks.h"
+#include "PathUtils.h"
 #include "ProcessWindow.h"
 #include "RecentArchives.h"
 #include "resource.h"

@@ -1,10 +1,10 @@
 #include "ExtractCommands.h"
 
 #include "Archive.h"
-#include "ArchiveFileAccess.h"
 #include "ArchiveModel.h"
 #include "CommandExecutors.h"
 #include "ExtractFromArchiveDlg.h"
+#include "PathUtils.h"
 #include "SettingManager.h"
 #include "SeveralArchives.h"
 

@@ -2,7 +2,6 @@
 // its run ends.
 #include "CommandLineProcessor.h"
 
-#include "ArchiveFileAccess.h"
 #include "CmdLineErrors.h"
 #include "CommandExecutors.h"
 #include "CommandManager.h"
@@ -52,6 +51,16 @@ private:
 class Exit {
 public:
     void operator()(bool) const { RunExit(); }
+};
+
+// The end of the add-dropped dialog of "Add to archive...": an add it started leaves the program
+// open with its archive; a dialog closed without one leaves nothing to stay for.
+class ExitUnlessAdded {
+public:
+    void operator()(bool added) const
+    {
+        if (!added) RunExit();
+    }
 };
 
 // The end of adding to a Zip file named after the files and mailing it: the new archive goes
@@ -136,7 +145,7 @@ void CommandLineProcessor::AddToZipFile(const std::wstring& listFile)
     if (paths.empty()) return;
     GUIThreadCommandExecutor::Instance()->Execute(
         Commands().GetParamCommand(ECommand::DropFiles),
-        DropArchiveParam(ProposeArchivePath(paths, false), paths, true, false, CommandCompletion()));
+        DropArchiveParam(ProposeArchivePath(paths, false), paths, true, false, Ending(ExitUnlessAdded())));
 }
 
 void CommandLineProcessor::AddToNamedZipFile(const std::wstring& listFile)

@@ -375,10 +375,30 @@ LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* data)
 
 LRESULT CMainFrame::OnFileListQueued(UINT, WPARAM, LPARAM, BOOL&)
 {
-    if (fileLists_.empty()) return 0;
+    // A second add-dropped dialog inside the first one's modal loop (or another dialog's) would
+    // re-enable the window when either closes, while the other is still open. A list whose turn
+    // has not come stays queued: the window's enabling serves it (OnEnable).
+    if (fileLists_.empty() || servingFileList_ || !IsWindowEnabled()) return 0;
     std::vector<std::wstring> paths = std::move(fileLists_.front());
     fileLists_.pop_front();
+    // The next list gets its turn when this one is done, also when it failed.
+    struct Turn {
+        CMainFrame& frame;
+        explicit Turn(CMainFrame& f) : frame(f) { frame.servingFileList_ = true; }
+        ~Turn()
+        {
+            frame.servingFileList_ = false;
+            if (!frame.fileLists_.empty()) frame.PostMessage(WM_APP_FILELISTQUEUED);
+        }
+    } turn(*this);
     OnFileList(paths);
+    return 0;
+}
+
+LRESULT CMainFrame::OnEnable(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+{
+    if (wParam && !fileLists_.empty()) PostMessage(WM_APP_FILELISTQUEUED);
+    handled = FALSE;
     return 0;
 }
 

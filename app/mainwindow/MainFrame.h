@@ -89,6 +89,7 @@ public:
         FW_MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
         FW_MESSAGE_HANDLER(WM_COPYDATA, OnCopyDataMessage)
         FW_MESSAGE_HANDLER(WM_APP_FILELISTQUEUED, OnFileListQueued)
+        FW_MESSAGE_HANDLER(WM_ENABLE, OnEnable)
         FW_MESSAGE_HANDLER(WM_CLOSE, OnClose)
         FW_MESSAGE_HANDLER(WM_SIZE, OnSize)
         FW_MESSAGE_HANDLER(WM_GETMINMAXINFO, OnGetMinMaxInfo)
@@ -125,6 +126,7 @@ private:
     LRESULT OnContextMenu(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnCopyDataMessage(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnFileListQueued(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnEnable(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSize(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnGetMinMaxInfo(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
@@ -140,7 +142,11 @@ private:
     SIZE laidOutSize_{-1, -1};
     fw::CMessageLoop* loop_ = nullptr;
     std::deque<DroppedFiles> droppedFiles_;
+    // Handed-over lists are served one at a time, each once the window is free: while one runs
+    // (its dialog, the add it starts), or while any other dialog or operation holds the window,
+    // the next waits in the queue.
     std::deque<std::vector<std::wstring>> fileLists_;
+    bool servingFileList_ = false;
 };
 
 // For those who know the frame only by its window (the view's drop handling): queues dropped

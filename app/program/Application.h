@@ -124,7 +124,7 @@ private:
 
     // IAddCommandsHost, and the add commands (ApplicationAdd.cpp)
     bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation) override;
-    void ShowAddDroppedDialog(const std::vector<std::wstring>& paths) override;
+    bool ShowAddDroppedDialog(const std::vector<std::wstring>& paths) override;
     void ExitProgram() override;
     void RegisterAddCommands();
     AddCommands& Adding();

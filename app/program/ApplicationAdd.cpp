@@ -38,11 +38,11 @@ bool Application::CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>&
     return session_->CheckArchiveOperationAllowed(archive, operation);
 }
 
-void Application::ShowAddDroppedDialog(const std::vector<std::wstring>& paths)
+bool Application::ShowAddDroppedDialog(const std::vector<std::wstring>& paths)
 {
     // The dialog proposes the target and, on Add, runs the add through the numbered commands.
     AddDroppedDlg dialog(paths, model_.get());
-    dialog.Init(std::wstring());
+    return dialog.Init(std::wstring());
 }
 
 void Application::ExitProgram()

@@ -101,16 +101,18 @@ public:
     {
         return session_.CheckArchiveOperationAllowed(archive, operation);
     }
-    void ShowAddDroppedDialog(const std::vector<std::wstring>& paths) override
+    bool ShowAddDroppedDialog(const std::vector<std::wstring>& paths) override
     {
         droppedPaths = paths;
         droppedOnThread = ::GetCurrentThreadId();
+        return droppedDialogAdds;
     }
     void ExitProgram() override { ++exits; }
 
     boost::shared_ptr<RecordingRecents> recents = boost::make_shared<RecordingRecents>();
     std::vector<std::wstring> opened;
     std::vector<std::wstring> droppedPaths;
+    bool droppedDialogAdds = false;   // the dialog's answer: the add was started
     DWORD droppedOnThread = 0;
     std::atomic<int> exits{0};
     int callbacks = 0;

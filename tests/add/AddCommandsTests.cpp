@@ -311,6 +311,18 @@ TEST_F(AddCommandsTest, DroppedFilesWithTheDialogGoToItOnTheGuiThread)
     EXPECT_TRUE(host_.opened.empty());
 }
 
+TEST_F(AddCommandsTest, TheCompletionOfTheDialogRoadHearsWhetherTheDialogStartedTheAdd)
+{
+    // Cancelled (or refused after it closed), then added: a run waiting for the dialog learns which.
+    for (const bool adds : {false, true}) {
+        host_.droppedDialogAdds = adds;
+        commands_.DropFiles(DropArchiveParam(L"", {dir_ / L"loose.txt"}, true, false, log_.Function()));
+    }
+    EXPECT_EQ((std::vector<bool>{false, true}), log_.calls);
+    EXPECT_EQ(0, host_.exits.load()) << "the dialog road never ends the program itself";
+    EXPECT_TRUE(host_.opened.empty());
+}
+
 TEST_F(AddCommandsTest, ADropThatCannotBeAddedEndsAProgramStartedForIt)
 {
     // A target that does not open: the open explains itself.

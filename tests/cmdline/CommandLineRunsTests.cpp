@@ -117,6 +117,24 @@ Answer PressOkOnDialogWith(int controlId)
             [](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }};
 }
 
+Answer PressCancelOnDialogWith(int controlId)
+{
+    return {[controlId](HWND dialog) { return ::GetDlgItem(dialog, controlId) != nullptr; },
+            [](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }};
+}
+
+// Presses OK on the box whose text begins as the resource string does, keeping its whole text.
+Answer PressOkOnBoxKeepingItsText(unsigned textId, std::wstring& text)
+{
+    Answer answer = PressOkOnBox(textId);
+    const std::function<void(HWND)> press = answer.give;
+    answer.give = [press, &text](HWND dialog) {
+        text = RunningProgram::MessageOf(dialog);
+        press(dialog);
+    };
+    return answer;
+}
+
 // Types the text into the edit (also the edit inside a combo box) and presses OK.
 Answer TypeAndPressOk(int controlId, const std::wstring& text)
 {
@@ -254,6 +272,8 @@ public:
 
     // How the run's dialogs are to be answered.
     std::vector<Answer> answers;
+    // The text of a box that an answer kept.
+    std::wstring keptText;
 
     // The archive's item paths as 7zz lists them, sorted; folders too.
     static std::vector<std::string> Items(const std::wstring& archive)
@@ -501,6 +521,27 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
              EXPECT_EQ(std::string(50000, 'x') + "end", b.Read(L"vol\\big.bin"));
              EXPECT_EQ((Names{L"a.txt"}), b.Names(L"one"));
          }},
+        {"-a to a new archive whose writing is refused names the archive, not its temporary file",
+         [](Bench& b) {
+             b.WriteSources();
+             // A folder holds the name of the hidden file the archive is written into first.
+             testsupport::MakeDirs(b / L"new.zip.~rvtmp");
+             b.answers.push_back(PressOkOnBoxKeepingItsText(IDS_ACCESS_DENIED_IN_FOLDER, b.keptText));
+             return L"-a " + Quoted(b / L"new.zip") + L" " + Quoted(b / L"src\\a.txt");
+         },
+         1, false,
+         [](Bench& b) {
+             EXPECT_FALSE(b.Exists(L"new.zip"));
+             EXPECT_NE(std::wstring::npos, b.keptText.find(L"new.zip")) << Utf8(b.keptText);
+             EXPECT_EQ(std::wstring::npos, b.keptText.find(L"rvtmp")) << Utf8(b.keptText);
+         }},
+        {"add-file shows the add-dropped dialog; cancelled, the program ends as after a cancelled operation",
+         [](Bench& b) {
+             b.WriteSources();
+             b.answers.push_back(PressCancelOnDialogWith(IDC_DROP_COUNT));
+             return L"--add-file " + Quoted(b.List({b / L"src\\a.txt", b / L"src\\b.txt"}));
+         },
+         1, true, [](Bench& b) { EXPECT_EQ((Names{L"a.txt", L"b.txt", L"c.log", L"sub"}), b.Names(L"src")); }},
         {"add-drop-files with the target alone adds nothing and ends",
          [](Bench& b) {
              b.WriteSources();

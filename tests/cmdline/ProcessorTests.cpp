@@ -539,6 +539,27 @@ TEST_F(LongCommands, AddCommandsProposeTheArchiveBesideTheFirstPath)
     EXPECT_EQ(Log{L"7 gui exit"}, RunWord(L"add-drop-files", List({data + L"\\t.zip"})));
 }
 
+TEST_F(LongCommands, AddFileEndsItsRunWhenTheDialogClosesWithoutAnAdd)
+{
+    const std::wstring file = dir_ / L"Data\\a.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(file, "a"));
+
+    // The dialog started the add: the program stays open with the archive, and nothing failed.
+    RunWord(L"add-file", List({file}));
+    const size_t before = g_recorder.Log().size();
+    CommandCompletion added = g_recorder.Completion(14);
+    ASSERT_TRUE(added);
+    added(true);
+    EXPECT_EQ(before, g_recorder.Log().size()) << "no exit";
+    EXPECT_FALSE(processor_->RunFailed());
+
+    // Cancelled: the program closes, as after a cancelled operation.
+    g_recorder.Clear();
+    RunWord(L"add-file", List({file}));
+    EXPECT_EQ(Log{L"7 gui exit"}, Finish(14, false));
+    EXPECT_TRUE(processor_->RunFailed());
+}
+
 TEST_F(LongCommands, MailMakesTheArchiveInTheRunsFolder)
 {
     const std::vector<std::wstring> files = {dir_ / L"Data\\a.txt", dir_ / L"Data\\b.txt"};

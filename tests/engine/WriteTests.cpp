@@ -338,6 +338,87 @@ TEST_F(EngineWrite, AFullDiskOrDeniedWriteLeavesEverythingAsItWas) {
     }
 }
 
+TEST_F(EngineWrite, AFailedWriteNamesTheFileAskedForNeverItsTemporaryName) {
+    // Every write goes through a hidden file beside its target first; whatever stops it, the
+    // user is told about the archive (or copy) asked for, by the name it will have.
+    ASSERT_TRUE(WriteFileBytes(Out(L"extra.txt"), "extra"));
+    const ArchiveFileList added(1, std::make_pair(Out(L"extra.txt"), std::wstring(L"extra.txt")));
+    CompressorProperties stored = Normal(L"7z");
+    stored.levelIndex = 0;   // the writes come as the items are read
+    using Block = std::function<void()>;
+    struct Case {
+        const char* what;
+        const wchar_t* target;   // the name the user asked for
+        bool refusedAtCreation;  // a folder holds the temporary name; else writing is denied midway
+        // Prepares what the operation needs, blocks the write, and runs the operation.
+        std::function<bool(const std::wstring&, const Block&, boost::shared_ptr<ScriptedCallback>)> run;
+    };
+    const Case cases[] = {
+        {"a new archive", L"new.7z", true,
+         [&](const std::wstring& target, const Block& block, boost::shared_ptr<ScriptedCallback> c) {
+             block();
+             return NewArchive()->Create(target, FilesOf(Data(), L"data"), stored, c);
+         }},
+        {"files added, refused at once", L"grown.7z", true,
+         [&](const std::wstring& target, const Block& block, boost::shared_ptr<ScriptedCallback> c) {
+             auto archive = Make(target);
+             block();
+             return archive->Update(added, std::vector<uint32_t>(), c);
+         }},
+        {"files added, denied while written", L"denied.7z", false,
+         [&](const std::wstring& target, const Block& block, boost::shared_ptr<ScriptedCallback> c) {
+             auto archive = Make(target);
+             EXPECT_TRUE(archive->SetCompressionSettings(stored));
+             block();
+             return archive->Update(added, std::vector<uint32_t>(), c);
+         }},
+        {"items deleted, refused at once", L"shrunk.7z", true,
+         [&](const std::wstring& target, const Block& block, boost::shared_ptr<ScriptedCallback> c) {
+             auto archive = Make(target);
+             block();
+             return archive->Delete({0}, c);
+         }},
+        {"items deleted, denied while written", L"cut.7z", false,
+         [&](const std::wstring& target, const Block& block, boost::shared_ptr<ScriptedCallback> c) {
+             auto archive = Make(target);
+             block();
+             return archive->Delete({0}, c);
+         }},
+        {"a self-extracting copy", L"copy.exe", true,
+         [&](const std::wstring& target, const Block& block, boost::shared_ptr<ScriptedCallback> c) {
+             auto archive = Make(Out(L"sfx source.7z"));
+             block();
+             return archive->MakeSfx(target, c);
+         }},
+        {"a merged copy", L"merged.7z", true,
+         [&](const std::wstring& target, const Block& block, boost::shared_ptr<ScriptedCallback> c) {
+             auto archive = Make(Out(L"merge source.7z"));
+             block();
+             return archive->Split(0, target, c);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring target = Out(c.target);
+        const Block block = [&] {
+            if (c.refusedAtCreation)
+                ASSERT_TRUE(MakeDirs(target + L".~rvtmp"));
+            else
+                SetOutputWriteFault(1000, static_cast<HRESULT>(ERROR_ACCESS_DENIED));
+        };
+        boost::shared_ptr<ScriptedCallback> callback(new ScriptedCallback());
+        const bool ok = c.run(target, block, callback);
+        SetOutputWriteFault(0, S_OK);
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(1u, callback->errors.size()) << Utf8(callback->Trace());
+        EXPECT_EQ(target, callback->errors[0].first);
+        EXPECT_TRUE(callback->errors[0].second == ErrorAccessDenied ||
+                    (c.refusedAtCreation && callback->errors[0].second == ErrorCannotCreateOutput))
+            << Utf8(callback->Trace());
+        EXPECT_EQ(L"Finish:0", callback->calls.back()) << Utf8(callback->Trace());
+    }
+}
+
 TEST_F(EngineWrite, AReadOnlyArchiveIsNotUpdated) {
     const std::wstring path = Out(L"ro.7z");
     auto archive = Make(path);

@@ -27,6 +27,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -489,15 +490,23 @@ TEST_F(MainFrameTest, TheShellExtensionsQueryIsAnsweredForTheOpenArchiveOnly)
     ClearMainWindowProvider();
 }
 
-TEST_F(MainFrameTest, AHandedOverListRunsTheDroppedFilesCommandAfterTheSenderIsReleased)
+// Command 14 as the tests of the hand-over see it: the first registration of a command stays, so
+// each test says what its runs do through this one.
+std::function<void(const DropArchiveParam&)> g_dropFiles;
+
+void RouteDropFilesCommand()
 {
-    static std::vector<DropArchiveParam>* s_drops = nullptr;
-    std::vector<DropArchiveParam> drops;
-    s_drops = &drops;
     CommandManager::Instance()->SetParamCommand(
         ECommand::DropFiles, boost::function<void(const DropArchiveParam&)>([](const DropArchiveParam& param) {
-            if (s_drops) s_drops->push_back(param);
+            if (g_dropFiles) g_dropFiles(param);
         }));
+}
+
+TEST_F(MainFrameTest, AHandedOverListRunsTheDroppedFilesCommandAfterTheSenderIsReleased)
+{
+    std::vector<DropArchiveParam> drops;
+    g_dropFiles = [&drops](const DropArchiveParam& param) { drops.push_back(param); };
+    RouteDropFilesCommand();
 
     std::wstring list = WriteHandOverList({L"C:\\in\\a.txt", L"C:\\in\\b.txt", L"C:\\archives\\data.zip"});
     EXPECT_EQ(1, SendCopyData(*frame_, kFileList, list));
@@ -518,7 +527,44 @@ TEST_F(MainFrameTest, AHandedOverListRunsTheDroppedFilesCommandAfterTheSenderIsR
     EXPECT_TRUE(drops[0].GetOnFinish().empty());
     EXPECT_EQ(L"C:\\only\\target.zip", drops[1].GetTargetArchive());
     EXPECT_TRUE(drops[1].GetPaths().empty());
-    s_drops = nullptr;
+    g_dropFiles = nullptr;
+}
+
+TEST_F(MainFrameTest, HandedOverListsTakeTurnsAndWaitWhileTheWindowIsHeld)
+{
+    // The dialog of a hand-over holds the window (disabled) and runs its own message loop, in
+    // which a second hand-over arrives; the window's enabling when the dialog ends comes before
+    // the command has returned.
+    std::vector<std::wstring> targets;
+    std::function<void()> whileFirstRuns;
+    g_dropFiles = [&](const DropArchiveParam& param) {
+        targets.push_back(param.GetTargetArchive());
+        if (targets.size() == 1) whileFirstRuns();
+    };
+    RouteDropFilesCommand();
+    HWND frame = *frame_;
+    whileFirstRuns = [&] {
+        ::EnableWindow(frame, FALSE);
+        EXPECT_EQ(1, SendCopyData(frame, WM_APP_FILELIST, WriteHandOverList({L"C:\\second.zip"})));
+        wintest::PumpPending();
+        EXPECT_EQ(1u, targets.size()) << "no second dialog inside the first one's loop";
+        ::EnableWindow(frame, TRUE);
+        wintest::PumpPending();
+        EXPECT_EQ(1u, targets.size()) << "not before the first one's command has returned";
+    };
+    EXPECT_EQ(1, SendCopyData(frame, WM_APP_FILELIST, WriteHandOverList({L"C:\\first.zip"})));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return targets.size() == 2; }));
+    EXPECT_EQ((std::vector<std::wstring>{L"C:\\first.zip", L"C:\\second.zip"}), targets);
+
+    // Another dialog or an operation holds the window: the list waits until it is free.
+    ::EnableWindow(frame, FALSE);
+    EXPECT_EQ(1, SendCopyData(frame, WM_APP_FILELIST, WriteHandOverList({L"C:\\third.zip"})));
+    wintest::PumpPending();
+    EXPECT_EQ(2u, targets.size());
+    ::EnableWindow(frame, TRUE);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return targets.size() == 3; }));
+    EXPECT_EQ(L"C:\\third.zip", targets.back());
+    g_dropFiles = nullptr;
 }
 
 // A window whose handler fails.

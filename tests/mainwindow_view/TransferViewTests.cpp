@@ -170,6 +170,9 @@ TempDir* TransferViewTest::dir_ = nullptr;
 
 TEST_F(TransferViewTest, ASingleArchiveOnAWindowWithoutOneIsOpenedAnythingElseOfferedForAdding)
 {
+    // Volumes of a set as names on disk: whether a first volume is there is all that counts.
+    for (const wchar_t* name : {L"set.7z.001", L"set.7z.003", L"lone.7z.003"})
+        ASSERT_TRUE(WriteFileBytes(*dir_ / name, "volume"));
     const struct {
         const char* what;
         const wchar_t* open;   // the archive open before the drop, or null
@@ -178,6 +181,14 @@ TEST_F(TransferViewTest, ASingleArchiveOnAWindowWithoutOneIsOpenedAnythingElseOf
     } cases[] = {
         {"one archive", nullptr, {L"C:\\in\\x.7z"}, {L"open C:\\in\\x.7z async", L"title"}},
         {"an archive's extension in capitals", nullptr, {L"C:\\in\\X.ZIP"}, {L"open C:\\in\\X.ZIP async", L"title"}},
+        {"a later volume of a set: its first volume", nullptr, {*dir_ / L"set.7z.003"},
+         {L"open " + *dir_ / L"set.7z.001" + L" async", L"title"}},
+        {"the first volume itself", nullptr, {*dir_ / L"set.7z.001"},
+         {L"open " + *dir_ / L"set.7z.001" + L" async", L"title"}},
+        {"a later volume without its first", nullptr, {*dir_ / L"lone.7z.003"},
+         {L"title", L"add-dropped dialog lone.7z.003"}},
+        {"a later volume while an archive is open", L"tree.7z", {*dir_ / L"set.7z.003"},
+         {L"add-dropped dialog set.7z.003"}},
         {"a program", nullptr, {L"C:\\in\\setup.exe"}, {L"title", L"add-dropped dialog setup.exe"}},
         {"a file without extension", nullptr, {L"C:\\in\\notes"}, {L"title", L"add-dropped dialog notes"}},
         {"two archives", nullptr, {L"C:\\in\\x.7z", L"C:\\in\\y.zip"}, {L"add-dropped dialog x.7z y.zip"}},

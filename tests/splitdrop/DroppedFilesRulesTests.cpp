@@ -211,7 +211,7 @@ protected:
         }));
         window->typedTargets = targets;
         if (targets.empty()) window->pressAdd = false;
-        dialog->Init(proposal);
+        addStarted = dialog->Init(proposal);
         return *window;
     }
 
@@ -219,11 +219,13 @@ protected:
     std::vector<std::wstring> paths;
     std::unique_ptr<AddDroppedDlg> dialog;
     boost::shared_ptr<FakeDroppedWindow> window;
+    bool addStarted = false;   // what the dialog answered
 };
 
 TEST_F(DroppedFilesFront, ANewArchiveIsCreatedFromTheDroppedItems)
 {
     FakeDroppedWindow& shown = Run({dir / L"data\\data.zip"});
+    EXPECT_TRUE(addStarted);
     EXPECT_EQ(3u, shown.fileCount);
     EXPECT_EQ(dir / L"data\\data.zip", window->archivePath);
     EXPECT_EQ(1, shown.split) << "volumes are offered for a new archive";
@@ -261,6 +263,7 @@ TEST_F(DroppedFilesFront, CancelChangesNothing)
 {
     GetSettingManager()->GetArchiver().advSettings.Set(0);
     Run({});
+    EXPECT_FALSE(addStarted);
     EXPECT_TRUE(RecordedCommands::newArchives.empty());
     EXPECT_EQ(0u, GetSettingManager()->GetArchiver().advSettings.Get()) << "the options are stored only on Add";
 }
@@ -269,6 +272,7 @@ TEST_F(DroppedFilesFront, AnExistingArchiveIsOpenedAndTheItemsAddedOnceItIsOpen)
 {
     ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"old.zip", "an archive"));
     Run({dir / L"old.zip"});
+    EXPECT_TRUE(addStarted) << "the add follows the open";
     ASSERT_EQ(1u, RecordedCommands::opens.size());
     const OpenArchiveParam& open = RecordedCommands::opens[0];
     EXPECT_EQ(dir / L"old.zip", open.GetArchivePath());
@@ -298,7 +302,7 @@ TEST_F(DroppedFilesFront, VolumesForAnExistingTargetAreRefused)
     }));
     window->typedTargets = {dir / L"vol.zip"};
     window->volumeIndex = 0;   // the first preset
-    dialog->Init(std::wstring());
+    EXPECT_FALSE(dialog->Init(std::wstring())) << "refused after the dialog closed";
     EXPECT_TRUE(RecordedCommands::newArchives.empty());
     EXPECT_TRUE(RecordedCommands::opens.empty());
     ASSERT_EQ(1u, boxes.boxes.size());

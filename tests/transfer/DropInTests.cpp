@@ -15,14 +15,6 @@ namespace {
 const unsigned long kDropped = 0x40100;     // DRAGDROP_S_DROP
 const unsigned long kCancelled = 0x40101;   // DRAGDROP_S_CANCEL
 
-// A point on the item list, below its rows: any part of the window takes drops.
-POINT OnTheList(RunningProgram& program)
-{
-    RECT list{};
-    ::GetWindowRect(program.ListView(), &list);
-    return POINT{(list.left + list.right) / 2, list.bottom - 20};
-}
-
 // A text of the box's controls holds the words.
 bool HasTextWith(HWND box, const std::wstring& words)
 {

@@ -1,7 +1,7 @@
 // The shell extension's hand-over to a running window, sent by another program: the query is
 // answered for the open archive only, a whole list becomes the add-dropped dialog once the
-// sender is released, anything else is refused without effect; messages that other programs
-// post with made-up values change nothing.
+// sender is released (one list at a time), anything else is refused without effect; messages
+// that other programs post with made-up values change nothing.
 #include "TransferFixture.h"
 
 #include "HandOverList.h"
@@ -130,20 +130,26 @@ TEST_F(HandOverTest, AWholeListBecomesTheAddDroppedDialogAnythingElseIsRefusedWi
         EXPECT_EQ(0u, Post(frame, message, 0x12345678, 0x9ABCDEF0));
 
     // Two whole lists in quick succession (one without its NUL, one with only its target): a run
-    // of the add-dropped dialog for each, in the order sent; the second runs while the first
-    // one's dialog is open, so its dialog comes up over the first one's.
+    // of the add-dropped dialog for each, in the order sent, one at a time. The second waits
+    // until the first one's dialog has closed, and the window stays held while either is open.
     EXPECT_EQ(1u, Send(frame, kList, whole, L"nonul"));
     EXPECT_EQ(1u, Send(frame, kList, WriteHandOverList({target})));
-    std::vector<HWND> dialogs;
-    ASSERT_TRUE(program->WaitUntil([&] { return (dialogs = program->Dialogs()).size() == 2; }));
-    const HWND second = dialogs[0];   // from the top down
-    const HWND first = dialogs[1];
+    const HWND first = WaitForAddDroppedDialog(*program);
+    ASSERT_TRUE(first);
     EXPECT_EQ(DroppedCountText(2), DialogItemText(first, IDC_DROP_COUNT));
-    EXPECT_EQ(DroppedCountText(0), DialogItemText(second, IDC_DROP_COUNT));
-    Dismiss(*program, second);
     EXPECT_EQ(std::vector<HWND>{first}, program->Dialogs());
+    EXPECT_FALSE(::IsWindowEnabled(frame));
     Dismiss(*program, first);
-    EXPECT_TRUE(program->WaitUntil([&] { return program->Dialog() == nullptr; }));
+    HWND second = nullptr;
+    ASSERT_TRUE(program->WaitUntil([&] {
+        const std::vector<HWND> dialogs = program->Dialogs();
+        second = dialogs.size() == 1 && dialogs[0] != first ? dialogs[0] : nullptr;
+        return second != nullptr;
+    }));
+    EXPECT_EQ(DroppedCountText(0), DialogItemText(second, IDC_DROP_COUNT));
+    EXPECT_FALSE(::IsWindowEnabled(frame)) << "the window is free while the second dialog is open";
+    Dismiss(*program, second);
+    EXPECT_TRUE(program->WaitUntil([&] { return program->Dialog() == nullptr && ::IsWindowEnabled(frame); }));
     EXPECT_TRUE(program->IsRunning());
 }
 

@@ -137,6 +137,13 @@ void TransferTest::RunCommand(HWND frame, int id)
     ::PostMessageW(frame, WM_COMMAND, MAKEWPARAM(id, 1), 0);
 }
 
+POINT TransferTest::OnTheList(RunningProgram& program)
+{
+    RECT list{};
+    ::GetWindowRect(program.ListView(), &list);
+    return POINT{(list.left + list.right) / 2, list.bottom - 20};
+}
+
 PeerDrag TransferTest::DragFromPeer(const std::vector<std::wstring>& paths, POINT target)
 {
     PeerDrag drag;

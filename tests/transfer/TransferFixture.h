@@ -53,6 +53,8 @@ protected:
     // Runs a menu command of the main window as its accelerator does.
     static void RunCommand(HWND frame, int id);
 
+    // A point on the item list, below its rows: any part of the window takes drops.
+    static POINT OnTheList(RunningProgram& program);
     // Drags the paths from another program's window onto the point and lets go there.
     PeerDrag DragFromPeer(const std::vector<std::wstring>& paths, POINT target);
     // A dialog or message box of the program: waited for; null when none came.

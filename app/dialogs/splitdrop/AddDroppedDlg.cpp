@@ -54,8 +54,9 @@ AddDroppedDlg::~AddDroppedDlg()
     GetSettingManager()->GetAppState().narrowAddDroppedDialog.Set(expanded_);
 }
 
-void AddDroppedDlg::Init(const std::wstring& targetPath)
+bool AddDroppedDlg::Init(const std::wstring& targetPath)
 {
+    addStarted_ = false;
     impl_->SetLayout(expanded_);
     impl_->SetFileCountText(paths_.size());
     std::wstring proposal = targetPath.empty() ? ProposeDroppedArchivePath(paths_, OpenArchivePath(model_)) : targetPath;
@@ -66,6 +67,7 @@ void AddDroppedDlg::Init(const std::wstring& targetPath)
     // Volumes only for a new archive: none while an archive is open.
     logic_->Init(format, OpenArchivePath(model_).empty());
     logic_->DoModal();
+    return addStarted_;
 }
 
 bool AddDroppedDlg::Validate()
@@ -105,9 +107,13 @@ void AddDroppedDlg::OnAdd()
 
     switch (plan.action) {
     case DroppedAddAction::AddToOpenArchive:
-        if (model_ && model_->GetArchive()) AddToOpenArchive(*logic_);
+        if (model_ && model_->GetArchive()) {
+            addStarted_ = true;
+            AddToOpenArchive(*logic_);
+        }
         break;
     case DroppedAddAction::CreateArchive:
+        addStarted_ = true;
         RunParamCommand(ECommand::NewArchive, NewArchiveParam(target, SourceList(), CommandCompletion(),
                                                               logic_->GetFiles(), properties));
         break;
@@ -115,6 +121,7 @@ void AddDroppedDlg::OnAdd()
         // The open runs on the archive's worker; the add follows in its completion, which keeps
         // the logic with the items alive until then.
         boost::shared_ptr<AddDlgLogic> logic = logic_;
+        addStarted_ = true;
         RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(target,
                                                                 [logic](bool opened) {
                                                                     if (opened) AddToOpenArchive(*logic);

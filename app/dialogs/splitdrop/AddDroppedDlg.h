@@ -60,8 +60,9 @@ public:
     AddDroppedDlg& operator=(const AddDroppedDlg&) = delete;
 
     // Proposes the target (an empty one lets the dialog propose it), runs the dialog and, on
-    // Add, starts the add; returns when the dialog has closed.
-    void Init(const std::wstring& targetPath);
+    // Add, starts the add; returns when the dialog has closed: true when the add was started,
+    // false when the dialog was cancelled or the add was refused after it closed.
+    bool Init(const std::wstring& targetPath);
 
     // IAddDroppedDlgHandler
     void OnAdd() override;
@@ -79,4 +80,5 @@ private:
     boost::shared_ptr<AddDlgLogic> logic_;
     bool expanded_;
     std::vector<std::wstring> paths_;
+    bool addStarted_ = false;
 };

@@ -50,10 +50,10 @@ void ArchiveView::OnFilesDropped(const std::vector<std::wstring>& paths)
     if (paths.empty() || !transferRequests_) return;
     boost::shared_ptr<Archive> archive = OpenArchive();
     if (!archive && paths.size() == 1) {
-        const bool open = OpensDroppedArchive(false, paths);
-        if (open) transferRequests_->OpenArchive(paths.front());
+        const std::wstring toOpen = DroppedArchiveToOpen(false, paths);
+        if (!toOpen.empty()) transferRequests_->OpenArchive(toOpen);
         transferRequests_->UpdateTitle();
-        if (open) return;
+        if (!toOpen.empty()) return;
     }
     // A refusal has explained itself.
     if (archive && !CheckArchiveOperation(archive, OpAdd, false)) return;

@@ -13,7 +13,10 @@ bool NamesArchiveToOpen(const std::wstring& path)
     return archives.NamesArchive(path);
 }
 
-bool OpensDroppedArchive(bool archiveOpen, const std::vector<std::wstring>& paths)
+std::wstring DroppedArchiveToOpen(bool archiveOpen, const std::vector<std::wstring>& paths)
 {
-    return !archiveOpen && paths.size() == 1 && NamesArchiveToOpen(paths.front());
+    if (archiveOpen || paths.size() != 1) return std::wstring();
+    std::wstring archive = paths.front();
+    GetFirstVolumePath(archive);
+    return NamesArchiveToOpen(archive) ? archive : std::wstring();
 }
