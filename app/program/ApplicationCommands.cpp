@@ -239,10 +239,12 @@ void Application::ApplyViewSettings()
         default: break;
         }
         archiveView_->SetListMode(view.listViewMode.Get());
-        // Compared with the rows as they are: after the settings were reset, sortedBy says the
-        // default while the rows are still in the order the user chose.
+        // Compared with the rows as they are: after the settings were reset, sortedBy and
+        // sortAscending say the defaults while the rows are still in the order the user chose.
         const Settings::View::ColumnIndex saved = view.savedSort.Get();
         if (saved != archiveView_->GetSortColumn()) archiveView_->SortByColumn(saved);
+        else if (view.sortAscending.Get() != archiveView_->IsSortAscending())
+            archiveView_->SortTo(saved, view.sortAscending.Get());
         archiveView_->SetShowAlternateRows(view.showAlternateRows.Get());
         archiveView_->SetShowWatermark(view.showWatermark.Get());
         archiveView_->SetFullRowSelect(view.fullRowSelect.Get());

@@ -220,6 +220,14 @@ TEST_F(ApplicationObjectTest, AppliedViewSettingsSortTheListByTheSavedColumnAfte
     // Applied again, the sort stays as it is: its direction is not reversed.
     Run(ECommand::ApplyViewSettings);
     EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), ListedNames(list));
+
+    // Names sorted downwards by the user come back upwards, as the restored settings say.
+    Run(ECommand::SortByColumn1);
+    ASSERT_EQ((std::vector<std::wstring>{L"c.txt", L"b.txt", L"a.txt"}), ListedNames(list));
+    GetSettingManager()->ResetToDefaults();
+    ASSERT_TRUE(View().sortAscending.Get());
+    Run(ECommand::ApplyViewSettings);
+    EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), ListedNames(list));
     Run(ECommand::CloseArchive);
 }
 

@@ -157,8 +157,11 @@ public:
     // Sorts and shows the rows in the new order; the sort's settings are written once, after
     // the list has been painted in it.
     void SortByColumn(int column);
-    // The column the rows are sorted by now.
+    // The column the rows are sorted by now, and its direction.
     int GetSortColumn() const;
+    bool IsSortAscending() const;
+    // Sorts the rows by the column in the given direction, as the settings ask for.
+    void SortTo(int column, bool ascending);
     void ApplySort(int column);
     void ToggleShowAlternateRows();
     void ToggleShowWatermark();

@@ -466,6 +466,18 @@ int ArchiveView::GetSortColumn() const
     return itemList_->GetSortColumn();
 }
 
+bool ArchiveView::IsSortAscending() const
+{
+    return itemList_->IsAscending(itemList_->GetSortColumn());
+}
+
+void ArchiveView::SortTo(int column, bool ascending)
+{
+    itemList_->SetSort(column, ascending);
+    ApplySort(column);
+    WriteSortSettingsOnceShown();
+}
+
 void ArchiveView::OnColumnClick(int column)
 {
     SortWithoutWriting(column);
