@@ -1,7 +1,7 @@
 // The printed item list over the archive view of archives made by 7zz: its pages recorded as
 // metafiles (header, column titles in their cells, the items in the list's order, the summary
-// after the last item), and one print through the real print dialog onto the test session's
-// PDF printer, whose text is read back with pdftotext.
+// after the last item), and prints through the real print dialog onto the test session's PDF
+// printer or into a file, whose texts are read back with pdftotext.
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
@@ -17,6 +17,8 @@
 #include "TestSupport.h"
 #include "ViewOverArchive.h"
 #include "resource.h"
+
+#include <dlgs.h>
 
 #include <algorithm>
 #include <map>
@@ -337,6 +339,54 @@ TEST_F(PrintViewTest, PrintsThroughThePrintDialogOntoThePrinterAndNothingWhenCan
     }
     EXPECT_TRUE(std::regex_search(pages[0], std::regex("[0-3][0-9]\\.[01][0-9]\\.20[0-9]{2} [0-2][0-9]\\.[0-5][0-9]")));
     EXPECT_EQ(std::string::npos, pages[1].find("f01.txt")) << "the second page holds the summary alone";
+}
+
+TEST_F(PrintViewTest, PrintToFileWritesTheFileTheUserNamesAndNothingOnThePrinter)
+{
+    const std::wstring written = MakeNumberedFiles(L"tofile", 1);
+    const std::wstring declined = MakeNumberedFiles(L"declined", 1);
+    const std::wstring printedOut = MakeNumberedFiles(L"printer", 1);
+    const std::wstring output = *dir_ / (L"list-" + NewGuidString().substr(1, 8) + L".prn");
+    const std::wstring notWanted = *dir_ / L"not-wanted.prn";
+    const printtest::PrintedPdf printed;
+    const struct {
+        std::wstring archive;
+        bool toFile;            // "Print to file" ticked
+        int fileAnswer;         // to the question for the file
+        std::wstring file;      // typed into it
+    } cases[] = {
+        {written, true, IDOK, output},
+        {declined, true, IDCANCEL, notWanted},
+        {printedOut, false, 0, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.archive));
+        ASSERT_TRUE(shown.Open(c.archive));
+        dialogtest::Watcher watcher([&c](dialogtest::Watcher& w) {
+            HWND dialog = w.WaitForDialog([](HWND d) { return ::GetDlgItem(d, chx1) != nullptr; });
+            if (!dialog) return;
+            if (c.toFile) ::SendMessageW(dialogtest::VisibleChild(dialog, chx1), BM_CLICK, 0, 0);
+            w.Click(dialog, IDOK);
+            if (!c.toFile) return;
+            // The system's Save dialog: its file name box is an edit or a combo box.
+            HWND files = w.WaitForDialog([](HWND d) { return ::GetDlgItem(d, cmb13) || ::GetDlgItem(d, edt1); }, dialog);
+            if (!files) return;
+            ::SetDlgItemTextW(files, ::GetDlgItem(files, cmb13) ? cmb13 : edt1, c.file.c_str());
+            w.Click(files, c.fileAnswer);
+        });
+        PrintView(*shown.view).ShowPrintDialog();
+        ASSERT_EQ("", watcher.Finish());
+    }
+
+    const std::string text = printtest::TextOfPostScript(output);
+    for (const std::string& expected : {Utf8(written), std::string("f01.txt"), std::string("1 file(s)")})
+        EXPECT_NE(std::string::npos, text.find(expected)) << expected << " in the file printed to:\n" << text;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(notWanted.c_str())) << "a declined file question writes nothing";
+    // The print system takes a printer's jobs in turn: the jobs printed to a file or not at all
+    // would be there before the one printed on the printer.
+    ASSERT_EQ(1u, printed.WaitFor(printedOut, " file(s)").size()) << "the plain print reaches the printer";
+    EXPECT_TRUE(printed.TextsWith(written).empty()) << "printed to the file, not on the printer";
+    EXPECT_TRUE(printed.TextsWith(declined).empty()) << "a declined file question prints nothing";
 }
 
 } // namespace
