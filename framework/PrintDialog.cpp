@@ -15,6 +15,7 @@ INT_PTR CPrintDialog::DoModal(HWND owner)
     dialog.nCopies = 1;
     const BOOL chosen = ::PrintDlgW(&dialog);
     error_ = chosen ? 0 : ::CommDlgExtendedError();
+    chosenFlags_ = chosen ? dialog.Flags : 0;
     // The blocks and the context belong to the caller whatever the outcome.
     devMode_.Reset(dialog.hDevMode);
     devNames_.Reset(dialog.hDevNames);

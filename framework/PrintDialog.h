@@ -29,9 +29,12 @@ public:
     HDC GetPrinterDC() const { return dc_.Get(); }
     // The chosen printer's name; empty before a successful DoModal.
     std::wstring GetDeviceName() const;
+    // The user ticked "Print to file": the job's output goes to a file, not to the printer.
+    bool PrintsToFile() const { return (chosenFlags_ & PD_PRINTTOFILE) != 0; }
 
 private:
     DWORD flags_;
+    DWORD chosenFlags_ = 0;   // as the dialog returned them
     GlobalBlock devMode_;
     GlobalBlock devNames_;
     DeviceContext dc_;

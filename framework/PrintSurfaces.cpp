@@ -25,6 +25,7 @@ HDC PrinterSurface::BeginDocument(const std::wstring& name)
     DOCINFOW info{};
     info.cbSize = sizeof(info);
     info.lpszDocName = name.c_str();
+    info.lpszOutput = outputFile_.empty() ? nullptr : outputFile_.c_str();
     if (::StartDocW(dc_.Get(), &info) <= 0) return nullptr;
     started_ = true;
     return dc_.Get();

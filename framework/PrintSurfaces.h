@@ -23,6 +23,9 @@ public:
 
     // False when no device context could be made for the printer.
     bool IsValid() const { return dc_.Valid(); }
+    // The file the next document is written to, in the printer's language, instead of the
+    // printer; empty: the printer.
+    void SetOutputFile(const std::wstring& path) { outputFile_ = path; }
 
     PageMetrics GetPageMetrics() const override;
     HDC BeginDocument(const std::wstring& name) override;
@@ -33,6 +36,7 @@ public:
 
 private:
     DeviceContext dc_;
+    std::wstring outputFile_;
     bool started_ = false;
 };
 

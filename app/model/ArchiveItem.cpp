@@ -99,7 +99,10 @@ std::wstring ArchiveItem::GetFullPath() const
 
 bool ArchiveFile::Accept(ArchiveVisitor& visitor) { return visitor.VisitFile(*this); }
 
-int32_t ArchiveFile::GetCompressionRatio() const { return CompressionRatio(packedSize_, size_); }
+int32_t ArchiveFile::GetCompressionRatio() const
+{
+    return HasPackedSize() ? CompressionRatio(packedSize_, size_) : 0;
+}
 
 ArchiveFolder::ArchiveFolder(std::wstring name) : ArchiveItem(std::move(name)), root_(GetName() == L"\\") {}
 
@@ -144,8 +147,12 @@ ArchiveFolder* CastToArchiveFolder(ArchiveItem* item) { return dynamic_cast<Arch
 
 int32_t CompressionRatio(uint64_t packedSize, uint64_t size)
 {
-    if (packedSize > size || size == 0) return 0;
-    double quotient = static_cast<double>(packedSize) / static_cast<double>(size);
-    int32_t percent = static_cast<int32_t>(quotient * 100.0);
-    return 100 - percent;
+    if (packedSize >= size) return 0;
+    if (packedSize == 0) return 100;
+    // Exact in 128 bits, where a double would round sizes above 2^53.
+    typedef unsigned __int128 Wide;
+    const Wide saved = size - packedSize;
+    const int32_t percent = static_cast<int32_t>((saved * 200 + size) / (static_cast<Wide>(size) * 2));
+    // Whatever remains keeps the saving below 100.
+    return percent < 100 ? percent : 99;
 }

@@ -113,14 +113,19 @@ public:
     bool Accept(ArchiveVisitor& visitor) override;
 
     void SetPackedSize(uint64_t size) { packedSize_ = size; }
+    // 0 also when the archive gives no packed size for the file (see HasPackedSize).
     uint64_t GetPackedSize() const { return packedSize_; }
+    // False when content is listed with no packed size: the archive gives none for the file,
+    // as for every file but the first of a solid block, whose packed size covers the block.
+    // Content is never packed to nothing, so such a 0 stands for a size that is not known.
+    bool HasPackedSize() const { return packedSize_ != 0 || size_ == 0; }
     void SetCRC(uint32_t crc) { crc_ = crc; }
     uint32_t GetCRC() const { return crc_; }
     void SetAttributes(uint32_t attributes) { attributes_ = attributes; }
     uint32_t GetAttributes() const { return attributes_; }
     void SetEncrypted(bool encrypted) { SetEncryptedFlag(encrypted); }
     bool IsEncrypted() const { return GetEncryptedFlag(); }
-    // The saving in whole percent.
+    // The saving in whole percent (CompressionRatio); 0 when the packed size is not known.
     int32_t GetCompressionRatio() const;
 
 private:
@@ -166,6 +171,6 @@ public:
 ArchiveFile* CastToArchiveFile(ArchiveItem* item);
 ArchiveFolder* CastToArchiveFolder(ArchiveItem* item);
 
-// The saving of packed against unpacked size in whole percent, rounded up; 0 when nothing
-// was saved or there is nothing to pack.
+// The saving of packed against unpacked size in whole percent, rounded to the nearest (a half
+// up); 100 only when nothing remains, 0 when nothing was saved or there is nothing to pack.
 int32_t CompressionRatio(uint64_t packedSize, uint64_t size);

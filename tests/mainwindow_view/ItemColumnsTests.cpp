@@ -37,7 +37,7 @@ TEST(ItemColumns, TextsOfAFileInEveryColumn)
     EXPECT_EQ(L"a.txt*", FormatItemName(*file)) << "an encrypted file is marked";
     EXPECT_EQ(Grouped(L"1234567"), FormatItemSize(*file));
     EXPECT_EQ(Grouped(L"1000"), FormatItemPacked(*file));
-    EXPECT_EQ(L"100%", FormatItemRatio(*file));
+    EXPECT_EQ(L"99%", FormatItemRatio(*file)) << "1,000 bytes remain";
     EXPECT_EQ(L"000000AB", FormatItemCRC(*file));
     EXPECT_EQ(L"RHA", FormatItemAttributes(*file)) << "R, S, H, A in this order; other bits give nothing";
     EXPECT_EQ(L"docs", file->GetFolderPath());
@@ -59,6 +59,34 @@ TEST(ItemColumns, EmptyTextsOfStoredAndEmptyFiles)
     EXPECT_EQ(L"", FormatItemPacked(*empty)) << "a packed size of 0 shows nothing";
     EXPECT_EQ(L"0", FormatItemSize(*empty));
     EXPECT_EQ(L"", FormatItemAttributes(*empty));
+}
+
+TEST(ItemColumns, RatioAndPackedTextsOfFilesSaySoWhereTheyAreKnown)
+{
+    const struct {
+        uint64_t size;
+        uint64_t packed;
+        const wchar_t* packedText;   // digits, grouped as the user's numbers are
+        const wchar_t* ratio;
+    } cases[] = {
+        {15643072, 4157310, L"4157310", L"73%"},   // 73.4% saved: to the nearest
+        {1000, 333, L"333", L"67%"},               // 66.7%
+        {7568, 61, L"61", L"99%"},                  // 99.2%: something remains
+        {1000, 995, L"995", L"1%"},                 // a half up
+        {1000, 996, L"996", L""},                   // 0.4%: nothing to speak of
+        {50, 60, L"60", L""},                       // stored: nothing saved
+        {1000, 0, L"", L""},                        // no packed size listed: neither is known
+        {0, 0, L"", L""},                           // an empty file
+    };
+    for (const auto& c : cases) {
+        Tree tree;
+        FileFacts facts;
+        facts.size = c.size;
+        facts.packed = c.packed;
+        auto file = tree.File(tree.root, L"f.bin", facts);
+        EXPECT_EQ(*c.packedText ? Grouped(c.packedText) : std::wstring(), FormatItemPacked(*file)) << c.size;
+        EXPECT_EQ(c.ratio, FormatItemRatio(*file)) << c.size << " packed to " << c.packed;
+    }
 }
 
 TEST(ItemColumns, AFolderShowsOnlyItsNameAndDate)

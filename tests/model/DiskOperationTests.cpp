@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <set>
 #include <sstream>
@@ -399,7 +400,8 @@ TEST_F(DiskOperations, TheCompressionRatioAgreesWithTheSizes7zzLists)
     EXPECT_EQ(files, archive->GetFilesCount(nullptr));
     EXPECT_EQ(size, archive->GetFilesSize(nullptr));
     EXPECT_EQ(packed, archive->GetPackedFilesSize(nullptr));
-    const int32_t expected = 100 - static_cast<int32_t>(static_cast<double>(packed) / size * 100.0);
+    // The saving to the nearest percent.
+    const int32_t expected = static_cast<int32_t>(std::lround(static_cast<double>(size - packed) * 100.0 / size));
     EXPECT_EQ(expected, archive->GetCompressionRatio());
     EXPECT_GT(archive->GetCompressionRatio(), 50);
 }

@@ -13,18 +13,41 @@ struct RatioCase {
     int32_t ratio;
 };
 
-TEST(ItemTree, CompressionRatioIsTheSavingRoundedUp)
+TEST(ItemTree, CompressionRatioIsTheSavingRoundedToTheNearest)
 {
+    const uint64_t most = 0xFFFFFFFFFFFFFFFFull;
     const RatioCase cases[] = {
-        {0, 0, 0}, {0, 5, 0}, {10, 11, 0}, {100, 100, 0}, {1000, 333, 67},
-        {3, 1, 67}, {4, 2, 50}, {100, 0, 100}, {0xFFFFFFFFFFFFull, 1, 100},
+        // nothing saved, or nothing to pack
+        {0, 0, 0}, {0, 5, 0}, {10, 11, 0}, {100, 100, 0}, {1000, 996, 0}, {most, most - 1, 0},
+        // to the nearest, a half up
+        {1000, 333, 67}, {3, 1, 67}, {4, 2, 50}, {1000, 995, 1}, {15643072, 4157310, 73}, {most, most / 2, 50},
+        // 100 only when nothing remains
+        {100, 0, 100}, {7568, 61, 99}, {200, 1, 99}, {0xFFFFFFFFFFFFull, 1, 99}, {most, 1, 99},
     };
-    for (const RatioCase& c : cases) {
+    for (const RatioCase& c : cases)
+        EXPECT_EQ(c.ratio, CompressionRatio(c.packed, c.size)) << c.size << " packed to " << c.packed;
+}
+
+TEST(ItemTree, AFileOfContentWithoutPackedSizeHasNoKnownRatio)
+{
+    struct Case {
+        uint64_t size;
+        uint64_t packed;
+        bool known;
+        int32_t ratio;
+    };
+    const Case cases[] = {
+        {1000, 0, false, 0},      // listed without packed size: a later file of a solid block
+        {0, 0, true, 0},          // an empty file packs to nothing
+        {1000, 333, true, 67},
+        {1000, 4000, true, 0},    // the first file of a solid block carries the whole block's
+    };
+    for (const Case& c : cases) {
         ArchiveFile file(L"f");
         file.SetSize(c.size);
         file.SetPackedSize(c.packed);
+        EXPECT_EQ(c.known, file.HasPackedSize()) << c.size << " packed to " << c.packed;
         EXPECT_EQ(c.ratio, file.GetCompressionRatio()) << c.size << " packed to " << c.packed;
-        EXPECT_EQ(c.ratio, CompressionRatio(c.packed, c.size));
     }
 }
 

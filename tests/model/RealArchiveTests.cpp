@@ -1,6 +1,7 @@
 // Real archives made by 7zz, opened through the engine library into the tree.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "ArchiveModel.h"
@@ -52,6 +53,24 @@ Listing ListWith7zz(const std::wstring& archive)
     }
     close();
     return listing;
+}
+
+// Packed sizes above 0 as 7zz lists them, by path: an item listed without one (or a folder's 0)
+// is absent.
+std::map<std::wstring, uint64_t> PackedSizesWith7zz(const std::wstring& archive)
+{
+    RunResult result = Run7zz("l -slt " + ShellQuote(UnixPath(archive)));
+    EXPECT_EQ(0, result.exitCode) << result.output;
+    std::map<std::wstring, uint64_t> packed;
+    std::istringstream lines(result.output.substr(result.output.find("----------")));
+    std::string line, path;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("Path = ", 0) == 0) path = line.substr(7);
+        else if (line.rfind("Packed Size = ", 0) == 0 && line.size() > 14 && std::stoull(line.substr(14)) > 0)
+            packed[Wide(path)] = std::stoull(line.substr(14));
+    }
+    return packed;
 }
 
 class RealArchives : public ::testing::Test {
@@ -191,6 +210,44 @@ TEST_F(RealArchives, VolumeSetsAndReadOnlyFormats)
     EXPECT_FALSE(compressed->GetCompressorInfo(untouched));
     EXPECT_EQ(L"untouched", untouched.name);
     EXPECT_EQ(1u, compressed->GetFilesCount(nullptr));
+}
+
+TEST_F(RealArchives, FilesOfASolidBlockAfterItsFirstHaveNoKnownPackedSize)
+{
+    // One block for the three files of docs, packed by 7zz: the block's packed size is listed
+    // with its first file only.
+    Write(L"solid\\docs\\a.txt", std::string(20000, 'a'));
+    Write(L"solid\\docs\\b.txt", std::string(30000, 'b'));
+    Write(L"solid\\docs\\c.txt", std::string(40000, 'c'));
+    const std::wstring path = Make(L"solid.7z", "-t7z -ms=on -mx5", "solid");
+    const std::map<std::wstring, uint64_t> listed = PackedSizesWith7zz(path);
+    ASSERT_EQ(1u, listed.size()) << "7zz lists the packed size of the block's first file alone";
+
+    ArchiveModel model;
+    auto archive = model.OpenArchive(path, boost::make_shared<RecordingCallback>(), false);
+    ASSERT_TRUE(archive);
+    int known = 0;
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) {
+        SCOPED_TRACE(Utf8(name));
+        const std::wstring itemPath = std::wstring(L"solid\\docs\\") + name;
+        auto item = archive->FindItem(itemPath, false);
+        ArchiveFile* file = CastToArchiveFile(item.get());
+        ASSERT_TRUE(file);
+        auto first = listed.find(std::wstring(L"solid/docs/") + name);
+        if (first == listed.end()) first = listed.find(itemPath);
+        if (first != listed.end()) {
+            ++known;
+            EXPECT_TRUE(file->HasPackedSize());
+            EXPECT_EQ(first->second, file->GetPackedSize());
+            EXPECT_EQ(CompressionRatio(first->second, file->GetSize()), file->GetCompressionRatio());
+        } else {
+            EXPECT_FALSE(file->HasPackedSize());
+            EXPECT_EQ(0, file->GetCompressionRatio()) << "no saving is claimed for a packed size not known";
+        }
+    }
+    EXPECT_EQ(1, known);
+    // The whole archive holds every block's first file: its packed total is complete.
+    EXPECT_EQ(listed.begin()->second, archive->GetPackedFilesSize(nullptr));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The printed item list over the archive view of archives made by 7zz: its pages recorded as
 // metafiles (header, column titles in their cells, the items in the list's order, the summary
-// after the last item), and one print through the real print dialog onto the test session's
-// PDF printer, whose text is read back with pdftotext.
+// after the last item), and prints through the real print dialog onto the test session's PDF
+// printer or into a file, whose texts are read back with pdftotext.
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
@@ -17,6 +17,8 @@
 #include "TestSupport.h"
 #include "ViewOverArchive.h"
 #include "resource.h"
+
+#include <dlgs.h>
 
 #include <algorithm>
 #include <map>
@@ -129,9 +131,10 @@ protected:
 
     // An archive of the files in the folder, made once; names are unique across test runs, since
     // printed pages of every run go to one place.
-    static std::wstring Make(const std::wstring& folder, const std::string& switches = "-tzip")
+    static std::wstring Make(const std::wstring& folder, const std::string& switches = "-tzip",
+                             const std::wstring& extension = L".zip")
     {
-        const std::wstring path = *dir_ / (folder + L"-" + NewGuidString().substr(1, 8) + L".zip");
+        const std::wstring path = *dir_ / (folder + L"-" + NewGuidString().substr(1, 8) + extension);
         RunResult made = Run7zz("a " + switches + " " + ShellQuote(UnixPath(path)) + " .", UnixPath(*dir_ / folder));
         EXPECT_EQ(0, made.exitCode) << made.output;
         return path;
@@ -212,7 +215,7 @@ TEST_F(PrintViewTest, AFullPageOfItemsLeavesTheSummaryToASecondPage)
     EXPECT_EQ(FormatNumber(ListedSum(archive, "Packed Size")), summary[3]);
 }
 
-TEST_F(PrintViewTest, AFolderPrintsItsOwnItemsWithoutTheParentEntry)
+TEST_F(PrintViewTest, AFolderPrintsItsOwnItemsWithoutTheParentEntryAndCountsItsFiles)
 {
     WriteFileBytes(*dir_ / L"nested\\top.txt", "top");
     WriteFileBytes(*dir_ / L"nested\\docs\\a.txt", std::string(1000, 'a'));
@@ -227,11 +230,14 @@ TEST_F(PrintViewTest, AFolderPrintsItsOwnItemsWithoutTheParentEntry)
     const Case cases[] = {
         {L"empty", {}, {L"0 file(s)", FormatNumber(0), FormatNumber(0)}},
         {L"docs", {L"a.txt", L"b.txt"}, {L"2 file(s)", FormatNumber(4000)}},
+        {L"", {L"docs", L"empty", L"top.txt"}, {L"1 file(s)", FormatNumber(3)}},   // folders are no files
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(shown.Open(archive));
-        ASSERT_TRUE(shown.Enter(c.folder));
-        ASSERT_EQ(L"..", shown.ListNames().front());
+        if (*c.folder) {
+            ASSERT_TRUE(shown.Enter(c.folder));
+            ASSERT_EQ(L"..", shown.ListNames().front());
+        }
         const std::vector<PrintedPage> pages = PrintOnMetafiles();
         ASSERT_EQ(1u, pages.size()) << Utf8(c.folder);
         EXPECT_FALSE(pages[0].Shows(L"..")) << Utf8(c.folder);
@@ -247,10 +253,11 @@ TEST_F(PrintViewTest, AFolderPrintsItsOwnItemsWithoutTheParentEntry)
     }
 }
 
-TEST_F(PrintViewTest, TheSummaryRatioIsTheSavingAsTheItemsShowIt)
+TEST_F(PrintViewTest, TheSummaryRatioIsTheSavingAsTheItemsShowItToTheNearest)
 {
     WriteFileBytes(*dir_ / L"saving\\text.txt", std::string(100000, 'a'));
-    ASSERT_TRUE(shown.Open(Make(L"saving", "-tzip -mm=Deflate")));
+    const std::wstring archive = Make(L"saving", "-tzip -mm=Deflate");
+    ASSERT_TRUE(shown.Open(archive));
     const std::vector<PrintedPage> pages = PrintOnMetafiles();
     ASSERT_EQ(1u, pages.size());
     const std::vector<std::wstring> item = pages[0].Line(RowTop(layout, 1));
@@ -259,7 +266,43 @@ TEST_F(PrintViewTest, TheSummaryRatioIsTheSavingAsTheItemsShowIt)
     ASSERT_EQ(4u, NonEmpty(summary).size());
     const std::wstring ratio = NonEmpty(summary)[2];
     EXPECT_EQ(item[4], ratio) << "one file: the summary's ratio is the file's";
-    EXPECT_GT(std::stoi(ratio), 90) << "a text of one letter saves nearly everything";
+    // A text of one letter saves nearly everything, but something remains.
+    const uint64_t size = ListedSum(archive, "Size"), packed = ListedSum(archive, "Packed Size");
+    ASSERT_GT(packed, 0u);
+    ASSERT_LT(packed * 200, size) << "more than 99.5% saved: rounded up it would read 100%";
+    EXPECT_EQ(L"99%", ratio);
+}
+
+TEST_F(PrintViewTest, FilesWithoutKnownPackedSizeLeaveTheirRatioAndThePackedTotalOpen)
+{
+    // A solid 7z: the block's packed size is listed with its first file alone.
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+        WriteFileBytes(*dir_ / (std::wstring(L"solid\\docs\\") + name), std::string(20000, static_cast<char>(name[0])));
+    WriteFileBytes(*dir_ / L"solid\\docs\\sub\\d.txt", "d");
+    ASSERT_TRUE(shown.Open(Make(L"solid", "-t7z -ms=on", L".7z")));
+    ASSERT_TRUE(shown.Enter(L"docs"));
+    // The texts as the pages get them (empty texts leave nothing on a page).
+    PrintView printed(*shown.view);
+    ASSERT_EQ(4, printed.GetItemCount());
+    int withPacked = 0;
+    for (unsigned row = 0; row < 4; ++row) {   // sub, then the three files
+        std::vector<std::wstring> texts;
+        printed.GetRowTexts(texts, row);
+        ASSERT_EQ(6u, texts.size()) << "row " << row;
+        if (texts[0] == L"sub") continue;
+        if (texts[5].empty())
+            EXPECT_EQ(L"", texts[4]) << Utf8(texts[0]) << ": no ratio without a packed size";
+        else
+            ++withPacked;
+    }
+    EXPECT_LE(withPacked, 1) << "the block's first file at most";
+    std::vector<std::wstring> summary;
+    printed.GetFooter(summary);
+    ASSERT_EQ(6u, summary.size());
+    EXPECT_EQ(L"3 file(s)", summary[0]);
+    EXPECT_EQ(FormatNumber(60000), summary[3]);
+    EXPECT_EQ(L"", summary[4]) << "no saving over packed sizes not all known";
+    EXPECT_EQ(L"", summary[5]) << "no packed total over packed sizes not all known";
 }
 
 TEST_F(PrintViewTest, PrintsThroughThePrintDialogOntoThePrinterAndNothingWhenCancelled)
@@ -296,6 +339,54 @@ TEST_F(PrintViewTest, PrintsThroughThePrintDialogOntoThePrinterAndNothingWhenCan
     }
     EXPECT_TRUE(std::regex_search(pages[0], std::regex("[0-3][0-9]\\.[01][0-9]\\.20[0-9]{2} [0-2][0-9]\\.[0-5][0-9]")));
     EXPECT_EQ(std::string::npos, pages[1].find("f01.txt")) << "the second page holds the summary alone";
+}
+
+TEST_F(PrintViewTest, PrintToFileWritesTheFileTheUserNamesAndNothingOnThePrinter)
+{
+    const std::wstring written = MakeNumberedFiles(L"tofile", 1);
+    const std::wstring declined = MakeNumberedFiles(L"declined", 1);
+    const std::wstring printedOut = MakeNumberedFiles(L"printer", 1);
+    const std::wstring output = *dir_ / (L"list-" + NewGuidString().substr(1, 8) + L".prn");
+    const std::wstring notWanted = *dir_ / L"not-wanted.prn";
+    const printtest::PrintedPdf printed;
+    const struct {
+        std::wstring archive;
+        bool toFile;            // "Print to file" ticked
+        int fileAnswer;         // to the question for the file
+        std::wstring file;      // typed into it
+    } cases[] = {
+        {written, true, IDOK, output},
+        {declined, true, IDCANCEL, notWanted},
+        {printedOut, false, 0, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.archive));
+        ASSERT_TRUE(shown.Open(c.archive));
+        dialogtest::Watcher watcher([&c](dialogtest::Watcher& w) {
+            HWND dialog = w.WaitForDialog([](HWND d) { return ::GetDlgItem(d, chx1) != nullptr; });
+            if (!dialog) return;
+            if (c.toFile) ::SendMessageW(dialogtest::VisibleChild(dialog, chx1), BM_CLICK, 0, 0);
+            w.Click(dialog, IDOK);
+            if (!c.toFile) return;
+            // The system's Save dialog: its file name box is an edit or a combo box.
+            HWND files = w.WaitForDialog([](HWND d) { return ::GetDlgItem(d, cmb13) || ::GetDlgItem(d, edt1); }, dialog);
+            if (!files) return;
+            ::SetDlgItemTextW(files, ::GetDlgItem(files, cmb13) ? cmb13 : edt1, c.file.c_str());
+            w.Click(files, c.fileAnswer);
+        });
+        PrintView(*shown.view).ShowPrintDialog();
+        ASSERT_EQ("", watcher.Finish());
+    }
+
+    const std::string text = printtest::TextOfPostScript(output);
+    for (const std::string& expected : {Utf8(written), std::string("f01.txt"), std::string("1 file(s)")})
+        EXPECT_NE(std::string::npos, text.find(expected)) << expected << " in the file printed to:\n" << text;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(notWanted.c_str())) << "a declined file question writes nothing";
+    // The print system takes a printer's jobs in turn: the jobs printed to a file or not at all
+    // would be there before the one printed on the printer.
+    ASSERT_EQ(1u, printed.WaitFor(printedOut, " file(s)").size()) << "the plain print reaches the printer";
+    EXPECT_TRUE(printed.TextsWith(written).empty()) << "printed to the file, not on the printer";
+    EXPECT_TRUE(printed.TextsWith(declined).empty()) << "a declined file question prints nothing";
 }
 
 } // namespace

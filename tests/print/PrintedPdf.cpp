@@ -61,6 +61,14 @@ std::vector<std::string> PrintedPdf::WaitFor(const std::wstring& marker, const s
     return whole ? texts : std::vector<std::string>();
 }
 
+std::string TextOfPostScript(const std::wstring& file)
+{
+    const std::string source = ShellQuote(UnixPath(file));
+    const RunResult text = RunUnix("pdf=$(mktemp) && { ps2pdf " + source + " \"$pdf\" 2>/dev/null && "
+                                   "pdftotext -layout \"$pdf\" - 2>/dev/null; code=$?; rm -f \"$pdf\"; [ $code -eq 0 ]; }");
+    return text.exitCode == 0 ? text.output : std::string();
+}
+
 std::vector<std::string> PagesOf(const std::string& text)
 {
     std::vector<std::string> pages;

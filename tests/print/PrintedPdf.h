@@ -28,6 +28,10 @@ private:
     mutable std::vector<std::string> found_;
 };
 
+// The text of a PostScript document that a print to file wrote (through ps2pdf, which comes
+// with the PDF printer, and pdftotext); empty when it cannot be read.
+std::string TextOfPostScript(const std::wstring& file);
+
 // The pages of a document's text; a last page of blanks alone is none.
 std::vector<std::string> PagesOf(const std::string& text);
 

@@ -204,8 +204,17 @@ protected:
         WriteFileBytes(*dir_ / L"data\\docs\\b.txt", std::string(3000, 'b'));
         WriteFileBytes(*dir_ / L"data\\top.txt", "top");
         archive_ = *dir_ / L"props.zip";
-        RunResult made = Run7zz("a -tzip " + ShellQuote(UnixPath(archive_)) + " data", UnixPath(dir_->Path()));
-        ASSERT_EQ(0, made.exitCode) << made.output;
+        filesOnly_ = *dir_ / L"files-only.zip";
+        solid_ = *dir_ / L"solid.7z";
+        const std::string made[] = {
+            "a -tzip " + ShellQuote(UnixPath(archive_)) + " data",
+            "a -tzip " + ShellQuote(UnixPath(filesOnly_)) + " data/docs/a.txt data/docs/b.txt",
+            "a -t7z -ms=on " + ShellQuote(UnixPath(solid_)) + " data",
+        };
+        for (const std::string& arguments : made) {
+            RunResult result = Run7zz(arguments, UnixPath(dir_->Path()));
+            ASSERT_EQ(0, result.exitCode) << result.output;
+        }
     }
     static void TearDownTestSuite()
     {
@@ -233,12 +242,16 @@ protected:
     }
 
     static TempDir* dir_;
-    static std::wstring archive_;
+    static std::wstring archive_;     // with an entry of every folder
+    static std::wstring filesOnly_;   // the files of docs alone
+    static std::wstring solid_;       // one solid block
     printtest::ViewOverArchive view;
 };
 
 TempDir* PropertiesTest::dir_ = nullptr;
 std::wstring PropertiesTest::archive_;
+std::wstring PropertiesTest::filesOnly_;
+std::wstring PropertiesTest::solid_;
 
 TEST_F(PropertiesTest, TheArchiveShowsWhereItIsItsSizeFilesRatioAndTime)
 {
@@ -256,18 +269,51 @@ TEST_F(PropertiesTest, TheArchiveShowsWhereItIsItsSizeFilesRatioAndTime)
     EXPECT_EQ(FormatFileTime(LastWriteTime(archive_)), ValueOf(shown.rows, IDS_PROPERTY_FOLDER_MODIFIED));
 }
 
-TEST_F(PropertiesTest, AFolderShowsItsParentsPathAndTheFilesBelowIt)
+TEST_F(PropertiesTest, AFolderShowsItsOwnPathAndTheFilesBelowIt)
 {
-    ASSERT_TRUE(view.Open(archive_));
+    const struct {
+        std::wstring archive;
+        const wchar_t* folder;
+        const wchar_t* location;
+    } cases[] = {
+        {archive_, L"docs", L"data\\docs"},
+        {filesOnly_, L"docs", L"data\\docs"},   // a folder that only the paths of its files make
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.archive));
+        ASSERT_TRUE(view.Open(c.archive));
+        ASSERT_TRUE(view.Enter(L"data"));
+        ASSERT_TRUE(view.Focus(c.folder));
+        const Shown shown = ShowAndRead([&] { view.view->ShowItemProperties(); }, Closing::Escape);
+        CheckWindow(shown, IDS_FOLDER_PROPERTIES_TITLE, 4);
+        EXPECT_EQ(Labels({IDS_PROPERTY_LOCATION, IDS_PROPERTY_FILE_COUNT, IDS_PROPERTY_SIZE, IDS_PROPERTY_FOLDER_MODIFIED}),
+                  LabelsOf(shown.rows));
+        EXPECT_EQ(c.location, ValueOf(shown.rows, IDS_PROPERTY_LOCATION)) << "the folder named where it is";
+        EXPECT_EQ(L"2", ValueOf(shown.rows, IDS_PROPERTY_FILE_COUNT));
+        EXPECT_EQ(FormatNumber(4000), ValueOf(shown.rows, IDS_PROPERTY_SIZE));
+    }
+}
+
+TEST_F(PropertiesTest, AFileOfASolidBlockWithoutPackedSizeShowsNoRatio)
+{
+    // In a solid 7z only the block's first file lists a packed size.
+    ASSERT_TRUE(view.Open(solid_));
     ASSERT_TRUE(view.Enter(L"data"));
-    ASSERT_TRUE(view.Focus(L"docs"));
-    const Shown shown = ShowAndRead([&] { view.view->ShowItemProperties(); }, Closing::Escape);
-    CheckWindow(shown, IDS_FOLDER_PROPERTIES_TITLE, 4);
-    EXPECT_EQ(Labels({IDS_PROPERTY_LOCATION, IDS_PROPERTY_FILE_COUNT, IDS_PROPERTY_SIZE, IDS_PROPERTY_FOLDER_MODIFIED}),
-              LabelsOf(shown.rows));
-    EXPECT_EQ(L"data", ValueOf(shown.rows, IDS_PROPERTY_LOCATION)) << "where the folder is, not the folder itself";
-    EXPECT_EQ(L"2", ValueOf(shown.rows, IDS_PROPERTY_FILE_COUNT));
-    EXPECT_EQ(FormatNumber(4000), ValueOf(shown.rows, IDS_PROPERTY_SIZE));
+    ASSERT_TRUE(view.Enter(L"docs"));
+    int known = 0;
+    for (const wchar_t* name : {L"a.txt", L"b.txt"}) {
+        SCOPED_TRACE(Utf8(name));
+        ASSERT_TRUE(view.Focus(name));
+        const Shown shown = ShowAndRead([&] { view.view->ShowItemProperties(); }, Closing::Ok);
+        CheckWindow(shown, IDS_FILE_PROPERTIES_TITLE, 8);
+        const std::wstring packed = ValueOf(shown.rows, IDS_PROPERTY_PACKED_SIZE);
+        if (!packed.empty()) {
+            ++known;
+            continue;
+        }
+        EXPECT_EQ(L"", ValueOf(shown.rows, IDS_PROPERTY_RATIO)) << "no ratio without a packed size";
+    }
+    EXPECT_LE(known, 1) << "one block, one packed size";
 }
 
 TEST_F(PropertiesTest, AFileShowsItsColumnsTextsAndChecksum)

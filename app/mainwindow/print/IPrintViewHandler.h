@@ -23,7 +23,8 @@ public:
     virtual void GetColumns(std::vector<PrintColumn>& columns) = 0;
     // The column titles for kTitleRow, else the texts of the item with that index.
     virtual void GetRowTexts(std::vector<std::wstring>& texts, unsigned row) = 0;
-    // The summary of every item.
+    // The summary after the last item: the number of files, their size, the saving and their
+    // packed size; the last two are left empty when a file's packed size is not known.
     virtual void GetFooter(std::vector<std::wstring>& texts) = 0;
     // The sum of the columns' relative widths.
     virtual int GetTotalWidth() = 0;

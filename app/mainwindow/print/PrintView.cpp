@@ -100,23 +100,27 @@ void PrintView::GetRowTexts(std::vector<std::wstring>& texts, unsigned row)
 
 void PrintView::GetFooter(std::vector<std::wstring>& texts)
 {
-    const int count = GetItemCount();
+    ReadList();
+    uint64_t files = 0;
     uint64_t size = 0;
     uint64_t packed = 0;
+    bool packedKnown = true;   // a sum over some packed sizes alone would pass for the whole
     for (size_t i = skipped_; i < shown_->size(); ++i) {
-        const ArchiveItem& item = *(*shown_)[i];
-        if (item.IsFolder()) continue;
-        size += item.GetSize();
-        if (const ArchiveFile* file = CastToArchiveFile(const_cast<ArchiveItem*>(&item))) packed += file->GetPackedSize();
+        const ArchiveFile* file = CastToArchiveFile((*shown_)[i].get());
+        if (!file) continue;
+        ++files;
+        size += file->GetSize();
+        packed += file->GetPackedSize();
+        packedKnown = packedKnown && file->HasPackedSize();
     }
     texts.clear();
-    texts.push_back(Format(L"%1% file(s)", static_cast<uint64_t>(count)));
+    texts.push_back(Format(L"%1% file(s)", files));
     texts.push_back(std::wstring());
     texts.push_back(std::wstring());
     texts.push_back(FormatNumber(size));
-    // The saving, as the ratio column gives it for each item.
-    texts.push_back(size != 0 ? FormatPercent(CompressionRatio(packed, size)) : std::wstring());
-    texts.push_back(FormatNumber(packed));
+    // The saving, as the ratio column gives it for each item; nothing where it is not known.
+    texts.push_back(size != 0 && packedKnown ? FormatPercent(CompressionRatio(packed, size)) : std::wstring());
+    texts.push_back(packedKnown ? FormatNumber(packed) : std::wstring());
 }
 
 int PrintView::GetTotalWidth() { return totalWidth_; }

@@ -16,6 +16,21 @@ void DrawLine(HDC dc, const std::wstring& text, RECT rect, UINT format)
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
 }
 
+// The file a print to file goes to, asked in the system's Save dialog; empty when the user
+// cancelled. Not every print system asks for it when a job names the "FILE:" port.
+std::wstring AskOutputFile(HWND owner)
+{
+    wchar_t name[MAX_PATH] = L"";
+    OPENFILENAMEW question{};
+    question.lStructSize = sizeof(question);
+    question.hwndOwner = owner;
+    question.lpstrFile = name;
+    question.nMaxFile = MAX_PATH;
+    question.lpstrDefExt = L"prn";
+    question.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    return ::GetSaveFileNameW(&question) ? std::wstring(name) : std::wstring();
+}
+
 } // namespace
 
 PrintViewImpl::PrintViewImpl(IPrintViewHandler& handler) : handler_(handler)
@@ -28,13 +43,17 @@ PrintViewImpl::~PrintViewImpl() = default;
 void PrintViewImpl::ShowPrintDialog()
 {
     fw::CPrintDialog dialog(PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_NOSELECTION | PD_RETURNDC);
-    if (dialog.DoModal(fw::UsableOwner(::GetActiveWindow())) != IDOK) return;
+    const HWND owner = fw::UsableOwner(::GetActiveWindow());
+    if (dialog.DoModal(owner) != IDOK) return;
+    const std::wstring outputFile = dialog.PrintsToFile() ? AskOutputFile(owner) : std::wstring();
+    if (dialog.PrintsToFile() && outputFile.empty()) return;
     WaitCursor wait;
     if (dialog.GetDevMode()) devMode_.CopyFromHDEVMODE(dialog.GetDevMode());
     fw::GlobalLock<DEVMODEW> settings(devMode_.Get());
     if (!printer_.OpenPrinter(dialog.GetDevNames(), settings.Get())) return;
     fw::PrinterSurface surface(printer_, settings.Get());
     if (!surface.IsValid()) return;
+    surface.SetOutputFile(outputFile);
     Print(surface);
 }
 

@@ -23,7 +23,8 @@ public:
     PrintViewImpl(const PrintViewImpl&) = delete;
     PrintViewImpl& operator=(const PrintViewImpl&) = delete;
 
-    // Asks for a printer in the print dialog and prints on it; a cancelled dialog prints
+    // Asks for a printer in the print dialog and prints on it, or into a file the user names
+    // when the dialog's "Print to file" was ticked; a cancelled dialog or file question prints
     // nothing. Synchronous: the job has ended when this returns.
     void ShowPrintDialog();
     // Prints every page onto the surface; false when the document could not be started.

@@ -7,19 +7,6 @@
 #include "ResourceStrings.h"
 #include "resource.h"
 
-namespace {
-
-// Where a folder is: its parent's path inside the archive, written as the path column writes
-// the folder of a file (empty at the root).
-std::wstring ParentPath(const ArchiveItem& item)
-{
-    boost::shared_ptr<ArchiveFolder> parent = item.GetParent();
-    if (!parent || parent->IsRoot()) return std::wstring();
-    return parent->GetFullPath();
-}
-
-} // namespace
-
 ItemProperties::ItemProperties(ArchiveItem* item, boost::shared_ptr<Archive> archive)
     : item_(item), archive_(std::move(archive)), dialog_(new PropertiesDlgImpl(std::wstring()))
 {
@@ -34,7 +21,8 @@ void ItemProperties::Show()
     auto row = [this](int labelId, const std::wstring& value) { dialog_->AddRow(LoadResourceString(labelId), value); };
     if (item.IsFolder()) {
         dialog_->SetTitle(LoadResourceString(IDS_FOLDER_PROPERTIES_TITLE));
-        row(IDS_PROPERTY_LOCATION, ParentPath(item));
+        // The folder's own path inside the archive: its name below the folders that hold it.
+        row(IDS_PROPERTY_LOCATION, item.GetFullPath());
         row(IDS_PROPERTY_FILE_COUNT, FormatFolderFilesCount(*archive_, item));
         row(IDS_PROPERTY_SIZE, FormatFolderFilesSize(*archive_, item));
         row(IDS_PROPERTY_FOLDER_MODIFIED, FormatItemModified(item));

@@ -1,6 +1,5 @@
-// The properties window of one item of the open archive. A folder shows where it is (its
-// parent's path inside the archive), the number and total size of the files below it and its
-// time; a file its name, type, size, packed size, ratio, time, folder and checksum, as the
+// The properties window of one item of the open archive. A folder shows its own path inside
+// the archive, which names it, the number and total size of the files below it and its time; a file its name, type, size, packed size, ratio, time, folder and checksum, as the
 // item list's columns write them.
 #pragma once
 
