@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CommandManager.h"
 #include "ExitCodes.h"
+#include "LaidOutMessageBoxes.h"
 #include "Module.h"
 #include "ProcessWindow.h"
 #include "SettingManager.h"
@@ -17,12 +18,27 @@ namespace {
 const wchar_t kNoResourceLibraryText[] =
     L"Ravo cannot start: its resource library Lexorn.dll is missing or damaged. Install Ravo again.";
 
+// The program's laid-out box behind every question built from parts, for the whole run: without
+// it the system's box stands in, with Yes, No and Cancel only, so that an answer for every
+// file (or any other button of the question) cannot be given.
+class LaidOutBoxesForTheRun {
+public:
+    LaidOutBoxesForTheRun() : previous_(UseLaidOutMessageBoxes()) {}
+    ~LaidOutBoxesForTheRun() { SetMessageBoxPresenter(previous_); }
+    LaidOutBoxesForTheRun(const LaidOutBoxesForTheRun&) = delete;
+    LaidOutBoxesForTheRun& operator=(const LaidOutBoxesForTheRun&) = delete;
+
+private:
+    IMessageBoxPresenter* previous_;
+};
+
 } // namespace
 
 int RunApplication(const wchar_t* commandLine, int showCommand)
 {
     // The thread that runs the program is the GUI thread of every active object.
     ProcessWindow::Instance();
+    LaidOutBoxesForTheRun laidOutBoxes;
     CommandManager::Instance();
     GetSettingManager();
     // A settings file that cannot be read starts with the defaults; one that cannot be written

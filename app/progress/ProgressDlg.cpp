@@ -1,5 +1,6 @@
 #include "ProgressDlg.h"
 
+#include "AnswerAwaited.h"
 #include "DialogImpl.h"
 #include "DialogOpenGuard.h"
 #include "Handles.h"
@@ -75,7 +76,10 @@ public:
 
     void Close()
     {
-        if (m_hWnd && IsWindow()) DestroyWindow();
+        if (m_hWnd && IsWindow()) {
+            if (AnswerAwaited::Stands()) LetGoOfTheWindow();
+            else DestroyWindow();
+        }
         m_hWnd = nullptr;
         progressBar_ = nullptr;
         position_ = wantedPosition_ = -1;
@@ -108,6 +112,16 @@ public:
     }
 
 private:
+    // The operation has ended while another program waits for its files: the window goes once
+    // the answer is given, without this object, which the operation may release before.
+    void LetGoOfTheWindow()
+    {
+        HWND window = m_hWnd;
+        if (refreshing_) ::KillTimer(window, kRefreshTimer);
+        DetachFromWindow();
+        DestroyAfterTheAnswer(window);
+    }
+
     // What shortening a path to the width of its line needs, made once per window.
     struct PathMeasure {
         ScreenDC dc;

@@ -10,10 +10,13 @@
 #include "CommandParams.h"
 #include "DialogOpenGuard.h"
 #include "DropRules.h"
+#include "ExtractCommands.h"
 #include "FileDropList.h"
 #include "ITempsManager.h"
 #include "MessageBoxPresenter.h"
 #include "ModelTestSupport.h"
+#include "Module.h"
+#include "OperationLauncher.h"
 #include "ProcessWindow.h"
 #include "RecordingCallback.h"
 #include "ResourceStrings.h"
@@ -81,8 +84,8 @@ protected:
         modeltest::UseEngineBesideTests();
         ProcessWindow::Instance();
         ::OleInitialize(nullptr);
-        HMODULE resources = ::LoadLibraryExW((BinDir() + L"\\Lexorn.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        SetResourceModule(resources);
+        resources_ = ::LoadLibraryExW((BinDir() + L"\\Lexorn.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        SetResourceModule(resources_);
         dir_ = new TempDir();
         WriteFileBytes(*dir_ / L"data\\docs\\readme.txt", "read me");
         WriteFileBytes(*dir_ / L"data\\a.txt", "a");
@@ -158,6 +161,7 @@ protected:
     }
 
     static TempDir* dir_;
+    static HMODULE resources_;
     viewtest::RecordingBoxes boxes_;
     IMessageBoxPresenter* previousBoxes_ = nullptr;
     viewtest::ReflectingHost host_;
@@ -167,6 +171,7 @@ protected:
 };
 
 TempDir* TransferViewTest::dir_ = nullptr;
+HMODULE TransferViewTest::resources_ = nullptr;
 
 TEST_F(TransferViewTest, ASingleArchiveOnAWindowWithoutOneIsOpenedAnythingElseOfferedForAdding)
 {
@@ -314,6 +319,77 @@ TEST_F(TransferViewTest, TheWaitForTheExtractionEndsWithItsEndWhateverElseHappen
         EXPECT_EQ(c.quitLeft, ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE) << c.what;
         if (c.quitLeft) EXPECT_EQ(7u, quit.wParam);
     }
+}
+
+// The view's extractions run as the program runs them: command 10's handler with the real engine,
+// the operation's progress logic and its progress window.
+class EngineTransfers : public ITransferRequests, public IExtractCommandsHost {
+public:
+    EngineTransfers(HWND window, ArchiveModel& model) : window_(window), model_(model), commands_(model, *this) {}
+
+    void OpenArchive(const std::wstring&) override {}
+    void UpdateTitle() override {}
+    void OfferFiles(const std::vector<std::wstring>&) override {}
+    void ExtractItems(const std::wstring& folder, const std::vector<boost::shared_ptr<ArchiveItem>>& items,
+                      boost::function<void(bool)> completion) override
+    {
+        commands_.StdExtractFromArchive(StdExtarctArchiveParam(folder, items, completion));
+    }
+
+    boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
+                                                               const OperationCompletion& completion,
+                                                               const std::vector<std::wstring>& archives) override
+    {
+        return ::CreateOperationCallback(window_, &model_, operation, completion, archives);
+    }
+    IExtractSource* GetExtractSource() override { return nullptr; }
+    void OpenFolderWindow(const std::wstring&) override {}
+
+private:
+    HWND window_;
+    ArchiveModel& model_;
+    ExtractCommands commands_;
+};
+
+// A shown top-level window of this thread that holds a progress bar; null when there is none.
+HWND ProgressWindow()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            if (!::IsWindowVisible(window) || !::GetDlgItem(window, IDC_PROGRESS_BAR)) return TRUE;
+            *reinterpret_cast<HWND*>(param) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The program that asked for the files of a drag or a copy hears the end of their extraction,
+// not the end of its progress window: taking a window down may wait for the window system
+// (without a window manager, for 2 s), and that wait is no part of the answer. The window goes
+// once the answer is given.
+TEST_F(TransferViewTest, TheAnswerComesAtTheExtractionsEndAndTheProgressWindowGoesAfterIt)
+{
+    Open(L"tree.7z");
+    const HINSTANCE previous = fw::GetModule().SetResourceInstance(resources_);
+    EngineTransfers engine(host_.m_hWnd, model_);
+    const std::wstring out = *dir_ / L"answered";
+
+    const bool extracted = ExtractForTransfer(&engine, out, view_->GetListItems(), false);
+    // Nothing has run on this thread since the answer.
+    const HWND progress = ProgressWindow();
+    const bool takesInput = progress && ::IsWindowEnabled(progress);
+    const std::string extractedFile = ReadFileBytes(out + L"\\data\\docs\\readme.txt");
+    EXPECT_TRUE(viewtest::PumpUntil([] { return ProgressWindow() == nullptr; })) << "the window goes afterwards";
+    fw::GetModule().SetResourceInstance(previous);
+
+    EXPECT_TRUE(extracted);
+    EXPECT_EQ("read me", extractedFile) << "the files are there when the answer comes";
+    ASSERT_TRUE(progress) << "the answer waited for the progress window to go";
+    EXPECT_FALSE(takesInput) << "the ended operation's window takes no input meanwhile";
+    EXPECT_FALSE(::IsWindow(progress));
 }
 
 class NamesTwice : public ITempsManager {

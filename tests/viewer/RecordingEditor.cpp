@@ -49,7 +49,11 @@ int main()
     const std::wstring record = Environment(L"RAVO_TEST_EDITOR_RECORD");
     if (!arguments || count != 2 || record.empty()) return 2;
     const std::wstring path = arguments[1];
-    if (!WriteAll(record, Utf8(path), CREATE_ALWAYS)) return 3;
+    // The record appears whole: the test reads it as soon as it is there.
+    const std::wstring part = record + L".part";
+    if (!WriteAll(part, Utf8(path), CREATE_ALWAYS) ||
+        !::MoveFileExW(part.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return 3;
 
     HANDLE go = ::OpenEventW(SYNCHRONIZE, FALSE, Environment(L"RAVO_TEST_EDITOR_GO").c_str());
     if (!go) return 4;

@@ -1,5 +1,6 @@
 #include "TransferExtraction.h"
 
+#include "AnswerAwaited.h"
 #include "MainWindowProvider.h"
 #include "MessagePump.h"
 #include "TransferRequests.h"
@@ -19,6 +20,8 @@ bool ExtractForTransfer(ITransferRequests* requests, const std::wstring& folder,
                         const std::vector<boost::shared_ptr<ArchiveItem>>& items, bool releaseCapture)
 {
     if (!requests || folder.empty() || items.empty()) return false;
+    // The other program hears the end of the extraction, not the end of its progress window.
+    AnswerAwaited awaited;
     MainWindowLock lock(true);
     // Shared with the completion, which may come after this wait was given up.
     auto outcome = boost::make_shared<Outcome>();

@@ -21,7 +21,8 @@ const UINT WM_APP_EXTRACTIONDONE = 0x0CAE;
 // the main window locked and the wait cursor, and returns once the extraction has ended: true
 // when it succeeded, false when it failed, was stopped or could not start (or there are no
 // requests to ask), or when the program was told to quit meanwhile (the quit is left for the
-// outer loop). With releaseCapture the mouse is freed first, so that the progress window takes
-// input while a drag holds it.
+// outer loop). The extraction's progress window is taken down after the return, not before it.
+// With releaseCapture the mouse is freed first, so that the progress window takes input while a
+// drag holds it.
 bool ExtractForTransfer(ITransferRequests* requests, const std::wstring& folder,
                         const std::vector<boost::shared_ptr<ArchiveItem>>& items, bool releaseCapture);
