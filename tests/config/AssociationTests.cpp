@@ -108,6 +108,9 @@ class AssociationTest : public ::testing::Test {
 protected:
     AssociationTest() : kept_(ArchiveClassKeys())
     {
+        // Every test starts where no archive type belongs to anyone; a run stopped half-way may
+        // have left some of them ours. The kept keys come back at the end.
+        for (const std::wstring& key : ArchiveClassKeys()) DeleteClassKey(key);
         PrepareProcess();
         extensions_ = GetAssociableExtensions();
     }
