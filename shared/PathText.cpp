@@ -64,6 +64,8 @@ std::wstring CompactMiddle(const std::wstring& text, size_t limit) {
     return text.substr(0, keep) + L"..." + text.substr(text.size() - keep);
 }
 
+std::wstring QuotePath(const std::wstring& text) { return L"\"" + text + L"\""; }
+
 std::vector<std::wstring> SplitPathElements(const std::wstring& path)
 {
     auto isSeparator = [](wchar_t ch) { return ch == L'\\' || ch == L'/'; };

@@ -22,6 +22,8 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b);
 // element of their own, so paths that differ only in repeated separators split alike.
 std::vector<std::wstring> SplitPathElements(const std::wstring& path);
 std::wstring CompactMiddle(const std::wstring& text, size_t limit);
+// The text in double quotes, as a command line takes a path with blanks.
+std::wstring QuotePath(const std::wstring& text);
 
 // Platform queries: an empty string when the platform call fails
 std::wstring GetSpecialFolderPath(int csidl);

@@ -4,7 +4,7 @@
 #include "Handles.h"
 #include "MappedFile.h"
 #include "MessageBoxes.h"
-#include "ViewDlg.h"
+#include "PathUtils.h"
 #include "WaitCursor.h"
 #include "resource.h"
 

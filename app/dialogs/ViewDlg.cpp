@@ -109,8 +109,6 @@ std::wstring StripLongPathPrefix(const std::wstring& path)
     return path.size() < kShortPathLimit ? WithoutLongPathPrefix(path) : path;
 }
 
-std::wstring QuotePath(const std::wstring& text) { return L"\"" + text + L"\""; }
-
 void ShowOpenWithDialog(const std::wstring& path)
 {
     if (IsVistaOrLater()) {

@@ -99,8 +99,6 @@ private:
 // A path as the shell takes it: a path shorter than 260 characters loses its long-path prefix
 // ("\\?\UNC\srv\..." becomes "\\srv\..."); a longer one keeps it.
 std::wstring StripLongPathPrefix(const std::wstring& path);
-// The text in double quotes.
-std::wstring QuotePath(const std::wstring& text);
 // The system's open-with dialog for the file; where the system has none, its "openas" verb;
 // where that fails too, a message says so.
 void ShowOpenWithDialog(const std::wstring& path);
