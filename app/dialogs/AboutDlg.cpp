@@ -5,12 +5,11 @@
 #include "DialogTexts.h"
 #include "Handles.h"
 #include "LinkControl.h"
+#include "ProductVersion.h"
 #include "resource.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
-
-const wchar_t kProductVersion[] = L"1.2.0.43875";
 
 namespace {
 

@@ -11,9 +11,6 @@
 #include <memory>
 #include <string>
 
-// The version the about box names.
-extern const wchar_t kProductVersion[];
-
 // Opens an address or file the way the shell opens it (its default verb), shown normally.
 void OpenWithShell(const std::wstring& target);
 

@@ -1,7 +1,7 @@
 #include "UpdateController.h"
 
-#include "AboutDlg.h"
 #include "MessageBoxes.h"
+#include "ProductVersion.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "resource.h"
