@@ -9,6 +9,7 @@
 #include "ECommand.h"
 #include "MessageBoxPresenter.h"
 #include "ProgramSetUp.h"
+#include "ProgramUpdateCheck.h"
 #include "ResourceStrings.h"
 #include "Timing.h"
 #include "UpdateController.h"

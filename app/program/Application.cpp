@@ -15,6 +15,7 @@
 #include "OperationChecks.h"
 #include "OperationLauncher.h"
 #include "ProcessWindow.h"
+#include "ProgramUpdateCheck.h"
 #include "RecentArchives.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"

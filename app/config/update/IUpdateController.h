@@ -1,8 +1,6 @@
 // The check for a newer version of the program, as the commands and the menu use it.
 #pragma once
 
-#include <boost/shared_ptr.hpp>
-
 class IUpdateController {
 public:
     virtual ~IUpdateController() = default;
@@ -12,5 +10,3 @@ public:
     // True when no check is running, also before the first one.
     virtual bool IsFinished() = 0;
 };
-
-boost::shared_ptr<IUpdateController> CreateUpdateController();

@@ -79,8 +79,3 @@ void UpdateController::OnFailure()
 {
     reporter_.Post(&UpdateReporter::ReportFailure, manual_.load());
 }
-
-boost::shared_ptr<IUpdateController> CreateUpdateController()
-{
-    return boost::make_shared<UpdateController>(boost::make_shared<UpdateDlg>());
-}

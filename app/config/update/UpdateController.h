@@ -7,7 +7,7 @@
 
 #include "ActiveObject.h"
 #include "IUpdateController.h"
-#include "UpdateDlg.h"
+#include "IUpdateDialog.h"
 #include "UpdateHandlers.h"
 #include "UpdateReporter.h"
 #include "UpdateService.h"

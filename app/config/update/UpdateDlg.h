@@ -5,22 +5,12 @@
 #pragma once
 
 #include "ActiveObject.h"
+#include "IUpdateDialog.h"
 #include "WebAddress.h"
 
 #include <windows.h>
 
 #include <string>
-
-// What the update check asks of the dialog.
-class IUpdateDialog {
-public:
-    virtual ~IUpdateDialog() = default;
-    // Runs the dialog to its end on the GUI thread (a caller on another thread waits for it).
-    virtual void Show(const std::wstring& installUrl, const std::wstring& whatsNewUrl, bool showDontShowAgain) = 0;
-    // The answers of the last Show.
-    virtual bool IsDontShowAgain() = 0;
-    virtual bool IsPostponed() = 0;
-};
 
 // How the dialog window reaches its front.
 class IUpdateDlgHandler {

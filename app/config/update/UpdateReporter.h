@@ -13,7 +13,7 @@
 // A manual check stores nothing. Each report ends the check: the finished flag is set again.
 #pragma once
 
-#include "UpdateDlg.h"
+#include "IUpdateDialog.h"
 #include "UpdateTypes.h"
 
 #include <boost/function.hpp>

@@ -1,0 +1,11 @@
+#include "ProgramUpdateCheck.h"
+
+#include "UpdateController.h"
+#include "UpdateDlg.h"
+
+#include <boost/make_shared.hpp>
+
+boost::shared_ptr<IUpdateController> CreateUpdateController()
+{
+    return boost::make_shared<UpdateController>(boost::make_shared<UpdateDlg>());
+}

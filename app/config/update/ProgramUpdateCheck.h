@@ -1,0 +1,9 @@
+// The program's update check: the controller that shows the update-available dialog.
+#pragma once
+
+#include "IUpdateController.h"
+
+#include <boost/shared_ptr.hpp>
+
+// Made on the GUI thread.
+boost::shared_ptr<IUpdateController> CreateUpdateController();
