@@ -5,6 +5,7 @@
 #include "DialogOpenGuard.h"
 #include "Exchangers.h"
 #include "FileAssociations.h"
+#include "FileTypeList.h"
 #include "SettingManager.h"
 #include "resource.h"
 

@@ -1,6 +1,5 @@
 #include "FileAssociations.h"
 
-#include "CheckListExchanger.h"
 #include "ConfigPlatform.h"
 #include "MessageBoxes.h"
 #include "ResourceStrings.h"
@@ -292,14 +291,4 @@ void ReportRefusedAssociations(const std::vector<std::wstring>& refused, HWND di
     std::wstring types;
     for (const std::wstring& extension : refused) types += (types.empty() ? L"*." : L", *.") + extension;
     ShowWarning(MessageFormat(IDS_TYPES_NOT_ASSOCIATED) % types, MessageFormat(IDS_PROGRAM_NAME), MB_OK, dialog);
-}
-
-void FillFileTypeList(CheckListExchanger& list)
-{
-    std::vector<std::wstring> rows;
-    for (const std::wstring& extension : GetAssociableExtensions()) rows.push_back(L"*." + extension);
-    list.SetRowNames(rows);
-    StoreFileAssociationState();
-    IConfigPlatform& platform = GetConfigPlatform();
-    if (!platform.IsVistaOrLater() && !platform.IsAdministrator()) list.SetEnabled(false);
 }

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-class CheckListExchanger;
-
 // The text of string 135, and the program's ProgID: that name + ".file".
 std::wstring GetApplicationName();
 std::wstring GetAssociationProgId();
@@ -49,7 +47,3 @@ std::vector<std::wstring> ApplyFileAssociations();
 // Tells the user, in a box owned by the dialog, which chosen types could not be associated;
 // nothing when there are none.
 void ReportRefusedAssociations(const std::vector<std::wstring>& refused, HWND dialog);
-
-// Gives the list its rows, stores what the system has, and disables the list where the user
-// may not change associations.
-void FillFileTypeList(CheckListExchanger& list);

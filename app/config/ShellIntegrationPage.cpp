@@ -2,6 +2,7 @@
 
 #include "ConfigPlatform.h"
 #include "FileAssociations.h"
+#include "FileTypeList.h"
 #include "MessageBoxes.h"
 #include "ResourceStrings.h"
 #include "SettingManager.h"
