@@ -5,7 +5,7 @@
 
 #include "ConfigurationPage.h"
 #include "Exchangers.h"
-#include "ProgramShortcuts.h"
+#include "ShortcutExchanger.h"
 #include "Settings.h"
 #include "resource.h"
 

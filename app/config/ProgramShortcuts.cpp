@@ -1,7 +1,5 @@
 #include "ProgramShortcuts.h"
 
-#include "MappedFile.h"
-#include "MessageBoxes.h"
 #include "PathUtils.h"
 #include "ResourceStrings.h"
 #include "resource.h"
@@ -42,48 +40,27 @@ std::vector<ShortcutInfo> ProgramMenuShortcuts(const std::wstring& exeDir, const
              exeDir + L"7z.dll"}};
 }
 
-ShortcutExchanger::ShortcutExchanger(IPageLogic& page, int id, const std::vector<ShortcutInfo>& shortcuts,
-                                     bool removeFolder)
-    : page_(page), id_(id), removeFolder_(removeFolder)
+ShortcutSet::ShortcutSet(const std::vector<ShortcutInfo>& shortcuts, bool removeFolder) : removeFolder_(removeFolder)
 {
     // A shortcut to a file the program lacks (an installation without licence or uninstaller)
     // would lead nowhere: it is not part of the set.
     for (const ShortcutInfo& shortcut : shortcuts)
         if (FileExists(shortcut.targetPath)) shortcuts_.push_back(shortcut);
-    page.AddExchanger(this);
 }
 
-bool ShortcutExchanger::AllShortcutsExist() const
+bool ShortcutSet::AllExist() const
 {
     for (const ShortcutInfo& shortcut : shortcuts_)
         if (!FileExists(shortcut.linkPath)) return false;
     return true;
 }
 
-std::wstring ShortcutExchanger::FolderOfSet() const
+std::wstring ShortcutSet::FolderOfSet() const
 {
     return removeFolder_ && !shortcuts_.empty() ? GetDirectoryPart(shortcuts_.front().linkPath) : std::wstring();
 }
 
-void ShortcutExchanger::Exchange(bool save)
-{
-    HWND box = page_.GetItem(id_);
-    const bool exists = AllShortcutsExist();
-    if (!save) {
-        ::SendMessageW(box, BM_SETCHECK, exists ? BST_CHECKED : BST_UNCHECKED, 0);
-        return;
-    }
-    const bool checked = ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    std::wstring failedPath;
-    unsigned long error = 0;
-    if (checked && !exists) Create(failedPath, error);
-    else if (!checked && exists) Remove(failedPath, error);
-    if (failedPath.empty()) return;
-    ShowError(MessageFormat(IDS_SHORTCUTS_NOT_CHANGED) % failedPath % std::string(file_toolkit::error_text(error)),
-              MessageFormat(IDS_PROGRAM_NAME), MB_OK, ::GetParent(box), true);
-}
-
-void ShortcutExchanger::Create(std::wstring& failedPath, unsigned long& error) const
+void ShortcutSet::Create(std::wstring& failedPath, unsigned long& error) const
 {
     const std::wstring folder = FolderOfSet();
     if (!folder.empty() && !FileExists(folder) && !CreateDirectoryTree(folder)) {
@@ -97,7 +74,7 @@ void ShortcutExchanger::Create(std::wstring& failedPath, unsigned long& error) c
     }
 }
 
-void ShortcutExchanger::Remove(std::wstring& failedPath, unsigned long& error) const
+void ShortcutSet::Remove(std::wstring& failedPath, unsigned long& error) const
 {
     const std::wstring folder = FolderOfSet();
     if (folder.empty()) {

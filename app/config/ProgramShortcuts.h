@@ -1,10 +1,7 @@
 // The program's shortcuts for all users: one on the common desktop, and a folder "Ravo" in the
 // common programs menu with the program, its licence and its uninstaller, each where the
-// program folder has it. A check box of the General page stands for each set: checked when
-// every shortcut of the set exists.
+// program folder has it.
 #pragma once
-
-#include "PageLogic.h"
 
 #include <string>
 #include <vector>
@@ -25,26 +22,22 @@ bool CreateShortcutFile(const std::wstring& linkPath, const std::wstring& target
 std::vector<ShortcutInfo> DesktopShortcuts(const std::wstring& exeDir, const std::wstring& commonDesktop);
 std::vector<ShortcutInfo> ProgramMenuShortcuts(const std::wstring& exeDir, const std::wstring& commonPrograms);
 
-class ShortcutExchanger : public IExchangeLogic {
+// One set of shortcuts, made and removed as a whole.
+class ShortcutSet {
 public:
     // removeFolder: the set lives in a folder of its own, made and removed with it. Only the
     // shortcuts whose target exists belong to the set.
-    ShortcutExchanger(IPageLogic& page, int id, const std::vector<ShortcutInfo>& shortcuts, bool removeFolder);
-    ShortcutExchanger(const ShortcutExchanger&) = delete;
-    ShortcutExchanger& operator=(const ShortcutExchanger&) = delete;
+    ShortcutSet(const std::vector<ShortcutInfo>& shortcuts, bool removeFolder);
 
-    // Checked and missing: the set is written; cleared and present: it goes. Writes no setting.
-    // A file or folder that cannot be made or removed is reported once, in a message box.
-    void Exchange(bool save) override;
-    bool AllShortcutsExist() const;
-
-private:
-    std::wstring FolderOfSet() const;
+    bool AllExist() const;
+    // The first file or folder that could not be made or removed is kept with its system
+    // error; failedPath stays empty when everything went.
     void Create(std::wstring& failedPath, unsigned long& error) const;
     void Remove(std::wstring& failedPath, unsigned long& error) const;
 
-    IPageLogic& page_;
-    int id_;
+private:
+    std::wstring FolderOfSet() const;
+
     std::vector<ShortcutInfo> shortcuts_;
     bool removeFolder_;
 };

@@ -3,7 +3,7 @@
 #include "ConfigPlatform.h"
 #include "Handles.h"
 #include "MappedFile.h"
-#include "MessageBoxes.h"
+#include "MessageFormat.h"
 #include "PathUtils.h"
 #include "WaitCursor.h"
 #include "resource.h"
@@ -27,7 +27,7 @@ std::wstring FailureReason(const RegServerRun& run, bool wantRegistered)
     case RegServerRun::Finished: break;
     }
     if (run.code != 0) return (MessageFormat(IDS_REGSVR_EXIT_CODE) % MessageFormat::Number(run.code)).str();
-    if (ShellInitExchanger::IsRegistered() != wantRegistered) return MessageFormat(IDS_REGSVR_KEY_UNCHANGED).str();
+    if (IsShellExtensionRegistered() != wantRegistered) return MessageFormat(IDS_REGSVR_KEY_UNCHANGED).str();
     return std::wstring();
 }
 
@@ -59,49 +59,19 @@ RegServerRun RunRegServer(const std::wstring& parameters, unsigned long waitMs)
     return run;
 }
 
-ShellInitExchanger::ShellInitExchanger(IPageLogic& page, int id, bool registeredByDefault)
-    : page_(page), id_(id), registeredByDefault_(registeredByDefault)
-{
-    page.AddExchanger(this);
-}
-
-bool ShellInitExchanger::IsRegistered()
+bool IsShellExtensionRegistered()
 {
     handles::RegKey key;
     return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, kShellExtensionClassKey, 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
 }
 
-bool ShellInitExchanger::IsAtDefault() const
+std::wstring ShellExtensionLibrary()
 {
-    return IsRegistered() == registeredByDefault_;
+    return GetConfigPlatform().GetProgramFolder() + L"\\RavoShell.dll";
 }
 
-void ShellInitExchanger::RestoreDefault()
+std::wstring SwitchShellExtension(const std::wstring& library, bool on)
 {
-    ::SendMessageW(page_.GetItem(id_), BM_SETCHECK, registeredByDefault_ ? BST_CHECKED : BST_UNCHECKED, 0);
-    Exchange(true);
-}
-
-void ShellInitExchanger::Exchange(bool save)
-{
-    HWND box = page_.GetItem(id_);
-    const bool registered = IsRegistered();
-    if (!save) {
-        ::SendMessageW(box, BM_SETCHECK, registered ? BST_CHECKED : BST_UNCHECKED, 0);
-        return;
-    }
-    const bool checked = ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (checked == registered) return;
-    const std::wstring library = GetConfigPlatform().GetProgramFolder() + L"\\RavoShell.dll";
-    const RegServerRun run = RunRegServer((checked ? L"-s -i " : L"-s -u ") + QuotePath(library), kRegServerWaitMs);
-    const std::wstring reason = FailureReason(run, checked);
-    // The boxes belong to the dialog of the page, which stays modal under them.
-    HWND dialog = ::GetAncestor(box, GA_ROOT);
-    if (!reason.empty()) {
-        ShowError(MessageFormat(IDS_SHELL_EXTENSION_SWITCH_FAILED) % library % reason, MessageFormat(IDS_PROGRAM_NAME),
-                  MB_OK, dialog);
-        return;
-    }
-    ShowInformation(MessageFormat(checked ? IDS_SHELL_EXTENSION_ON : IDS_SHELL_EXTENSION_OFF),
-                    MessageFormat(IDS_PROGRAM_NAME), MB_OK, dialog);
+    const RegServerRun run = RunRegServer((on ? L"-s -i " : L"-s -u ") + QuotePath(library), kRegServerWaitMs);
+    return FailureReason(run, on);
 }

@@ -2,8 +2,6 @@
 // unregistered by the system's regsvr32. Whether it is on is read from its class key.
 #pragma once
 
-#include "PageLogic.h"
-
 #include <string>
 
 // The class key of the shell extension's object, below HKEY_CLASSES_ROOT.
@@ -18,21 +16,12 @@ struct RegServerRun {
 // Starts regsvr32 with the parameters and waits for it, at most waitMs.
 RegServerRun RunRegServer(const std::wstring& parameters, unsigned long waitMs);
 
-class ShellInitExchanger : public IExchangeLogic {
-public:
-    ShellInitExchanger(IPageLogic& page, int id, bool registeredByDefault);
-    ShellInitExchanger(const ShellInitExchanger&) = delete;
-    ShellInitExchanger& operator=(const ShellInitExchanger&) = delete;
+// Whether the extension's class key exists.
+bool IsShellExtensionRegistered();
 
-    // Saving a changed box registers or unregisters the extension, waits for regsvr32 and checks
-    // its exit code and the class key; the user learns whether it worked.
-    void Exchange(bool save) override;
-    static bool IsRegistered();
-    bool IsAtDefault() const;
-    void RestoreDefault();
+// The extension's library in the program folder.
+std::wstring ShellExtensionLibrary();
 
-private:
-    IPageLogic& page_;
-    int id_;
-    bool registeredByDefault_;
-};
+// Registers (on) or unregisters the library, waits for regsvr32 and checks its exit code and the
+// class key. Empty when the switch worked, else why it did not, in the user's words.
+std::wstring SwitchShellExtension(const std::wstring& library, bool on);

@@ -4,7 +4,7 @@
 
 #include "CheckListExchanger.h"
 #include "ConfigurationPage.h"
-#include "ShellExtensionSwitch.h"
+#include "ShellInitExchanger.h"
 #include "resource.h"
 
 class ShellIntegrationPage : public ConfigurationPage<ShellIntegrationPage, IDD_SETTINGS_SHELL> {
