@@ -1,5 +1,7 @@
 #include "CommandManager.h"
 
+#include "CommandExecutors.h"
+
 namespace {
 
 void DoNothing() {}
@@ -48,4 +50,9 @@ boost::function<void(const boost::any&)> CommandManager::GetParamCommand(unsigne
         wrapper = slot.get();
     }
     return [wrapper](const boost::any& argument) { wrapper->Execute(argument); };
+}
+
+void CommandManager::ExecuteOnGuiThread(const boost::function<void()>& job)
+{
+    GUIThreadCommandExecutor::Instance()->Execute(job);
 }

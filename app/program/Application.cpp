@@ -5,6 +5,7 @@
 #include "ArchiveView.h"
 #include "ArchiveWriteBack.h"
 #include "CommandExecutors.h"
+#include "CommandManager.h"
 #include "CommandLineProcessor.h"
 #include "CommandMenu.h"
 #include "CommandToolBarCtrl.h"
@@ -48,12 +49,13 @@ public:
 };
 
 Application::Application(const std::wstring& commandLine, fw::Module* module, int showCommand)
-    : module_(module), showCommand_(showCommand), iconListsWithTheWindow_(!commandLine.empty())
+    : module_(module), showCommand_(showCommand), iconListsWithTheWindow_(!commandLine.empty()),
+      transferCommands_(*CommandManager::Instance())
 {
-    mainFrame_ = boost::make_shared<CMainFrame>(*this);
+    mainFrame_ = boost::make_shared<CMainFrame>(*this, *CommandManager::Instance());
     model_ = boost::make_shared<ArchiveModel>();
     session_.reset(new ArchiveSession(*model_, *TempsManager::Instance(), *this));
-    commandLineProcessor_.reset(new CommandLineProcessor);
+    commandLineProcessor_.reset(new CommandLineProcessor(*CommandManager::Instance()));
     SetMainWindowProvider(this);
     module_->AddMessageLoop(&loop_);
     try {

@@ -48,7 +48,8 @@ bool Application::WriteBackThroughCommand(const std::vector<std::pair<std::wstri
                                           const std::wstring& password)
 {
     return WaitForCompletion([&](const boost::function<void(bool)>& completion) {
-        RunParamCommand(ECommand::UpdateFromTemps, UpdateArchiveParam(files, password, completion));
+        RunParamCommand(*CommandManager::Instance(), ECommand::UpdateFromTemps,
+                        UpdateArchiveParam(files, password, completion));
     });
 }
 

@@ -45,7 +45,7 @@ void Application::BuildUI(CMainFrame& frame)
 {
     Settings::View& view = GetSettingManager()->GetView();
 
-    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get());
+    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get(), *CommandManager::Instance());
     archiveView_->SetTransferRequests(&transferCommands_);
     RegisterViewCommands();
 
@@ -66,7 +66,7 @@ void Application::BuildUI(CMainFrame& frame)
     }
     frame.CreateSimpleStatusBar(IDS_FRAME_IDLE);
     statusController_ = CreateStatusController(frame.m_hWndStatusBar);
-    statusView_ = boost::make_shared<StatusView>();
+    statusView_ = boost::make_shared<StatusView>(*CommandManager::Instance());
     statusController_->UpdateStatus(model_->GetArchive());
 
     frame.m_hWndClient = archiveView_->GetSplitterWindow();
@@ -89,7 +89,7 @@ void Application::BuildUI(CMainFrame& frame)
 
 void Application::BuildMainMenu()
 {
-    BindCommandRows(MainMenuRows(), *this, GetSettingManager()->GetView(),
+    BindCommandRows(MainMenuRows(), *CommandManager::Instance(), *this, GetSettingManager()->GetView(),
                     [this](unsigned id, boost::function<void()> command, StateTest check, StateTest enable) {
                         commandMenu_->AddItem(id, command, check, enable);
                     });

@@ -145,7 +145,7 @@ TEST_F(ApplicationObjectTest, ACommandThatCannotWorkSaysSoOnceAndEndsItsCompleti
     // A missing target.
     std::vector<bool> completions;
     const CommandCompletion record = [&](bool ok) { completions.push_back(ok); };
-    RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\gone\\a.zip", {L"C:\\b.txt"}, false, false, record));
+    RunParamCommand(*CommandManager::Instance(), ECommand::DropFiles, DropArchiveParam(L"C:\\gone\\a.zip", {L"C:\\b.txt"}, false, false, record));
     EXPECT_EQ((std::vector<bool>{false}), completions);
     EXPECT_EQ(1u, boxes_.shown.size());
 }
@@ -204,7 +204,7 @@ TEST_F(ApplicationObjectTest, AppliedViewSettingsSortTheListByTheSavedColumnAfte
         testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
     ASSERT_EQ(0, made.exitCode) << made.output;
     bool opened = false;
-    RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+    RunParamCommand(*CommandManager::Instance(), ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
     ASSERT_TRUE(opened);
     HWND list = FindDescendant(Frame(), &IsListView);
     ASSERT_TRUE(PumpUntil([&] { return ListedNames(list).size() == 3; }));
