@@ -1,8 +1,9 @@
 // The one table through which the program runs its numbered commands (ECommand.h): the
 // dispatcher that the front ends are handed (ICommandDispatcher.h).
 //
-// The application registers its handlers while it is built, the user-interface assembly the
-// view's commands; afterwards the table is only read. Calls that
+// The program's composition root owns the table and hands it to what registers or issues
+// commands; the command groups register their handlers while the root is built, the
+// user-interface assembly the view's commands; afterwards the table is only read. Calls that
 // must run on the GUI thread go through its executor (CommandExecutors.h).
 #pragma once
 
@@ -52,8 +53,12 @@ public:
     CommandManager();
     ~CommandManager() = default;
 
-    // The process-wide table, made on first use (any thread) and destroyed at process exit.
+    // The process-wide table, for the callers that are not handed one yet: the table a
+    // composition root lends while it lives (LendAsInstance), else one made on first use (any
+    // thread) and destroyed at process exit.
     static CommandManager* Instance();
+    // Null takes the loan back.
+    static void LendAsInstance(CommandManager* table);
 
     // Stores the plain command, replacing an earlier one; numbers beyond the table are ignored.
     void SetCommand(unsigned id, boost::function<void()> command);

@@ -4,12 +4,12 @@
 
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
-#include "CommandManager.h"
 #include "CommandMenu.h"
 #include "CommandToolBarCtrl.h"
 #include "ConfigPlatform.h"
 #include "FileAssociationDlg.h"
 #include "FileAssociations.h"
+#include "HelpCommands.h"
 #include "ITempsManager.h"
 #include "MainFrame.h"
 #include "RecentArchives.h"
@@ -21,7 +21,6 @@
 #include "ToolbarImages.h"
 #include "resource.h"
 
-#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
 #include <shlobj.h>
@@ -45,7 +44,7 @@ void Application::BuildUI(CMainFrame& frame)
 {
     Settings::View& view = GetSettingManager()->GetView();
 
-    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get(), *CommandManager::Instance());
+    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get(), commands_);
     archiveView_->SetTransferRequests(&transferCommands_);
     RegisterViewCommands();
 
@@ -56,9 +55,8 @@ void Application::BuildUI(CMainFrame& frame)
     int disabledId = 0;
     GetToolbarBitmapIds(view.toolbarView.Get(), toolbarId, disabledId);
     commandToolBar_.reset(new CommandToolBarCtrl(frame.m_hWnd, toolbarId, disabledId, view.isToolbarTextShown.Get()));
-    CommandManager* commands = CommandManager::Instance();
     for (const CommandRow& row : ToolbarButtonRows())
-        commandToolBar_->AddItem(row.itemId, commands->GetCommand(row.command), StateTest(), MakeEnableTest(row, *this));
+        commandToolBar_->AddItem(row.itemId, commands_.GetCommand(row.command), StateTest(), MakeEnableTest(row, *this));
 
     if (frame.CreateSimpleReBarCtrl()) {
         frame.AddSimpleReBarBand(commandMenu_->m_hWnd, nullptr, FALSE, 0, RBBS_NOGRIPPER);
@@ -66,7 +64,7 @@ void Application::BuildUI(CMainFrame& frame)
     }
     frame.CreateSimpleStatusBar(IDS_FRAME_IDLE);
     statusController_ = CreateStatusController(frame.m_hWndStatusBar);
-    statusView_ = boost::make_shared<StatusView>(*CommandManager::Instance());
+    statusView_ = boost::make_shared<StatusView>(commands_);
     statusController_->UpdateStatus(model_->GetArchive());
 
     frame.m_hWndClient = archiveView_->GetSplitterWindow();
@@ -89,12 +87,12 @@ void Application::BuildUI(CMainFrame& frame)
 
 void Application::BuildMainMenu()
 {
-    BindCommandRows(MainMenuRows(), *CommandManager::Instance(), *this, GetSettingManager()->GetView(),
+    BindCommandRows(MainMenuRows(), commands_, *this, GetSettingManager()->GetView(),
                     [this](unsigned id, boost::function<void()> command, StateTest check, StateTest enable) {
                         commandMenu_->AddItem(id, command, check, enable);
                     });
     commandMenu_->SetCommandRange(kFirstRecentArchiveId, kLastRecentArchiveId,
-                                  boost::bind(&Application::OpenArchiveFromRecent, this, boost::placeholders::_1));
+                                  [this](unsigned id) { session_->OpenArchiveFromRecent(id); });
 }
 
 void Application::DestroyUI()
@@ -111,7 +109,7 @@ void Application::DestroyUI()
     temps->CheckAllModifiedFiles();
     temps->CloseTempFolder();
     if (frame) ::ShowWindow(frame, SW_HIDE);
-    updateController_.reset();
+    helpCommands_->EndUpdates();
 }
 
 bool Application::CreateMainFrame()
@@ -147,7 +145,7 @@ void Application::RunAfterFirstPaint()
 {
     try {
         CheckAssociationsAtStartup();
-        CheckForUpdates(false);
+        helpCommands_->CheckForUpdates(false);
     } catch (const std::exception&) {
         // Neither is needed to use the program: a start goes on without them.
     }

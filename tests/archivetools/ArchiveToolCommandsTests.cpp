@@ -109,7 +109,7 @@ protected:
     ArchiveModel model_;
     FolderTemps temps_{dir_ / L"temps"};
     ToolsHost host_{window_, model_};
-    ArchiveSession session_{model_, temps_, host_};
+    ArchiveSession session_{model_, temps_, host_, window_};
     ArchiveWriteBack writeBack_{model_, temps_};
     ArchiveToolCommands tools_{model_, temps_, host_, [this](const UpdateArchiveParam& param) {
                                    writeBack_.Start(param.GetFiles(), param.GetPassword(), param.GetOnFinish());

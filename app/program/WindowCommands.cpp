@@ -1,44 +1,33 @@
-// The registration of the numbered commands and the handlers of the window and view commands.
+// The registration of the numbered commands: the command groups register their own, the root
+// the commands of the main window and its view, which it carries out itself.
 #include "Application.h"
 
 #include "ArchiveModel.h"
 #include "ArchiveProperties.h"
 #include "ArchiveView.h"
 #include "CommandExecutors.h"
-#include "CommandManager.h"
 #include "CommandToolBarCtrl.h"
-#include "Configuration.h"
+#include "DeleteTestSfxCommands.h"
 #include "DisposedException.h"
-#include "EncryptDlg.h"
+#include "HelpCommands.h"
 #include "IDropReactor.h"
 #include "MainFrame.h"
 #include "PrintView.h"
 #include "ResourceStrings.h"
+#include "SettingsCommands.h"
 #include "SettingManager.h"
 #include "StatusController.h"
 #include "ToolbarImages.h"
 #include "resource.h"
 
 #include <boost/bind/bind.hpp>
-#include <boost/lexical_cast.hpp>
 #include <boost/weak_ptr.hpp>
 
-#include <shellapi.h>
-
-#include <cstdint>
-#include <ctime>
 #include <utility>
 
 using boost::placeholders::_1;
 
 namespace {
-
-// Opens an address of the resource library with the shell; a failure is not reported.
-boost::function<void()> OpenURL(int stringId)
-{
-    const std::wstring address = LoadResourceString(stringId);
-    return [address] { ::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL); };
-}
 
 // Two steps run one after the other.
 boost::function<void()> CompositeCommand(boost::function<void()> first, boost::function<void()> second)
@@ -65,29 +54,30 @@ boost::function<void()> OnWeak(boost::weak_ptr<T> object, boost::function<void(T
 
 void Application::RegisterCommands()
 {
-    CommandManager* commands = CommandManager::Instance();
+    addCommands_->Register(commands_);
+    toolCommands_->Register(commands_);
+    session_->Register(commands_);
+    deleteTestSfx_->Register(commands_);
+    extractCommands_->Register(commands_);
+    settingsCommands_->Register(commands_);
+    helpCommands_->Register(commands_);
+    RegisterWindowCommands();
+}
+
+void Application::RegisterWindowCommands()
+{
+    CommandManager* commands = &commands_;
     Settings::View& view = GetSettingManager()->GetView();
     boost::weak_ptr<CMainFrame> frame = mainFrame_;
 
-    RegisterAddCommands();
-    RegisterToolCommands();
-    commands->SetCommand(ECommand::OpenArchive, boost::bind(&Application::OnOpenArchive, this));
-    commands->SetParamCommand<bool, const OpenArchiveParam&>(ECommand::OpenArchive,
-                                                             boost::bind(&Application::OpenArchive, this, _1));
-    commands->SetCommand(ECommand::CloseArchive, boost::bind(&Application::CloseArchive, this));
-    commands->SetParamCommand<void, const CloseArchiveParam&>(
-        ECommand::CloseArchive, boost::bind(&Application::CloseArchiveWithTimes, this, _1));
     commands->SetCommand(ECommand::ShowArchiveProperties, [this] { ArchiveProperties(model_.get()).Show(); });
     commands->SetCommand(ECommand::Exit, boost::bind(&Application::Exit, this, true));
-    RegisterDeleteTestSfxCommands();
-    RegisterExtractCommands();
     commands->SetCommand(ECommand::ViewFile, boost::bind(&Application::ViewSelectedFileDefault, this));
     commands->SetParamCommand<void, const bool&>(ECommand::ViewFile,
                                                  boost::bind(&Application::ViewSelectedFile, this, _1));
     commands->SetParamCommand<void, const std::vector<std::wstring>&>(ECommand::OpenPaths,
                                                                        boost::bind(&Application::OpenPaths, this, _1));
     commands->SetCommand(ECommand::ShowMainWindow, boost::bind(&Application::OnShowMainWindow, this));
-    commands->SetCommand(ECommand::SetPassword, boost::bind(&Application::SetPassword, this));
     commands->SetCommand(ECommand::ToolbarHidden, boost::bind(&Application::SetToolbarView, this, 0));
     commands->SetCommand(ECommand::ToolbarView1, boost::bind(&Application::SetToolbarView, this, 1));
     commands->SetCommand(ECommand::ToolbarView2, boost::bind(&Application::SetToolbarView, this, 2));
@@ -99,13 +89,6 @@ void Application::RegisterCommands()
                          CompositeCommand(Detail::PropertyToggler<AutoSaveProperty<bool, 1>>(&view.isStatusBarShown),
                                           OnWeak<CMainFrame>(frame, [](CMainFrame& f) { f.UpdateStatusBarVisibility(); })));
     commands->SetCommand(ECommand::ApplyViewSettings, boost::bind(&Application::ApplyViewSettings, this));
-    commands->SetCommand(ECommand::ShowConfiguration, [commands] {
-        Configuration dialog(commands->GetCommand(ECommand::ApplyViewSettings));
-        dialog.Show();
-    });
-    commands->SetCommand(ECommand::OpenURL136, OpenURL(IDS_URL_SUPPORT));
-    commands->SetCommand(ECommand::CheckForUpdatesNow, boost::bind(&Application::CheckForUpdates, this, true));
-    commands->SetCommand(ECommand::OpenURL289, OpenURL(IDS_URL_HOME));
     commands->SetCommand(ECommand::UpdateTitle, boost::bind(&Application::UpdateTitle, this));
     commands->SetCommand(ECommand::UpdateStatusBar, boost::bind(&Application::UpdateStatusBar, this));
     commands->SetCommand(ECommand::RefreshView, boost::bind(&Application::RefreshView, this));
@@ -113,7 +96,7 @@ void Application::RegisterCommands()
 
 void Application::RegisterViewCommands()
 {
-    CommandManager* commands = CommandManager::Instance();
+    CommandManager* commands = &commands_;
     boost::weak_ptr<ArchiveView> view = archiveView_;
     auto on = [view](boost::function<void(ArchiveView&)> operation) { return OnWeak<ArchiveView>(view, operation); };
 
@@ -140,33 +123,6 @@ void Application::RegisterViewCommands()
     commands->SetCommand(ECommand::ToggleViewOption2, on([](ArchiveView& v) { v.ToggleShowWatermark(); }));
     commands->SetCommand(ECommand::ToggleViewOption3, on([](ArchiveView& v) { v.ToggleFullRowSelect(); }));
     commands->SetCommand(ECommand::PrintArchive, on([](ArchiveView& v) { PrintView(v).ShowPrintDialog(); }));
-}
-
-// Archive commands ------------------------------------------------------------------------------
-
-void Application::OnOpenArchive()
-{
-    OpenArchive(OpenArchiveParam(std::wstring(), CommandCompletion(), true));
-}
-
-bool Application::OpenArchive(const OpenArchiveParam& param)
-{
-    return session_->OpenArchive(param);
-}
-
-void Application::OpenArchiveFromRecent(unsigned commandId)
-{
-    session_->OpenArchiveFromRecent(commandId);
-}
-
-void Application::CloseArchive()
-{
-    session_->CloseArchive();
-}
-
-void Application::CloseArchiveWithTimes(const CloseArchiveParam& param)
-{
-    session_->CloseArchiveWithTimes(param);
 }
 
 // Window and view commands ----------------------------------------------------------------------
@@ -253,25 +209,6 @@ void Application::ApplyViewSettings()
     SetToolbarView(view.toolbarView.Get());
 }
 
-void Application::CheckForUpdates(bool manual)
-{
-    if (!updateController_) return;
-    if (manual) {
-        updateController_->CheckForUpdate(true);
-        return;
-    }
-    ISettingManager* settings = GetSettingManager();
-    if (!settings->GetGeneral().autocheckForUpdates.Get()) return;
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    int64_t next = 0;
-    try {
-        next = boost::lexical_cast<int64_t>(settings->GetUpdate().nextUpdateTime.Get());
-    } catch (const boost::bad_lexical_cast&) {
-        next = 0;
-    }
-    if (now >= next) updateController_->CheckForUpdate(false);
-}
-
 void Application::UpdateTitle()
 {
     boost::shared_ptr<Archive> archive = model_ ? model_->GetArchive() : boost::shared_ptr<Archive>();
@@ -298,13 +235,6 @@ void Application::OnShowMainWindow()
     // Also run by the command line's worker: the window's work is the GUI thread's.
     GUIThreadCommandExecutor::Instance()->Execute([this] {
         RestoreWindowPlacement();
-        CheckForUpdates(false);
+        helpCommands_->CheckForUpdates(false);
     });
-}
-
-void Application::SetPassword()
-{
-    EncryptDlg dialog(true);
-    if (!dialog.DoModal()) return;
-    GetSettingManager()->GetArchiver().password.Set(dialog.GetPassword());
 }
