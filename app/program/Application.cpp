@@ -28,6 +28,7 @@
 #include "TempsManager.h"
 #include "TimerManager.h"
 #include "ViewedFiles.h"
+#include "WindowCommands.h"
 #include "resource.h"
 
 #include <boost/make_shared.hpp>
@@ -75,7 +76,7 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
             mainFrame_->ShowWindow(SW_HIDE);
             archiveView_->AttachIconLists();
         } else {
-            RestoreWindowPlacement();
+            windowCommands_->RestoreWindowPlacement();
             // Painted: the list and the tree get their icons now, before the message loop runs.
             archiveView_->AttachIconLists();
             // The questions of a start come once the loop has painted the window.
@@ -121,6 +122,18 @@ int Application::Run()
     return commandLineProcessor_->RunFailed() ? kExitFailed : kExitSucceeded;
 }
 
+void Application::RegisterCommands()
+{
+    addCommands_->Register(commands_);
+    toolCommands_->Register(commands_);
+    session_->Register(commands_);
+    deleteTestSfx_->Register(commands_);
+    extractCommands_->Register(commands_);
+    settingsCommands_->Register(commands_);
+    helpCommands_->Register(commands_);
+    windowCommands_->Register(commands_);
+}
+
 void Application::MakeCommandGroups()
 {
     // Made here, on the GUI thread, before any command can reach them from another thread.
@@ -140,6 +153,8 @@ void Application::MakeCommandGroups()
     MakeDeleteTestSfxCommands();
     settingsCommands_.reset(new SettingsCommands);
     helpCommands_.reset(new HelpCommands);
+    windowCommands_.reset(new WindowCommands(mainFrame_, mainWindow_, model_, archiveView_, commandToolBar_,
+                                             statusController_, *helpCommands_, showCommand_));
 }
 
 void Application::LoadResourceLibrary()

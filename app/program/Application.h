@@ -2,8 +2,7 @@
 // main window's provider, the archive model and session, the command-line processor, the
 // resource library, the pieces of the user interface and the command groups, and hands each
 // part references to what it uses. The command groups register their own commands; the root
-// answers what they ask of the program around them and carries out the window's own commands
-// (WindowCommands.cpp).
+// answers what they ask of the program around them.
 //
 // Towards the frame it is the GUIBuilder that builds and takes down the user interface. It
 // lives on the run function's stack, on the GUI thread.
@@ -48,6 +47,7 @@ class IObserver;
 class IRecentArchives;
 class IStatusController;
 class TempsHandler;
+class WindowCommands;
 
 // Lexorn.dll could not be loaded: without it the program has no texts, menus or dialogs.
 class ResourceLibraryMissing : public std::runtime_error {
@@ -125,33 +125,19 @@ private:
     void MakeCommandGroups();
     void MakeDeleteTestSfxCommands();
     void RegisterCommands();
-    void RegisterWindowCommands();
-    void RegisterViewCommands();
     void BuildMainMenu();
     bool CreateMainFrame();
-    void RestoreWindowPlacement();
     void CheckAssociationsAtStartup();
     void RunAfterFirstPaint();
-
-    // Window and view commands (WindowCommands.cpp)
-    void Exit(bool);
-    void OpenPaths(const std::vector<std::wstring>& paths);
-    void ViewSelectedFileDefault();
-    void ViewSelectedFile(bool view);
-    void SetToolbarView(int view);
-    void ApplyToolbarText();
-    void SizeToolbarBand();
-    void ApplyViewSettings();
-    void UpdateTitle();
-    void UpdateStatusBar();
-    void RefreshView();
-    void OnShowMainWindow();
 
     fw::Module* module_;
     fw::CMessageLoop loop_;
     boost::shared_ptr<handles::ModuleHandle> resourceLibrary_;
     // The table outlives every part that registers or issues commands.
     CommandManager commands_;
+    // The groups whose handlers run on the window's parts outlive those parts.
+    std::unique_ptr<WindowCommands> windowCommands_;
+    std::unique_ptr<SettingsCommands> settingsCommands_;
     boost::shared_ptr<CMainFrame> mainFrame_;
     MainFrameProvider mainWindow_;
     int showCommand_;
@@ -181,6 +167,5 @@ private:
     std::unique_ptr<IExtractSource> extractSource_;
     boost::shared_ptr<DeleteTestSfxHost> deleteTestSfxHost_;
     boost::shared_ptr<DeleteTestSfxCommands> deleteTestSfx_;
-    std::unique_ptr<SettingsCommands> settingsCommands_;
     std::unique_ptr<HelpCommands> helpCommands_;
 };

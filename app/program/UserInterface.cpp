@@ -19,6 +19,7 @@
 #include "StatusView.h"
 #include "TempsManager.h"
 #include "ToolbarImages.h"
+#include "WindowCommands.h"
 #include "resource.h"
 
 #include <boost/make_shared.hpp>
@@ -46,7 +47,7 @@ void Application::BuildUI(CMainFrame& frame)
 
     archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get(), commands_);
     archiveView_->SetTransferRequests(&transferCommands_);
-    RegisterViewCommands();
+    windowCommands_->RegisterViewCommands(commands_);
 
     commandMenu_.reset(new CommandMenu(frame.m_hWnd, frame.GetMenu(), IDR_MENU_IMAGES));
     frame.SetMenu(nullptr);
@@ -120,25 +121,6 @@ bool Application::CreateMainFrame()
     RECT rect{view.leftPos.Get(), view.topPos.Get(), view.rightPos.Get(), view.bottomPos.Get()};
     const bool usable = rect.right > rect.left && rect.bottom > rect.top;
     return mainFrame_->CreateEx(nullptr, usable ? &rect : nullptr) != nullptr;
-}
-
-void Application::RestoreWindowPlacement()
-{
-    HWND frame = GetMainWindow();
-    if (!frame) return;
-    Settings::View& view = GetSettingManager()->GetView();
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    placement.flags = static_cast<UINT>(view.uFlags.Get());
-    placement.showCmd = static_cast<UINT>(view.uShowCmd.Get());
-    placement.rcNormalPosition.left = view.leftPos.Get();
-    placement.rcNormalPosition.top = view.topPos.Get();
-    placement.rcNormalPosition.right = view.rightPos.Get();
-    placement.rcNormalPosition.bottom = view.bottomPos.Get();
-    ::SetWindowPlacement(frame, &placement);
-    if (showCommand_ != SW_SHOWNORMAL) ::ShowWindow(frame, showCommand_);
-    ::InvalidateRect(frame, nullptr, FALSE);
-    ::UpdateWindow(frame);
 }
 
 void Application::RunAfterFirstPaint()

@@ -1,20 +1,19 @@
-// The registration of the numbered commands: the command groups register their own, the root
-// the commands of the main window and its view, which it carries out itself.
-#include "Application.h"
+#include "WindowCommands.h"
 
 #include "ArchiveModel.h"
 #include "ArchiveProperties.h"
 #include "ArchiveView.h"
 #include "CommandExecutors.h"
+#include "CommandManager.h"
 #include "CommandToolBarCtrl.h"
-#include "DeleteTestSfxCommands.h"
 #include "DisposedException.h"
 #include "HelpCommands.h"
 #include "IDropReactor.h"
 #include "MainFrame.h"
+#include "MainWindowProvider.h"
+#include "MessageFormat.h"
 #include "PrintView.h"
 #include "ResourceStrings.h"
-#include "SettingsCommands.h"
 #include "SettingManager.h"
 #include "StatusController.h"
 #include "ToolbarImages.h"
@@ -52,52 +51,40 @@ boost::function<void()> OnWeak(boost::weak_ptr<T> object, boost::function<void(T
 
 } // namespace
 
-void Application::RegisterCommands()
+void WindowCommands::Register(CommandManager& table)
 {
-    addCommands_->Register(commands_);
-    toolCommands_->Register(commands_);
-    session_->Register(commands_);
-    deleteTestSfx_->Register(commands_);
-    extractCommands_->Register(commands_);
-    settingsCommands_->Register(commands_);
-    helpCommands_->Register(commands_);
-    RegisterWindowCommands();
-}
-
-void Application::RegisterWindowCommands()
-{
-    CommandManager* commands = &commands_;
+    CommandManager* commands = &table;
     Settings::View& view = GetSettingManager()->GetView();
-    boost::weak_ptr<CMainFrame> frame = mainFrame_;
+    boost::weak_ptr<CMainFrame> frame = frame_;
 
     commands->SetCommand(ECommand::ShowArchiveProperties, [this] { ArchiveProperties(model_.get()).Show(); });
-    commands->SetCommand(ECommand::Exit, boost::bind(&Application::Exit, this, true));
-    commands->SetCommand(ECommand::ViewFile, boost::bind(&Application::ViewSelectedFileDefault, this));
+    commands->SetCommand(ECommand::Exit, boost::bind(&WindowCommands::Exit, this, true));
+    commands->SetCommand(ECommand::ViewFile, boost::bind(&WindowCommands::ViewSelectedFileDefault, this));
     commands->SetParamCommand<void, const bool&>(ECommand::ViewFile,
-                                                 boost::bind(&Application::ViewSelectedFile, this, _1));
+                                                 boost::bind(&WindowCommands::ViewSelectedFile, this, _1));
     commands->SetParamCommand<void, const std::vector<std::wstring>&>(ECommand::OpenPaths,
-                                                                       boost::bind(&Application::OpenPaths, this, _1));
-    commands->SetCommand(ECommand::ShowMainWindow, boost::bind(&Application::OnShowMainWindow, this));
-    commands->SetCommand(ECommand::ToolbarHidden, boost::bind(&Application::SetToolbarView, this, 0));
-    commands->SetCommand(ECommand::ToolbarView1, boost::bind(&Application::SetToolbarView, this, 1));
-    commands->SetCommand(ECommand::ToolbarView2, boost::bind(&Application::SetToolbarView, this, 2));
-    commands->SetCommand(ECommand::ToolbarView3, boost::bind(&Application::SetToolbarView, this, 3));
+                                                                       boost::bind(&WindowCommands::OpenPaths, this, _1));
+    commands->SetCommand(ECommand::ShowMainWindow, boost::bind(&WindowCommands::OnShowMainWindow, this));
+    commands->SetCommand(ECommand::ToolbarHidden, boost::bind(&WindowCommands::SetToolbarView, this, 0));
+    commands->SetCommand(ECommand::ToolbarView1, boost::bind(&WindowCommands::SetToolbarView, this, 1));
+    commands->SetCommand(ECommand::ToolbarView2, boost::bind(&WindowCommands::SetToolbarView, this, 2));
+    commands->SetCommand(ECommand::ToolbarView3, boost::bind(&WindowCommands::SetToolbarView, this, 3));
     commands->SetCommand(ECommand::ToggleToolbarText,
                          CompositeCommand(Detail::PropertyToggler<AutoSaveProperty<bool, 1>>(&view.isToolbarTextShown),
-                                          boost::bind(&Application::ApplyToolbarText, this)));
+                                          boost::bind(&WindowCommands::ApplyToolbarText, this)));
     commands->SetCommand(ECommand::ToggleStatusBar,
                          CompositeCommand(Detail::PropertyToggler<AutoSaveProperty<bool, 1>>(&view.isStatusBarShown),
                                           OnWeak<CMainFrame>(frame, [](CMainFrame& f) { f.UpdateStatusBarVisibility(); })));
-    commands->SetCommand(ECommand::ApplyViewSettings, boost::bind(&Application::ApplyViewSettings, this));
-    commands->SetCommand(ECommand::UpdateTitle, boost::bind(&Application::UpdateTitle, this));
-    commands->SetCommand(ECommand::UpdateStatusBar, boost::bind(&Application::UpdateStatusBar, this));
-    commands->SetCommand(ECommand::RefreshView, boost::bind(&Application::RefreshView, this));
+    commands->SetCommand(ECommand::ApplyViewSettings, boost::bind(&WindowCommands::ApplyViewSettings, this));
+    commands->SetCommand(ECommand::UpdateTitle, boost::bind(&WindowCommands::UpdateTitle, this));
+    commands->SetCommand(ECommand::UpdateStatusBar, boost::bind(&WindowCommands::UpdateStatusBar, this));
+    commands->SetCommand(ECommand::RefreshView, boost::bind(&WindowCommands::RefreshView, this));
 }
 
-void Application::RegisterViewCommands()
+void WindowCommands::RegisterViewCommands(CommandManager& table)
 {
-    CommandManager* commands = &commands_;
-    boost::weak_ptr<ArchiveView> view = archiveView_;
+    CommandManager* commands = &table;
+    boost::weak_ptr<ArchiveView> view = view_;
     auto on = [view](boost::function<void(ArchiveView&)> operation) { return OnWeak<ArchiveView>(view, operation); };
 
     commands->SetCommand(ECommand::SelectAll, on([](ArchiveView& v) { v.OnSelectAll(); }));
@@ -127,92 +114,92 @@ void Application::RegisterViewCommands()
 
 // Window and view commands ----------------------------------------------------------------------
 
-void Application::Exit(bool)
+void WindowCommands::Exit(bool)
 {
-    if (HWND frame = GetMainWindow()) ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    if (HWND frame = mainWindow_.GetMainWindow()) ::PostMessageW(frame, WM_CLOSE, 0, 0);
 }
 
-void Application::OpenPaths(const std::vector<std::wstring>& paths)
+void WindowCommands::OpenPaths(const std::vector<std::wstring>& paths)
 {
     // The view's drop handling decides whether the paths are an archive to open or files to add.
-    if (archiveView_) static_cast<IDropReactor&>(*archiveView_).OnFilesDropped(paths);
+    if (view_) static_cast<IDropReactor&>(*view_).OnFilesDropped(paths);
 }
 
-void Application::ViewSelectedFileDefault()
+void WindowCommands::ViewSelectedFileDefault()
 {
     ViewSelectedFile(false);
 }
 
-void Application::ViewSelectedFile(bool view)
+void WindowCommands::ViewSelectedFile(bool view)
 {
-    if (archiveView_) archiveView_->OpenSelectedItems(view);
+    if (view_) view_->OpenSelectedItems(view);
 }
 
-void Application::SetToolbarView(int view)
+void WindowCommands::SetToolbarView(int view)
 {
-    if (!commandToolBar_) return;
+    if (!toolBar_) return;
     if (view == 0) {
-        mainFrame_->ShowToolbarBand(false);
+        frame_->ShowToolbarBand(false);
     } else {
         int toolbarId = 0;
         int disabledId = 0;
         GetToolbarBitmapIds(view, toolbarId, disabledId);
-        commandToolBar_->LoadImages(toolbarId, disabledId);
-        commandToolBar_->RebuildButtons();
+        toolBar_->LoadImages(toolbarId, disabledId);
+        toolBar_->RebuildButtons();
         SizeToolbarBand();
-        mainFrame_->ShowToolbarBand(true);
+        frame_->ShowToolbarBand(true);
     }
     GetSettingManager()->GetView().toolbarView.Set(static_cast<Settings::View::ToolbarView>(view));
 }
 
-void Application::ApplyToolbarText()
+void WindowCommands::ApplyToolbarText()
 {
-    if (!commandToolBar_) return;
-    commandToolBar_->SetShowText(GetSettingManager()->GetView().isToolbarTextShown.Get());
-    commandToolBar_->RebuildButtons();
+    if (!toolBar_) return;
+    toolBar_->SetShowText(GetSettingManager()->GetView().isToolbarTextShown.Get());
+    toolBar_->RebuildButtons();
     SizeToolbarBand();
 }
 
-void Application::SizeToolbarBand()
+void WindowCommands::SizeToolbarBand()
 {
-    HWND toolBar = commandToolBar_->GetHwnd();
+    HWND toolBar = toolBar_->GetHwnd();
     RECT first{};
     RECT last{};
     ::SendMessageW(toolBar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
     const int count = static_cast<int>(::SendMessageW(toolBar, TB_BUTTONCOUNT, 0, 0));
     ::SendMessageW(toolBar, TB_GETITEMRECT, count > 0 ? count - 1 : 0, reinterpret_cast<LPARAM>(&last));
-    mainFrame_->SetToolbarBandSize(first.right, last.right, first.bottom - first.top);
+    frame_->SetToolbarBandSize(first.right, last.right, first.bottom - first.top);
 }
 
-void Application::ApplyViewSettings()
+void WindowCommands::ApplyViewSettings()
 {
     Settings::View& view = GetSettingManager()->GetView();
-    if (archiveView_) {
+    if (view_) {
         switch (view.styleView.Get()) {
-        case Settings::View::FolderList: archiveView_->OnFolderListView(); break;
-        case Settings::View::TreeAndList: archiveView_->OnFolderTreeView(); break;
-        case Settings::View::FlatList: archiveView_->OnSimpleView(); break;
+        case Settings::View::FolderList: view_->OnFolderListView(); break;
+        case Settings::View::TreeAndList: view_->OnFolderTreeView(); break;
+        case Settings::View::FlatList: view_->OnSimpleView(); break;
         default: break;
         }
-        archiveView_->SetListMode(view.listViewMode.Get());
+        view_->SetListMode(view.listViewMode.Get());
         // Compared with the rows as they are: after the settings were reset, sortedBy and
         // sortAscending say the defaults while the rows are still in the order the user chose.
         const Settings::View::ColumnIndex saved = view.savedSort.Get();
-        if (saved != archiveView_->GetSortColumn()) archiveView_->SortByColumn(saved);
-        else if (view.sortAscending.Get() != archiveView_->IsSortAscending())
-            archiveView_->SortTo(saved, view.sortAscending.Get());
-        archiveView_->SetShowAlternateRows(view.showAlternateRows.Get());
-        archiveView_->SetShowWatermark(view.showWatermark.Get());
-        archiveView_->SetFullRowSelect(view.fullRowSelect.Get());
+        if (saved != view_->GetSortColumn()) view_->SortByColumn(saved);
+        else if (view.sortAscending.Get() != view_->IsSortAscending())
+            view_->SortTo(saved, view.sortAscending.Get());
+        view_->SetShowAlternateRows(view.showAlternateRows.Get());
+        view_->SetShowWatermark(view.showWatermark.Get());
+        view_->SetFullRowSelect(view.fullRowSelect.Get());
     }
-    mainFrame_->UpdateStatusBarVisibility();
+    frame_->UpdateStatusBarVisibility();
     SetToolbarView(view.toolbarView.Get());
 }
 
-void Application::UpdateTitle()
+void WindowCommands::UpdateTitle()
 {
     boost::shared_ptr<Archive> archive = model_ ? model_->GetArchive() : boost::shared_ptr<Archive>();
-    HWND frame = GetMainWindow();
+    HWND frame = mainWindow_.GetMainWindow();
     if (!frame || !::IsWindow(frame)) return;
     std::wstring title = LoadResourceString(IDS_PROGRAM_NAME);
     if (archive)
@@ -220,21 +207,40 @@ void Application::UpdateTitle()
     ::SetWindowTextW(frame, title.c_str());
 }
 
-void Application::UpdateStatusBar()
+void WindowCommands::UpdateStatusBar()
 {
-    if (statusController_) statusController_->UpdateStatus(model_ ? model_->GetArchive() : boost::shared_ptr<Archive>());
+    if (status_) status_->UpdateStatus(model_ ? model_->GetArchive() : boost::shared_ptr<Archive>());
 }
 
-void Application::RefreshView()
+void WindowCommands::RefreshView()
 {
-    if (archiveView_) archiveView_->Refresh();
+    if (view_) view_->Refresh();
 }
 
-void Application::OnShowMainWindow()
+void WindowCommands::OnShowMainWindow()
 {
     // Also run by the command line's worker: the window's work is the GUI thread's.
     GUIThreadCommandExecutor::Instance()->Execute([this] {
         RestoreWindowPlacement();
-        helpCommands_->CheckForUpdates(false);
+        help_.CheckForUpdates(false);
     });
+}
+
+void WindowCommands::RestoreWindowPlacement()
+{
+    HWND frame = mainWindow_.GetMainWindow();
+    if (!frame) return;
+    Settings::View& view = GetSettingManager()->GetView();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    placement.flags = static_cast<UINT>(view.uFlags.Get());
+    placement.showCmd = static_cast<UINT>(view.uShowCmd.Get());
+    placement.rcNormalPosition.left = view.leftPos.Get();
+    placement.rcNormalPosition.top = view.topPos.Get();
+    placement.rcNormalPosition.right = view.rightPos.Get();
+    placement.rcNormalPosition.bottom = view.bottomPos.Get();
+    ::SetWindowPlacement(frame, &placement);
+    if (showCommand_ != SW_SHOWNORMAL) ::ShowWindow(frame, showCommand_);
+    ::InvalidateRect(frame, nullptr, FALSE);
+    ::UpdateWindow(frame);
 }
