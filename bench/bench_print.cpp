@@ -8,6 +8,7 @@
 
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
+#include "CommandManager.h"
 #include "EngineListing.h"
 #include "PrintSurfaces.h"
 #include "PrintView.h"
@@ -50,7 +51,8 @@ int wmain(int argc, wchar_t** argv)
     RECT area{0, 0, 900, 700};
     if (!frame.Create(nullptr, &area, L"bench")) return 1;
     ArchiveModel model;
-    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model));
+    CommandManager commands;
+    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model, commands));
     ::MoveWindow(view->GetSplitterWindow(), 0, 0, 880, 660, FALSE);
     view->InitView();
     view->ApplyViewSettings();

@@ -14,6 +14,7 @@
 #include "ArchiveItemList.h"
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
+#include "CommandManager.h"
 #include "PathUtils.h"
 #include "CountingAllocator.h"
 #include "EngineListing.h"
@@ -78,7 +79,8 @@ int wmain(int argc, wchar_t** argv)
     RECT area{0, 0, 900, 700};
     if (!frame.Create(nullptr, &area, L"bench")) return 1;
     ArchiveModel model;
-    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model));
+    CommandManager commands;
+    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model, commands));
     ::MoveWindow(view->GetSplitterWindow(), 0, 0, 880, 660, FALSE);
     view->InitView();
     view->ApplyViewSettings();

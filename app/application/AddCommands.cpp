@@ -2,6 +2,7 @@
 
 #include "ArchiveModel.h"
 #include "CommandExecutors.h"
+#include "CommandManager.h"
 #include "ITempsManager.h"
 #include "MessageBoxes.h"
 #include "OperationChecks.h"
@@ -60,6 +61,18 @@ bool AddModeAddsNewItems(int addMode)
 AddCommands::AddCommands(ArchiveModel& model, ITempsManager& temps, IAddCommandsHost& host, IAddDialogs& dialogs)
     : model_(model), temps_(temps), host_(host), dialogs_(dialogs)
 {
+}
+
+void AddCommands::Register(CommandManager& commands)
+{
+    commands.SetCommand(ECommand::NewArchive, [this] { OnNewArchive(); });
+    commands.SetParamCommand<void, const NewArchiveParam&>(ECommand::NewArchive,
+                                                           [this](const NewArchiveParam& param) { NewArchive(param); });
+    commands.SetCommand(ECommand::AddToArchive, [this] { OnAddToArchive(); });
+    commands.SetParamCommand<void, const AddToArchiveParam&>(
+        ECommand::AddToArchive, [this](const AddToArchiveParam& param) { AddToArchive(param); });
+    commands.SetParamCommand<void, const DropArchiveParam&>(ECommand::DropFiles,
+                                                            [this](const DropArchiveParam& param) { DropFiles(param); });
 }
 
 // Command 0 ----------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 class Archive;
 class ArchiveModel;
+class CommandManager;
 class IClientCallback;
 class IRecentArchives;
 class ITempsManager;
@@ -58,6 +59,9 @@ public:
     AddCommands(ArchiveModel& model, ITempsManager& temps, IAddCommandsHost& host, IAddDialogs& dialogs);
     AddCommands(const AddCommands&) = delete;
     AddCommands& operator=(const AddCommands&) = delete;
+
+    // Commands 0, 8 and 14 in the table. GUI thread, before any command can come from another.
+    void Register(CommandManager& commands);
 
     // Command 0 from the menu: every field asked for.
     void OnNewArchive();

@@ -3,6 +3,7 @@
 #include "ArchiveFileAccess.h"
 #include "ArchiveModel.h"
 #include "CommandExecutors.h"
+#include "CommandManager.h"
 #include "Handles.h"
 #include "ITempsManager.h"
 #include "MainWindowProvider.h"
@@ -30,20 +31,20 @@ void Complete(const CommandCompletion& onFinish, bool result)
 // once, by the end or by an open that throws before it ends.
 class OpenLock {
 public:
+    explicit OpenLock(IMainWindowProvider& mainWindow) : mainWindow_(mainWindow) {}
     void Take()
     {
-        if (IMainWindowProvider* provider = GetMainWindowProvider()) {
-            provider->LockMainWindow(true);
-            held_ = true;
-        }
+        mainWindow_.LockMainWindow(true);
+        held_ = true;
     }
     void Release()
     {
         if (!held_.exchange(false)) return;
-        if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+        mainWindow_.UnlockMainWindow();
     }
 
 private:
+    IMainWindowProvider& mainWindow_;
     std::atomic<bool> held_{false};
 };
 
@@ -58,9 +59,21 @@ struct OnOpenFromRecentFinish {
 
 } // namespace
 
-ArchiveSession::ArchiveSession(ArchiveModel& model, ITempsManager& temps, IArchiveSessionHost& host)
-    : model_(model), temps_(temps), host_(host)
+ArchiveSession::ArchiveSession(ArchiveModel& model, ITempsManager& temps, IArchiveSessionHost& host,
+                               IMainWindowProvider& mainWindow)
+    : model_(model), temps_(temps), host_(host), mainWindow_(mainWindow)
 {
+}
+
+void ArchiveSession::Register(CommandManager& commands)
+{
+    commands.SetCommand(ECommand::OpenArchive,
+                        [this] { OpenArchive(OpenArchiveParam(std::wstring(), CommandCompletion(), true)); });
+    commands.SetParamCommand<bool, const OpenArchiveParam&>(
+        ECommand::OpenArchive, [this](const OpenArchiveParam& param) { return OpenArchive(param); });
+    commands.SetCommand(ECommand::CloseArchive, [this] { CloseArchive(); });
+    commands.SetParamCommand<void, const CloseArchiveParam&>(
+        ECommand::CloseArchive, [this](const CloseArchiveParam& param) { CloseArchiveWithTimes(param); });
 }
 
 bool ArchiveSession::OpenArchive(const OpenArchiveParam& param)
@@ -83,7 +96,7 @@ bool ArchiveSession::OpenArchive(const OpenArchiveParam& param)
     // asynchronous one that this thread waits for while it dispatches its messages.
     const bool waitHere = !param.GetAsync() && ProcessWindow::Instance().GuiThreadId() == ::GetCurrentThreadId();
     auto outcome = boost::make_shared<std::pair<bool, bool>>(false, false);   // ended, result
-    auto lock = boost::make_shared<OpenLock>();
+    auto lock = boost::make_shared<OpenLock>(mainWindow_);
     OperationCompletion completion = [this, path, onFinish, outcome, lock](bool result) {
         outcome->first = true;
         outcome->second = result;

@@ -23,7 +23,9 @@
 
 class Archive;
 class ArchiveModel;
+class CommandManager;
 class IClientCallback;
+class IMainWindowProvider;
 class IRecentArchives;
 class ITempsManager;
 
@@ -48,9 +50,14 @@ protected:
 
 class ArchiveSession {
 public:
-    ArchiveSession(ArchiveModel& model, ITempsManager& temps, IArchiveSessionHost& host);
+    // The main window is locked from the start of an open to its end.
+    ArchiveSession(ArchiveModel& model, ITempsManager& temps, IArchiveSessionHost& host,
+                   IMainWindowProvider& mainWindow);
     ArchiveSession(const ArchiveSession&) = delete;
     ArchiveSession& operator=(const ArchiveSession&) = delete;
+
+    // Commands 1 and 2, without and with their records, in the table.
+    void Register(CommandManager& commands);
 
     // Command 1. True when the model took the archive (an asynchronous open reports the
     // engine's verdict later, through the completion). A cancelled dialog or a refused file
@@ -82,4 +89,5 @@ private:
     ArchiveModel& model_;
     ITempsManager& temps_;
     IArchiveSessionHost& host_;
+    IMainWindowProvider& mainWindow_;
 };

@@ -3,6 +3,7 @@
 #include "ArchiveWriteBack.h"
 
 #include "ArchiveModel.h"
+#include "CommandManager.h"
 #include "FileContainer.h"
 #include "ITempsManager.h"
 #include "MapiMailer.h"
@@ -54,6 +55,32 @@ ArchiveToolCommands::ArchiveToolCommands(ArchiveModel& model, ITempsManager& tem
                                          const WriteBackStarter& writeBack)
     : model_(model), temps_(temps), host_(host), writeBack_(writeBack)
 {
+}
+
+void ArchiveToolCommands::Register(CommandManager& commands)
+{
+    commands.SetCommand(ECommand::SplitMerge, [this] { OnSplitMerge(); });
+    commands.SetParamCommand<void, const UpdateArchiveParam&>(
+        ECommand::UpdateFromTemps, [this](const UpdateArchiveParam& param) { UpdateFromTemps(param); });
+    commands.SetParamCommand<void, ItemsGetterParam>(ECommand::GetItems,
+                                                     [this](ItemsGetterParam param) { GetItems(param); });
+    commands.SetCommand(ECommand::EncryptArchive, [this] { OnEncrypt(); });
+    commands.SetParamCommand<void, const std::wstring&>(
+        ECommand::EncryptArchive, [this](const std::wstring& password) { EncryptArchive(password); });
+    commands.SetCommand(ECommand::SendByMail, [this] { OnSendByMail(); });
+    commands.SetParamCommand<void, const std::pair<std::wstring, std::wstring>&>(
+        ECommand::SendByMail,
+        [this](const std::pair<std::wstring, std::wstring>& nameAndPath) { SendByMail(nameAndPath); });
+    commands.SetCommand(ECommand::CreateArchiveShortcut, [this] { OnCreateShortcut(); });
+}
+
+bool ArchiveToolCommands::WriteBackThroughCommand(CommandManager& commands,
+                                                  const std::vector<std::pair<std::wstring, std::wstring>>& files,
+                                                  const std::wstring& password)
+{
+    return WaitForCompletion([&](const boost::function<void(bool)>& completion) {
+        RunParamCommand(commands, ECommand::UpdateFromTemps, UpdateArchiveParam(files, password, completion));
+    });
 }
 
 // Split and merge ---------------------------------------------------------------------------

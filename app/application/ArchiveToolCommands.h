@@ -22,6 +22,7 @@
 
 class Archive;
 class ArchiveModel;
+class CommandManager;
 class IClientCallback;
 class ITempsManager;
 
@@ -55,6 +56,14 @@ public:
                         const WriteBackStarter& writeBack);
     ArchiveToolCommands(const ArchiveToolCommands&) = delete;
     ArchiveToolCommands& operator=(const ArchiveToolCommands&) = delete;
+
+    // Split/merge, the temporary files' write-back, the items getter, encryption, mail and the
+    // shortcut in the table.
+    void Register(CommandManager& commands);
+    // Command 60 with a completion, waited for: the temporary files' write-back.
+    static bool WriteBackThroughCommand(CommandManager& commands,
+                                        const std::vector<std::pair<std::wstring, std::wstring>>& files,
+                                        const std::wstring& password);
 
     // Command 61.
     void OnSplitMerge();

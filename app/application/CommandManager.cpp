@@ -1,5 +1,9 @@
 #include "CommandManager.h"
 
+#include "CommandExecutors.h"
+
+#include <atomic>
+
 namespace {
 
 void DoNothing() {}
@@ -11,13 +15,25 @@ CommandManager::ICommandWrapper& OutOfTableWrapper()
     return wrapper;
 }
 
+std::atomic<CommandManager*>& LentTable()
+{
+    static std::atomic<CommandManager*> table{nullptr};
+    return table;
+}
+
 } // namespace
 
 CommandManager::CommandManager() : commands_(ECommand::Count, boost::function<void()>(&DoNothing)) {}
 
 CommandManager* CommandManager::Instance()
 {
+    if (CommandManager* lent = LentTable().load()) return lent;
     return fw::ProcessSingleton<CommandManager>::Get();
+}
+
+void CommandManager::LendAsInstance(CommandManager* table)
+{
+    LentTable().store(table);
 }
 
 void CommandManager::SetCommand(unsigned id, boost::function<void()> command)
@@ -48,4 +64,9 @@ boost::function<void(const boost::any&)> CommandManager::GetParamCommand(unsigne
         wrapper = slot.get();
     }
     return [wrapper](const boost::any& argument) { wrapper->Execute(argument); };
+}
+
+void CommandManager::ExecuteOnGuiThread(const boost::function<void()>& job)
+{
+    GUIThreadCommandExecutor::Instance()->Execute(job);
 }

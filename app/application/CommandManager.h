@@ -1,13 +1,14 @@
-// The one table through which the program runs its numbered commands (ECommand.h).
+// The one table through which the program runs its numbered commands (ECommand.h): the
+// dispatcher that the front ends are handed (ICommandDispatcher.h).
 //
-// Every number has two forms: a plain command without arguments, and a parameterised one
-// that takes its argument record inside a boost::any. The application registers its handlers
-// while it is built, the user-interface assembly the view's commands; afterwards the table is
-// only read. A command runs on the thread that calls the function taken from the table;
-// callers on other threads hand it to the GUI thread's executor (CommandExecutors.h).
+// The program's composition root owns the table and hands it to what registers or issues
+// commands; the command groups register their handlers while the root is built, the
+// user-interface assembly the view's commands; afterwards the table is only read. Calls that
+// must run on the GUI thread go through its executor (CommandExecutors.h).
 #pragma once
 
 #include "ECommand.h"
+#include "ICommandDispatcher.h"
 #include "Singleton.h"
 
 #include <boost/any.hpp>
@@ -18,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-class CommandManager {
+class CommandManager final : public ICommandDispatcher {
 public:
     // The parameterised form of one command. The base class is itself the do-nothing form.
     class ICommandWrapper {
@@ -47,15 +48,26 @@ public:
         boost::function<R(Arg)> handler_;
     };
 
-    // The process-wide table, made on first use (any thread) and destroyed at process exit.
+    // Every number of the table with a plain command that does nothing and no parameterised
+    // form.
+    CommandManager();
+    ~CommandManager() = default;
+
+    // The process-wide table, for the callers that are not handed one yet: the table a
+    // composition root lends while it lives (LendAsInstance), else one made on first use (any
+    // thread) and destroyed at process exit.
     static CommandManager* Instance();
+    // Null takes the loan back.
+    static void LendAsInstance(CommandManager* table);
 
     // Stores the plain command, replacing an earlier one; numbers beyond the table are ignored.
     void SetCommand(unsigned id, boost::function<void()> command);
-    // A copy of the plain command. Unregistered numbers of the table give a function that does
-    // nothing; numbers beyond it give an empty function, whose call raises
-    // boost::bad_function_call.
-    boost::function<void()> GetCommand(unsigned id) const;
+    // ICommandDispatcher
+    boost::function<void()> GetCommand(unsigned id) const override;
+    // The first lookup of a number without a handler gives it one that does nothing, and it
+    // keeps it: register before any lookup. Numbers beyond the table share one such handler.
+    boost::function<void(const boost::any&)> GetParamCommand(unsigned id) override;
+    void ExecuteOnGuiThread(const boost::function<void()>& job) override;
 
     // Registers the parameterised form. The first registration of a number wins: a later one
     // is dropped.
@@ -64,28 +76,13 @@ public:
     {
         Insert(id, std::unique_ptr<ICommandWrapper>(new CommandWrapperImpl<R, Arg>(std::move(handler))));
     }
-    // The parameterised form as a function of the argument. A number without a registered
-    // handler gets one that does nothing (and keeps it: register before any lookup); numbers
-    // beyond the table share one such handler. The function stays valid while the table lives.
-    boost::function<void(const boost::any&)> GetParamCommand(unsigned id);
 
     CommandManager(const CommandManager&) = delete;
     CommandManager& operator=(const CommandManager&) = delete;
 
 private:
-    friend class fw::ProcessSingleton<CommandManager>;
-    CommandManager();
-    ~CommandManager() = default;
-
     void Insert(unsigned id, std::unique_ptr<ICommandWrapper> wrapper);
 
     std::vector<boost::function<void()>> commands_;
     std::map<unsigned, std::unique_ptr<ICommandWrapper>> wrappers_;
 };
-
-// Runs the parameterised form of a command with a record: the usual way to issue one.
-template <class Record>
-void RunParamCommand(unsigned id, const Record& record)
-{
-    CommandManager::Instance()->GetParamCommand(id)(boost::any(record));
-}

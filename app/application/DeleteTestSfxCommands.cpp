@@ -2,6 +2,9 @@
 
 #include "Archive.h"
 #include "ArchiveModel.h"
+#include "AboutDlg.h"
+#include "CommandManager.h"
+#include "CommentsDlg.h"
 #include "DeleteDlg.h"
 #include "MessageBoxes.h"
 #include "PathUtils.h"
@@ -29,6 +32,31 @@ std::wstring SelfExtractorPathFor(const std::wstring& archivePath)
 DeleteTestSfxCommands::DeleteTestSfxCommands(ArchiveModel& model, IDeleteTestSfxHost& host)
     : model_(model), host_(host)
 {
+}
+
+namespace {
+
+// A dialog front made on the stack, run and dropped; its answer is not used.
+template <class Dialog>
+void ShowDialog()
+{
+    Dialog dialog;
+    dialog.DoModal();
+}
+
+} // namespace
+
+void DeleteTestSfxCommands::Register(CommandManager& commands)
+{
+    commands.SetCommand(ECommand::DeleteFromArchive, [this] { OnDelete(); });
+    commands.SetParamCommand<void, const DeleteFromArchiveParam&>(
+        ECommand::DeleteFromArchive, [this](const DeleteFromArchiveParam& param) { DeleteFromArchive(param); });
+    commands.SetCommand(ECommand::TestArchive, [this] { OnTestArchive(); });
+    commands.SetParamCommand<void, const TestParam&>(ECommand::TestArchive,
+                                                     [this](const TestParam& param) { TestArchive(param); });
+    commands.SetCommand(ECommand::MakeSfx, [this] { OnMakeSfx(); });
+    commands.SetCommand(ECommand::EditComment, &ShowDialog<CommentsDlg>);
+    commands.SetCommand(ECommand::ShowAbout, &ShowDialog<AboutDlg>);
 }
 
 void DeleteTestSfxCommands::OnDelete()

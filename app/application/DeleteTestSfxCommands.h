@@ -23,6 +23,7 @@
 
 class Archive;
 class ArchiveModel;
+class CommandManager;
 class IClientCallback;
 
 // What the commands need from the application around them.
@@ -51,6 +52,9 @@ public:
     DeleteTestSfxCommands(ArchiveModel& model, IDeleteTestSfxHost& host);
     DeleteTestSfxCommands(const DeleteTestSfxCommands&) = delete;
     DeleteTestSfxCommands& operator=(const DeleteTestSfxCommands&) = delete;
+
+    // Commands 9, 25 and 23 in the table, with the comment and about boxes (49, 54).
+    void Register(CommandManager& commands);
 
     // Command 9 from the menus: the view's selection, through the delete dialog.
     void OnDelete();

@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "ArchiveModel.h"
 #include "CommandExecutors.h"
+#include "CommandManager.h"
 #include "ExtractFromArchiveDlg.h"
 #include "PathUtils.h"
 #include "SettingManager.h"
@@ -72,6 +73,19 @@ void StartFileManager(const std::wstring& folder)
 }
 
 ExtractCommands::ExtractCommands(ArchiveModel& model, IExtractCommandsHost& host) : model_(model), host_(host) {}
+
+void ExtractCommands::Register(CommandManager& commands)
+{
+    commands.SetCommand(ECommand::ExtractFromArchive, [this] { OnStdExtract(); });
+    commands.SetParamCommand<void, const StdExtarctArchiveParam&>(
+        ECommand::ExtractFromArchive, [this](const StdExtarctArchiveParam& param) { StdExtractFromArchive(param); });
+    commands.SetParamCommand<void, const TempExtarctArchiveParam&>(
+        ECommand::ExtractToTemp, [this](const TempExtarctArchiveParam& param) { TempExtract(param); });
+    commands.SetParamCommand<void, const BatchExtractArchiveParam&>(
+        ECommand::BatchExtract, [this](const BatchExtractArchiveParam& param) { BatchExtractFromArchive(param); });
+    commands.SetParamCommand<void, const SelectiveExtractArchiveParam&>(
+        ECommand::SelectiveExtract, [this](const SelectiveExtractArchiveParam& param) { SelectiveExtract(param); });
+}
 
 void ExtractCommands::OnStdExtract()
 {

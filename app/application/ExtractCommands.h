@@ -22,6 +22,7 @@
 #include <vector>
 
 class ArchiveModel;
+class CommandManager;
 class IClientCallback;
 
 // What the extract commands need from the application around them.
@@ -64,6 +65,10 @@ public:
     ExtractCommands(ArchiveModel& model, IExtractCommandsHost& host);
     ExtractCommands(const ExtractCommands&) = delete;
     ExtractCommands& operator=(const ExtractCommands&) = delete;
+
+    // Command 10 and its records (also 19, 22, 58) in the table. GUI thread, before any command
+    // can come from another.
+    void Register(CommandManager& commands);
 
     // Command 10 from the menu and tool bar: the view's selection, through the dialog.
     void OnStdExtract();

@@ -1,8 +1,8 @@
 #include "CommandLineProcessor.h"
 
-#include "CommandExecutors.h"
 #include "CommandLineOptions.h"
-#include "CommandManager.h"
+#include "ECommand.h"
+#include "ICommandDispatcher.h"
 #include "FileSelection.h"
 #include "MainWindowProvider.h"
 #include "MessagePump.h"
@@ -46,12 +46,12 @@ std::wstring Text(const boost::any& value) { return boost::any_cast<std::wstring
 
 } // namespace
 
-CommandLineProcessor::CommandLineProcessor()
+CommandLineProcessor::CommandLineProcessor(ICommandDispatcher& commands) : commands_(commands)
 {
     // The folder that is current now is the one relative paths of the command line start from.
     GetStartFolder();
     outcome_ = boost::make_shared<RunOutcome>();
-    shortParams_.reset(new CShortParamExecutor(outcome_));
+    shortParams_.reset(new CShortParamExecutor(commands_, outcome_));
     engine_.reset(new Engine(static_cast<ICommandLineHandler*>(this), std::wstring(kCommandLineCaption)));
 }
 
@@ -137,7 +137,7 @@ void CommandLineProcessor::OnParseEnd()
 void CommandLineProcessor::ShowMainWindow()
 {
     if (windowShown_.exchange(true)) return;
-    CommandManager::Instance()->GetCommand(ECommand::ShowMainWindow)();
+    commands_.GetCommand(ECommand::ShowMainWindow)();
 }
 
 void CommandLineProcessor::OnArchiveOpenEnded(const std::wstring& path, bool opened)
@@ -152,5 +152,5 @@ void CommandLineProcessor::ExitProgram(bool succeeded)
 {
     outcome_->Note(succeeded);
     runEnds_ = true;
-    GUIThreadCommandExecutor::Instance()->Execute(CommandManager::Instance()->GetCommand(ECommand::Exit));
+    RunOnGuiThread(commands_, ECommand::Exit);
 }

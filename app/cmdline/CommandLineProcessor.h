@@ -10,7 +10,7 @@
 // failed once the command line was refused, an archive it named could not be opened, or an
 // operation it started failed, was refused or was cancelled; the program's exit code says so.
 //
-// Commands 2, 7, 15, 50 and 67 run on the GUI thread through its executor; the others run on
+// Commands 2, 7, 15, 50 and 67 run on the GUI thread through the dispatcher; the others run on
 // the engine's thread, which must never be one the GUI thread waits for.
 #pragma once
 
@@ -32,11 +32,13 @@
 #include <vector>
 
 class CShortParamExecutor;
+class ICommandDispatcher;
 
 class CommandLineProcessor : public ICommandLineHandler {
 public:
-    // Starts the engine's thread and makes the engine there.
-    CommandLineProcessor();
+    // Starts the engine's thread and makes the engine there. The numbered commands go to the
+    // dispatcher, which outlives the processor and the operations it starts.
+    explicit CommandLineProcessor(ICommandDispatcher& commands);
     // The engine goes first (on its own thread, which then ends), then the letters' state.
     ~CommandLineProcessor() override;
     CommandLineProcessor(const CommandLineProcessor&) = delete;
@@ -74,14 +76,13 @@ public:
     void AddDropFiles(const std::wstring& listFile);
     void ShowHelp();
 
-    // The path of a new archive for the paths: beside the first path, or in the run's
-    // temporary folder (CNoRunTempFolder when there is none).
-    static std::wstring ProposeArchivePath(const std::vector<std::wstring>& paths, bool inTempFolder);
-
 private:
     using Engine = AOTL::detail::ActiveObject<CommandLineProcessorImpl,
                                               AOTL::OwnThread<CommandLineProcessorImpl, std::exception>>;
 
+    // The path of a new archive for the paths: beside the first path, or in the run's
+    // temporary folder (CNoRunTempFolder when there is none).
+    std::wstring ProposeArchivePath(const std::vector<std::wstring>& paths, bool inTempFolder);
     // Command 65, once.
     void ShowMainWindow();
     // Command 7 on the GUI thread, after the outcome of the run's last step.
@@ -92,6 +93,7 @@ private:
     std::vector<std::wstring> ReadList(const std::wstring& listFile);
     void BatchExtract(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
 
+    ICommandDispatcher& commands_;
     boost::shared_ptr<RunOutcome> outcome_;
     std::unique_ptr<CShortParamExecutor> shortParams_;
     std::unique_ptr<Engine> engine_;

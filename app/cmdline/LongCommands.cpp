@@ -3,9 +3,9 @@
 #include "CommandLineProcessor.h"
 
 #include "CmdLineErrors.h"
-#include "CommandExecutors.h"
-#include "CommandManager.h"
 #include "CommandParams.h"
+#include "ECommand.h"
+#include "ICommandDispatcher.h"
 #include "FileSelection.h"
 #include "MessageBoxes.h"
 #include "PathUtils.h"
@@ -20,17 +20,9 @@
 
 namespace {
 
-CommandManager& Commands() { return *CommandManager::Instance(); }
-
-void RunExit()
+void RunExit(ICommandDispatcher& commands)
 {
-    GUIThreadCommandExecutor::Instance()->Execute(Commands().GetCommand(ECommand::Exit));
-}
-
-template <class Record>
-void RunDirect(unsigned command, const Record& record)
-{
-    Commands().GetParamCommand(command)(boost::any(record));
+    RunOnGuiThread(commands, ECommand::Exit);
 }
 
 // Runs once, with the outcome of an operation, on whichever thread it ends.
@@ -50,43 +42,56 @@ private:
 // The end of adding to a Zip file named after the files: whatever the outcome, the program closes.
 class Exit {
 public:
-    void operator()(bool) const { RunExit(); }
+    explicit Exit(ICommandDispatcher& commands) : commands_(&commands) {}
+    void operator()(bool) const { RunExit(*commands_); }
+
+private:
+    ICommandDispatcher* commands_;
 };
 
 // The end of the add-dropped dialog of "Add to archive...": an add it started leaves the program
 // open with its archive; a dialog closed without one leaves nothing to stay for.
 class ExitUnlessAdded {
 public:
+    explicit ExitUnlessAdded(ICommandDispatcher& commands) : commands_(&commands) {}
     void operator()(bool added) const
     {
-        if (!added) RunExit();
+        if (!added) RunExit(*commands_);
     }
+
+private:
+    ICommandDispatcher* commands_;
 };
 
 // The end of adding to a Zip file named after the files and mailing it: the new archive goes
 // to the mail client, then the program closes.
 class MailArchiveFunc {
 public:
-    explicit MailArchiveFunc(const std::wstring& archivePath) : archivePath_(archivePath) {}
+    MailArchiveFunc(ICommandDispatcher& commands, const std::wstring& archivePath)
+        : commands_(&commands), archivePath_(archivePath)
+    {
+    }
     void operator()(bool ok) const
     {
         try {
             if (ok)
-                RunDirect(ECommand::SendByMail, std::make_pair(GetFileNamePart(archivePath_), archivePath_));
+                RunParamCommand(*commands_, ECommand::SendByMail,
+                                std::make_pair(GetFileNamePart(archivePath_), archivePath_));
         } catch (...) {
             // The program closes all the same.
         }
-        RunExit();
+        RunExit(*commands_);
     }
 
 private:
+    ICommandDispatcher* commands_;
     std::wstring archivePath_;
 };
 
-std::wstring RunTempFolder()
+std::wstring RunTempFolder(ICommandDispatcher& commands)
 {
     std::wstring folder;
-    GUIThreadCommandExecutor::Instance()->Execute([&folder] { folder = TempsManager::Instance()->GetRunTempFolder(); });
+    commands.ExecuteOnGuiThread([&folder] { folder = TempsManager::Instance()->GetRunTempFolder(); });
     return folder;
 }
 
@@ -106,7 +111,7 @@ std::wstring CommandLineProcessor::ProposeArchivePath(const std::vector<std::wst
 {
     std::wstring folder;
     if (inTempFolder) {
-        folder = RunTempFolder();
+        folder = RunTempFolder(commands_);
         if (folder.empty()) throw CNoRunTempFolder();
     } else if (!paths.empty()) {
         folder = FolderOfPath(paths.front());
@@ -134,8 +139,7 @@ void CommandLineProcessor::OpenArchive(const std::wstring& path)
         awaitedOpen_ = archive;
     }
     ShowMainWindow();
-    GUIThreadCommandExecutor::Instance()->Execute(Commands().GetParamCommand(ECommand::OpenPaths),
-                                                  std::vector<std::wstring>(1, path));
+    RunParamOnGuiThread(commands_, ECommand::OpenPaths, std::vector<std::wstring>(1, path));
 }
 
 void CommandLineProcessor::AddToZipFile(const std::wstring& listFile)
@@ -143,9 +147,9 @@ void CommandLineProcessor::AddToZipFile(const std::wstring& listFile)
     ShowMainWindow();
     const std::vector<std::wstring> paths = ReadList(listFile);
     if (paths.empty()) return;
-    GUIThreadCommandExecutor::Instance()->Execute(
-        Commands().GetParamCommand(ECommand::DropFiles),
-        DropArchiveParam(ProposeArchivePath(paths, false), paths, true, false, Ending(ExitUnlessAdded())));
+    RunParamOnGuiThread(commands_, ECommand::DropFiles,
+                        DropArchiveParam(ProposeArchivePath(paths, false), paths, true, false,
+                                         Ending(ExitUnlessAdded(commands_))));
 }
 
 void CommandLineProcessor::AddToNamedZipFile(const std::wstring& listFile)
@@ -157,10 +161,12 @@ void CommandLineProcessor::AddToNamedZipFile(const std::wstring& listFile)
     if (FileExists(target)) {
         // The add closes the program itself; a target that cannot be opened or changed ends
         // the run through the completion.
-        RunDirect(ECommand::DropFiles, DropArchiveParam(target, paths, false, true, Ending(Exit())));
+        RunParamCommand(commands_, ECommand::DropFiles,
+                        DropArchiveParam(target, paths, false, true, Ending(Exit(commands_))));
     } else {
-        RunDirect(ECommand::NewArchive,
-                  NewArchiveParam(target, paths, Ending(Exit()), FilePairList(), CompressorProperties()));
+        RunParamCommand(
+            commands_, ECommand::NewArchive,
+            NewArchiveParam(target, paths, Ending(Exit(commands_)), FilePairList(), CompressorProperties()));
     }
 }
 
@@ -170,14 +176,15 @@ void CommandLineProcessor::AddToNamedZipFileAndEmail(const std::wstring& listFil
     if (paths.empty()) return ExitProgram(false);
     const std::wstring target = ProposeArchivePath(paths, true);
     runEnds_ = true;
-    RunDirect(ECommand::NewArchive,
-              NewArchiveParam(target, paths, Ending(MailArchiveFunc(target)), FilePairList(), CompressorProperties()));
+    RunParamCommand(commands_, ECommand::NewArchive,
+                    NewArchiveParam(target, paths, Ending(MailArchiveFunc(commands_, target)), FilePairList(),
+                                    CompressorProperties()));
 }
 
 void CommandLineProcessor::ShowSettings()
 {
     ShowMainWindow();
-    GUIThreadCommandExecutor::Instance()->Execute(Commands().GetCommand(ECommand::ShowConfiguration));
+    RunOnGuiThread(commands_, ECommand::ShowConfiguration);
 }
 
 void CommandLineProcessor::ExtractArchive(const std::wstring& listFile)
@@ -222,8 +229,8 @@ void CommandLineProcessor::BatchExtract(const std::vector<std::wstring>& destina
     runEnds_ = true;
     // The extraction has ended, its completion included, when the command returns.
     auto extracted = boost::make_shared<std::atomic<bool>>(false);
-    RunDirect(ECommand::BatchExtract,
-              BatchExtractArchiveParam(destinations, archives, [extracted](bool ok) { *extracted = ok; }));
+    RunParamCommand(commands_, ECommand::BatchExtract,
+                    BatchExtractArchiveParam(destinations, archives, [extracted](bool ok) { *extracted = ok; }));
     ExitProgram(*extracted);
 }
 
@@ -236,7 +243,8 @@ void CommandLineProcessor::AddDropFiles(const std::wstring& listFile)
     const std::wstring target = paths.back();
     paths.pop_back();
     runEnds_ = true;
-    RunDirect(ECommand::DropFiles, DropArchiveParam(target, paths, false, true, Ending(Exit())));
+    RunParamCommand(commands_, ECommand::DropFiles,
+                    DropArchiveParam(target, paths, false, true, Ending(Exit(commands_))));
 }
 
 void CommandLineProcessor::ShowHelp()

@@ -1,9 +1,9 @@
 #include "ShortParamExecutor.h"
 
 #include "ArchiveModel.h"
-#include "CommandExecutors.h"
-#include "CommandManager.h"
 #include "CommandParams.h"
+#include "ECommand.h"
+#include "ICommandDispatcher.h"
 #include "MessageBoxes.h"
 #include "PathUtils.h"
 #include "SettingManager.h"
@@ -16,9 +16,9 @@
 
 namespace {
 
-void ExitProgram()
+void ExitProgram(ICommandDispatcher& commands)
 {
-    GUIThreadCommandExecutor::Instance()->Execute(CommandManager::Instance()->GetCommand(ECommand::Exit));
+    RunOnGuiThread(commands, ECommand::Exit);
 }
 
 void WriteOverwriteChoice(ExtractOverwrite choice)
@@ -33,9 +33,10 @@ void WriteOverwriteChoice(ExtractOverwrite choice)
 // operation ends. It holds everything it needs, so it may outlive the executor.
 class OperationEnd {
 public:
-    OperationEnd(const boost::shared_ptr<RunOutcome>& outcome, const ShortOptions& options,
-                 const ShortOperation& operation, bool restoreAddMode, Settings::Archiver::AddMode previousAddMode)
-        : outcome_(outcome), keepArchiveTimes_(options.keepArchiveTimes),
+    OperationEnd(ICommandDispatcher& commands, const boost::shared_ptr<RunOutcome>& outcome,
+                 const ShortOptions& options, const ShortOperation& operation, bool restoreAddMode,
+                 Settings::Archiver::AddMode previousAddMode)
+        : commands_(&commands), outcome_(outcome), keepArchiveTimes_(options.keepArchiveTimes),
           clearArchiveBits_(options.clearArchiveBits || (options.archiveBitOnly && !options.keepArchiveBits)),
           archivePath_(operation.archivePath), archiveTimes_(operation.archiveTimes), files_(operation.filesToAdd),
           restoreAddMode_(restoreAddMode), previousAddMode_(previousAddMode)
@@ -54,18 +55,18 @@ public:
                                               archiveTimes_.lastAccess.dwLowDateTime, archiveTimes_.lastAccess.dwHighDateTime,
                                               archiveTimes_.lastWrite.dwLowDateTime, archiveTimes_.lastWrite.dwHighDateTime,
                                               archivePath_);
-                GUIThreadCommandExecutor::Instance()->Execute(
-                    CommandManager::Instance()->GetParamCommand(ECommand::CloseArchive), close);
+                RunParamOnGuiThread(*commands_, ECommand::CloseArchive, close);
             }
             if (ok && clearArchiveBits_) ClearArchiveAttributes(files_);
         } catch (...) {
             // The program closes all the same.
         }
-        ExitProgram();
+        ExitProgram(*commands_);
     }
 
 private:
     std::atomic<bool> finished_{false};
+    ICommandDispatcher* commands_;
     boost::shared_ptr<RunOutcome> outcome_;
     bool keepArchiveTimes_;
     bool clearArchiveBits_;
@@ -81,16 +82,10 @@ CommandCompletion MakeCompletion(const boost::shared_ptr<OperationEnd>& end)
     return [end](bool ok) { end->OnOperationFinished(ok); };
 }
 
-template <class Record>
-void RunDirect(unsigned command, const Record& record)
-{
-    CommandManager::Instance()->GetParamCommand(command)(boost::any(record));
-}
-
 } // namespace
 
-CShortParamExecutor::CShortParamExecutor(boost::shared_ptr<RunOutcome> outcome)
-    : outcome_(std::move(outcome)), startFolder_(GetStartFolder())
+CShortParamExecutor::CShortParamExecutor(ICommandDispatcher& commands, boost::shared_ptr<RunOutcome> outcome)
+    : commands_(commands), outcome_(std::move(outcome)), startFolder_(GetStartFolder())
 {
     operation_.destinationFolder = startFolder_;
 }
@@ -137,8 +132,9 @@ bool CShortParamExecutor::ExtractFiles()
 {
     const NamePatterns patterns = operation_.patterns;
     const ItemFilter filter = [patterns](const ArchItemProperties& item) { return MatchesPatterns(patterns, item.path); };
-    auto end = boost::make_shared<OperationEnd>(outcome_, options_, operation_, false, Settings::Archiver::AddMode(0));
-    RunDirect(ECommand::SelectiveExtract,
+    auto end = boost::make_shared<OperationEnd>(commands_, outcome_, options_, operation_, false,
+                                                Settings::Archiver::AddMode(0));
+    RunParamCommand(commands_, ECommand::SelectiveExtract,
               SelectiveExtractArchiveParam(operation_.destinationFolder, operation_.archivePath, operation_.keepPaths,
                                            filter, MakeCompletion(end)));
     return true;
@@ -153,9 +149,11 @@ bool CShortParamExecutor::TestArchive()
                     MB_OK);
         return false;
     }
-    auto end = boost::make_shared<OperationEnd>(outcome_, options_, operation_, false, Settings::Archiver::AddMode(0));
-    RunDirect(ECommand::OpenArchive, OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
-    RunDirect(ECommand::TestArchive, TestParam(MakeCompletion(end)));
+    auto end = boost::make_shared<OperationEnd>(commands_, outcome_, options_, operation_, false,
+                                                Settings::Archiver::AddMode(0));
+    RunParamCommand(commands_, ECommand::OpenArchive,
+                    OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
+    RunParamCommand(commands_, ECommand::TestArchive, TestParam(MakeCompletion(end)));
     return true;
 }
 
@@ -164,29 +162,32 @@ bool CShortParamExecutor::AddFiles()
     Settings::Archiver& archiver = GetSettingManager()->GetArchiver();
     if (options_.encrypt) {
         if (options_.password.empty())
-            GUIThreadCommandExecutor::Instance()->Execute(CommandManager::Instance()->GetCommand(ECommand::SetPassword));
+            RunOnGuiThread(commands_, ECommand::SetPassword);
         else
             archiver.password.Set(options_.password);
     }
     if (operation_.filesToAdd.empty()) {
         outcome_->NoteFailure();
         ShowWarning(MessageFormat(IDS_NO_FILES_TO_WORK_ON), MessageFormat(IDS_PROGRAM_NAME), MB_OK, nullptr, true);
-        ExitProgram();
+        ExitProgram(commands_);
         return true;
     }
 
     const Settings::Archiver::AddMode previousAddMode = archiver.addMode.Get();
     archiver.addMode.Set(Settings::Archiver::AddMode(operation_.addMode));
-    auto end = boost::make_shared<OperationEnd>(outcome_, options_, operation_, true, previousAddMode);
+    auto end = boost::make_shared<OperationEnd>(commands_, outcome_, options_, operation_, true, previousAddMode);
     const CommandCompletion completion = MakeCompletion(end);
     try {
         if (!FileExists(operation_.archivePath)) {
-            RunDirect(ECommand::NewArchive, NewArchiveParam(operation_.archivePath, SourceList(), completion,
-                                                            operation_.filesToAdd, operation_.properties));
+            RunParamCommand(commands_, ECommand::NewArchive,
+                            NewArchiveParam(operation_.archivePath, SourceList(), completion, operation_.filesToAdd,
+                                            operation_.properties));
         } else {
-            RunDirect(ECommand::OpenArchive, OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
-            RunDirect(ECommand::AddToArchive, AddToArchiveParam(SourceList(), completion, operation_.filesToAdd,
-                                                                operation_.properties, false, false));
+            RunParamCommand(commands_, ECommand::OpenArchive,
+                            OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
+            RunParamCommand(commands_, ECommand::AddToArchive,
+                            AddToArchiveParam(SourceList(), completion, operation_.filesToAdd, operation_.properties,
+                                              false, false));
         }
     } catch (...) {
         archiver.addMode.Set(previousAddMode);
@@ -201,18 +202,20 @@ bool CShortParamExecutor::DeleteFiles()
         outcome_->NoteFailure();
         ShowWarning(MessageFormat(IDS_FILE_DOES_NOT_EXIST) % operation_.archivePath, MessageFormat(IDS_PROGRAM_NAME),
                     MB_OK, nullptr, true);
-        ExitProgram();
+        ExitProgram(commands_);
         return true;
     }
     std::set<boost::shared_ptr<ArchiveItem>> items;
-    RunDirect(ECommand::GetItems, ItemsGetterParam(&items, operation_.archivePath, options_.password));
+    RunParamCommand(commands_, ECommand::GetItems, ItemsGetterParam(&items, operation_.archivePath, options_.password));
 
     ItemList selected;
     for (const boost::shared_ptr<ArchiveItem>& item : items) {
         // A file's folder, "\" and its name; a folder's own path.
         if (MatchesPatterns(operation_.patterns, item->GetFullPath())) selected.push_back(item);
     }
-    auto end = boost::make_shared<OperationEnd>(outcome_, options_, operation_, false, Settings::Archiver::AddMode(0));
-    RunDirect(ECommand::DeleteFromArchive, DeleteFromArchiveParam(selected, false, MakeCompletion(end)));
+    auto end = boost::make_shared<OperationEnd>(commands_, outcome_, options_, operation_, false,
+                                                Settings::Archiver::AddMode(0));
+    RunParamCommand(commands_, ECommand::DeleteFromArchive,
+                    DeleteFromArchiveParam(selected, false, MakeCompletion(end)));
     return true;
 }

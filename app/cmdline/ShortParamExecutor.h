@@ -20,10 +20,14 @@
 #include <string>
 #include <vector>
 
+class ICommandDispatcher;
+
 class CShortParamExecutor {
 public:
-    // outcome: told of every refusal and of every started operation's end.
-    explicit CShortParamExecutor(boost::shared_ptr<RunOutcome> outcome = boost::make_shared<RunOutcome>());
+    // commands: where the numbered commands go; it outlives the executor and the operations it
+    // starts. outcome: told of every refusal and of every started operation's end.
+    explicit CShortParamExecutor(ICommandDispatcher& commands,
+                                 boost::shared_ptr<RunOutcome> outcome = boost::make_shared<RunOutcome>());
     // Gives back a temporary folder that letter b replaced.
     ~CShortParamExecutor();
     CShortParamExecutor(const CShortParamExecutor&) = delete;
@@ -46,6 +50,7 @@ private:
     bool AddFiles();
     bool DeleteFiles();
 
+    ICommandDispatcher& commands_;
     boost::shared_ptr<RunOutcome> outcome_;
     ShortOptions options_;
     ShortOperation operation_;

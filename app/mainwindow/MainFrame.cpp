@@ -1,11 +1,11 @@
 #include "MainFrame.h"
 
-#include "CommandManager.h"
 #include "CommandMenu.h"
 #include "CommandParams.h"
 #include "CommandTables.h"
 #include "ECommand.h"
 #include "GUIBuilder.h"
+#include "ICommandDispatcher.h"
 #include "ShellFileList.h"
 #include "IAddingFilesHandler.h"
 #include "IClipboardHandler.h"
@@ -43,8 +43,8 @@ thread_local std::vector<CMainFrame*> t_frames;
 
 } // namespace
 
-CMainFrame::CMainFrame(GUIBuilder& owner)
-    : owner_(owner), waitCursor_(::LoadCursorW(nullptr, IDC_WAIT))
+CMainFrame::CMainFrame(GUIBuilder& owner, ICommandDispatcher& commands)
+    : owner_(owner), commands_(commands), waitCursor_(::LoadCursorW(nullptr, IDC_WAIT))
 {
     t_frames.push_back(this);
 }
@@ -97,13 +97,12 @@ void CMainFrame::BuildViewMenu()
 {
     viewMenu_.reset();
     viewMenu_.reset(new CommandMenu(m_hWnd, IDR_VIEW_MENU));
-    CommandManager* commands = CommandManager::Instance();
     Settings::View& view = ViewSettings();
     for (UINT id : kViewMenuItems) {
         const CommandRow* row = FindMainMenuRow(id);
         if (!row) continue;
         // No item of this menu has an enabling condition.
-        viewMenu_->AddItem(id, commands->GetCommand(row->command), MakeCheckTest(*row, view), StateTest());
+        viewMenu_->AddItem(id, commands_.GetCommand(row->command), MakeCheckTest(*row, view), StateTest());
     }
 }
 
@@ -242,7 +241,7 @@ LRESULT CMainFrame::OnSettingChange(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     const auto* section = reinterpret_cast<const wchar_t*>(lParam);
     if (wParam == 0 && section && std::wcsncmp(section, L"intl", 4) == 0)
-        CommandManager::Instance()->GetCommand(ECommand::RefreshView)();
+        commands_.GetCommand(ECommand::RefreshView)();
     return 0;
 }
 
@@ -407,5 +406,5 @@ void CMainFrame::OnFileList(const std::vector<std::wstring>& paths)
     if (paths.empty()) return;
     std::wstring target = paths.back();
     std::vector<std::wstring> toAdd(paths.begin(), paths.end() - 1);
-    RunParamCommand(ECommand::DropFiles, DropArchiveParam(target, toAdd, true, false, CommandCompletion()));
+    RunParamCommand(commands_, ECommand::DropFiles, DropArchiveParam(target, toAdd, true, false, CommandCompletion()));
 }

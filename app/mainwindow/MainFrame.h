@@ -29,6 +29,7 @@
 
 class CommandMenu;
 class GUIBuilder;
+class ICommandDispatcher;
 class IDropReactor;
 
 // Posted by the frame to itself when it gets the focus: offers edited temporary files for
@@ -47,7 +48,10 @@ class CMainFrame : public fw::CFrameWindowImpl<CMainFrame>, public fw::IMessageF
 public:
     FW_DECLARE_FRAME_WND_CLASS(nullptr, IDR_MAINFRAME)
 
-    explicit CMainFrame(GUIBuilder& owner);
+    // The owner builds the user interface inside the window; the frame's own menu, its
+    // regional-settings refresh and the shell's hand-over run the dispatcher's commands. Both
+    // outlive the frame.
+    CMainFrame(GUIBuilder& owner, ICommandDispatcher& commands);
     ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -134,6 +138,7 @@ private:
 
     boost::shared_ptr<CommandMenu> viewMenu_;
     GUIBuilder& owner_;
+    ICommandDispatcher& commands_;
     HCURSOR waitCursor_;
     HCURSOR savedCursor_ = nullptr;
     bool waiting_ = false;

@@ -1,11 +1,10 @@
 #include "StatusView.h"
 
-#include "CommandManager.h"
 #include "ECommand.h"
+#include "ICommandDispatcher.h"
 
 void StatusView::Update()
 {
-    CommandManager* commands = CommandManager::Instance();
-    commands->GetCommand(ECommand::UpdateStatusBar)();
-    commands->GetCommand(ECommand::UpdateTitle)();
+    commands_.GetCommand(ECommand::UpdateStatusBar)();
+    commands_.GetCommand(ECommand::UpdateTitle)();
 }

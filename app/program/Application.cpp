@@ -1,6 +1,5 @@
 #include "Application.h"
 
-#include "ActiveObject.h"
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
 #include "ArchiveWriteBack.h"
@@ -9,7 +8,10 @@
 #include "CommandMenu.h"
 #include "CommandToolBarCtrl.h"
 #include "CreateArchiveDlg.h"
+#include "DeleteTestSfxCommands.h"
 #include "ExitCodes.h"
+#include "HelpCommands.h"
+#include "IUpdateController.h"
 #include "MainFrame.h"
 #include "MessageBoxes.h"
 #include "OperationChecks.h"
@@ -20,45 +22,33 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "SettingsSaveReports.h"
+#include "SettingsCommands.h"
 #include "StatusController.h"
 #include "StatusView.h"
 #include "TempsHandler.h"
 #include "TempsManager.h"
 #include "TimerManager.h"
 #include "ViewedFiles.h"
+#include "WindowCommands.h"
 #include "resource.h"
 
 #include <boost/make_shared.hpp>
 
-// Carries the lock and unlock of the main window to the GUI thread.
-class ApplicationProviderProxy {
-public:
-    explicit ApplicationProviderProxy(Application* application) : application_(application) {}
-    void Lock(bool waitCursor) { application_->LockOnGuiThread(waitCursor); }
-    void Unlock() { application_->UnlockOnGuiThread(); }
-
-private:
-    Application* application_;
-};
-
-class ApplicationProviderProxyHolder
-    : public AOTL::detail::ActiveObject<ApplicationProviderProxy,
-                                        AOTL::GUIThread<ApplicationProviderProxy, std::exception>> {
-public:
-    using ActiveObject::ActiveObject;
-};
-
 Application::Application(const std::wstring& commandLine, fw::Module* module, int showCommand)
-    : module_(module), showCommand_(showCommand), iconListsWithTheWindow_(!commandLine.empty())
+    : module_(module), mainFrame_(boost::make_shared<CMainFrame>(*this, commands_)),
+      mainWindow_(*mainFrame_, archiveView_), showCommand_(showCommand),
+      iconListsWithTheWindow_(!commandLine.empty()), transferCommands_(commands_)
 {
-    mainFrame_ = boost::make_shared<CMainFrame>(*this);
     model_ = boost::make_shared<ArchiveModel>();
-    session_.reset(new ArchiveSession(*model_, *TempsManager::Instance(), *this));
-    commandLineProcessor_.reset(new CommandLineProcessor);
-    SetMainWindowProvider(this);
+    session_.reset(new ArchiveSession(*model_, *TempsManager::Instance(), *this, mainWindow_));
+    commandLineProcessor_.reset(new CommandLineProcessor(commands_));
+    // The parts not yet handed the provider and the table reach them through the process.
+    SetMainWindowProvider(&mainWindow_);
+    CommandManager::LendAsInstance(&commands_);
     module_->AddMessageLoop(&loop_);
     try {
         LoadResourceLibrary();
+        MakeCommandGroups();
         RegisterCommands();
         // Creating the window builds the user interface (BuildUI).
         if (!CreateMainFrame()) throw std::runtime_error("The main window cannot be created.");
@@ -67,7 +57,7 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         CreateOperationCallback(OpGeneric, OperationCompletion(), std::vector<std::wstring>());
         model_->AddObserver(archiveView_);
         model_->AddObserver(statusView_);
-        providerProxy_.reset(new ApplicationProviderProxyHolder(this));
+        mainWindow_.CarryLocksToGuiThread();
         GUIThreadCommandExecutor::Instance();
         GetTimerManager()->Create();
         CreateMessageFactory();
@@ -78,16 +68,16 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         SetViewedFileRegistry(writeBack_.get());
         tempsHandler_ = boost::make_shared<TempsHandler>(
             [this](const std::vector<std::pair<std::wstring, std::wstring>>& files, const std::wstring& password) {
-                return WriteBackThroughCommand(files, password);
+                return ArchiveToolCommands::WriteBackThroughCommand(commands_, files, password);
             });
         temps->SetHandler(tempsHandler_.get());
-        updateController_ = CreateUpdateController();
+        helpCommands_->StartUpdates(CreateUpdateController());
 
         if (commandLineProcessor_->Process(commandLine)) {
             mainFrame_->ShowWindow(SW_HIDE);
             archiveView_->AttachIconLists();
         } else {
-            RestoreWindowPlacement();
+            windowCommands_->RestoreWindowPlacement();
             // Painted: the list and the tree get their icons now, before the message loop runs.
             archiveView_->AttachIconLists();
             // The questions of a start come once the loop has painted the window.
@@ -100,6 +90,7 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         SetViewedFileRegistry(nullptr);
         if (mainFrame_->m_hWnd) mainFrame_->DestroyWindow();
         module_->RemoveMessageLoop();
+        CommandManager::LendAsInstance(nullptr);
         ClearMainWindowProvider();
         throw;
     }
@@ -122,6 +113,7 @@ Application::~Application()
     ReleaseMessageFactory();
     SetViewedFileRegistry(nullptr);
     module_->RemoveMessageLoop();
+    CommandManager::LendAsInstance(nullptr);
     ClearMainWindowProvider();
 }
 
@@ -131,53 +123,47 @@ int Application::Run()
     return commandLineProcessor_->RunFailed() ? kExitFailed : kExitSucceeded;
 }
 
+void Application::RegisterCommands()
+{
+    addCommands_->Register(commands_);
+    toolCommands_->Register(commands_);
+    session_->Register(commands_);
+    deleteTestSfx_->Register(commands_);
+    extractCommands_->Register(commands_);
+    settingsCommands_->Register(commands_);
+    helpCommands_->Register(commands_);
+    windowCommands_->Register(commands_);
+}
+
+void Application::MakeCommandGroups()
+{
+    // Made here, on the GUI thread, before any command can reach them from another thread.
+    ITempsManager& temps = *TempsManager::Instance();
+    addCommands_.reset(new AddCommands(*model_, temps, *this, GetWindowAddDialogs()));
+    // The write-back object is made after the commands are registered: it is looked up when
+    // the command runs.
+    WriteBackStarter writeBack = [this](const UpdateArchiveParam& param) {
+        if (writeBack_) {
+            writeBack_->Start(param.GetFiles(), param.GetPassword(), param.GetOnFinish());
+            return;
+        }
+        if (CommandCompletion done = param.GetOnFinish()) done(false);
+    };
+    toolCommands_.reset(new ArchiveToolCommands(*model_, temps, *this, writeBack));
+    extractCommands_.reset(new ExtractCommands(*model_, *this));
+    MakeDeleteTestSfxCommands();
+    settingsCommands_.reset(new SettingsCommands);
+    helpCommands_.reset(new HelpCommands);
+    windowCommands_.reset(new WindowCommands(mainFrame_, mainWindow_, model_, archiveView_, commandToolBar_,
+                                             statusController_, *helpCommands_, showCommand_));
+}
+
 void Application::LoadResourceLibrary()
 {
     resourceLibrary_ = boost::make_shared<handles::ModuleHandle>(::LoadLibraryExW(L"Lexorn.dll", nullptr, 0));
     if (!resourceLibrary_->Valid()) throw ResourceLibraryMissing();
     module_->SetResourceInstance(resourceLibrary_->Get());
     SetResourceModule(resourceLibrary_->Get());
-}
-
-// Provider --------------------------------------------------------------------------------------
-
-void Application::LockMainWindow(bool waitCursor)
-{
-    if (providerProxy_) providerProxy_->Call(&ApplicationProviderProxy::Lock, waitCursor);
-    else LockOnGuiThread(waitCursor);
-}
-
-void Application::UnlockMainWindow()
-{
-    if (providerProxy_) providerProxy_->Call(&ApplicationProviderProxy::Unlock);
-    else UnlockOnGuiThread();
-}
-
-void Application::LockOnGuiThread(bool waitCursor)
-{
-    if (windowLocks_.Lock() == WindowLockCount::Change::Disable && mainFrame_ && mainFrame_->m_hWnd)
-        mainFrame_->EnableFrame(false, waitCursor);
-}
-
-void Application::UnlockOnGuiThread()
-{
-    if (windowLocks_.Unlock() == WindowLockCount::Change::Enable && mainFrame_ && mainFrame_->m_hWnd)
-        mainFrame_->EnableFrame(true, true);
-}
-
-HWND Application::GetMainWindow()
-{
-    return mainFrame_ ? mainFrame_->m_hWnd : nullptr;
-}
-
-IClipboardHandler* Application::GetClipboardHandler()
-{
-    return archiveView_.get();
-}
-
-IAddingFilesHandler* Application::GetAddingFilesHandler()
-{
-    return archiveView_.get();
 }
 
 // Enable tests ----------------------------------------------------------------------------------
@@ -201,7 +187,7 @@ bool Application::CanRunOperation(int operation)
 
 bool Application::CanCheckForUpdates()
 {
-    return updateController_ && updateController_->IsFinished();
+    return helpCommands_ && helpCommands_->CanCheckForUpdates();
 }
 
 bool Application::HasItems()
@@ -245,4 +231,9 @@ bool Application::AskArchiveToOpen(std::wstring& path)
     if (dialog.DoModal(std::wstring()) != 1) return false;
     path = dialog.GetArchivePath();
     return true;
+}
+
+bool Application::OpenArchive(const OpenArchiveParam& param)
+{
+    return session_->OpenArchive(param);
 }

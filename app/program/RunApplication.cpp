@@ -1,7 +1,6 @@
 #include "RunApplication.h"
 
 #include "Application.h"
-#include "CommandManager.h"
 #include "ExitCodes.h"
 #include "LaidOutMessageBoxes.h"
 #include "Module.h"
@@ -39,7 +38,6 @@ int RunApplication(const wchar_t* commandLine, int showCommand)
     // The thread that runs the program is the GUI thread of every active object.
     ProcessWindow::Instance();
     LaidOutBoxesForTheRun laidOutBoxes;
-    CommandManager::Instance();
     GetSettingManager();
     // A settings file that cannot be read starts with the defaults; one that cannot be written
     // is reported once, and the run goes on.

@@ -4,12 +4,12 @@
 
 #include "ArchiveModel.h"
 #include "ArchiveView.h"
-#include "CommandManager.h"
 #include "CommandMenu.h"
 #include "CommandToolBarCtrl.h"
 #include "ConfigPlatform.h"
 #include "FileAssociationDlg.h"
 #include "FileAssociations.h"
+#include "HelpCommands.h"
 #include "ITempsManager.h"
 #include "MainFrame.h"
 #include "RecentArchives.h"
@@ -19,9 +19,9 @@
 #include "StatusView.h"
 #include "TempsManager.h"
 #include "ToolbarImages.h"
+#include "WindowCommands.h"
 #include "resource.h"
 
-#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
 #include <shlobj.h>
@@ -45,9 +45,9 @@ void Application::BuildUI(CMainFrame& frame)
 {
     Settings::View& view = GetSettingManager()->GetView();
 
-    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get());
+    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get(), commands_);
     archiveView_->SetTransferRequests(&transferCommands_);
-    RegisterViewCommands();
+    windowCommands_->RegisterViewCommands(commands_);
 
     commandMenu_.reset(new CommandMenu(frame.m_hWnd, frame.GetMenu(), IDR_MENU_IMAGES));
     frame.SetMenu(nullptr);
@@ -56,9 +56,8 @@ void Application::BuildUI(CMainFrame& frame)
     int disabledId = 0;
     GetToolbarBitmapIds(view.toolbarView.Get(), toolbarId, disabledId);
     commandToolBar_.reset(new CommandToolBarCtrl(frame.m_hWnd, toolbarId, disabledId, view.isToolbarTextShown.Get()));
-    CommandManager* commands = CommandManager::Instance();
     for (const CommandRow& row : ToolbarButtonRows())
-        commandToolBar_->AddItem(row.itemId, commands->GetCommand(row.command), StateTest(), MakeEnableTest(row, *this));
+        commandToolBar_->AddItem(row.itemId, commands_.GetCommand(row.command), StateTest(), MakeEnableTest(row, *this));
 
     if (frame.CreateSimpleReBarCtrl()) {
         frame.AddSimpleReBarBand(commandMenu_->m_hWnd, nullptr, FALSE, 0, RBBS_NOGRIPPER);
@@ -66,7 +65,7 @@ void Application::BuildUI(CMainFrame& frame)
     }
     frame.CreateSimpleStatusBar(IDS_FRAME_IDLE);
     statusController_ = CreateStatusController(frame.m_hWndStatusBar);
-    statusView_ = boost::make_shared<StatusView>();
+    statusView_ = boost::make_shared<StatusView>(commands_);
     statusController_->UpdateStatus(model_->GetArchive());
 
     frame.m_hWndClient = archiveView_->GetSplitterWindow();
@@ -89,12 +88,12 @@ void Application::BuildUI(CMainFrame& frame)
 
 void Application::BuildMainMenu()
 {
-    BindCommandRows(MainMenuRows(), *this, GetSettingManager()->GetView(),
+    BindCommandRows(MainMenuRows(), commands_, *this, GetSettingManager()->GetView(),
                     [this](unsigned id, boost::function<void()> command, StateTest check, StateTest enable) {
                         commandMenu_->AddItem(id, command, check, enable);
                     });
     commandMenu_->SetCommandRange(kFirstRecentArchiveId, kLastRecentArchiveId,
-                                  boost::bind(&Application::OpenArchiveFromRecent, this, boost::placeholders::_1));
+                                  [this](unsigned id) { session_->OpenArchiveFromRecent(id); });
 }
 
 void Application::DestroyUI()
@@ -111,7 +110,7 @@ void Application::DestroyUI()
     temps->CheckAllModifiedFiles();
     temps->CloseTempFolder();
     if (frame) ::ShowWindow(frame, SW_HIDE);
-    updateController_.reset();
+    helpCommands_->EndUpdates();
 }
 
 bool Application::CreateMainFrame()
@@ -124,30 +123,11 @@ bool Application::CreateMainFrame()
     return mainFrame_->CreateEx(nullptr, usable ? &rect : nullptr) != nullptr;
 }
 
-void Application::RestoreWindowPlacement()
-{
-    HWND frame = GetMainWindow();
-    if (!frame) return;
-    Settings::View& view = GetSettingManager()->GetView();
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    placement.flags = static_cast<UINT>(view.uFlags.Get());
-    placement.showCmd = static_cast<UINT>(view.uShowCmd.Get());
-    placement.rcNormalPosition.left = view.leftPos.Get();
-    placement.rcNormalPosition.top = view.topPos.Get();
-    placement.rcNormalPosition.right = view.rightPos.Get();
-    placement.rcNormalPosition.bottom = view.bottomPos.Get();
-    ::SetWindowPlacement(frame, &placement);
-    if (showCommand_ != SW_SHOWNORMAL) ::ShowWindow(frame, showCommand_);
-    ::InvalidateRect(frame, nullptr, FALSE);
-    ::UpdateWindow(frame);
-}
-
 void Application::RunAfterFirstPaint()
 {
     try {
         CheckAssociationsAtStartup();
-        CheckForUpdates(false);
+        helpCommands_->CheckForUpdates(false);
     } catch (const std::exception&) {
         // Neither is needed to use the program: a start goes on without them.
     }

@@ -79,7 +79,7 @@ public:
 class TestHost : public IArchiveSessionHost, public IAddCommandsHost {
 public:
     TestHost(FakeMainWindow& window, ArchiveModel& model, RecordingTemps& temps)
-        : window_(window), model_(model), session_(model, temps, *this)
+        : window_(window), model_(model), session_(model, temps, *this, window)
     {
     }
     HWND GetOwnerWindow() override { return window_.GetMainWindow(); }

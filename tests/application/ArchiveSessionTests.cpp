@@ -163,7 +163,7 @@ protected:
     ArchiveModel model_;
     RecordingTemps temps_{model_};
     FakeHost host_{window_, model_, temps_};
-    ArchiveSession session_{model_, temps_, host_};
+    ArchiveSession session_{model_, temps_, host_, window_};
     CompletionLog log_;
 };
 

@@ -10,10 +10,11 @@
 
 namespace {
 
-// The table is one per process: each test works on numbers of its own.
+// One table for the test program: each test works on numbers of its own.
 CommandManager& Commands()
 {
-    return *CommandManager::Instance();
+    static CommandManager table;
+    return table;
 }
 
 TEST(CommandManager, EveryNumberOfTheTableHasACallablePlainCommandAndNothingBeyond)
@@ -47,7 +48,7 @@ TEST(CommandManager, TheFirstRegistrationOfAParameterisedCommandWins)
         ECommand::OpenPaths, [&ran](const std::vector<std::wstring>& paths) { ran.push_back(L"first " + paths[0]); });
     Commands().SetParamCommand<void, const std::vector<std::wstring>&>(
         ECommand::OpenPaths, [&ran](const std::vector<std::wstring>& paths) { ran.push_back(L"second " + paths[0]); });
-    RunParamCommand(ECommand::OpenPaths, std::vector<std::wstring>{L"a.7z"});
+    RunParamCommand(Commands(), ECommand::OpenPaths, std::vector<std::wstring>{L"a.7z"});
     EXPECT_EQ((std::vector<std::wstring>{L"first a.7z"}), ran);
 }
 
@@ -73,14 +74,14 @@ TEST(CommandManager, AHandlerWithAResultHasItDroppedAndARecordTakenByValueIsCopi
                                                                   opened.push_back(param.GetArchivePath());
                                                                   return true;
                                                               });
-    RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(L"b.zip", CommandCompletion(), false));
+    RunParamCommand(Commands(), ECommand::OpenArchive, OpenArchiveParam(L"b.zip", CommandCompletion(), false));
     EXPECT_EQ((std::vector<std::wstring>{L"b.zip"}), opened);
 
     std::set<boost::shared_ptr<ArchiveItem>> result;
     std::set<boost::shared_ptr<ArchiveItem>>* seen = nullptr;
     Commands().SetParamCommand<void, ItemsGetterParam>(ECommand::GetItems,
                                                        [&seen](ItemsGetterParam param) { seen = param.GetResult(); });
-    RunParamCommand(ECommand::GetItems, ItemsGetterParam(&result, L"c.7z", L""));
+    RunParamCommand(Commands(), ECommand::GetItems, ItemsGetterParam(&result, L"c.7z", L""));
     EXPECT_EQ(&result, seen);
 }
 
@@ -91,7 +92,7 @@ TEST(CommandManager, AnUnregisteredNumberGetsAHandlerThatDoesNothingAndKeepsIt)
     command(boost::any());
     int ran = 0;
     Commands().SetParamCommand<void, int>(ECommand::ShowArchiveProperties, [&ran](int) { ++ran; });
-    RunParamCommand(ECommand::ShowArchiveProperties, 1);
+    RunParamCommand(Commands(), ECommand::ShowArchiveProperties, 1);
     EXPECT_EQ(0, ran);
 
     boost::function<void(const boost::any&)> beyond = Commands().GetParamCommand(100);

@@ -188,7 +188,7 @@ TEST_F(CommandTableTest, BindingGivesEachItemTheCommandRegisteredForItsNumber)
         CommandManager::Instance()->SetCommand(id, [&ran, id] { ran.push_back(id); });
     std::vector<unsigned> bound;
     std::map<unsigned, boost::function<void()>> commands;
-    BindCommandRows(MainMenuRows(), state, View(),
+    BindCommandRows(MainMenuRows(), *CommandManager::Instance(), state, View(),
                     [&](unsigned item, boost::function<void()> command, StateTest check, StateTest enable) {
                         bound.push_back(item);
                         commands[item] = command;

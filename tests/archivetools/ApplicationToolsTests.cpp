@@ -43,9 +43,9 @@ protected:
         delete application_;
         application_ = nullptr;
     }
-    ~ApplicationToolsTest() override { CommandManager::Instance()->GetCommand(ECommand::CloseArchive)(); }
+    ~ApplicationToolsTest() override { application_->Commands().GetCommand(ECommand::CloseArchive)(); }
 
-    static void Run(unsigned id) { CommandManager::Instance()->GetCommand(id)(); }
+    static void Run(unsigned id) { application_->Commands().GetCommand(id)(); }
     // The items 7zz lists in the archive.
     static std::string Listing(const std::wstring& archive, const std::string& password = "none")
     {
@@ -54,7 +54,7 @@ protected:
     static bool OpenNow(const std::wstring& archive)
     {
         bool opened = false;
-        RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+        RunParamCommand(application_->Commands(), ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
         return opened;
     }
     static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -85,7 +85,7 @@ TEST_F(ApplicationToolsTest, DroppedFilesGoIntoANewArchiveNamedAfterTheirFolderT
             w.Click(dialog, IDC_DROP_ADD);
             w.WaitUntilGone(dialog);
         });
-        RunParamCommand(ECommand::DropFiles, DropArchiveParam(std::wstring(), paths, true, false, CommandCompletion()));
+        RunParamCommand(application_->Commands(), ECommand::DropFiles, DropArchiveParam(std::wstring(), paths, true, false, CommandCompletion()));
         EXPECT_EQ("", watcher.Finish());
     }
     EXPECT_EQ(proposed, shownTarget);
@@ -106,7 +106,7 @@ TEST_F(ApplicationToolsTest, DroppedFilesGoIntoANewArchiveNamedAfterTheirFolderT
             w.Click(dialog, IDC_DROP_ADD);
             w.WaitUntilGone(dialog);
         });
-        RunParamCommand(ECommand::DropFiles, DropArchiveParam(std::wstring(), {more}, true, false, CommandCompletion()));
+        RunParamCommand(application_->Commands(), ECommand::DropFiles, DropArchiveParam(std::wstring(), {more}, true, false, CommandCompletion()));
         EXPECT_EQ("", watcher.Finish());
     }
     EXPECT_EQ(proposed, shownTarget);

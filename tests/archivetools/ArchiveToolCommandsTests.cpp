@@ -37,7 +37,14 @@ uint64_t SizeOf(const std::wstring& path)
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// The commands of the fixture's test, for the numbered command 60 of the process's table,
+// The command table of the test program.
+CommandManager& Commands()
+{
+    static CommandManager table;
+    return table;
+}
+
+// The commands of the fixture's test, for the numbered command 60 of the program's table,
 // which keeps its first registration.
 ArchiveToolCommands* g_currentTools = nullptr;
 
@@ -46,7 +53,7 @@ void RegisterWriteBackCommand()
     static bool registered = false;
     if (registered) return;
     registered = true;
-    CommandManager::Instance()->SetParamCommand<void, const UpdateArchiveParam&>(
+    Commands().SetParamCommand<void, const UpdateArchiveParam&>(
         ECommand::UpdateFromTemps, [](const UpdateArchiveParam& param) {
             if (g_currentTools) g_currentTools->UpdateFromTemps(param);
         });
@@ -102,7 +109,7 @@ protected:
     ArchiveModel model_;
     FolderTemps temps_{dir_ / L"temps"};
     ToolsHost host_{window_, model_};
-    ArchiveSession session_{model_, temps_, host_};
+    ArchiveSession session_{model_, temps_, host_, window_};
     ArchiveWriteBack writeBack_{model_, temps_};
     ArchiveToolCommands tools_{model_, temps_, host_, [this](const UpdateArchiveParam& param) {
                                    writeBack_.Start(param.GetFiles(), param.GetPassword(), param.GetOnFinish());
@@ -463,7 +470,7 @@ TEST_F(ArchiveToolsTest, AChangedViewedFileGoesBackThroughTheCommand)
     // The application's handler: command 60 with a completion, waited for.
     TempsHandler handler([](const FilePairList& files, const std::wstring& password) {
         return WaitForCompletion([&](const boost::function<void(bool)>& completion) {
-            RunParamCommand(ECommand::UpdateFromTemps, UpdateArchiveParam(files, password, completion));
+            RunParamCommand(Commands(), ECommand::UpdateFromTemps, UpdateArchiveParam(files, password, completion));
         });
     });
     boxes_.Answer(IDYES);

@@ -58,7 +58,7 @@ protected:
     ArchiveModel model_;
     FolderTemps temps_{dir_.Path()};
     ToolsHost host_{window_, model_};
-    ArchiveSession session_{model_, temps_, host_};
+    ArchiveSession session_{model_, temps_, host_, window_};
     ArchiveToolCommands tools_{model_, temps_, host_, WriteBackStarter()};
 };
 

@@ -29,6 +29,13 @@ namespace {
 using testsupport::TempDir;
 using testsupport::Utf8;
 
+// The command table the processors of these tests are handed.
+CommandManager& Commands()
+{
+    static CommandManager table;
+    return table;
+}
+
 DWORD g_guiThread = 0;
 
 std::wstring ThreadMark() { return ::GetCurrentThreadId() == g_guiThread ? L"gui" : L"worker"; }
@@ -106,7 +113,7 @@ std::wstring FileNames(const FilePairList& files)
 
 void RegisterRecordingCommands()
 {
-    CommandManager& commands = *CommandManager::Instance();
+    CommandManager& commands = Commands();
     const std::pair<unsigned, const wchar_t*> plain[] = {
         {ECommand::Exit, L"exit"}, {ECommand::ShowMainWindow, L"show"}, {ECommand::ShowConfiguration, L"settings"},
         {ECommand::SetPassword, L"password"}};
@@ -226,6 +233,7 @@ bool PumpUntil(const std::function<bool()>& done)
 // Tells when the engine has made its last report.
 class ObservedProcessor : public CommandLineProcessor {
 public:
+    ObservedProcessor() : CommandLineProcessor(Commands()) {}
     void OnParseEnd() override
     {
         CommandLineProcessor::OnParseEnd();

@@ -37,6 +37,13 @@ using namespace mainwindowtest;
 
 namespace {
 
+// The program's command table for the frames of these tests.
+CommandManager& Commands()
+{
+    static CommandManager table;
+    return table;
+}
+
 Settings::View& View()
 {
     return GetSettingManager()->GetView();
@@ -136,7 +143,7 @@ class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame_.reset(new CMainFrame(builder_));
+        frame_.reset(new CMainFrame(builder_, Commands()));
         RECT rect{60, 60, 760, 560};
         ASSERT_TRUE(frame_->CreateEx(nullptr, &rect));
         frame_->ShowWindow(SW_SHOWNORMAL);
@@ -193,7 +200,7 @@ TEST_F(MainFrameTest, TheSettingsHideTheToolBarBandAndTheStatusBarAtCreation)
     View().toolbarView.Set(Settings::View::Hidden);
     View().isStatusBarShown.Set(false);
     TestBuilder builder;
-    CMainFrame frame(builder);
+    CMainFrame frame(builder, Commands());
     RECT rect{60, 60, 760, 560};
     ASSERT_TRUE(frame.CreateEx(nullptr, &rect));
     frame.ShowWindow(SW_SHOWNORMAL);
@@ -353,7 +360,7 @@ TEST_F(MainFrameTest, TheRebarsContextMenuIsTheViewMenuWithItsCheckMarks)
 TEST_F(MainFrameTest, ARegionalSettingsChangeRefreshesTheView)
 {
     int refreshes = 0;
-    CommandManager::Instance()->SetCommand(ECommand::RefreshView, [&] { ++refreshes; });
+    Commands().SetCommand(ECommand::RefreshView, [&] { ++refreshes; });
     struct Case {
         WPARAM wParam;
         const wchar_t* section;
@@ -365,7 +372,7 @@ TEST_F(MainFrameTest, ARegionalSettingsChangeRefreshesTheView)
         EXPECT_EQ(0, frame_->SendMessage(WM_SETTINGCHANGE, c.wParam, reinterpret_cast<LPARAM>(c.section)));
         EXPECT_EQ(c.expected, refreshes) << (c.section ? std::string(c.section, c.section + wcslen(c.section)) : "null");
     }
-    CommandManager::Instance()->SetCommand(ECommand::RefreshView, [] {});
+    Commands().SetCommand(ECommand::RefreshView, [] {});
 }
 
 TEST_F(MainFrameTest, EachFocusGainPostsOneCheckOfTemporaryFiles)
@@ -496,7 +503,7 @@ std::function<void(const DropArchiveParam&)> g_dropFiles;
 
 void RouteDropFilesCommand()
 {
-    CommandManager::Instance()->SetParamCommand(
+    Commands().SetParamCommand(
         ECommand::DropFiles, boost::function<void(const DropArchiveParam&)>([](const DropArchiveParam& param) {
             if (g_dropFiles) g_dropFiles(param);
         }));

@@ -83,7 +83,7 @@ void RecordViewCommands()
     static bool done = false;
     if (done) return;
     done = true;
-    CommandManager* table = CommandManager::Instance();
+    CommandManager* table = &viewtest::Commands();
     table->SetParamCommand<void, const bool&>(ECommand::ViewFile, [](const bool& view) {
         Ran().log.push_back(view ? L"view file" : L"open with");
     });
@@ -146,7 +146,7 @@ protected:
         settings.styleView.Set(Settings::View::TreeAndList);
         RECT frame{0, 0, 800, 600};
         ASSERT_TRUE(host.Create(nullptr, &frame, L"view test"));
-        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model);
+        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands());
         host.client = view->GetSplitterWindow();
         RECT client{};
         host.GetClientRect(&client);

@@ -59,7 +59,7 @@ void RecordCommands()
     static bool done = false;
     if (done) return;
     done = true;
-    CommandManager* table = CommandManager::Instance();
+    CommandManager* table = &viewtest::Commands();
     table->SetParamCommand<void, const OpenArchiveParam&>(ECommand::OpenArchive, [](const OpenArchiveParam& record) {
         Ran().log.push_back(L"open " + record.GetArchivePath() + (record.GetAsync() ? L" async" : L""));
     });
@@ -109,7 +109,7 @@ protected:
         GetSettingManager()->GetView().ResetToDefaults();
         RECT frame{0, 0, 640, 480};
         ASSERT_TRUE(host_.Create(nullptr, &frame, L"transfer test"));
-        view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_);
+        view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_, viewtest::Commands());
         view_->SetTransferRequests(&transferCommands_);
         host_.client = view_->GetSplitterWindow();
         view_->InitView(false);
@@ -166,7 +166,7 @@ protected:
     IMessageBoxPresenter* previousBoxes_ = nullptr;
     viewtest::ReflectingHost host_;
     ArchiveModel model_;
-    TransferCommands transferCommands_;
+    TransferCommands transferCommands_{viewtest::Commands()};
     boost::shared_ptr<ArchiveView> view_;
 };
 

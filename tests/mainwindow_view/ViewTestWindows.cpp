@@ -1,6 +1,14 @@
 #include "ViewTestWindows.h"
 
+#include "CommandManager.h"
+
 namespace viewtest {
+
+CommandManager& Commands()
+{
+    static CommandManager table;
+    return table;
+}
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {

@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+class CommandManager;
+
 namespace viewtest {
+
+// The command table of the test program, handed to the views it makes: the tests register on it
+// what the views run. The first registration of a parameterised command stays for the program.
+CommandManager& Commands();
 
 class ReflectingHost
     : public fw::CWindowImpl<ReflectingHost, fw::CWindow, fw::WinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN>> {

@@ -1,6 +1,5 @@
 // The application object in this process, over the real resource library: its window, the
-// lock of the main window, and the commands it registers. One application per process: its
-// handlers stay in the process-wide command table.
+// lock of the main window, and the commands it registers. One application per process.
 #include "Application.h"
 #include "CommandManager.h"
 #include "CommandParams.h"
@@ -53,7 +52,7 @@ protected:
     }
 
     static HWND Frame() { return application_->GetMainWindow(); }
-    static void Run(unsigned id) { CommandManager::Instance()->GetCommand(id)(); }
+    static void Run(unsigned id) { application_->Commands().GetCommand(id)(); }
     static Settings::View& View() { return GetSettingManager()->GetView(); }
 
     ScriptedBoxes boxes_;
@@ -65,7 +64,7 @@ Application* ApplicationObjectTest::application_ = nullptr;
 TEST_F(ApplicationObjectTest, IsTheProviderOfTheShownMainWindowWithoutAnArchive)
 {
     ASSERT_TRUE(Frame());
-    EXPECT_EQ(Frame(), GetMainWindowProvider()->GetMainWindow());
+    EXPECT_EQ(Frame(), application_->MainWindow().GetMainWindow());
     EXPECT_TRUE(::IsWindowVisible(Frame()));
     EXPECT_FALSE(application_->IsArchiveOpen());
     EXPECT_FALSE(application_->CanRunOperation(4));
@@ -107,7 +106,7 @@ TEST_F(ApplicationObjectTest, TheListAndTheTreeShowTheSystemsIconListsOnceTheApp
 
 TEST_F(ApplicationObjectTest, LocksNestAndALockFromAnotherThreadReturnsWithTheWindowDisabled)
 {
-    IMainWindowProvider* provider = GetMainWindowProvider();
+    IMainWindowProvider* provider = &application_->MainWindow();
     provider->LockMainWindow(false);
     EXPECT_FALSE(::IsWindowEnabled(Frame()));
     provider->LockMainWindow(true);
@@ -145,7 +144,7 @@ TEST_F(ApplicationObjectTest, ACommandThatCannotWorkSaysSoOnceAndEndsItsCompleti
     // A missing target.
     std::vector<bool> completions;
     const CommandCompletion record = [&](bool ok) { completions.push_back(ok); };
-    RunParamCommand(ECommand::DropFiles, DropArchiveParam(L"C:\\gone\\a.zip", {L"C:\\b.txt"}, false, false, record));
+    RunParamCommand(application_->Commands(), ECommand::DropFiles, DropArchiveParam(L"C:\\gone\\a.zip", {L"C:\\b.txt"}, false, false, record));
     EXPECT_EQ((std::vector<bool>{false}), completions);
     EXPECT_EQ(1u, boxes_.shown.size());
 }
@@ -204,7 +203,7 @@ TEST_F(ApplicationObjectTest, AppliedViewSettingsSortTheListByTheSavedColumnAfte
         testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
     ASSERT_EQ(0, made.exitCode) << made.output;
     bool opened = false;
-    RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+    RunParamCommand(application_->Commands(), ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
     ASSERT_TRUE(opened);
     HWND list = FindDescendant(Frame(), &IsListView);
     ASSERT_TRUE(PumpUntil([&] { return ListedNames(list).size() == 3; }));

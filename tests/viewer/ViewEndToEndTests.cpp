@@ -56,7 +56,7 @@ void RegisterCommands()
     static bool done = false;
     if (done) return;
     done = true;
-    CommandManager* table = CommandManager::Instance();
+    CommandManager* table = &viewtest::Commands();
     table->SetParamCommand<void, const bool&>(ECommand::ViewFile, [](const bool& view) {
         if (g_view) g_view->OpenSelectedItems(view);
     });
@@ -139,7 +139,7 @@ protected:
 
         RECT frame{0, 0, 800, 600};
         ASSERT_TRUE(host.Create(nullptr, &frame, L"view test"));
-        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model);
+        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands());
         host.client = view->GetSplitterWindow();
         RECT client{};
         host.GetClientRect(&client);
@@ -277,7 +277,7 @@ TEST_F(ViewFromArchive, AFileChangedByTheChosenProgramIsWrittenBackIntoTheArchiv
         w.Click(dialog, IDOK);
     });
     Select({L"notes.txt"});
-    CommandManager::Instance()->GetCommand(ECommand::ViewFile)();
+    viewtest::Commands().GetCommand(ECommand::ViewFile)();
     EXPECT_EQ("", watcher.Finish());
 
     // The program was handed the extracted file; the user edits it once the extraction is done.
@@ -324,7 +324,7 @@ TEST_F(ViewFromArchive, AProgramAnywhereInTheSelectionIsWarnedAboutBeforeAnythin
         w.Click(dialog, IDNO);
     });
     Select({L"a.txt", L"b.exe"});
-    CommandManager::Instance()->GetParamCommand(ECommand::ViewFile)(boost::any(true));
+    viewtest::Commands().GetParamCommand(ECommand::ViewFile)(boost::any(true));
     EXPECT_EQ("", watcher.Finish());
     EXPECT_NE(std::wstring::npos, message.find(L"b.exe"));
     EXPECT_TRUE(g_extractions.empty()) << "refused: nothing is extracted or opened";

@@ -29,8 +29,9 @@ std::wstring OpenArchivePath(ArchiveModel* model)
 // Command 8 with the logic's items and settings, into the open archive.
 void AddToOpenArchive(AddDlgLogic& logic)
 {
-    RunParamCommand(ECommand::AddToArchive, AddToArchiveParam(SourceList(), CommandCompletion(), logic.GetFiles(),
-                                                              logic.GetCompressorProperties(), true, false));
+    RunParamCommand(*CommandManager::Instance(), ECommand::AddToArchive,
+                    AddToArchiveParam(SourceList(), CommandCompletion(), logic.GetFiles(),
+                                      logic.GetCompressorProperties(), true, false));
 }
 
 } // namespace
@@ -114,19 +115,20 @@ void AddDroppedDlg::OnAdd()
         break;
     case DroppedAddAction::CreateArchive:
         addStarted_ = true;
-        RunParamCommand(ECommand::NewArchive, NewArchiveParam(target, SourceList(), CommandCompletion(),
-                                                              logic_->GetFiles(), properties));
+        RunParamCommand(*CommandManager::Instance(), ECommand::NewArchive,
+                        NewArchiveParam(target, SourceList(), CommandCompletion(), logic_->GetFiles(), properties));
         break;
     case DroppedAddAction::OpenAndAdd: {
         // The open runs on the archive's worker; the add follows in its completion, which keeps
         // the logic with the items alive until then.
         boost::shared_ptr<AddDlgLogic> logic = logic_;
         addStarted_ = true;
-        RunParamCommand(ECommand::OpenArchive, OpenArchiveParam(target,
-                                                                [logic](bool opened) {
-                                                                    if (opened) AddToOpenArchive(*logic);
-                                                                },
-                                                                true));
+        RunParamCommand(*CommandManager::Instance(), ECommand::OpenArchive,
+                        OpenArchiveParam(target,
+                                         [logic](bool opened) {
+                                             if (opened) AddToOpenArchive(*logic);
+                                         },
+                                         true));
         break;
     }
     case DroppedAddAction::RefuseExistingVolumes:

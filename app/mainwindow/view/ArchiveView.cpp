@@ -8,6 +8,8 @@
 #include "CommandMenu.h"
 #include "CommCtrlVersion.h"
 #include "CommandParams.h"
+#include "ECommand.h"
+#include "ICommandDispatcher.h"
 #include "DialogOpenGuard.h"
 #include "DragDropSource.h"
 #include "DragDropTarget.h"
@@ -25,7 +27,6 @@
 #include "TempsManager.h"
 #include "TreeViewFiller.h"
 #include "ViewDlg.h"
-#include "CommandManager.h"
 #include "resource.h"
 
 #include <boost/format.hpp>
@@ -50,11 +51,12 @@ Settings::View& ViewSettings() { return GetSettingManager()->GetView(); }
 
 // Construction and set-up -----------------------------------------------------------------------
 
-ArchiveView::ArchiveView(HWND frame, ArchiveModel* model)
-    : model_(model), frame_(frame), itemList_(new ArchiveItemList)
+ArchiveView::ArchiveView(HWND frame, ArchiveModel* model, ICommandDispatcher& commands)
+    : model_(model), commands_(commands), frame_(frame), itemList_(new ArchiveItemList)
 {
     splitter_.reset(new Splitter(frame, nullptr));
-    paneContainer_.reset(new PaneContainer(splitter_->GetHwnd(), LoadResourceString(IDS_FOLDER_PANE_CAPTION)));
+    paneContainer_.reset(
+        new PaneContainer(splitter_->GetHwnd(), LoadResourceString(IDS_FOLDER_PANE_CAPTION), commands_));
     list_.reset(new ListViewControl(this, splitter_->GetHwnd(), nullptr));
     tree_.reset(new TreeViewControl(this, paneContainer_->GetHwnd(), nullptr));
 
@@ -387,7 +389,7 @@ void ArchiveView::ActivateItem(const ArchiveItem* item)
     if (!entry) return;
     unsigned id = itemList_->GetFolderId(entry);
     if (id != 0) tree_->SelectItem(id);
-    else CommandManager::Instance()->GetParamCommand(ECommand::ViewFile)(boost::any(true));
+    else RunParamCommand(commands_, ECommand::ViewFile, true);
 }
 
 void ArchiveView::ActivateFocusedItem()
@@ -536,7 +538,7 @@ ViewItems ArchiveView::GetAllFiles()
 void ArchiveView::ExtractForView(const std::wstring& folder, const ViewItems& items,
                                  const boost::function<void(bool)>& done)
 {
-    RunParamCommand(ECommand::ExtractFromArchive, StdExtarctArchiveParam(folder, items, done));
+    RunParamCommand(commands_, ECommand::ExtractFromArchive, StdExtarctArchiveParam(folder, items, done));
 }
 
 bool ArchiveView::AskNewFolderName(const std::wstring& folderPath, std::wstring& name)

@@ -36,6 +36,7 @@ class ComboWithCommand;
 class CommandMenu;
 class DragDropSource;
 class DragDropTarget;
+class ICommandDispatcher;
 class ITransferRequests;
 class PaneContainer;
 class Splitter;
@@ -55,8 +56,9 @@ public:
     typedef std::vector<boost::shared_ptr<ArchiveItem>> Items;
 
     // Creates the controls as children of the frame window, whose drops it takes from then on;
-    // the model is not owned.
-    ArchiveView(HWND frame, ArchiveModel* model);
+    // the model is not owned. The view's menus and its opening of items run the numbered
+    // commands of the dispatcher, which outlives the view.
+    ArchiveView(HWND frame, ArchiveModel* model, ICommandDispatcher& commands);
     ~ArchiveView() override;
     ArchiveView(const ArchiveView&) = delete;
     ArchiveView& operator=(const ArchiveView&) = delete;
@@ -229,6 +231,7 @@ private:
     boost::shared_ptr<Archive> OpenArchive() const;
 
     ArchiveModel* model_;
+    ICommandDispatcher& commands_;
     HWND frame_;
     std::unique_ptr<ArchiveItemList> itemList_;
     std::unique_ptr<Splitter> splitter_;

@@ -13,8 +13,9 @@
 #include "ResourceStrings.h"
 #include "SettingManager.h"
 #include "Splitter.h"
-#include "CommandManager.h"
 #include "CommandParams.h"
+#include "ECommand.h"
+#include "ICommandDispatcher.h"
 #include "SaveSortDlg.h"
 #include "SelectFilesDlg.h"
 #include "resource.h"
@@ -62,9 +63,10 @@ DWORD ListViewViewOf(int mode)
 }
 
 // Runs the numbered command that the table holds when the item is chosen.
-boost::function<void()> Command(unsigned number)
+boost::function<void()> Command(ICommandDispatcher& commands, unsigned number)
 {
-    return [number]() { CommandManager::Instance()->GetCommand(number)(); };
+    ICommandDispatcher* table = &commands;
+    return [table, number]() { table->GetCommand(number)(); };
 }
 
 bool Never() { return false; }
@@ -106,7 +108,7 @@ void ArchiveView::SetupMenus()
                  {ID_VIEW_TILES, ECommand::ListModeTiles, Settings::View::Tiles}};
     for (const auto& mode : modes) {
         int value = mode.mode;
-        listModeMenu_->AddItem(mode.item, Command(mode.command),
+        listModeMenu_->AddItem(mode.item, Command(commands_, mode.command),
                                [value]() { return ViewSettings().listViewMode.Get() == value; },
                                boost::function<bool()>());
     }
@@ -154,29 +156,29 @@ void ArchiveView::MakeContextMenus()
 
     folderMenu_.reset(new CommandMenu(list_->GetHwnd(), IDR_MENU_FOLDER_ENTRY));
     folderMenu_->AddItem(ID_ITEM_OPEN_FOLDER, [self]() { self->ActivateFocusedItem(); }, none, none);
-    folderMenu_->AddItem(ID_ACTION_DELETE, Command(ECommand::DeleteFromArchive), none, none);
-    folderMenu_->AddItem(ID_ACTION_EXTRACT, Command(ECommand::ExtractFromArchive), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(ECommand::SelectAll), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(ECommand::DeselectAll), none, none);
-    folderMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(ECommand::InvertSelection), none, none);
-    folderMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(ECommand::SelectByMask), none, none);
+    folderMenu_->AddItem(ID_ACTION_DELETE, Command(commands_, ECommand::DeleteFromArchive), none, none);
+    folderMenu_->AddItem(ID_ACTION_EXTRACT, Command(commands_, ECommand::ExtractFromArchive), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(commands_, ECommand::SelectAll), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(commands_, ECommand::DeselectAll), none, none);
+    folderMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(commands_, ECommand::InvertSelection), none, none);
+    folderMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(commands_, ECommand::SelectByMask), none, none);
     folderMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
     folderMenu_->AddItem(ID_ITEM_GO_UP, [self]() { self->GoUp(); }, none, none);
     folderMenu_->AddItem(ID_ITEM_FOLDER_PROPERTIES, [self]() { self->ShowItemProperties(); }, none, none);
-    folderMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, none);
-    folderMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
+    folderMenu_->AddItem(ID_EDIT_COPY, Command(commands_, ECommand::CopyToClipboard), none, none);
+    folderMenu_->AddItem(ID_EDIT_PASTE, Command(commands_, ECommand::ViewCommand18), none, canPaste);
 
     fileMenu_.reset(new CommandMenu(list_->GetHwnd(), IDR_MENU_FILE_ENTRIES));
-    fileMenu_->AddItem(ID_ACTION_DELETE, Command(ECommand::DeleteFromArchive), none, isOpen);
-    fileMenu_->AddItem(ID_ACTION_EXTRACT, Command(ECommand::ExtractFromArchive), none, hasItems);
+    fileMenu_->AddItem(ID_ACTION_DELETE, Command(commands_, ECommand::DeleteFromArchive), none, isOpen);
+    fileMenu_->AddItem(ID_ACTION_EXTRACT, Command(commands_, ECommand::ExtractFromArchive), none, hasItems);
     fileMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
-    fileMenu_->AddItem(ID_ACTION_VIEW, Command(ECommand::ViewFile), none, anySelected);
-    fileMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, anySelected);
-    fileMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
-    fileMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(ECommand::SelectAll), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(ECommand::DeselectAll), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(ECommand::InvertSelection), none, hasEntries);
-    fileMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(ECommand::SelectByMask), none, hasEntries);
+    fileMenu_->AddItem(ID_ACTION_VIEW, Command(commands_, ECommand::ViewFile), none, anySelected);
+    fileMenu_->AddItem(ID_EDIT_COPY, Command(commands_, ECommand::CopyToClipboard), none, anySelected);
+    fileMenu_->AddItem(ID_EDIT_PASTE, Command(commands_, ECommand::ViewCommand18), none, canPaste);
+    fileMenu_->AddItem(ID_EDIT_SELECT_ALL, Command(commands_, ECommand::SelectAll), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_SELECT_NONE, Command(commands_, ECommand::DeselectAll), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_INVERT_SELECTION, Command(commands_, ECommand::InvertSelection), none, hasEntries);
+    fileMenu_->AddItem(ID_EDIT_SELECT_BY_MASK, Command(commands_, ECommand::SelectByMask), none, hasEntries);
     fileMenu_->AddItem(ID_ITEM_FILE_PROPERTIES, [self]() { self->ShowItemProperties(); }, none, oneSelected);
 
     treeMenu_.reset(new CommandMenu(tree_->GetHwnd(), IDR_MENU_TREE));
@@ -187,8 +189,8 @@ void ArchiveView::MakeContextMenus()
     treeMenu_->AddItem(ID_ITEM_GO_UP, [self]() { self->GoUp(); }, none,
                        [self]() { return self->CanGoUpFromTreeMenu(); });
     treeMenu_->AddItem(ID_ADDRESS_NEW_FOLDER, [self]() { self->OnNewFolder(); }, none, canCreateFolder);
-    treeMenu_->AddItem(ID_EDIT_COPY, Command(ECommand::CopyToClipboard), none, anySelected);
-    treeMenu_->AddItem(ID_EDIT_PASTE, Command(ECommand::ViewCommand18), none, canPaste);
+    treeMenu_->AddItem(ID_EDIT_COPY, Command(commands_, ECommand::CopyToClipboard), none, anySelected);
+    treeMenu_->AddItem(ID_EDIT_PASTE, Command(commands_, ECommand::ViewCommand18), none, canPaste);
 }
 
 void ArchiveView::ShowContextMenu(const boost::shared_ptr<CommandMenu>& menu, int x, int y)
@@ -260,14 +262,15 @@ void ArchiveView::DeleteTreeMenuItems()
     // beside the items would otherwise name the whole archive).
     Items items = TreeMenuItems();
     if (!IsArchiveOpen() || items.empty()) return;
-    RunParamCommand(ECommand::DeleteFromArchive, DeleteFromArchiveParam(items, true, CommandCompletion()));
+    RunParamCommand(commands_, ECommand::DeleteFromArchive, DeleteFromArchiveParam(items, true, CommandCompletion()));
 }
 
 void ArchiveView::ExtractTreeMenuItems()
 {
     Items items = TreeMenuItems();
     if (items.empty()) return;
-    RunParamCommand(ECommand::ExtractFromArchive, StdExtarctArchiveParam(std::wstring(), items, CommandCompletion()));
+    RunParamCommand(commands_, ECommand::ExtractFromArchive,
+                    StdExtarctArchiveParam(std::wstring(), items, CommandCompletion()));
 }
 
 // Selection ---------------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 #include "Reflection.h"
 #include "Module.h"
 #include "ResourceStrings.h"
-#include "CommandManager.h"
+#include "ECommand.h"
+#include "ICommandDispatcher.h"
 #include "WindowImpl.h"
 #include "resource.h"
 
@@ -170,7 +171,8 @@ private:
     HIMAGELIST images_ = nullptr;
 };
 
-PaneContainer::PaneContainer(HWND parent, const std::wstring& caption) : impl_(new PaneContainerImpl(*this, caption))
+PaneContainer::PaneContainer(HWND parent, const std::wstring& caption, ICommandDispatcher& commands)
+    : commands_(commands), impl_(new PaneContainerImpl(*this, caption))
 {
     impl_->Create(parent, nullptr, nullptr, kPaneStyle);
 }
@@ -183,4 +185,4 @@ void PaneContainer::SetClient(HWND client) { impl_->SetClient(client); }
 
 HWND PaneContainer::GetCloseButton() const { return impl_->CloseButton(); }
 
-void PaneContainer::OnClose() { CommandManager::Instance()->GetCommand(ECommand::ViewStyle0Alt)(); }
+void PaneContainer::OnClose() { commands_.GetCommand(ECommand::ViewStyle0Alt)(); }

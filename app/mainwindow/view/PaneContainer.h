@@ -12,11 +12,13 @@ public:
     virtual ~IPaneContainerHandler() {}
 };
 
+class ICommandDispatcher;
 class PaneContainerImpl;
 
 class PaneContainer : public IPaneContainerHandler {
 public:
-    PaneContainer(HWND parent, const std::wstring& caption);
+    // The close button runs the dispatcher's command; the dispatcher outlives the pane.
+    PaneContainer(HWND parent, const std::wstring& caption, ICommandDispatcher& commands);
     ~PaneContainer() override;
     PaneContainer(const PaneContainer&) = delete;
     PaneContainer& operator=(const PaneContainer&) = delete;
@@ -31,5 +33,6 @@ public:
     void OnClose() override;
 
 private:
+    ICommandDispatcher& commands_;
     PaneContainerImpl* impl_;
 };

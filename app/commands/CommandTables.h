@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class ICommandDispatcher;
+
 namespace Settings {
 class View;
 }
@@ -80,5 +82,5 @@ StateTest MakeCheckTest(const CommandRow& row, Settings::View& view);
 using AddMenuItem = boost::function<void(unsigned, boost::function<void()>, StateTest, StateTest)>;
 // Binds every row: the command is the plain command the command table holds for the row's
 // number now, so the table must be filled first.
-void BindCommandRows(const std::vector<CommandRow>& rows, ICommandState& state, Settings::View& view,
-                     const AddMenuItem& add);
+void BindCommandRows(const std::vector<CommandRow>& rows, ICommandDispatcher& commands, ICommandState& state,
+                     Settings::View& view, const AddMenuItem& add);

@@ -1,6 +1,6 @@
-// The numbered commands of the program. Menus, tool bars, accelerators, the views, the
-// dialogs and the command line run every user-visible action by its number through the
-// CommandManager; the numbers are fixed.
+// The numbered commands of the program. Menus, tool bars, accelerators, the views and the
+// command line run every user-visible action by its number through the command table
+// (ICommandDispatcher.h); the numbers are fixed.
 #pragma once
 
 namespace ECommand {

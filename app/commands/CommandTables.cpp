@@ -1,7 +1,8 @@
 #include "CommandTables.h"
 
 #include "ArchiveOperation.h"
-#include "CommandManager.h"
+#include "ECommand.h"
+#include "ICommandDispatcher.h"
 #include "Settings.h"
 #include "resource.h"
 
@@ -121,10 +122,9 @@ StateTest MakeCheckTest(const CommandRow& row, Settings::View& view)
     return StateTest();
 }
 
-void BindCommandRows(const std::vector<CommandRow>& rows, ICommandState& state, Settings::View& view,
-                     const AddMenuItem& add)
+void BindCommandRows(const std::vector<CommandRow>& rows, ICommandDispatcher& commands, ICommandState& state,
+                     Settings::View& view, const AddMenuItem& add)
 {
-    CommandManager* commands = CommandManager::Instance();
     for (const CommandRow& row : rows)
-        add(row.itemId, commands->GetCommand(row.command), MakeCheckTest(row, view), MakeEnableTest(row, state));
+        add(row.itemId, commands.GetCommand(row.command), MakeCheckTest(row, view), MakeEnableTest(row, state));
 }

@@ -1,4 +1,4 @@
-// The argument records of the parameterised commands (CommandManager.h). The issuer builds a
+// The argument records of the parameterised commands (ICommandDispatcher.h). The issuer builds a
 // record, wraps a copy in boost::any and runs the command; the handler reads it through the
 // getters. Every record is a small value: copying copies every member. A completion may be
 // empty; when it is not, the operation the handler starts calls it once with the outcome, and
