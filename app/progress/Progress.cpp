@@ -4,9 +4,13 @@
 
 namespace {
 
-// How often reports answered at once are handed to the logic while they keep coming: often
-// enough for a moving bar, seldom enough to leave the GUI thread to the user.
-const unsigned kRefreshIntervalMs = 50;
+// How often reports answered at once are handed to the logic while they keep coming: as often
+// as the progress dialog draws a moving bar and path, and seldom enough to leave the GUI thread
+// to the user.
+const unsigned kRefreshIntervalMs = 100;
+// Ticks without a report before the timer stops: asking the GUI thread for a new refresh costs
+// the engine's thread a message, while an idle tick costs it nothing.
+const unsigned kIdleTicksBeforeStop = 10;
 
 using Report = PendingReports::Report;
 
@@ -79,6 +83,7 @@ bool LogicWrapper::TellPending(bool untilFinish)
     // result) runs the thread's loop, which may tell the next ones; each is told once, in order.
     Report report;
     bool have = pending_->Take(report);
+    const bool told = have;
     while (have) {
         if (report.kind != Report::Finish) {
             AnsweredBatch(answered_).Run([&] {
@@ -94,10 +99,10 @@ bool LogicWrapper::TellPending(bool untilFinish)
         } catch (...) {
             // As from the queue: nobody waits for the answer of Finish.
         }
-        if (untilFinish) return true;
+        if (untilFinish) break;
         have = pending_->Take(report);
     }
-    return false;
+    return told;
 }
 
 void LogicWrapper::CatchUp()
@@ -114,6 +119,7 @@ void LogicWrapper::EndOperation()
 void LogicWrapper::Refresh()
 {
     TellPending(false);
+    idleTicks_ = 0;
     if (timer_ == 0) {
         ITimerManager* timers = GetTimerManager();
         if (timers->Create()) timer_ = timers->SetTimer(this, kRefreshIntervalMs);
@@ -126,8 +132,8 @@ void LogicWrapper::OnTimer(unsigned)
 {
     // The logic may release the last reference to its callback while it takes what is pending.
     boost::shared_ptr<LogicWrapper> self = shared_from_this();
-    TellPending(false);
-    if (pending_->EndRefreshIfIdle()) StopTimer();
+    if (TellPending(false)) idleTicks_ = 0;
+    else if (++idleTicks_ >= kIdleTicksBeforeStop && pending_->EndRefreshIfIdle()) StopTimer();
 }
 
 void LogicWrapper::StopTimer()

@@ -59,7 +59,7 @@ public:
     // that end was told already.
     void EndOperation();
     // Queued by the first report that waits for a refresh: tells the logic what is pending and
-    // keeps doing so on a timer until nothing more comes.
+    // keeps doing so on a timer until nothing more comes for a while.
     void Refresh();
     ECallbackResult SetTotal(uint64_t total);
     ECallbackResult SetCompleted(uint64_t completed);
@@ -75,7 +75,7 @@ public:
 
 private:
     // Tells the logic every pending call, oldest first; with untilFinish, none after the first
-    // end. True when an end was told.
+    // end. True when there was any.
     bool TellPending(bool untilFinish);
     void Tell(const PendingReports::Report& report);
     // Before a call that waits: everything made before it; a report the logic could not take
@@ -87,6 +87,7 @@ private:
     IAnsweredReports* answered_;   // the logic's, when it takes reports answered already
     boost::shared_ptr<PendingReports> pending_;
     unsigned timer_ = 0;
+    unsigned idleTicks_ = 0;   // ticks in a row that found nothing
 };
 
 class Progress : public IClientCallback {
