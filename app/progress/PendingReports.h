@@ -9,8 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 class PendingReports {
 public:
@@ -22,17 +22,32 @@ public:
         bool success = false;   // Finish
     };
 
+    // Reports taken together. Its slots keep the room of their names for the reports to come,
+    // so that a report in a steady stream is written without allocating.
+    class Batch {
+    public:
+        // The next report, swapped into `report` (whose room stays in the batch); false at the end.
+        bool Next(Report& report);
+
+    private:
+        friend class PendingReports;
+        std::vector<Report> slots_;
+        size_t count_ = 0;
+        size_t next_ = 0;
+    };
+
     PendingReports() = default;
     PendingReports(const PendingReports&) = delete;
     PendingReports& operator=(const PendingReports&) = delete;
 
     // Any thread. True when the GUI thread must be asked for a refresh: none is under way. The
     // logic keeps only the latest amount done, so an amount that follows another replaces it.
-    bool Add(Report report);
+    bool Add(Report::Kind kind, uint64_t amount, const std::wstring& name);
     // Any thread; the job that tells it is queued by the caller.
     void AddFinish(bool success);
-    // The oldest, when one is waiting.
-    bool Take(Report& oldest);
+    // Everything waiting, into a batch read to its end (one that was not keeps its reports);
+    // false when nothing waits.
+    bool Take(Batch& batch);
 
     // A refresh that finds nothing waiting ends (true); the next report asks for a new one.
     bool EndRefreshIfIdle();
@@ -46,9 +61,10 @@ public:
 
 private:
     class Hold;
+    Report& NewSlotLocked();
 
     SRWLOCK lock_ = SRWLOCK_INIT;
-    std::deque<Report> reports_;
+    Batch waiting_;
     bool refreshing_ = false;
     std::atomic<bool> failed_{false};
 };

@@ -79,17 +79,19 @@ void LogicWrapper::Tell(const Report& report)
 
 bool LogicWrapper::TellPending(bool untilFinish)
 {
-    // One at a time: a logic that opens a window while it takes one (a Finish that shows a
-    // result) runs the thread's loop, which may tell the next ones; each is told once, in order.
+    // One at a time from the wrapper's batch: a logic that opens a window while it takes one (a
+    // Finish that shows a result) runs the thread's loop, which may tell the next ones; each is
+    // told once, in order.
     Report report;
-    bool have = pending_->Take(report);
+    auto next = [&] { return taken_.Next(report) || (pending_->Take(taken_) && taken_.Next(report)); };
+    bool have = next();
     const bool told = have;
     while (have) {
         if (report.kind != Report::Finish) {
             AnsweredBatch(answered_).Run([&] {
                 do {
                     Tell(report);
-                    have = pending_->Take(report);
+                    have = next();
                 } while (have && report.kind != Report::Finish);
             });
             continue;
@@ -100,7 +102,7 @@ bool LogicWrapper::TellPending(bool untilFinish)
             // As from the queue: nobody waits for the answer of Finish.
         }
         if (untilFinish) break;
-        have = pending_->Take(report);
+        have = next();
     }
     return told;
 }
@@ -234,11 +236,7 @@ bool Progress::AnswersAtOnce() const
 
 ECallbackResult Progress::Record(Report::Kind kind, uint64_t amount, const std::wstring& name)
 {
-    Report report;
-    report.kind = kind;
-    report.amount = amount;
-    report.name = name;
-    if (pending_->Add(std::move(report))) {
+    if (pending_->Add(kind, amount, name)) {
         try {
             wrapper_.Post(&LogicWrapper::Refresh);
         } catch (...) {

@@ -86,6 +86,7 @@ private:
     IClientCallback* logic_;
     IAnsweredReports* answered_;   // the logic's, when it takes reports answered already
     boost::shared_ptr<PendingReports> pending_;
+    PendingReports::Batch taken_;   // taken from the pending list, not yet told
     unsigned timer_ = 0;
     unsigned idleTicks_ = 0;   // ticks in a row that found nothing
 };
