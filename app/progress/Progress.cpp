@@ -14,19 +14,12 @@ const unsigned kIdleTicksBeforeStop = 10;
 
 using Report = PendingReports::Report;
 
-// Runs a batch of reports the engine had its answer to already in the logic's way for them.
-class AnsweredBatch {
-public:
-    explicit AnsweredBatch(IAnsweredReports* answered) : answered_(answered) {}
-    void Run(const std::function<void()>& reports)
-    {
-        if (answered_) answered_->TakeAnswered(reports);
-        else reports();
-    }
-
-private:
-    IAnsweredReports* answered_;
-};
+// Runs reports the engine had its answer to already in the logic's way for them.
+void TakeAnswered(IAnsweredReports* answered, const std::function<void()>& reports)
+{
+    if (answered) answered->TakeAnswered(reports);
+    else reports();
+}
 
 } // namespace
 
@@ -88,7 +81,7 @@ bool LogicWrapper::TellPending(bool untilFinish)
     const bool told = have;
     while (have) {
         if (report.kind != Report::Finish) {
-            AnsweredBatch(answered_).Run([&] {
+            TakeAnswered(answered_, [&] {
                 do {
                     Tell(report);
                     have = next();
