@@ -287,9 +287,16 @@ TEST_F(ProgressReports, AQuestionComesWithTheDialogShowingTheItemItIsAbout)
     boxes.Answer(IDOK);
 
     auto progress = MakeProgress<ExtractProgressLogic>();
+    // The refresh the first report asked for has run before the others are made: they wait for
+    // the next one, and the question comes before it.
+    HANDLE refreshed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool waited = false;
     RunCountingJobs([&] {
         progress->Start();
-        for (int i = 0; i < 500; ++i) {
+        progress->SetCurrentItem(ItemName(0));
+        ProcessWindow::Instance().Post(AOTL::detail::ActiveJob<>([refreshed] { ::SetEvent(refreshed); }));
+        waited = ::WaitForSingleObject(refreshed, 60000) == WAIT_OBJECT_0;
+        for (int i = 1; i < 500; ++i) {
             progress->SetCurrentItem(ItemName(i));
             progress->ItemDone(ItemName(i));
         }
@@ -297,6 +304,8 @@ TEST_F(ProgressReports, AQuestionComesWithTheDialogShowingTheItemItIsAbout)
         progress->ReportError(L"dir\\last.txt", ErrorUnsupportedMethod);
         progress->Finish(true);
     });
+    ::CloseHandle(refreshed);
+    ASSERT_TRUE(waited);
     ASSERT_TRUE(PumpUntil([&] { return !completion.calls.empty(); }));
     EXPECT_EQ(std::vector<std::wstring>{L"dir\\last.txt"}, pathShownAtQuestion);
 }
