@@ -431,10 +431,11 @@ def chain_benchmarks():
     reports to the client). Goals: a report that only informs costs the engine's thread at most
     2 us; at most 25 times a second does the operation reach the GUI thread (calls that wait,
     refreshes, ends, the callbacks made and released); and the GUI thread never goes more than
-    100 ms without handling its messages. The time the chain adds to the whole is printed beside."""
+    100 ms without handling its messages. The time the chain adds to the whole is printed beside,
+    and so is the same timing of a report with the engine alone (a callback that answers at once:
+    the clock read twice and a call into memory the engine's work left cold)."""
     import shutil
     program = os.path.join(BUILD, "bench", "bench_chain.exe")
-    creator = os.path.join(BUILD, "bench", "bench_create.exe")
     out = os.path.join(WORK, "extracted-chain")
     created = os.path.join(WORK, "created-chain.zip")
     tree = os.path.join(WORK, "mixed")
@@ -447,13 +448,11 @@ def chain_benchmarks():
             return run_figures([WINE, program, mode, archive, out], BIN)[2]
         return run
 
-    def creation(argv, seconds):
+    def creation(mode):
         def run():
             if os.path.exists(created):
                 os.remove(created)
-            figures = run_figures([WINE, *argv], BIN)[2]
-            figures["seconds"] = seconds(figures)
-            return figures
+            return run_figures([WINE, program, mode, created, tree, *zip_choices], BIN)[2]
         return run
 
     zip_choices = ["Zip", "Deflate", "3"]
@@ -463,9 +462,7 @@ def chain_benchmarks():
         archive = os.path.join(WORK, file_name)
         make_archive(archive, tree, switches)
         cases.append((name, extraction("engine", archive), extraction("chain", archive), archive))
-    cases.append(("create zip Deflate",
-                  creation([creator, created, tree, *zip_choices], lambda f: f["open"] + f["work"]),
-                  creation([program, "create", created, tree, *zip_choices], lambda f: f["seconds"]), tree))
+    cases.append(("create zip Deflate", creation("engine-create"), creation("create"), tree))
     for name, engine_side, chain_side, source in cases:
         # Alternated, so that both sides see the same state of the disk cache.
         engine, chain = alternate([engine_side, chain_side], max(RUNS, 3), inputs=[source])
@@ -473,6 +470,7 @@ def chain_benchmarks():
         t_chain = statistics.median(run["seconds"] for run in chain)
         reports = int(statistics.median(run["reports"] for run in chain))
         inform_us = statistics.median(run["inform-us"] for run in chain)
+        alone_us = statistics.median(run["inform-us"] for run in engine)
         waited = int(statistics.median(run["waited"] for run in chain))
         arrivals = [(run["gui-jobs"] + run["gui-ticks"]) / run["seconds"] for run in chain]
         per_second = statistics.median(arrivals)
@@ -484,7 +482,8 @@ def chain_benchmarks():
               f" | added {added:+7.3f} s ({(t_chain / t_engine - 1) * 100:+5.1f} %) | {reports} reports,"
               f" {added / max(reports, 1) * 1e6:6.1f} us each in all (for information)", flush=True)
         print(f"{'':<26} on the engine's thread: {inform_us:5.2f} us a report that only informs"
-              f" {spread([r['inform-us'] for r in chain], digits=2)} ({verdict(inform_us <= 2.0)}: goal 2 us);"
+              f" {spread([r['inform-us'] for r in chain], digits=2)} ({verdict(inform_us <= 2.0)}: goal 2 us),"
+              f" with the engine alone {alone_us:5.2f} us {spread([r['inform-us'] for r in engine], digits=2)};"
               f" {waited} calls waited for the GUI thread (the start and any question)", flush=True)
         print(f"{'':<26} reaching the GUI thread: {per_second:5.1f} a second {spread(arrivals, digits=1)}"
               f" ({verdict(per_second <= 25.0)}: goal 25), in the median run {median_chain['gui-jobs']:.0f} jobs"

@@ -5,14 +5,16 @@
 //
 //   bench_chain engine <archive> <folder>     the extraction with the engine alone
 //   bench_chain chain <archive> <folder>      the extraction through the chain
+//   bench_chain engine-create <archive> <folder> <format> <method> <level index>
 //   bench_chain create <archive> <folder> <format> <method> <level index>
-//                                             the creation of a new archive through the chain
-//                                             (the engine alone: bench_create)
+//                                             the creation of a new archive with the engine
+//                                             alone, and through the chain
 //
 // Each prints one line of "name value" pairs: seconds; reports (every call the engine made but
-// Finish); and for the chain: informing (the reports that only inform: total, amount done,
-// current item, item done), inform-us (the time one of them took on the engine's thread, on
-// average), waited (the other calls, which wait for the GUI thread: the start, questions),
+// Finish); informing (the reports that only inform: total, amount done, current item, item
+// done) and inform-us (the time one of them took on the engine's thread, on average; with the
+// engine alone, what the same timing of a call that answers at once costs); and for the
+// chain: waited (the other calls, which wait for the GUI thread: the start, questions),
 // gui-jobs (the jobs of the GUI thread's queue it ran meanwhile: calls that waited, refreshes
 // asked for, ends, the making and release of the callbacks), gui-ticks (the refresh timer's
 // ticks), handler-ms (the longest time one message kept the GUI thread from its loop) and
@@ -145,18 +147,28 @@ private:
     double informingSeconds_ = 0;
 };
 
-int RunEngineAlone(const std::wstring& path, const std::wstring& folder)
+// The operation's own part, on the engine's thread: true when the engine succeeded. It gets the
+// callback (in front of it the counting one) and makes the callback of an open when it needs one.
+using OpenCallbackMaker = std::function<boost::shared_ptr<IClientCallback>()>;
+using Operation = std::function<bool(const boost::shared_ptr<IClientCallback>& callback,
+                                     const OpenCallbackMaker& makeOpenCallback)>;
+
+// The engine alone: the callback answers at once, timed as the chain's is, so that what the
+// engine's thread spends on a report beside the chain's own part is known.
+int RunEngineAlone(const Operation& operation)
 {
-    boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
     boost::shared_ptr<QuietCallback> quiet(new QuietCallback);
+    boost::shared_ptr<CountingCallback> counted(new CountingCallback(quiet));
     const double start = Now();
-    const bool ok = ExtractAll(*archive, path, folder, quiet, quiet);
+    const bool ok = operation(counted, [&] { return quiet; });
     const double seconds = Now() - start;
     if (!ok || quiet->errors != 0) {
         fwprintf(stderr, L"the engine failed with %d errors\n", quiet->errors);
         return 1;
     }
-    wprintf(L"seconds %.3f reports %llu\n", seconds, quiet->reports);
+    const unsigned long long informing = counted->InformingReports();
+    wprintf(L"seconds %.3f reports %llu informing %llu inform-us %.3f\n", seconds, quiet->reports, informing,
+            informing ? counted->InformingSeconds() * 1e6 / static_cast<double>(informing) : 0.0);
     return 0;
 }
 
@@ -279,12 +291,6 @@ void PumpUntil(const std::function<bool()>& done, Prober* prober, LoopFigures& f
     fw::GetModule().RemoveMessageLoop();
 }
 
-// The operation's own part, on the engine's thread: true when the engine succeeded. It gets the
-// chain's callback (in front of it the counting one) and the initializer of a callback that may
-// open an archive.
-using Operation = std::function<bool(const boost::shared_ptr<IClientCallback>& callback,
-                                     const ArchiveOperationInitializer& open)>;
-
 int RunChain(ArchiveOperation kind, const Operation& operation, const std::wstring& binFolder)
 {
     PrepareGuiThread(binFolder);
@@ -309,7 +315,7 @@ int RunChain(ArchiveOperation kind, const Operation& operation, const std::wstri
     std::thread engine([&] {
         try {
             counted.reset(new CountingCallback(GetCallbackFactory()->Create(kind, init)));
-            engineOk = operation(counted, open);
+            engineOk = operation(counted, [&] { return GetCallbackFactory()->Create(OpOpen, open); });
         } catch (const std::exception& error) {
             fprintf(stderr, "the chain failed: %s\n", error.what());
         }
@@ -348,10 +354,10 @@ int wmain(int argc, wchar_t** argv)
 {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     const bool extraction = argc == 4 && (mode == L"engine" || mode == L"chain");
-    const bool creation = argc == 7 && mode == L"create";
+    const bool creation = argc == 7 && (mode == L"engine-create" || mode == L"create");
     if (!extraction && !creation) {
         fwprintf(stderr, L"usage: bench_chain engine|chain <archive> <folder> |"
-                         L" bench_chain create <archive> <folder> <format> <method> <level index>\n");
+                         L" bench_chain engine-create|create <archive> <folder> <format> <method> <level index>\n");
         return 2;
     }
     // The format library and the resource library lie beside the engine.
@@ -359,15 +365,13 @@ int wmain(int argc, wchar_t** argv)
     SetWorkingDir(binFolder.c_str());
     const std::wstring archive = argv[2];
     const std::wstring folder = argv[3];
-    if (mode == L"engine") return RunEngineAlone(archive, folder);
-    if (mode == L"chain") {
-        return RunChain(OpExtract,
-                        [&](const boost::shared_ptr<IClientCallback>& callback, const ArchiveOperationInitializer& open) {
-                            boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
-                            return ExtractAll(*engine, archive, folder, GetCallbackFactory()->Create(OpOpen, open),
-                                              callback);
-                        },
-                        binFolder);
+    if (extraction) {
+        const Operation extract = [&](const boost::shared_ptr<IClientCallback>& callback,
+                                      const OpenCallbackMaker& makeOpenCallback) {
+            boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
+            return ExtractAll(*engine, archive, folder, makeOpenCallback(), callback);
+        };
+        return mode == L"engine" ? RunEngineAlone(extract) : RunChain(OpExtract, extract, binFolder);
     }
     CompressorProperties settings;
     settings.formatName = argv[4];
@@ -375,12 +379,11 @@ int wmain(int argc, wchar_t** argv)
     settings.levelIndex = _wtoi(argv[6]);
     settings.solid = true;   // as bench_create and the console program write 7z archives
     settings.multithreaded = true;
-    return RunChain(OpCreate,
-                    [&](const boost::shared_ptr<IClientCallback>& callback, const ArchiveOperationInitializer&) {
-                        ArchiveFileList files;
-                        Collect(folder, L"", files);
-                        boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
-                        return engine->Create(archive, files, settings, callback);
-                    },
-                    binFolder);
+    const Operation create = [&](const boost::shared_ptr<IClientCallback>& callback, const OpenCallbackMaker&) {
+        ArchiveFileList files;
+        Collect(folder, L"", files);
+        boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
+        return engine->Create(archive, files, settings, callback);
+    };
+    return mode == L"engine-create" ? RunEngineAlone(create) : RunChain(OpCreate, create, binFolder);
 }
