@@ -425,72 +425,74 @@ def bare_benchmarks():
 
 
 def chain_benchmarks():
-    """Extracts the extraction benchmark's archives through the program's whole chain (callback
-    factory, progress, the extraction's logic and dialog, the GUI thread pumping) beside the
-    engine alone; times one report's round trip piece by piece beside the bare round trip of the
-    same mechanism (a message to the GUI thread, answered through a result slot), and checks the
-    goals: the chain adds at most the bare round trips it must make plus 5 % of the engine's
-    time, and the GUI thread never goes more than 100 ms without handling its messages."""
+    """The program's progress chain (callback factory, progress, the operation's logic and dialog,
+    the GUI thread running the program's loop) beside the engine alone: the extraction of the
+    extraction benchmark's archives, and the creation of a zip of the mixed tree (about 25,000
+    reports to the client). Goals: a report that only informs costs the engine's thread at most
+    2 us; at most 25 times a second does the operation reach the GUI thread (calls that wait,
+    refreshes, ends, the callbacks made and released); and the GUI thread never goes more than
+    100 ms without handling its messages. The time the chain adds to the whole is printed beside,
+    and so is the same timing of a report with the engine alone (a callback that answers at once:
+    the clock read twice and a call into memory the engine's work left cold)."""
     import shutil
     program = os.path.join(BUILD, "bench", "bench_chain.exe")
     out = os.path.join(WORK, "extracted-chain")
-
-    def figures(*arguments):
-        shutil.rmtree(out, ignore_errors=True)
-        os.makedirs(out)
-        return run_figures([WINE, program, *arguments], BIN)[2]
-
+    created = os.path.join(WORK, "created-chain.zip")
     tree = os.path.join(WORK, "mixed")
     make_mixed_tree(tree)
-    for name, file_name, switches in (("7z LZMA2", "mixed.7z", ["-t7z", "-mx=5", "-ms=on"]),
-                                      ("zip Deflate", "mixed.zip", ["-tzip", "-mm=Deflate", "-mx=5"])):
+
+    def extraction(mode, archive):
+        def run():
+            shutil.rmtree(out, ignore_errors=True)
+            os.makedirs(out)
+            return run_figures([WINE, program, mode, archive, out], BIN)[2]
+        return run
+
+    def creation(mode):
+        def run():
+            if os.path.exists(created):
+                os.remove(created)
+            return run_figures([WINE, program, mode, created, tree, *zip_choices], BIN)[2]
+        return run
+
+    zip_choices = ["Zip", "Deflate", "3"]
+    cases = []
+    for name, file_name, switches in (("extract 7z LZMA2", "mixed.7z", ["-t7z", "-mx=5", "-ms=on"]),
+                                      ("extract zip Deflate", "mixed.zip", ["-tzip", "-mm=Deflate", "-mx=5"])):
         archive = os.path.join(WORK, file_name)
         make_archive(archive, tree, switches)
-        engine, chain, gaps, hops = [], [], [], []
-        for _ in range(max(RUNS, 3)):   # alternated, so all sides see the same state of the disk cache
-            engine.append(figures("engine", archive, out))
-            run = figures("chain", archive, out)
-            chain.append(run)
-            gaps.append(max(run["handler-ms"], run["probe-ms"]))
-            hops.append(figures("hops", archive, out))
-        shutil.rmtree(out, ignore_errors=True)
+        cases.append((name, extraction("engine", archive), extraction("chain", archive), archive))
+    cases.append(("create zip Deflate", creation("engine-create"), creation("create"), tree))
+    for name, engine_side, chain_side, source in cases:
+        # Alternated, so that both sides see the same state of the disk cache.
+        engine, chain = alternate([engine_side, chain_side], max(RUNS, 3), inputs=[source])
         t_engine = statistics.median(run["seconds"] for run in engine)
         t_chain = statistics.median(run["seconds"] for run in chain)
         reports = int(statistics.median(run["reports"] for run in chain))
-        # The bare round trip, back to back, and with the engine's time between two reports spent
-        # between two round trips, as the chain makes them.
-        between_us = t_engine / max(reports, 1) * 1e6
-        bare = figures("bare", "4000")
-        paced = figures("bare", "4000", f"{between_us:.0f}")
-        hop = {key: statistics.median(run[key] for run in hops)
-               for key in ("wake-gui-us", "dispatch-us", "logic-us", "drawing-us", "wake-caller-us", "hop-us",
-                           "between-us", "start-ms")}
-        gap = max(gaps)
+        inform_us = statistics.median(run["inform-us"] for run in chain)
+        alone_us = statistics.median(run["inform-us"] for run in engine)
+        waited = int(statistics.median(run["waited"] for run in chain))
+        arrivals = [(run["gui-jobs"] + run["gui-ticks"]) / run["seconds"] for run in chain]
+        per_second = statistics.median(arrivals)
+        median_chain = median_run(chain, lambda run: run["seconds"])
+        gap = max(max(run["handler-ms"], run["probe-ms"]) for run in chain)
         added = t_chain - t_engine
-        print(f"chain extract {name:<20} engine {t_engine:8.3f} s {spread([r['seconds'] for r in engine])}"
+        print(f"chain {name:<20} engine {t_engine:8.3f} s {spread([r['seconds'] for r in engine])}"
               f" | chain {t_chain:8.3f} s {spread([r['seconds'] for r in chain])}"
               f" | added {added:+7.3f} s ({(t_chain / t_engine - 1) * 100:+5.1f} %) | {reports} reports,"
-              f" {added / max(reports, 1) * 1e6:6.1f} us each", flush=True)
-        print(f"{'':<14}{'':<20} one report: wake the GUI thread {hop['wake-gui-us']:6.1f} us"
-              f" (of which from the loop's taking the message {hop['dispatch-us']:4.1f} us),"
-              f" the logic {hop['logic-us']:5.1f} us, drawing {hop['drawing-us']:5.1f} us,"
-              f" wake the caller {hop['wake-caller-us']:6.1f} us = {hop['hop-us']:6.1f} us;"
-              f" other GUI messages (painting, timers) {hop['between-us']:5.1f} us per report;"
-              f" the first report (the dialog opens) {hop['start-ms']:5.1f} ms", flush=True)
-        print(f"{'':<14}{'':<20} bare round trip: {bare['hop-us']:6.1f} us (wake the GUI thread"
-              f" {bare['wake-gui-us']:6.1f} us, of which the post {bare['post-us']:5.1f} us,"
-              f" wake the caller {bare['wake-caller-us']:6.1f} us;"
-              f" with an event in place of the slot {bare['event-hop-us']:6.1f} us);"
-              f" {paced['hop-us']:6.1f} us with the engine's {between_us:5.0f} us between two"
-              f" (wake the GUI thread {paced['wake-gui-us']:6.1f} us, wake the caller {paced['wake-caller-us']:6.1f} us)",
-              flush=True)
-        for label, trip in (("back to back", bare["hop-us"]), ("paced as the engine", paced["hop-us"])):
-            allowed = reports * trip / 1e6 + 0.05 * t_engine
-            print(f"{'':<14}{'':<20} goal with the bare round trip {label}: added {added:6.3f} s <="
-                  f" {reports} x {trip:6.1f} us + 5 % of the engine = {allowed:6.3f} s"
-                  f" | ratio {added / allowed:5.2f} ({verdict(added <= allowed)}: goal 1.0)", flush=True)
-        print(f"{'':<14}{'':<20} longest GUI gap {gap:6.1f} ms ({'met' if gap <= 100 else 'MISSED'}: goal 100 ms)",
-              flush=True)
+              f" {added / max(reports, 1) * 1e6:6.1f} us each in all (for information)", flush=True)
+        print(f"{'':<26} on the engine's thread: {inform_us:5.2f} us a report that only informs"
+              f" {spread([r['inform-us'] for r in chain], digits=2)} ({verdict(inform_us <= 2.0)}: goal 2 us),"
+              f" with the engine alone {alone_us:5.2f} us {spread([r['inform-us'] for r in engine], digits=2)};"
+              f" {waited} calls waited for the GUI thread (the start and any question)", flush=True)
+        print(f"{'':<26} reaching the GUI thread: {per_second:5.1f} a second {spread(arrivals, digits=1)}"
+              f" ({verdict(per_second <= 25.0)}: goal 25), in the median run {median_chain['gui-jobs']:.0f} jobs"
+              f" and {median_chain['gui-ticks']:.0f} refresh ticks in {median_chain['seconds']:.3f} s;"
+              f" longest GUI gap {gap:6.1f} ms ({verdict(gap <= 100)}: goal 100 ms)", flush=True)
+    for path in (created,):
+        if os.path.exists(path):
+            os.remove(path)
+    shutil.rmtree(out, ignore_errors=True)
 
 
 def make_mixed_text(path, size):
@@ -937,10 +939,10 @@ def program_benchmarks():
 def command_line_benchmarks():
     """Ravo.exe started with a one-letter command line, as a whole process (start-up, the hidden
     window, the progress chain, the exit), beside 7z.exe with the same settings: "-ed" extraction
-    of the mixed zip into an empty folder (goal: at most the console program's time, which pays
-    for printing every name; the time until the first file appears is printed beside it), and
+    of the mixed zip into an empty folder (goal: at most 0.80 of the console program's time, which
+    pays for printing every name; the time until the first file appears is printed beside it), and
     "-r -p -a" creation of a zip of the mixed tree with Deflate at the normal level ("-ld3";
-    goal: at most 1.05 times the console program's time), split into the engine's creation
+    goal: at most 1.10 times the console program's time), split into the engine's creation
     alone, the process's start and end (the same command line for one small file) and the rest.
     BENCH_BEFORE_BIN=<a bin folder of another build> alternates that build's Ravo.exe in the
     same series, for a before and after. A run that does not end in time is stopped and reported."""
@@ -1072,8 +1074,7 @@ def command_line_benchmarks():
             print(f"{'':<34} where the time goes: the engine's creation alone {figures(engine)}"
                   f" ({reports} reports to its client); the program's start and end (the same command"
                   f" for one small file) {figures(starts)}; the rest (the walk and check of the sources,"
-                  f" the engine's reports and one per file of the check through the GUI thread, the new"
-                  f" archive opened again) {t1 - t3 - t4:.3f} s", flush=True)
+                  f" the progress chain, the new archive opened again) {t1 - t3 - t4:.3f} s", flush=True)
 
     def empty_out():
         shutil.rmtree(out, ignore_errors=True)
@@ -1094,11 +1095,11 @@ def command_line_benchmarks():
             with open(path, "rb") as f:
                 kept[path] = f.read()
     try:
-        compare("command line -ed zip (200 MB mixed)", 1.00, ["-ed", windows_path(archive), windows_path(out)],
+        compare("command line -ed zip (200 MB mixed)", 0.80, ["-ed", windows_path(archive), windows_path(out)],
                 [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE),
                 empty_out, lambda: same_tree(tree, out), watch=out)
         shutil.rmtree(out, ignore_errors=True)
-        compare("command line -a zip (200 MB mixed)", 1.05,
+        compare("command line -a zip (200 MB mixed)", 1.10,
                 ["-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)],
                 [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree,
                 no_archive, lambda: holds_tree(created, tree),

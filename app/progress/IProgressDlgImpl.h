@@ -14,6 +14,8 @@ public:
     virtual void SetOperationText(const std::wstring& text) = 0;
     // Shown shortened to the width of its line.
     virtual void SetCurrentPath(const std::wstring& path) = 0;
+    // Draws at once the position and path that wait for the next refresh of the window.
+    virtual void DrawNow() {}
     // Creates the modeless window over the active window and shows it; once per dialog.
     virtual void Show() = 0;
     // Destroys the window; calling it again does nothing.

@@ -111,6 +111,12 @@ public:
         if (!pathRecent_) DrawPendingPath();
     }
 
+    void DrawNow()
+    {
+        DrawBar();
+        DrawPendingPath();
+    }
+
 private:
     // The operation has ended while another program waits for its files: the window goes once
     // the answer is given, without this object, which the operation may release before.
@@ -154,11 +160,11 @@ private:
         ::SetWindowTextW(measure_->label, buffer_.data());
     }
 
-    // The engine waits for every report, and moving the bar or shortening and drawing a path
-    // costs more than its step through a small file. So a change is drawn at once only when
-    // its part was not drawn in the last interval; later ones wait for the timer, which draws
-    // the latest state of each part once per interval and ends after an interval without a
-    // change.
+    // Reports come one after another (many at a time when an operation's reports are handed
+    // over together), and moving the bar or shortening and drawing a path costs more than one
+    // report. So a change is drawn at once only when its part was not drawn in the last
+    // interval; later ones wait for the timer, which draws the latest state of each part once
+    // per interval and ends after an interval without a change, or for DrawNow.
     void DrawBar()
     {
         if (!progressBar_ || wantedPosition_ == position_) return;
@@ -246,6 +252,7 @@ ProgressDlg::~ProgressDlg() = default;
 void ProgressDlg::SetPosition(int percent) { impl_->SetPosition(percent); }
 void ProgressDlg::SetOperationText(const std::wstring& text) { impl_->SetOperationText(text); }
 void ProgressDlg::SetCurrentPath(const std::wstring& path) { impl_->SetCurrentPath(path); }
+void ProgressDlg::DrawNow() { impl_->DrawNow(); }
 void ProgressDlg::Show() { impl_->Show(); }
 void ProgressDlg::Close() { impl_->Close(); }
 HWND ProgressDlg::GetHandle() { return impl_->Handle(); }

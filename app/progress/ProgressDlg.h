@@ -19,6 +19,7 @@ public:
     void SetPosition(int percent) override;
     void SetOperationText(const std::wstring& text) override;
     void SetCurrentPath(const std::wstring& path) override;
+    void DrawNow() override;
     void Show() override;
     void Close() override;
     HWND GetHandle() override;

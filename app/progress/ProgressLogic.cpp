@@ -77,7 +77,7 @@ bool ProgressLogic::ConfirmCancel()
 
 bool ProgressLogic::CheckCancel()
 {
-    if (!cancelRequested_) return false;
+    if (takingAnswered_ || !cancelRequested_) return false;
     if (ConfirmCancel()) return true;
     cancelRequested_ = false;
     return false;
@@ -139,6 +139,20 @@ void ProgressLogic::EndAbandoned()
     UnlockMainWindow();
     if (dialog_) dialog_->Close();
     CallCompletion(false);
+}
+
+void ProgressLogic::TakeAnswered(const std::function<void()>& reports)
+{
+    struct Taking {
+        explicit Taking(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+        ~Taking() { flag_ = before_; }
+        bool& flag_;
+        bool before_;
+    } taking(takingAnswered_);
+    reports();
+    // What the reports changed is on screen before whatever comes next: a question about the
+    // item they named, or the end.
+    if (dialog_) dialog_->DrawNow();
 }
 
 void ProgressLogic::ShowPosition()

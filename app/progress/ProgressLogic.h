@@ -18,13 +18,15 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
 // Told once how the operation ended: false after a failure and after a stop of the user.
 using OperationCompletion = boost::function<void(bool)>;
 
-class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation {
+class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation, public IAnsweredReports {
 public:
     ProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
     ~ProgressLogic() override;
@@ -51,6 +53,12 @@ public:
     ECallbackResult RequestText(const std::wstring& subject, boost::shared_ptr<std::wstring>& text) override;
 
     void EndAbandoned() override;
+
+    // Every report that only informs answers "continue" unless a stop is asked for or stands;
+    // what they do beyond that (a path kept, an item's result) does not depend on when they
+    // are taken.
+    bool StopAsked() const override { return cancelRequested_; }
+    void TakeAnswered(const std::function<void()>& reports) override;
 
     // Asks once whether to stop (until the user says yes); true when the stop is confirmed.
     bool ConfirmCancel();
@@ -103,7 +111,8 @@ private:
 
     boost::shared_ptr<IOperationModel> model_;
     std::unique_ptr<IProgressDlgImpl> dialog_;
-    bool cancelRequested_ = false;
+    std::atomic<bool> cancelRequested_{false};   // read by the engine's thread
+    bool takingAnswered_ = false;                 // reports answered already: no stop asked about
     bool cancelConfirmed_ = false;
     bool stopAnswered_ = false;
     uint64_t totalAmount_ = 0;

@@ -69,7 +69,13 @@ public:
     void SetOperationText(const std::wstring& text) override { record_->texts.push_back(text); }
     void SetCurrentPath(const std::wstring& path) override { record_->paths.push_back(path); }
     void Show() override { ++record_->shows; }
-    void Close() override { ++record_->closes; }
+    void Close() override
+    {
+        if (record_->closes++ == 0) {
+            record_->positionsAtClose = record_->positions.size();
+            record_->pathsAtClose = record_->paths.size();
+        }
+    }
     HWND GetHandle() override { return nullptr; }
 
 private:
@@ -153,6 +159,7 @@ int ScriptedBoxes::ShowMessageBox(HWND, const std::wstring& text, const std::wst
     box.caption = caption;
     box.style = style;
     shown.push_back(box);
+    if (onShow) onShow();
     return Next(IDOK);
 }
 
@@ -170,6 +177,7 @@ int ScriptedBoxes::ShowCustomBox(HWND, const std::wstring& caption, const Contro
         if (auto* button = dynamic_cast<CCustomButton*>(control.get())) box.buttons.push_back(button->GetCommandId());
     }
     shown.push_back(box);
+    if (onShow) onShow();
     for (;;) {
         int answer = Next(box.buttons.empty() ? IDOK : box.buttons.front());
         if (answer != kPressCancel) return answer;

@@ -75,6 +75,8 @@ public:
     int ShowCustomBox(HWND owner, const std::wstring& caption, const ControlList& controls,
                       const CancelHook& hook) override;
     std::vector<ShownBox> shown;
+    // Called as each box is shown, once it is recorded.
+    std::function<void()> onShow;
 
 private:
     int Next(int fallback);
@@ -116,6 +118,9 @@ struct DialogRecord {
     std::vector<int> positions;
     std::vector<std::wstring> texts;
     std::vector<std::wstring> paths;
+    // How many positions and paths it had been told when it was first closed.
+    size_t positionsAtClose = 0;
+    size_t pathsAtClose = 0;
     bool destroyed = false;
 };
 

@@ -207,6 +207,31 @@ TEST_F(EngineChainTest, NewerOnlyPressedInTheOverwriteQuestionDecidesThisAndEver
     EXPECT_EQ(0, main.LockCount());
 }
 
+TEST_F(EngineChainTest, AnOverwriteQuestionComesWithTheProgressDialogShowingTheFileItAsksAbout)
+{
+    // Many small files before the one asked about, so that the dialog has just shown others.
+    auto made = testsupport::RunUnix("mkdir -p src && for i in $(seq 1000 1300); do echo $i > src/a$i.txt; done"
+                                     " && echo last > src/zz.txt",
+                                     UnixPath(folder.Path()));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    MakeArchive(L"many.7z", "-t7z");
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"out\\zz.txt", "old content"));
+
+    std::wstring shown;
+    Watcher user([&](Watcher& w) {
+        HWND question = w.WaitForDialogWithControl(IDYES);
+        if (!question) return;
+        HWND progress = FindDialogWithChild(Gui(), IDC_PROGRESS_CURRENT_PATH, question, 0);
+        if (progress) shown = dialogtest::WindowText(::GetDlgItem(progress, IDC_PROGRESS_CURRENT_PATH));
+        w.Click(question, IDYES);
+    });
+    EXPECT_TRUE(Run(OpExtract, L"many.7z", folder / L"out"));
+    EXPECT_EQ("", user.Finish());
+    EXPECT_EQ(L"zz.txt", shown);
+    EXPECT_EQ("last\n", testsupport::ReadFileBytes(folder / L"out\\zz.txt"));
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+}
+
 TEST_F(EngineChainTest, AReadOnlyTargetIsReplacedOrKeptAsThePressedButtonSays)
 {
     ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"src\\r.txt", "from the archive"));
