@@ -1,6 +1,7 @@
 #include "DropRules.h"
 
 #include "ArchiveExtensions.h"
+#include "PathUtils.h"
 #include "Tarnel.h"
 
 bool NamesArchiveToOpen(const std::wstring& path)
