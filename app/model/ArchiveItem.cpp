@@ -6,7 +6,8 @@
 
 #include <boost/make_shared.hpp>
 
-// With its share of the ownership record, a file of the tree is one heap block of 96 bytes.
+// With the ownership record that make_shared puts in front of it (32 bytes), a file of the tree
+// is one heap block of 96 bytes of the system heap.
 static_assert(sizeof(ArchiveFile) <= 56, "a file of the tree grew");
 
 namespace {
@@ -65,8 +66,6 @@ boost::shared_ptr<ArchItemProperties> CopyOfRecord(const ArchItemProperties& rec
 } // namespace
 
 std::wstring operator+(const std::wstring& text, ItemName name) { return Joined(text, name); }
-std::wstring operator+(ItemName name, const std::wstring& text) { return Joined(name, text); }
-std::wstring operator+(const wchar_t* text, ItemName name) { return Joined(text, name); }
 std::wstring operator+(ItemName name, const wchar_t* text) { return Joined(name, text); }
 
 ArchiveItem::ArchiveItem(bool folder, ItemPlacePtr place) : place_(std::move(place)), folder_(folder) {}

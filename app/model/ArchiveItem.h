@@ -39,8 +39,6 @@ public:
 };
 
 std::wstring operator+(const std::wstring& text, ItemName name);
-std::wstring operator+(ItemName name, const std::wstring& text);
-std::wstring operator+(const wchar_t* text, ItemName name);
 std::wstring operator+(ItemName name, const wchar_t* text);
 
 // Where an item sits: the folder that holds it (weakly: dropping the tree frees it), that
