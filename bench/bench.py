@@ -920,11 +920,13 @@ def program_benchmarks():
                 # library's open archive and the item records the engine hands out) are a floor
                 # that the program's own tree and views come on top of.
                 floor = (idle + engine["engine-bytes"]) / 1048576
+                library = (engine["engine-bytes"] - engine["records-bytes"]) / 1048576
                 ratio = run["total-ms"] / seven
                 line += (f" | ratio to 7z.exe l {ratio:5.2f} ({verdict(ratio <= 0.70)}: goal 0.70)"
                          f" | peak working set {peak:6.1f} MiB ({verdict(peak <= 400)}: goal 400 MiB)"
                          f" | private bytes {run['private-bytes'] / 1048576:6.1f} MiB, of them the idle program"
-                         f" and the engine's open and records {floor:6.1f} MiB and"
+                         f" and the engine's open and records {floor:6.1f} MiB (idle {idle / 1048576:.1f}, the format"
+                         f" library's open archive {library:.1f}, the records {engine['records-bytes'] / 1048576:.1f}) and"
                          f" {per_item:6.1f} bytes per item beyond them"
                          f" | ratio to bare + least window {run['total-ms'] / reference:5.2f}")
             else:
