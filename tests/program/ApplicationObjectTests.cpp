@@ -222,7 +222,7 @@ TEST_F(ApplicationObjectTest, AppliedViewSettingsSortTheListByTheSavedColumnAfte
     EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), ListedNames(list));
 
     // Names sorted downwards by the user come back upwards, as the restored settings say.
-    Run(ECommand::SortByColumn1);
+    Run(ECommand::SortByColumn0);
     ASSERT_EQ((std::vector<std::wstring>{L"c.txt", L"b.txt", L"a.txt"}), ListedNames(list));
     GetSettingManager()->ResetToDefaults();
     ASSERT_TRUE(View().sortAscending.Get());
