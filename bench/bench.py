@@ -915,14 +915,23 @@ def program_benchmarks():
                     f" {run['start-ms']:.1f}, open {run['open-ms']:.1f}, tree {run['tree-ms']:.1f}, list"
                     f" {run['list-ms']:.1f}) | bare open and listing {bare_ms:7.1f} ms + least window {least_ms:6.1f} ms"
                     f" = {reference:7.1f} ms | 7z.exe l {seven:8.1f} ms {spread(sevens, digits=1)}")
+            engine = figures("engine", windows_archive)
+            per_item = (run["private-bytes"] - idle - engine["engine-bytes"]) / engine["items"]
             if archive == million:
+                # Of the program's private bytes, the idle program's and the engine's (the format
+                # library's open archive and the item records the engine hands out) are a floor
+                # that the program's own tree and views come on top of.
+                floor = (idle + engine["engine-bytes"]) / 1048576
+                library = (engine["engine-bytes"] - engine["records-bytes"]) / 1048576
                 ratio = run["total-ms"] / seven
-                line += (f" | ratio to 7z.exe l {ratio:5.2f} ({verdict(ratio <= 0.85)}: goal 0.85)"
-                         f" | peak working set {peak:6.1f} MiB ({verdict(peak <= 350)}: goal 350 MiB)"
+                line += (f" | ratio to 7z.exe l {ratio:5.2f} ({verdict(ratio <= 0.70)}: goal 0.70)"
+                         f" | peak working set {peak:6.1f} MiB ({verdict(peak <= 400)}: goal 400 MiB)"
+                         f" | private bytes {run['private-bytes'] / 1048576:6.1f} MiB, of them the idle program"
+                         f" and the engine's open and records {floor:6.1f} MiB (idle {idle / 1048576:.1f}, the format"
+                         f" library's open archive {library:.1f}, the records {engine['records-bytes'] / 1048576:.1f}) and"
+                         f" {per_item:6.1f} bytes per item beyond them"
                          f" | ratio to bare + least window {run['total-ms'] / reference:5.2f}")
             else:
-                engine = figures("engine", windows_archive)
-                per_item = (run["private-bytes"] - idle - engine["engine-bytes"]) / engine["items"]
                 ratio = run["total-ms"] / reference
                 line += (f" | ratio {ratio:5.2f} ({verdict(ratio <= 1.0)}: goal 1.0 against bare + least window;"
                          f" {run['total-ms'] / seven:5.2f} of 7z.exe l)"

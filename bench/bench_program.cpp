@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "HeldMemory.h"
 #include "ProgramWindows.h"
 #include "PathUtils.h"
 #include "QuietCallback.h"
@@ -322,7 +323,8 @@ int EngineItems(const std::wstring& archive)
     boost::shared_ptr<const std::vector<ArchItemProperties>> items;
     if (!engine->GetItems(items) || !items) return 1;
     const size_t after = PrivateBytes(::GetCurrentProcess());
-    std::printf("items %zu engine-bytes %zu\n", items->size(), after > before ? after - before : 0);
+    std::printf("items %zu engine-bytes %zu records-bytes %zu\n", items->size(), after > before ? after - before : 0,
+                ListBytes(*items));
     return 0;
 }
 

@@ -4,6 +4,12 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <boost/make_shared.hpp>
+
+// With the ownership record that make_shared puts in front of it (32 bytes), a file of the tree
+// is one heap block of 96 bytes of the system heap.
+static_assert(sizeof(ArchiveFile) <= 56, "a file of the tree grew");
+
 namespace {
 
 const std::wstring& EmptyString()
@@ -31,9 +37,38 @@ bool ByIdentity(const boost::shared_ptr<ArchiveItem>& a, const boost::shared_ptr
     return a.get() < b.get();
 }
 
+std::wstring Joined(std::wstring_view first, std::wstring_view second)
+{
+    std::wstring text;
+    text.reserve(first.size() + second.size());
+    text.append(first).append(second);
+    return text;
+}
+
+// The record's values without its output path, which only the engine writes.
+boost::shared_ptr<ArchItemProperties> CopyOfRecord(const ArchItemProperties& record)
+{
+    auto copy = boost::make_shared<ArchItemProperties>();
+    copy->path = record.path;
+    copy->isFolder = record.isFolder;
+    copy->creationTime = record.creationTime;
+    copy->accessTime = record.accessTime;
+    copy->modificationTime = record.modificationTime;
+    copy->size = record.size;
+    copy->packedSize = record.packedSize;
+    copy->crc = record.crc;
+    copy->attributes = record.attributes;
+    copy->hasAttributes = record.hasAttributes;
+    copy->isEncrypted = record.isEncrypted;
+    return copy;
+}
+
 } // namespace
 
-ArchiveItem::ArchiveItem(std::wstring name) : name_(std::move(name)), index_(-1), modified_() {}
+std::wstring operator+(const std::wstring& text, ItemName name) { return Joined(text, name); }
+std::wstring operator+(ItemName name, const wchar_t* text) { return Joined(name, text); }
+
+ArchiveItem::ArchiveItem(bool folder, ItemPlacePtr place) : place_(std::move(place)), folder_(folder) {}
 
 ArchiveItem::~ArchiveItem()
 {
@@ -57,6 +92,24 @@ const ArchiveItem::Children& ArchiveItem::EmptyChildren()
     return empty;
 }
 
+ItemName ArchiveItem::GetName() const
+{
+    if (folder_) return ItemName(static_cast<const ArchiveFolder*>(this)->name_);
+    return static_cast<const ArchiveFile*>(this)->Name();
+}
+
+const FILETIME* ArchiveItem::GetModifiedTime() const
+{
+    if (folder_) return &static_cast<const ArchiveFolder*>(this)->modified_;
+    return &static_cast<const ArchiveFile*>(this)->record_->modificationTime;
+}
+
+void ArchiveItem::SetModifiedTime(FILETIME time)
+{
+    if (folder_) static_cast<ArchiveFolder*>(this)->modified_ = time;
+    else static_cast<ArchiveFile*>(this)->OwnRecord().modificationTime = time;
+}
+
 const std::wstring& ArchiveItem::GetTypeName() const
 {
     if (!hasTypeName_) return EmptyString();
@@ -78,33 +131,87 @@ void ArchiveItem::SetTypeName(const std::wstring& typeName)
     hasTypeName_ = true;
 }
 
-const std::wstring& ArchiveItem::GetFolderPath() const { return folderPath_ ? folderPath_->Text() : EmptyString(); }
+const std::wstring& ArchiveItem::GetFolderPath() const { return place_ ? place_->FolderPath() : EmptyString(); }
 
 void ArchiveItem::SetFolderPath(const std::wstring& folderPath)
 {
-    if (folderPath.empty()) folderPath_.reset();
-    else folderPath_.reset(new SharedText(folderPath));
+    if (place_) place_ = new ItemPlace(folderPath, place_->Folder(), place_->Records());
+    else if (!folderPath.empty()) place_ = new ItemPlace(folderPath, boost::weak_ptr<ArchiveFolder>(), nullptr);
 }
 
 std::wstring ArchiveItem::GetFullPath() const
 {
     const std::wstring& folderPath = GetFolderPath();
     if (IsFolder()) {
-        if (folderPath.empty()) return name_;
+        if (folderPath.empty()) return GetName();
         return folderPath[0] == L'\\' && folderPath.size() > 1 ? folderPath.substr(1) : folderPath;
     }
-    if (folderPath.empty()) return name_;
-    return folderPath + L"\\" + name_;
+    if (folderPath.empty()) return GetName();
+    return folderPath + L"\\" + GetName();
+}
+
+boost::shared_ptr<ArchiveFolder> ArchiveItem::GetParent() const
+{
+    return place_ ? place_->Folder().lock() : boost::shared_ptr<ArchiveFolder>();
+}
+
+void ArchiveItem::SetParent(const boost::shared_ptr<ArchiveFolder>& parent)
+{
+    // The files of one folder share their place; an item that moves takes a place of its own.
+    if (place_ && place_->Folder().lock() == parent) return;
+    place_ = new ItemPlace(GetFolderPath(), parent, place_ ? place_->Records() : nullptr);
+}
+
+ArchiveFile::ArchiveFile(std::wstring name) : ArchiveItem(false, nullptr), nameOffset_(0)
+{
+    auto own = boost::make_shared<ArchItemProperties>();
+    own->path = std::move(name);
+    record_ = own.get();
+    nameLength_ = static_cast<uint32_t>(own->path.size());
+    MoveTo(new ItemPlace(std::wstring_view(), boost::weak_ptr<ArchiveFolder>(), own));
+    SetOwnRecordFlag();
+}
+
+ArchiveFile::ArchiveFile(const ArchItemProperties& record, std::wstring_view name, ItemPlacePtr place)
+    : ArchiveItem(false, std::move(place)), record_(&record)
+{
+    const wchar_t* start = record.path.data();
+    if (name.data() >= start && name.data() + name.size() <= start + record.path.size()) {
+        nameOffset_ = static_cast<uint32_t>(name.data() - start);
+        nameLength_ = static_cast<uint32_t>(name.size());
+        return;
+    }
+    auto own = CopyOfRecord(record);
+    own->path.assign(name);
+    record_ = own.get();
+    nameOffset_ = 0;
+    nameLength_ = static_cast<uint32_t>(name.size());
+    MoveTo(new ItemPlace(GetFolderPath(), GetPlace() ? GetPlace()->Folder() : boost::weak_ptr<ArchiveFolder>(), own));
+    SetOwnRecordFlag();
+}
+
+ArchItemProperties& ArchiveFile::OwnRecord()
+{
+    if (!HasOwnRecordFlag()) {
+        auto own = CopyOfRecord(*record_);
+        record_ = own.get();
+        MoveTo(new ItemPlace(GetFolderPath(), GetPlace() ? GetPlace()->Folder() : boost::weak_ptr<ArchiveFolder>(), own));
+        SetOwnRecordFlag();
+    }
+    return const_cast<ArchItemProperties&>(*record_);
 }
 
 bool ArchiveFile::Accept(ArchiveVisitor& visitor) { return visitor.VisitFile(*this); }
 
 int32_t ArchiveFile::GetCompressionRatio() const
 {
-    return HasPackedSize() ? CompressionRatio(packedSize_, size_) : 0;
+    return HasPackedSize() ? CompressionRatio(record_->packedSize, record_->size) : 0;
 }
 
-ArchiveFolder::ArchiveFolder(std::wstring name) : ArchiveItem(std::move(name)), root_(GetName() == L"\\") {}
+ArchiveFolder::ArchiveFolder(std::wstring name)
+    : ArchiveItem(true, nullptr), name_(std::move(name)), modified_(), root_(name_ == L"\\")
+{
+}
 
 ArchiveFolder::~ArchiveFolder()
 {
@@ -130,7 +237,6 @@ void ArchiveFolder::AddChild(const boost::shared_ptr<ArchiveItem>& child)
 
 void ArchiveFolder::AppendChild(const boost::shared_ptr<ArchiveItem>& child)
 {
-    child->SetParent(shared_from_this());
     children_.push_back(child);
 }
 

@@ -17,9 +17,9 @@ boost::shared_ptr<ArchiveListing> LoadArchiveListing(IArchiveObject& engine)
     engine.GetItems(items);
     if (!items) return listing;
     auto root = boost::make_shared<ArchiveFolder>(L"\\");
-    TreeBuilder builder(root);
-    int32_t index = 0;
-    for (const ArchItemProperties& record : *items) builder.Add(record, index++);
+    TreeBuilder builder(root, items);
+    const int32_t count = static_cast<int32_t>(items->size());
+    for (int32_t index = 0; index < count; ++index) builder.Add(index);
     builder.Finish();
     listing->root = root;
     return listing;

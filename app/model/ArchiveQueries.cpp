@@ -261,12 +261,12 @@ std::wstring Archive::GetRelativePath(boost::shared_ptr<ArchiveItem> item, boost
     if (!base) base = root_;
     std::wstring folderPart;
     if (item != base) {
-        std::vector<const std::wstring*> names;
+        std::vector<ItemName> names;
         for (boost::shared_ptr<ArchiveFolder> parent = item->GetParent(); parent; parent = parent->GetParent()) {
             if (parent == base) break;
-            names.push_back(&parent->GetName());
+            names.push_back(parent->GetName());
         }
-        for (auto name = names.rbegin(); name != names.rend(); ++name) folderPart += **name + L"\\";
+        for (auto name = names.rbegin(); name != names.rend(); ++name) folderPart.append(*name).append(L"\\");
     }
     return CombinePath(folderPart, item->GetName());
 }

@@ -14,7 +14,11 @@ void TakeRecord(ArchiveItem& item, const ArchItemProperties& record, int32_t ind
 
 } // namespace
 
-TreeBuilder::TreeBuilder(const boost::shared_ptr<ArchiveFolder>& root) : root_(root) {}
+TreeBuilder::TreeBuilder(const boost::shared_ptr<ArchiveFolder>& root,
+                         const boost::shared_ptr<const ArchItemList>& records)
+    : root_(root), records_(records)
+{
+}
 
 TreeBuilder::~TreeBuilder() { Finish(); }
 
@@ -32,15 +36,22 @@ ArchiveFolder* TreeBuilder::FindFolder(const ArchiveFolder* parent, std::wstring
     return found == folders_.end() ? nullptr : found->second;
 }
 
-void TreeBuilder::Remember(const boost::shared_ptr<ArchiveFolder>& folder, const ArchiveFolder* parent)
+// A folder made in its place below parent, and found by its name from then on.
+boost::shared_ptr<ArchiveFolder> TreeBuilder::NewFolder(ArchiveFolder* parent, std::wstring_view name,
+                                                        const std::wstring& folderPath)
 {
+    auto folder = boost::make_shared<ArchiveFolder>(std::wstring(name));
+    folder->MoveTo(new ItemPlace(folderPath, parent->shared_from_this(), nullptr));
+    parent->AppendChild(folder);
     // The key's text lives in the folder's own name, which never changes.
     folders_.emplace(Key{parent, std::wstring_view(folder->GetName())}, folder.get());
+    return folder;
 }
 
-void TreeBuilder::Add(const ArchItemProperties& record, int32_t index)
+void TreeBuilder::Add(int32_t index)
 {
     finished_ = false;
+    const ArchItemProperties& record = (*records_)[static_cast<size_t>(index)];
     SplitItemPath(record.path, components_);
     if (components_.size() > kMaxFolderDepth + 1) {
         joinedTail_.clear();
@@ -77,11 +88,10 @@ void TreeBuilder::PlaceItem(ArchiveFolder* folder, size_t position, const ArchIt
             CreateItem(folder, components_[position], record, index);
             return;
         }
-        auto implicit = boost::make_shared<ArchiveFolder>(std::wstring(components_[position]));
-        implicit->SetFolderPath(folder->GetFolderPath() + L"\\" + implicit->GetName());
-        folder->AppendChild(implicit);
-        Remember(implicit, folder);
-        folder = implicit.get();
+        std::wstring_view name = components_[position];
+        std::wstring path = folder->GetFolderPath();
+        path.append(L"\\").append(name);
+        folder = NewFolder(folder, name, path).get();
         ++position;
     }
 }
@@ -90,32 +100,26 @@ void TreeBuilder::CreateItem(ArchiveFolder* folder, std::wstring_view name, cons
                              int32_t index)
 {
     if (record.isFolder) {
-        auto created = boost::make_shared<ArchiveFolder>(std::wstring(name));
+        auto created = NewFolder(folder, name, record.path);
         TakeRecord(*created, record, index);
-        created->SetFolderPath(record.path);
-        folder->AppendChild(created);
-        Remember(created, folder);
         return;
     }
-    auto file = boost::make_shared<ArchiveFile>(std::wstring(name));
-    TakeRecord(*file, record, index);
-    file->SetSize(record.size);
-    file->SetPackedSize(record.packedSize);
-    file->SetCRC(record.crc);
-    file->SetAttributes(record.attributes);
-    file->SetEncrypted(record.isEncrypted);
-    file->ShareFolderPath(FileFolderPath(record.path));
+    auto file = boost::make_shared<ArchiveFile>(record, name, FilePlace(folder, record.path));
+    file->SetIndex(index);
     folder->AppendChild(file);
 }
 
-// The record's path up to its last backslash (a forward slash does not count here); the
-// files of one folder usually follow each other, so they share one string.
-SharedTextPtr TreeBuilder::FileFolderPath(const std::wstring& recordPath)
+// The place of a file in folder: its folder path is the record's path up to its last
+// backslash (a forward slash does not count here). The files of one folder usually follow
+// each other, so they share one place.
+const ItemPlacePtr& TreeBuilder::FilePlace(ArchiveFolder* folder, const std::wstring& recordPath)
 {
     size_t slash = recordPath.rfind(L'\\');
-    if (slash == std::wstring::npos || slash == 0) return SharedTextPtr();
-    std::wstring_view folderPath(recordPath.data(), slash);
-    if (!lastFolderPath_ || std::wstring_view(lastFolderPath_->Text()) != folderPath)
-        lastFolderPath_.reset(new SharedText(folderPath));
-    return lastFolderPath_;
+    std::wstring_view folderPath;
+    if (slash != std::wstring::npos && slash != 0) folderPath = std::wstring_view(recordPath.data(), slash);
+    if (!lastFilePlace_ || lastFileFolder_ != folder || std::wstring_view(lastFilePlace_->FolderPath()) != folderPath) {
+        lastFilePlace_ = new ItemPlace(folderPath, folder->shared_from_this(), records_);
+        lastFileFolder_ = folder;
+    }
+    return lastFilePlace_;
 }

@@ -185,9 +185,10 @@ namespace {
 // One entry's sort key: entries compare by group, then by text or number.
 struct SortKey {
     uint32_t group;
-    uint64_t number;
-    const std::wstring* text;
     uint32_t row;
+    uint64_t number;
+    const wchar_t* text;   // with its length: the name, which its item keeps
+    size_t length;
 };
 
 // The rank of each entry's type description among the distinct descriptions. A description is
@@ -291,12 +292,16 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
             parent = items[row];
             continue;
         }
-        SortKey key{0, 0, nullptr, static_cast<uint32_t>(row)};
+        SortKey key{0, static_cast<uint32_t>(row), 0, nullptr, 0};
         const ArchiveFile* file = item.IsFolder() ? nullptr : static_cast<const ArchiveFile*>(&item);
         switch (column) {
         case Settings::View::Name:
             key.group = file ? 1 : 0;   // folders first
-            key.text = &item.GetName();
+            {
+                const ItemName name = item.GetName();
+                key.text = name.data();
+                key.length = name.size();
+            }
             break;
         case Settings::View::Type:
         case Settings::View::Path:
@@ -331,7 +336,8 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
         if (a.group != b.group) {
             result = a.group < b.group ? -1 : 1;
         } else if (a.text) {
-            result = CompareTextsFoldingAsciiCase(*a.text, *b.text);
+            result = CompareTextsFoldingAsciiCase(std::wstring_view(a.text, a.length),
+                                                  std::wstring_view(b.text, b.length));
         } else {
             result = a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
         }

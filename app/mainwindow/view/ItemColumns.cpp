@@ -83,7 +83,7 @@ std::wstring AskShellTypeName(const std::wstring& name, bool folder)
 
 } // namespace
 
-int CompareTextsFoldingAsciiCase(const std::wstring& a, const std::wstring& b)
+int CompareTextsFoldingAsciiCase(std::wstring_view a, std::wstring_view b)
 {
     const size_t length = std::min(a.size(), b.size());
     const wchar_t* x = a.data();
@@ -237,8 +237,8 @@ int CompareArchiveItems(const ItemSortState& state, ArchiveItem& a, ArchiveItem&
         break;
     }
     case Settings::View::Path:
-        // Files of one folder share one path text.
-        if (a.GetSharedFolderPath() == b.GetSharedFolderPath()) result = 0;
+        // Files of one folder share one place, and so one path text.
+        if (a.GetPlace() == b.GetPlace()) result = 0;
         else result = CompareTextsFoldingAsciiCase(a.GetFolderPath(), b.GetFolderPath());
         break;
     default:

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Archive;
@@ -48,7 +49,7 @@ std::wstring FormatFolderFilesSize(const Archive& archive, ArchiveItem& item);
 
 // Texts compared as the C run time's case-insensitive comparison does: only the letters A to Z
 // are folded (to lower case), everything else compares by its code. -1, 0 or 1.
-int CompareTextsFoldingAsciiCase(const std::wstring& a, const std::wstring& b);
+int CompareTextsFoldingAsciiCase(std::wstring_view a, std::wstring_view b);
 
 // The name column's text: the name, with "*" after an encrypted file's.
 std::wstring FormatItemName(const ArchiveItem& item);
