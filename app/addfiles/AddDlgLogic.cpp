@@ -1,7 +1,6 @@
 #include "AddDlgLogic.h"
 
 #include "AddItemNames.h"
-#include "ChangeCompressionDlg.h"
 #include "FolderWalk.h"
 #include "IOperationDialogs.h"
 #include "MessageBoxes.h"
@@ -46,7 +45,7 @@ Settings::Archiver& Archiver()
 } // namespace
 
 AddDlgLogic::AddDlgLogic(const boost::shared_ptr<IAddFilesBase>& dialog)
-    : dialog_(dialog), compression_(new ChangeCompressionDlg(CompressorInfo()))
+    : dialog_(dialog), compression_(MakeCompressionChoice(CompressorInfo()))
 {
 }
 
@@ -66,8 +65,7 @@ void AddDlgLogic::Init(const CompressorInfo& compressor, bool splitAllowed)
     dialog_->SetTitle(LoadResourceString(IDS_ADD_FILES_CAPTION));
     FillVolumePresets();
     properties_.formatName = compressor.name;
-    std::unique_ptr<ChangeCompressionDlg> replacement(new ChangeCompressionDlg(compressor));
-    compression_.swap(replacement);
+    compression_ = MakeCompressionChoice(compressor);
     UpdateInfoText();
     dialog_->EnableSplit(splitAllowed);
     dialog_->EnableEncryption(compressor.canEncrypt);

@@ -6,13 +6,12 @@
 
 #include "IAddDlgLogic.h"
 #include "IAddFilesBase.h"
+#include "ICompressionChoice.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
 #include <string>
-
-class ChangeCompressionDlg;
 
 class AddDlgLogic : public IAddDlgLogic {
 public:
@@ -45,7 +44,7 @@ private:
     void CollectChosenEntries(const std::vector<std::wstring>& chosen);
 
     boost::shared_ptr<IAddFilesBase> dialog_;
-    std::unique_ptr<ChangeCompressionDlg> compression_;
+    std::unique_ptr<ICompressionChoice> compression_;
     AddItemList files_;
     CompressorProperties properties_;
 };

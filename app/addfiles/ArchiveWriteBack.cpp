@@ -87,8 +87,7 @@ void ArchiveWriteBack::Start(const std::vector<std::pair<std::wstring, std::wstr
     }
 
     ArchiveOperationInitializer init;
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    init.ownerWindow = provider ? provider->GetMainWindow() : nullptr;
+    init.ownerWindow = MainWindowHandle();
     init.model = &model_;
     init.completion = completion;
     archive->AddFiles(files, true, settings, GetCallbackFactory()->Create(OpUpdate, init), true, false);

@@ -2,15 +2,14 @@
 // item the test reported, sorted by name, and the number of errors, in coloured text.
 #pragma once
 
+#include "TestResults.h"
+
 #include <windows.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
 class CheckArchiveDlgImpl;
-
-using TestResults = std::map<std::wstring, int>;
 
 class CheckArchiveDlgHolder {
 public:

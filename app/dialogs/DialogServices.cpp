@@ -19,8 +19,7 @@ void SetEncryptionMethodSetting(int method)
 
 HWND GetMainWindowHandle()
 {
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    return provider ? provider->GetMainWindow() : nullptr;
+    return MainWindowHandle();
 }
 
 void ShowDialogWarning(HWND owner, int textId)

@@ -24,23 +24,34 @@ void ClearMainWindowProvider()
     ::InterlockedExchangePointer(&g_provider, nullptr);
 }
 
+HWND MainWindowHandle()
+{
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    return provider ? provider->GetMainWindow() : nullptr;
+}
+
 HWND DialogOwner()
 {
     if (HWND active = fw::UsableOwner(::GetActiveWindow())) return active;
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    return provider ? fw::UsableOwner(provider->GetMainWindow()) : nullptr;
+    return fw::UsableOwner(MainWindowHandle());
 }
 
-MainWindowLock::MainWindowLock(bool waitCursor)
+bool TakeMainWindowLock(bool waitCursor)
 {
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) {
-        provider->LockMainWindow(waitCursor);
-        locked_ = true;
-    }
+    IMainWindowProvider* provider = GetMainWindowProvider();
+    if (!provider) return false;
+    provider->LockMainWindow(waitCursor);
+    return true;
 }
+
+void GiveBackMainWindowLock()
+{
+    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+}
+
+MainWindowLock::MainWindowLock(bool waitCursor) : locked_(TakeMainWindowLock(waitCursor)) {}
 
 MainWindowLock::~MainWindowLock()
 {
-    if (!locked_) return;
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+    if (locked_) GiveBackMainWindowLock();
 }

@@ -26,10 +26,18 @@ IMainWindowProvider* GetMainWindowProvider();
 void SetMainWindowProvider(IMainWindowProvider* provider);
 void ClearMainWindowProvider();
 
+// The main frame's window; null while there is none.
+HWND MainWindowHandle();
+
 // The window that a dialog or box opened now on the calling thread belongs to: the thread's
 // active window, otherwise the main window (which may be hidden); null when there is neither.
 // A dialog without owner would open wherever the system puts new windows.
 HWND DialogOwner();
+
+// Takes one lock of the main window, for a holder that gives it back later; false when there is
+// no main window, and then there is nothing to give back. Locks nest.
+bool TakeMainWindowLock(bool waitCursor);
+void GiveBackMainWindowLock();
 
 // Locks the main window for its lifetime; locks nest. Nothing while there is no provider.
 class MainWindowLock {

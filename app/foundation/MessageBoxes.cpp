@@ -22,12 +22,6 @@ boost::shared_ptr<MessageFactoryProxy> CurrentFactory()
     return g_factory;
 }
 
-HWND MainWindow()
-{
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    return provider ? provider->GetMainWindow() : nullptr;
-}
-
 // Brings the program to the front on the calling thread; failures change nothing.
 void BringProgramToFront()
 {
@@ -36,13 +30,13 @@ void BringProgramToFront()
     DWORD ownThread = ::GetCurrentThreadId();
     bool attached = foregroundThread && foregroundThread != ownThread &&
                     ::AttachThreadInput(ownThread, foregroundThread, TRUE);
-    if (HWND main = MainWindow()) ::SetForegroundWindow(main);
+    if (HWND main = MainWindowHandle()) ::SetForegroundWindow(main);
     if (attached) ::AttachThreadInput(ownThread, foregroundThread, FALSE);
 }
 
 int ShowDirect(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner)
 {
-    return GetMessageBoxPresenter().ShowMessageBox(owner ? owner : MainWindow(), text.str(), caption.str(), style);
+    return GetMessageBoxPresenter().ShowMessageBox(owner ? owner : MainWindowHandle(), text.str(), caption.str(), style);
 }
 
 // The texts of the parts, one block per line.

@@ -185,12 +185,7 @@ ECallbackResult OpenProgressLogic::Start()
     // One callback may serve several opens in a row (a batch): each start begins a new one.
     started_ = true;
     finished_ = false;
-    if (!locked_) {
-        if (IMainWindowProvider* provider = GetMainWindowProvider()) {
-            provider->LockMainWindow(true);
-            locked_ = true;
-        }
-    }
+    if (!locked_) locked_ = TakeMainWindowLock(true);
     GetSettingManager()->GetArchiver().password.Set(std::wstring());
     return ResultContinue;
 }
@@ -199,7 +194,7 @@ void OpenProgressLogic::Unlock()
 {
     if (!locked_) return;
     locked_ = false;
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+    GiveBackMainWindowLock();
 }
 
 ECallbackResult OpenProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
@@ -215,9 +210,7 @@ ECallbackResult OpenProgressLogic::ReportError(const std::wstring& subject, EArc
 
 ECallbackResult OpenProgressLogic::GetPassword(const std::wstring& subject, boost::shared_ptr<std::wstring>& password)
 {
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    HWND owner = provider ? provider->GetMainWindow() : nullptr;
-    PasswordAnswer answer = GetOperationDialogs().AskPassword(subject, passwordAsked_, false, owner);
+    PasswordAnswer answer = GetOperationDialogs().AskPassword(subject, passwordAsked_, false, MainWindowHandle());
     passwordAsked_ = true;
     if (answer.code != IDOK) return ResultAbort;
     password.reset(new std::wstring(answer.password));

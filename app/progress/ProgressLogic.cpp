@@ -4,7 +4,7 @@
 #include "LongOperationAlert.h"
 #include "MainWindowProvider.h"
 #include "MessageBoxes.h"
-#include "ProgressDlg.h"
+#include "ProgressDialogMaker.h"
 #include "ProgressPaths.h"
 #include "SettingManager.h"
 #include "resource.h"
@@ -38,17 +38,14 @@ ProgressLogic::~ProgressLogic() = default;
 void ProgressLogic::LockMainWindow()
 {
     if (locked_) return;
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) {
-        provider->LockMainWindow(true);
-        locked_ = true;
-    }
+    locked_ = TakeMainWindowLock(true);
 }
 
 void ProgressLogic::UnlockMainWindow()
 {
     if (!locked_) return;
     locked_ = false;
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
+    GiveBackMainWindowLock();
 }
 
 void ProgressLogic::CallCompletion(bool success)

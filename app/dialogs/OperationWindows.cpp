@@ -1,9 +1,8 @@
 #include "IOperationDialogs.h"
 
+#include "CheckArchiveDlgHolder.h"
 #include "DecryptDlg.h"
 #include "EncryptDlg.h"
-
-#include <atomic>
 
 namespace {
 
@@ -35,22 +34,19 @@ public:
     }
 };
 
-WindowOperationDialogs g_windows;
-std::atomic<IOperationDialogs*> g_current{&g_windows};
+// Installs the windows before the program's main runs.
+struct Installation {
+    Installation()
+    {
+        static WindowOperationDialogs windows;
+        SetWindowOperationDialogs(windows);
+    }
+};
+
+const Installation g_installation;
 
 } // namespace
 
-IOperationDialogs& GetOperationDialogs()
-{
-    return *g_current.load();
-}
-
-OperationDialogsReplacement::OperationDialogsReplacement(IOperationDialogs& replacement)
-    : previous_(g_current.exchange(&replacement))
-{
-}
-
-OperationDialogsReplacement::~OperationDialogsReplacement()
-{
-    g_current.store(previous_);
-}
+// Named to the linker by this library's users, so that this file and its installation are
+// linked into every program that links the dialogs.
+extern "C" void RavoOperationWindowsLinked() {}

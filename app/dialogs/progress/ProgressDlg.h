@@ -4,6 +4,7 @@
 
 #include "IProgressDlgImpl.h"
 #include "IProgressLogic.h"
+#include "ProgressDialogMaker.h"
 
 #include <memory>
 
@@ -27,10 +28,3 @@ public:
 private:
     std::unique_ptr<ProgressDlgImpl> impl_;
 };
-
-// How the operations get their progress dialog: the window, unless a test has installed its
-// own maker.
-using ProgressDialogMaker = std::unique_ptr<IProgressDlgImpl> (*)(IProgressLogic* logic);
-std::unique_ptr<IProgressDlgImpl> MakeProgressDialog(IProgressLogic* logic);
-// Returns the maker it replaced; null restores the window.
-ProgressDialogMaker SetProgressDialogMaker(ProgressDialogMaker maker);

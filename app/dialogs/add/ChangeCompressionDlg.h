@@ -4,25 +4,26 @@
 #pragma once
 
 #include "CompressorInfo.h"
+#include "ICompressionChoice.h"
 
 #include <memory>
 #include <string>
 
 class ChangeCompressionDlgImpl;
 
-class ChangeCompressionDlg {
+class ChangeCompressionDlg : public ICompressionChoice {
 public:
     explicit ChangeCompressionDlg(const CompressorInfo& compressor);
-    ~ChangeCompressionDlg();
+    ~ChangeCompressionDlg() override;
     ChangeCompressionDlg(const ChangeCompressionDlg&) = delete;
     ChangeCompressionDlg& operator=(const ChangeCompressionDlg&) = delete;
 
     // Shows the dialog over the active window; after OK the choice is remembered for the format.
-    void Run();
-    unsigned GetLevelIndex() const;
-    std::wstring GetMethodName() const;
+    void Run() override;
+    unsigned GetLevelIndex() const override;
+    std::wstring GetMethodName() const override;
     // "method, level" as the add-files dialogs show it.
-    std::wstring GetDescription() const;
+    std::wstring GetDescription() const override;
 
 private:
     std::unique_ptr<ChangeCompressionDlgImpl> dialog_;

@@ -13,7 +13,6 @@
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace {
@@ -24,8 +23,7 @@ const UINT_PTR kRefreshTimer = 1;
 
 bool MainWindowVisible()
 {
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    HWND main = provider ? provider->GetMainWindow() : nullptr;
+    HWND main = MainWindowHandle();
     return main && ::IsWindowVisible(main);
 }
 
@@ -264,16 +262,15 @@ std::unique_ptr<IProgressDlgImpl> MakeWindow(IProgressLogic* logic)
     return std::unique_ptr<IProgressDlgImpl>(new ProgressDlg(logic));
 }
 
-std::atomic<ProgressDialogMaker> g_maker{&MakeWindow};
+// Installs the window as the operations' progress dialog before the program's main runs.
+struct Installation {
+    Installation() { SetWindowProgressDialogMaker(&MakeWindow); }
+};
+
+const Installation g_installation;
 
 } // namespace
 
-std::unique_ptr<IProgressDlgImpl> MakeProgressDialog(IProgressLogic* logic)
-{
-    return g_maker.load()(logic);
-}
-
-ProgressDialogMaker SetProgressDialogMaker(ProgressDialogMaker maker)
-{
-    return g_maker.exchange(maker ? maker : &MakeWindow);
-}
+// Named to the linker by this library's users, so that this file and its installation are
+// linked into every program that links the progress dialog.
+extern "C" void RavoProgressWindowLinked() {}

@@ -3,7 +3,7 @@
 // questions in laid-out message boxes go through the message-box presenter instead.)
 #pragma once
 
-#include "CheckArchiveDlgHolder.h"
+#include "TestResults.h"
 
 #include <windows.h>
 
@@ -29,8 +29,12 @@ public:
                                  unsigned errorCount) = 0;
 };
 
-// The dialogs in use: the windows, unless a replacement is installed.
+// The dialogs in use: the windows, unless a replacement is installed. A program linked without
+// the windows gets answers as if no dialog could be shown.
 IOperationDialogs& GetOperationDialogs();
+
+// The windows of the dialogs' library, which installs them when it is linked into a program.
+void SetWindowOperationDialogs(IOperationDialogs& windows);
 
 // Installs a replacement for its lifetime (tests of the operations' logic); the previous one
 // comes back when it goes.

@@ -41,3 +41,23 @@ std::wstring ChangeCompressionDlg::GetDescription() const
 {
     return dialog_->GetMethodName() + L", " + dialog_->GetLevelName();
 }
+
+namespace {
+
+std::unique_ptr<ICompressionChoice> MakeDialog(const CompressorInfo& compressor)
+{
+    return std::unique_ptr<ICompressionChoice>(new ChangeCompressionDlg(compressor));
+}
+
+// Installs the dialog as the add logic's compression choice before the program's main runs.
+struct Installation {
+    Installation() { SetCompressionChoiceMaker(&MakeDialog); }
+};
+
+const Installation g_installation;
+
+} // namespace
+
+// Named to the linker by this library's users, so that this file and its installation are
+// linked into every program that links the add dialogs.
+extern "C" void RavoCompressionDialogLinked() {}
