@@ -40,8 +40,9 @@ public:
     virtual bool OpenArchive(const OpenArchiveParam& param) = 0;
     // Whether the operation may run on the archive; a refusal has been explained to the user.
     virtual bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation) = 0;
-    // The dialog for dropped files, on the GUI thread: it chooses the target and does the add.
-    // True when it started the add; false when it was cancelled or the add refused.
+    // The dialog for dropped files, on the GUI thread, and the add that the user's choice
+    // starts. True when the add was started; false when the dialog was cancelled or the add
+    // refused.
     virtual bool ShowAddDroppedDialog(const std::vector<std::wstring>& paths) = 0;
     // Command 7, on the GUI thread.
     virtual void ExitProgram() = 0;

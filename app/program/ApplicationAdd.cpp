@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "AddDroppedDlg.h"
+#include "AddDroppedFiles.h"
 #include "ArchiveModel.h"
 #include "CommandExecutors.h"
 
@@ -12,9 +13,9 @@ bool Application::CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>&
 
 bool Application::ShowAddDroppedDialog(const std::vector<std::wstring>& paths)
 {
-    // The dialog proposes the target and, on Add, runs the add through the numbered commands.
+    // The dialog proposes the target; the user's choice runs through the numbered commands.
     AddDroppedDlg dialog(paths, model_.get());
-    return dialog.Init(std::wstring());
+    return dialog.Init(std::wstring()) && AddDroppedFiles(*CommandManager::Instance(), model_.get(), dialog.GetChoice());
 }
 
 void Application::ExitProgram()

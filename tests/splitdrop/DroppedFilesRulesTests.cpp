@@ -2,9 +2,9 @@
 // target, what Add means for the open archive, and the front's Add driven through a stand-in
 // for the window, with the program's commands recorded.
 #include "AddDroppedDlg.h"
+#include "AddDroppedFiles.h"
 #include "AddFilesTestSupport.h"
 #include "ArchiveModel.h"
-#include "CommandManager.h"
 #include "CommandParams.h"
 #include "DroppedFilesTarget.h"
 #include "MessageFormat.h"
@@ -211,7 +211,7 @@ protected:
         }));
         window->typedTargets = targets;
         if (targets.empty()) window->pressAdd = false;
-        addStarted = dialog->Init(proposal);
+        addStarted = dialog->Init(proposal) && AddDroppedFiles(RecordedCommands::Commands(), &model, dialog->GetChoice());
         return *window;
     }
 
@@ -219,7 +219,7 @@ protected:
     std::vector<std::wstring> paths;
     std::unique_ptr<AddDroppedDlg> dialog;
     boost::shared_ptr<FakeDroppedWindow> window;
-    bool addStarted = false;   // what the dialog answered
+    bool addStarted = false;   // what the dialog and the add of its choice answered
 };
 
 TEST_F(DroppedFilesFront, ANewArchiveIsCreatedFromTheDroppedItems)

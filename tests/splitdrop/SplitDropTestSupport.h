@@ -3,16 +3,19 @@
 #pragma once
 
 #include "CommandParams.h"
+#include "ICommandDispatcher.h"
 
 #include <vector>
 
 namespace splitdroptest {
 
-// Commands 0, 1, 2 and 8 of the process-wide command table, recording their records. The
-// table keeps the first handler registered for a number, so they are installed once.
+// Commands 0, 1, 2 and 8 of a command table of the tests, recording their records. The table
+// keeps the first handler registered for a number, so they are installed once.
 struct RecordedCommands {
     static void Install();
     static void Clear();
+    // The table, with the recorders installed.
+    static ICommandDispatcher& Commands();
 
     static std::vector<NewArchiveParam> newArchives;
     static std::vector<OpenArchiveParam> opens;

@@ -2,6 +2,7 @@
 // pressed from a second thread: what they show, how their controls depend on each other, and
 // what they hand back. Message boxes are recorded instead of shown.
 #include "AddDroppedDlg.h"
+#include "AddDroppedFiles.h"
 #include "AddFilesTestSupport.h"
 #include "ArchiveModel.h"
 #include "DialogDriver.h"
@@ -237,7 +238,7 @@ TEST_F(DroppedWindow, ProposesATargetRefusesABadOneAndCreatesTheArchive)
     });
     {
         AddDroppedDlg dialog(paths, &model);
-        dialog.Init(std::wstring());
+        if (dialog.Init(std::wstring())) AddDroppedFiles(RecordedCommands::Commands(), &model, dialog.GetChoice());
         EXPECT_EQ("", watcher.Finish());
         // Hidden, then shown again: the next dialog starts as this one ended.
     }

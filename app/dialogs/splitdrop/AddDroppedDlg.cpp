@@ -3,8 +3,6 @@
 #include "AddDlgLogic.h"
 #include "AddDroppedDlgImpl.h"
 #include "ArchiveModel.h"
-#include "CommandManager.h"
-#include "CommandParams.h"
 #include "DroppedFilesTarget.h"
 #include "FolderPreparation.h"
 #include "MessageBoxes.h"
@@ -24,14 +22,6 @@ std::wstring OpenArchivePath(ArchiveModel* model)
 {
     boost::shared_ptr<Archive> archive = model ? model->GetArchive() : boost::shared_ptr<Archive>();
     return archive ? archive->GetPath() : std::wstring();
-}
-
-// Command 8 with the logic's items and settings, into the open archive.
-void AddToOpenArchive(AddDlgLogic& logic)
-{
-    RunParamCommand(*CommandManager::Instance(), ECommand::AddToArchive,
-                    AddToArchiveParam(SourceList(), CommandCompletion(), logic.GetFiles(),
-                                      logic.GetCompressorProperties(), true, false));
 }
 
 } // namespace
@@ -57,7 +47,7 @@ AddDroppedDlg::~AddDroppedDlg()
 
 bool AddDroppedDlg::Init(const std::wstring& targetPath)
 {
-    addStarted_ = false;
+    chosen_ = false;
     impl_->SetLayout(expanded_);
     impl_->SetFileCountText(paths_.size());
     std::wstring proposal = targetPath.empty() ? ProposeDroppedArchivePath(paths_, OpenArchivePath(model_)) : targetPath;
@@ -68,7 +58,7 @@ bool AddDroppedDlg::Init(const std::wstring& targetPath)
     // Volumes only for a new archive: none while an archive is open.
     logic_->Init(format, OpenArchivePath(model_).empty());
     logic_->DoModal();
-    return addStarted_;
+    return chosen_;
 }
 
 bool AddDroppedDlg::Validate()
@@ -104,36 +94,11 @@ void AddDroppedDlg::OnAdd()
                         MessageFormat(IDS_OPERATION_NOT_ALLOWED_CAPTION) % IDS_REASON_CANNOT_ADD_TITLE, MB_OK);
         return;
     }
-    if (plan.closeOpenArchive) CommandManager::Instance()->GetCommand(ECommand::CloseArchive)();
-
-    switch (plan.action) {
-    case DroppedAddAction::AddToOpenArchive:
-        if (model_ && model_->GetArchive()) {
-            addStarted_ = true;
-            AddToOpenArchive(*logic_);
-        }
-        break;
-    case DroppedAddAction::CreateArchive:
-        addStarted_ = true;
-        RunParamCommand(*CommandManager::Instance(), ECommand::NewArchive,
-                        NewArchiveParam(target, SourceList(), CommandCompletion(), logic_->GetFiles(), properties));
-        break;
-    case DroppedAddAction::OpenAndAdd: {
-        // The open runs on the archive's worker; the add follows in its completion, which keeps
-        // the logic with the items alive until then.
-        boost::shared_ptr<AddDlgLogic> logic = logic_;
-        addStarted_ = true;
-        RunParamCommand(*CommandManager::Instance(), ECommand::OpenArchive,
-                        OpenArchiveParam(target,
-                                         [logic](bool opened) {
-                                             if (opened) AddToOpenArchive(*logic);
-                                         },
-                                         true));
-        break;
-    }
-    case DroppedAddAction::RefuseExistingVolumes:
-        break;
-    }
+    choice_.plan = plan;
+    choice_.targetPath = target;
+    choice_.files = logic_->GetFiles();
+    choice_.properties = properties;
+    chosen_ = true;
 }
 
 void AddDroppedDlg::OnChangeCompression()

@@ -1,10 +1,11 @@
 // The dialog for files dropped on the program, pasted into it or handed to it by the shell:
 // it proposes the archive they go into (the open one, or one named after them), lets the
 // user choose another, new or existing, with the options of the add-files dialog, and on Add
-// puts them into the open archive, a new archive or an existing one, through the program's
-// numbered commands. GUI thread only.
+// hands back whether they go into the open archive, a new archive or an existing one
+// (AddDroppedChoice.h). GUI thread only.
 #pragma once
 
+#include "AddDroppedChoice.h"
 #include "CompressorInfo.h"
 #include "IAddFilesBase.h"
 
@@ -23,7 +24,7 @@ class ArchiveModel;
 // What the window calls on the front.
 class IAddDroppedDlgHandler {
 public:
-    // Adds, once Validate has accepted the target and the dialog has ended.
+    // Settles the choice, once Validate has accepted the target and the dialog has ended.
     virtual void OnAdd() = 0;
     // Whether the target can take the dropped paths; a refusal has been explained.
     virtual bool Validate() = 0;
@@ -59,10 +60,11 @@ public:
     AddDroppedDlg(const AddDroppedDlg&) = delete;
     AddDroppedDlg& operator=(const AddDroppedDlg&) = delete;
 
-    // Proposes the target (an empty one lets the dialog propose it), runs the dialog and, on
-    // Add, starts the add; returns when the dialog has closed: true when the add was started,
-    // false when the dialog was cancelled or the add was refused after it closed.
+    // Proposes the target (an empty one lets the dialog propose it) and runs the dialog;
+    // returns when it has closed: true when the user chose Add (GetChoice), false when the
+    // dialog was cancelled or the add was refused after it closed.
     bool Init(const std::wstring& targetPath);
+    const AddDroppedChoice& GetChoice() const { return choice_; }
 
     // IAddDroppedDlgHandler
     void OnAdd() override;
@@ -80,5 +82,6 @@ private:
     boost::shared_ptr<AddDlgLogic> logic_;
     bool expanded_;
     std::vector<std::wstring> paths_;
-    bool addStarted_ = false;
+    bool chosen_ = false;
+    AddDroppedChoice choice_;
 };

@@ -1,5 +1,5 @@
 // An extended combo box whose empty edit shows a grey hint while the edit does not have the
-// focus. The split and merge dialog uses it for its volume size.
+// focus (a field that may stay empty, such as a size to type or choose).
 #pragma once
 
 #include "ComboBoxEx.h"

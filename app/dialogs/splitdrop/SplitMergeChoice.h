@@ -1,4 +1,5 @@
-// What the split and merge command asks of its dialog, and what the user chose there.
+// What the split and merge dialog is shown for, and the choice it hands back to the command
+// that opened it.
 #pragma once
 
 #include "CompressorInfo.h"

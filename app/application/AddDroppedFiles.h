@@ -1,0 +1,14 @@
+// What the program does with the choice of the dialog for dropped files: puts the files into
+// the open archive (command 8), into a new archive (command 0), or opens the chosen archive
+// (command 1) and adds them once it is open, closing the archive open before (command 2) where
+// the choice names another. GUI thread.
+#pragma once
+
+#include "AddDroppedChoice.h"
+
+class ArchiveModel;
+class ICommandDispatcher;
+
+// True when the add was started; false when the archive to add to is no longer open. The
+// dispatcher must outlive the open, whose completion issues the add.
+bool AddDroppedFiles(ICommandDispatcher& commands, ArchiveModel* model, const AddDroppedChoice& choice);
