@@ -2,8 +2,6 @@
 
 #include "CommandExecutors.h"
 
-#include <atomic>
-
 namespace {
 
 void DoNothing() {}
@@ -15,26 +13,9 @@ CommandManager::ICommandWrapper& OutOfTableWrapper()
     return wrapper;
 }
 
-std::atomic<CommandManager*>& LentTable()
-{
-    static std::atomic<CommandManager*> table{nullptr};
-    return table;
-}
-
 } // namespace
 
 CommandManager::CommandManager() : commands_(ECommand::Count, boost::function<void()>(&DoNothing)) {}
-
-CommandManager* CommandManager::Instance()
-{
-    if (CommandManager* lent = LentTable().load()) return lent;
-    return fw::ProcessSingleton<CommandManager>::Get();
-}
-
-void CommandManager::LendAsInstance(CommandManager* table)
-{
-    LentTable().store(table);
-}
 
 void CommandManager::SetCommand(unsigned id, boost::function<void()> command)
 {

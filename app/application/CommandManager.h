@@ -53,13 +53,6 @@ public:
     CommandManager();
     ~CommandManager() = default;
 
-    // The process-wide table, for the callers that are not handed one yet: the table a
-    // composition root lends while it lives (LendAsInstance), else one made on first use (any
-    // thread) and destroyed at process exit.
-    static CommandManager* Instance();
-    // Null takes the loan back.
-    static void LendAsInstance(CommandManager* table);
-
     // Stores the plain command, replacing an earlier one; numbers beyond the table are ignored.
     void SetCommand(unsigned id, boost::function<void()> command);
     // ICommandDispatcher

@@ -42,9 +42,8 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
     model_ = boost::make_shared<ArchiveModel>();
     session_.reset(new ArchiveSession(*model_, *TempsManager::Instance(), *this, mainWindow_));
     commandLineProcessor_.reset(new CommandLineProcessor(commands_));
-    // The parts not yet handed the provider and the table reach them through the process.
+    // The parts not yet handed the provider reach it through the process.
     SetMainWindowProvider(&mainWindow_);
-    CommandManager::LendAsInstance(&commands_);
     module_->AddMessageLoop(&loop_);
     try {
         LoadResourceLibrary();
@@ -90,7 +89,6 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         SetViewedFileRegistry(nullptr);
         if (mainFrame_->m_hWnd) mainFrame_->DestroyWindow();
         module_->RemoveMessageLoop();
-        CommandManager::LendAsInstance(nullptr);
         ClearMainWindowProvider();
         throw;
     }
@@ -113,7 +111,6 @@ Application::~Application()
     ReleaseMessageFactory();
     SetViewedFileRegistry(nullptr);
     module_->RemoveMessageLoop();
-    CommandManager::LendAsInstance(nullptr);
     ClearMainWindowProvider();
 }
 

@@ -15,7 +15,7 @@ bool Application::ShowAddDroppedDialog(const std::vector<std::wstring>& paths)
 {
     // The dialog proposes the target; the user's choice runs through the numbered commands.
     AddDroppedDlg dialog(paths, model_.get());
-    return dialog.Init(std::wstring()) && AddDroppedFiles(*CommandManager::Instance(), model_.get(), dialog.GetChoice());
+    return dialog.Init(std::wstring()) && AddDroppedFiles(commands_, model_.get(), dialog.GetChoice());
 }
 
 void Application::ExitProgram()

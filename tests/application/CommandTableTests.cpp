@@ -184,11 +184,12 @@ TEST_F(CommandTableTest, CheckMarksFollowTheViewSettingsAsTheyAreNow)
 TEST_F(CommandTableTest, BindingGivesEachItemTheCommandRegisteredForItsNumber)
 {
     std::vector<unsigned> ran;
+    CommandManager table;
     for (unsigned id : {ECommand::CloseArchive, ECommand::ViewStyle1})
-        CommandManager::Instance()->SetCommand(id, [&ran, id] { ran.push_back(id); });
+        table.SetCommand(id, [&ran, id] { ran.push_back(id); });
     std::vector<unsigned> bound;
     std::map<unsigned, boost::function<void()>> commands;
-    BindCommandRows(MainMenuRows(), *CommandManager::Instance(), state, View(),
+    BindCommandRows(MainMenuRows(), table, state, View(),
                     [&](unsigned item, boost::function<void()> command, StateTest check, StateTest enable) {
                         bound.push_back(item);
                         commands[item] = command;
@@ -202,7 +203,6 @@ TEST_F(CommandTableTest, BindingGivesEachItemTheCommandRegisteredForItsNumber)
     commands[ID_ARCHIVE_CLOSE]();
     commands[ID_VIEW_TREE]();
     EXPECT_EQ((std::vector<unsigned>{ECommand::CloseArchive, ECommand::ViewStyle1}), ran);
-    for (unsigned id : {ECommand::CloseArchive, ECommand::ViewStyle1}) CommandManager::Instance()->SetCommand(id, [] {});
 }
 
 TEST_F(CommandTableTest, TheToolBarHasSixButtonsInTheirOrder)

@@ -77,15 +77,16 @@ TEST(GuiExecutor, AParameterisedCommandRunsWithACopyOfItsValue)
 {
     std::vector<std::wstring> received;
     DWORD ranOn = 0;
-    CommandManager::Instance()->SetParamCommand<void, const CloseArchiveParam&>(
+    CommandManager table;
+    table.SetParamCommand<void, const CloseArchiveParam&>(
         ECommand::CloseArchive, [&](const CloseArchiveParam& param) {
             received.push_back(param.GetArchivePath());
             ranOn = ::GetCurrentThreadId();
         });
-    OtherThread other([] {
+    OtherThread other([&table] {
         CloseArchiveParam param(0, 0, 0, 0, 0, 0, L"a.7z");
         GUIThreadCommandExecutor::Instance()->Execute(
-            CommandManager::Instance()->GetParamCommand(ECommand::CloseArchive), param);
+            table.GetParamCommand(ECommand::CloseArchive), param);
     });
     ASSERT_TRUE(other.FinishWhilePumping());
     EXPECT_EQ((std::vector<std::wstring>{L"a.7z"}), received);
