@@ -2,7 +2,7 @@
 // while an operation locks it, as the program's frame is.
 #pragma once
 
-#include "MainWindowProvider.h"
+#include "foundation/MainWindowProvider.h"
 
 #include <windows.h>
 

@@ -4,12 +4,12 @@
 // and the message boxes.
 #pragma once
 
-#include "MessageBoxes.h"
-#include "Module.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
 #include "PathUtils.h"
-#include "ProcessWindow.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 
 #include <windows.h>

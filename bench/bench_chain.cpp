@@ -31,19 +31,19 @@
 #include <memory>
 #include <thread>
 
-#include "CallbackFactory.h"
 #include "BenchMainWindow.h"
-#include "MainWindowProvider.h"
-#include "MessageLoop.h"
-#include "MessageBoxes.h"
-#include "Module.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TimerManager.h"
+#include "framework/MessageLoop.h"
+#include "framework/Module.h"
 #include "PathUtils.h"
-#include "ProcessWindow.h"
+#include "progress/CallbackFactory.h"
 #include "QuietCallback.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
-#include "TimerManager.h"
 #include "Timing.h"
 
 namespace {

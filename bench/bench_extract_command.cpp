@@ -16,22 +16,22 @@
 #include <cwchar>
 #include <thread>
 
-#include "Archive.h"
-#include "ArchiveModel.h"
-#include "ExtractCommands.h"
+#include "application/ExtractCommands.h"
+#include "application/OperationLauncher.h"
 #include "BenchMainWindow.h"
-#include "ProgramSetUp.h"
-#include "MainWindowProvider.h"
-#include "MessageBoxes.h"
-#include "Module.h"
-#include "OperationLauncher.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
+#include "model/Archive.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "ProcessWindow.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "ProgramSetUp.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "Timing.h"
-#include "resource.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "ArchiveModel.h"
 #include "CountingAllocator.h"
 #include "EngineListing.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
 #include "QuietCallback.h"
 #include "Tarnel.h"

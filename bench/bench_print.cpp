@@ -6,19 +6,19 @@
 
 #include <cstdio>
 
-#include "ArchiveModel.h"
-#include "ArchiveView.h"
-#include "CommandManager.h"
+#include "application/CommandManager.h"
 #include "EngineListing.h"
-#include "PrintSurfaces.h"
-#include "PrintView.h"
+#include "framework/PrintSurfaces.h"
+#include "framework/Reflection.h"
+#include "framework/WindowImpl.h"
+#include "mainwindow/print/PrintView.h"
+#include "mainwindow/view/ArchiveView.h"
+#include "model/ArchiveModel.h"
+#include "PathUtils.h"
 #include "QuietCallback.h"
-#include "Reflection.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "Timing.h"
-#include "WindowImpl.h"
-#include "PathUtils.h"
 
 namespace {
 

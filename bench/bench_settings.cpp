@@ -6,12 +6,12 @@
 // "bench_settings quiet-program-settings" instead turns the start-up questions of the program's own
 // settings file off (the file-type dialog and the automatic update check), so that a benchmark
 // that starts Ravo.exe measures its start and not a dialog.
-#include "Configuration.h"
-#include "GeneralPage.h"
+#include "application/SettingsFolder.h"
+#include "dialogs/settings/Configuration.h"
+#include "dialogs/settings/GeneralPage.h"
 #include "Handles.h"
 #include "ProgramSetUp.h"
-#include "SettingManager.h"
-#include "SettingsFolder.h"
+#include "settings/SettingManager.h"
 #include "Timing.h"
 
 #include <windows.h>

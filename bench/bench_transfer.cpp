@@ -12,11 +12,11 @@
 // TEMP is the program's temporary folder. Figures are printed as "name value" pairs ("files" is
 // the number of paths received); a run that gives up prints "failed 1". The program's settings
 // files are its defaults during the run and put back afterwards.
-#include "HandOverList.h"
-#include "RunningProgram.h"
-#include "TransferTestSupport.h"
-#include "Timing.h"
+#include "integration/HandOverList.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "Timing.h"
+#include "TransferTestSupport.h"
 
 #include <ole2.h>
 #include <shellapi.h>

@@ -5,16 +5,16 @@
 // "check-ms" from the command until that message.
 //
 //   bench_update
-#include "CommandManager.h"
-#include "ECommand.h"
-#include "MessageBoxPresenter.h"
+#include "application/CommandManager.h"
+#include "commands/ECommand.h"
+#include "dialogs/update/ProgramUpdateCheck.h"
+#include "dialogs/update/UpdateDlg.h"
+#include "foundation/MessageBoxPresenter.h"
+#include "foundation/ResourceStrings.h"
 #include "ProgramSetUp.h"
-#include "ProgramUpdateCheck.h"
-#include "ResourceStrings.h"
-#include "Timing.h"
-#include "UpdateController.h"
-#include "UpdateDlg.h"
 #include "resource.h"
+#include "Timing.h"
+#include "update/UpdateController.h"
 
 #include <boost/make_shared.hpp>
 

@@ -11,18 +11,18 @@
 #include <cstdio>
 #include <vector>
 
-#include "ArchiveItemList.h"
-#include "ArchiveModel.h"
-#include "ArchiveView.h"
-#include "CommandManager.h"
-#include "PathUtils.h"
+#include "application/CommandManager.h"
 #include "CountingAllocator.h"
 #include "EngineListing.h"
+#include "framework/Reflection.h"
+#include "framework/WindowImpl.h"
+#include "mainwindow/view/ArchiveItemList.h"
+#include "mainwindow/view/ArchiveView.h"
+#include "model/ArchiveModel.h"
+#include "PathUtils.h"
 #include "QuietCallback.h"
-#include "Reflection.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
-#include "WindowImpl.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 //   bench_viewer read <file>        reads the file from start to end, as plainly as a program can;
 //   bench_viewer first-page <file>  opens the viewer window on the file and prints the
 //                                   milliseconds until its first page has been drawn.
-#include "ActiveFile.h"
-#include "InternalViewerDlg.h"
-#include "Module.h"
-#include "ResourceStrings.h"
-#include "TimerManager.h"
+#include "dialogs/viewer/ActiveFile.h"
+#include "dialogs/viewer/InternalViewerDlg.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TimerManager.h"
+#include "framework/Module.h"
 #include "PathUtils.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Shows where the files will go and lets the user change the folder.
 #pragma once
 
-#include "DialogImpl.h"
+#include "framework/DialogImpl.h"
 #include "SfxResourceIds.h"
 
 #include <string>

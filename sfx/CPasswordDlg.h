@@ -1,7 +1,7 @@
 // Asks for the archive's password.
 #pragma once
 
-#include "DialogImpl.h"
+#include "framework/DialogImpl.h"
 #include "SfxResourceIds.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // step. The worker's password questions come here to be asked on the window's thread.
 #pragma once
 
-#include "DialogImpl.h"
 #include "Extraction.h"
+#include "framework/DialogImpl.h"
 #include "SfxResourceIds.h"
 
 #include <atomic>

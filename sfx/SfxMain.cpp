@@ -1,12 +1,12 @@
 // Ravo.sfx: the self-extractor module. Copied in front of an archive, it extracts that archive.
 #include "CommandLine.h"
+#include "SfxResourceIds.h"
 #include "SfxSession.h"
 #include "Texts.h"
-#include "SfxResourceIds.h"
 #include "UnattendedUi.h"
 #include "WindowedUi.h"
 
-#include "Module.h"
+#include "framework/Module.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ContextMenu.h"
-#include "DispatchImpl.h"
+#include "framework/DispatchImpl.h"
 #include "RavoShellIds.h"
 
 #include <windows.h>

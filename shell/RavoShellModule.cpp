@@ -1,10 +1,10 @@
 #include "RavoShellModule.h"
 
-#include "ComObject.h"
+#include "framework/ComObject.h"
+#include "framework/Registrar.h"
 #include "RavoShellExt.h"
-#include "Registrar.h"
-#include "ResourceProvider.h"
 #include "resource.h"
+#include "ResourceProvider.h"
 
 namespace ravoshell {
 

@@ -2,7 +2,7 @@
 // the drop handler, for the registry scripts.
 #pragma once
 
-#include "ComModule.h"
+#include "framework/ComModule.h"
 
 namespace ravoshell {
 

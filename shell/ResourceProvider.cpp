@@ -1,11 +1,11 @@
 #include "ResourceProvider.h"
 
+#include "framework/Singleton.h"
+#include "framework/StringResources.h"
 #include "ModuleFolder.h"
 #include "PathUtils.h"
-#include "Singleton.h"
-#include "StringResources.h"
-#include "Tarnel.h"
 #include "resource.h"
+#include "Tarnel.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>

@@ -2,13 +2,13 @@
 
 #include "AddItemNames.h"
 #include "FolderWalk.h"
-#include "IOperationDialogs.h"
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ResourceStrings.h"
+#include "operations/IOperationDialogs.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "VolumeSizePresets.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "VolumeSizePresets.h"
 
 #include <boost/format.hpp>
 

@@ -1,12 +1,12 @@
 #include "ArchiveWriteBack.h"
 
-#include "ArchiveModel.h"
-#include "CallbackFactory.h"
-#include "ITempsManager.h"
-#include "MainWindowProvider.h"
-#include "OperationChecks.h"
+#include "foundation/MainWindowProvider.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "SettingManager.h"
+#include "progress/CallbackFactory.h"
+#include "progress/ops/OperationChecks.h"
+#include "settings/SettingManager.h"
+#include "temps/ITempsManager.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>

@@ -5,8 +5,8 @@
 // GUI thread only.
 #pragma once
 
+#include "progress/ViewedFiles.h"
 #include "TempsHandler.h"
-#include "ViewedFiles.h"
 
 #include <boost/function.hpp>
 

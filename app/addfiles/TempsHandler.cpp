@@ -1,6 +1,6 @@
 #include "TempsHandler.h"
 
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
 #include "resource.h"
 
 TempsHandler::TempsHandler(const WriteBackFunction& writeBack) : writeBack_(writeBack)

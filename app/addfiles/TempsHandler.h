@@ -3,7 +3,7 @@
 // that could not be made or that was kept for the changed files in it. GUI thread only.
 #pragma once
 
-#include "ITempsManagerHandler.h"
+#include "temps/ITempsManagerHandler.h"
 
 #include <boost/function.hpp>
 

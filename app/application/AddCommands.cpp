@@ -1,16 +1,16 @@
 #include "AddCommands.h"
 
-#include "ArchiveModel.h"
 #include "CommandExecutors.h"
 #include "CommandManager.h"
-#include "ITempsManager.h"
-#include "MessageBoxes.h"
-#include "OperationChecks.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ResourceStrings.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "RecentArchives.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "progress/ops/OperationChecks.h"
 #include "resource.h"
+#include "settings/RecentArchives.h"
+#include "settings/SettingManager.h"
+#include "temps/ITempsManager.h"
 
 #include <boost/bind/bind.hpp>
 

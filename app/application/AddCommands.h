@@ -8,10 +8,10 @@
 // another thread (the command line's) wait for them there.
 #pragma once
 
-#include "AddDialogs.h"
-#include "ArchiveOperation.h"
-#include "CommandParams.h"
-#include "ProgressLogic.h"
+#include "commands/CommandParams.h"
+#include "dialogs/add/AddDialogs.h"
+#include "progress/ArchiveOperation.h"
+#include "progress/ProgressLogic.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,9 +1,9 @@
 #include "AddDroppedFiles.h"
 
-#include "ArchiveModel.h"
-#include "CommandParams.h"
-#include "ECommand.h"
-#include "ICommandDispatcher.h"
+#include "commands/CommandParams.h"
+#include "commands/ECommand.h"
+#include "commands/ICommandDispatcher.h"
+#include "model/ArchiveModel.h"
 
 namespace {
 

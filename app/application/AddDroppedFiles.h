@@ -4,7 +4,7 @@
 // the choice names another. GUI thread.
 #pragma once
 
-#include "AddDroppedChoice.h"
+#include "dialogs/splitdrop/AddDroppedChoice.h"
 
 class ArchiveModel;
 class ICommandDispatcher;

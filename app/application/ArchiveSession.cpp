@@ -1,19 +1,19 @@
 #include "ArchiveSession.h"
 
 #include "ArchiveFileAccess.h"
-#include "ArchiveModel.h"
 #include "CommandExecutors.h"
 #include "CommandManager.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/MessagePump.h"
+#include "foundation/ProcessWindow.h"
 #include "Handles.h"
-#include "ITempsManager.h"
-#include "MainWindowProvider.h"
-#include "MessageBoxes.h"
-#include "MessagePump.h"
-#include "OperationChecks.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "ProcessWindow.h"
-#include "RecentArchives.h"
+#include "progress/ops/OperationChecks.h"
 #include "resource.h"
+#include "settings/RecentArchives.h"
+#include "temps/ITempsManager.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

@@ -11,9 +11,9 @@
 // files and the view is carried to the GUI thread, which must then be free to run it.
 #pragma once
 
-#include "ArchiveOperation.h"
-#include "CommandParams.h"
-#include "ProgressLogic.h"
+#include "commands/CommandParams.h"
+#include "progress/ArchiveOperation.h"
+#include "progress/ProgressLogic.h"
 
 #include <boost/shared_ptr.hpp>
 

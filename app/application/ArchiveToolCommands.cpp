@@ -1,17 +1,17 @@
 #include "ArchiveToolCommands.h"
 
-#include "ArchiveWriteBack.h"
+#include "addfiles/ArchiveWriteBack.h"
 
-#include "ArchiveModel.h"
 #include "CommandManager.h"
-#include "FileContainer.h"
-#include "ITempsManager.h"
+#include "foundation/MessageBoxes.h"
 #include "MapiMailer.h"
-#include "MessageBoxes.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "SettingManager.h"
-#include "VolumeSetReplacement.h"
+#include "progress/FileContainer.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "temps/ITempsManager.h"
+#include "VolumeSetReplacement.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -7,10 +7,10 @@
 // which the command line's worker issues.
 #pragma once
 
-#include "ArchiveOperation.h"
-#include "CommandParams.h"
-#include "ProgressLogic.h"
-#include "SplitMergeChoice.h"
+#include "commands/CommandParams.h"
+#include "dialogs/splitdrop/SplitMergeChoice.h"
+#include "progress/ArchiveOperation.h"
+#include "progress/ProgressLogic.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,6 +1,6 @@
 #include "CommandExecutors.h"
 
-#include "FileContainer.h"
+#include "progress/FileContainer.h"
 
 #include <boost/make_shared.hpp>
 

@@ -9,10 +9,10 @@
 // other, and hands each file list to the scan's continuation on that worker.
 #pragma once
 
-#include "ActiveObject.h"
-#include "CommandParams.h"
+#include "commands/CommandParams.h"
+#include "foundation/ActiveObject.h"
+#include "framework/Singleton.h"
 #include "IClientCallback.h"
-#include "Singleton.h"
 
 #include <boost/any.hpp>
 #include <boost/function.hpp>

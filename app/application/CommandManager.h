@@ -7,9 +7,9 @@
 // must run on the GUI thread go through its executor (CommandExecutors.h).
 #pragma once
 
-#include "ECommand.h"
-#include "ICommandDispatcher.h"
-#include "Singleton.h"
+#include "commands/ECommand.h"
+#include "commands/ICommandDispatcher.h"
+#include "framework/Singleton.h"
 
 #include <boost/any.hpp>
 #include <boost/function.hpp>

@@ -1,12 +1,12 @@
 #include "DeleteTestSfxCommands.h"
 
-#include "Archive.h"
-#include "ArchiveModel.h"
-#include "AboutDlg.h"
 #include "CommandManager.h"
-#include "CommentsDlg.h"
-#include "DeleteDlg.h"
-#include "MessageBoxes.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/CommentsDlg.h"
+#include "dialogs/DeleteDlg.h"
+#include "foundation/MessageBoxes.h"
+#include "model/Archive.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
 #include "resource.h"
 

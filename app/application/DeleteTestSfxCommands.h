@@ -13,9 +13,9 @@
 // GUI thread.
 #pragma once
 
-#include "ArchiveOperation.h"
-#include "CommandParams.h"
-#include "ProgressLogic.h"
+#include "commands/CommandParams.h"
+#include "progress/ArchiveOperation.h"
+#include "progress/ProgressLogic.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,13 +1,13 @@
 #include "ExtractCommands.h"
 
-#include "Archive.h"
-#include "ArchiveModel.h"
 #include "CommandExecutors.h"
 #include "CommandManager.h"
-#include "ExtractFromArchiveDlg.h"
+#include "dialogs/extract/ExtractFromArchiveDlg.h"
+#include "model/Archive.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "SettingManager.h"
-#include "SeveralArchives.h"
+#include "progress/SeveralArchives.h"
+#include "settings/SettingManager.h"
 
 #include <shellapi.h>
 

@@ -9,10 +9,10 @@
 // them tells its record's completion how it ended, also when it could not start.
 #pragma once
 
-#include "ArchiveOperation.h"
-#include "CommandParams.h"
-#include "ExtractDlgLogic.h"
-#include "ProgressLogic.h"
+#include "commands/CommandParams.h"
+#include "dialogs/extract/ExtractDlgLogic.h"
+#include "progress/ArchiveOperation.h"
+#include "progress/ProgressLogic.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,10 +1,10 @@
 #include "HelpCommands.h"
 
 #include "CommandManager.h"
-#include "IUpdateController.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "update/IUpdateController.h"
 
 #include <boost/lexical_cast.hpp>
 

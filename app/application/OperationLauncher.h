@@ -4,8 +4,8 @@
 // thread waits for it.
 #pragma once
 
-#include "ArchiveOperation.h"
-#include "CallbackFactory.h"
+#include "progress/ArchiveOperation.h"
+#include "progress/CallbackFactory.h"
 
 #include <boost/shared_ptr.hpp>
 

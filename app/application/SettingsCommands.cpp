@@ -1,9 +1,9 @@
 #include "SettingsCommands.h"
 
 #include "CommandManager.h"
-#include "Configuration.h"
-#include "EncryptDlg.h"
-#include "SettingManager.h"
+#include "dialogs/EncryptDlg.h"
+#include "dialogs/settings/Configuration.h"
+#include "settings/SettingManager.h"
 
 void SettingsCommands::Register(CommandManager& commands)
 {

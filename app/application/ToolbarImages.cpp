@@ -1,6 +1,6 @@
 #include "ToolbarImages.h"
 
-#include "CommCtrlVersion.h"
+#include "framework/CommCtrlVersion.h"
 #include "resource.h"
 
 void GetToolbarBitmapIds(int view, unsigned commonControlsMajor, int& toolbarId, int& disabledId)

@@ -1,8 +1,8 @@
 #include "TransferCommands.h"
 
-#include "CommandParams.h"
-#include "ECommand.h"
-#include "ICommandDispatcher.h"
+#include "commands/CommandParams.h"
+#include "commands/ECommand.h"
+#include "commands/ICommandDispatcher.h"
 
 void TransferCommands::OpenArchive(const std::wstring& path)
 {

@@ -2,7 +2,7 @@
 // add-dropped dialog, extraction).
 #pragma once
 
-#include "TransferRequests.h"
+#include "commands/TransferRequests.h"
 
 class ICommandDispatcher;
 

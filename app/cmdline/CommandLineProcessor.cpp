@@ -1,15 +1,15 @@
 #include "CommandLineProcessor.h"
 
 #include "CommandLineOptions.h"
-#include "ECommand.h"
-#include "ICommandDispatcher.h"
+#include "commands/ECommand.h"
+#include "commands/ICommandDispatcher.h"
 #include "FileSelection.h"
-#include "MainWindowProvider.h"
-#include "MessagePump.h"
-#include "MessageBoxes.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/MessagePump.h"
 #include "PathUtils.h"
-#include "ShortParamExecutor.h"
 #include "resource.h"
+#include "ShortParamExecutor.h"
 
 #include <boost/make_shared.hpp>
 

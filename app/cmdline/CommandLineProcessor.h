@@ -18,7 +18,7 @@
 #include "ICommandLineHandler.h"
 #include "RunOutcome.h"
 
-#include "ActiveObject.h"
+#include "foundation/ActiveObject.h"
 
 #include <boost/any.hpp>
 #include <boost/function.hpp>

@@ -1,9 +1,9 @@
 #include "FileSelection.h"
 
 #include "CmdLineErrors.h"
-#include "FileBytes.h"
-#include "OperationChecks.h"
+#include "foundation/file_toolkit/FileBytes.h"
 #include "PathUtils.h"
+#include "progress/ops/OperationChecks.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #include "FilesToAdd.h"
 
-#include "AddItemNames.h"
+#include "addfiles/AddItemNames.h"
 #include "FolderWalk.h"
 #include "PathUtils.h"
 

@@ -3,16 +3,16 @@
 #include "CommandLineProcessor.h"
 
 #include "CmdLineErrors.h"
-#include "CommandParams.h"
-#include "ECommand.h"
-#include "ICommandDispatcher.h"
+#include "commands/CommandParams.h"
+#include "commands/ECommand.h"
+#include "commands/ICommandDispatcher.h"
 #include "FileSelection.h"
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
+#include "integration/ShellFileList.h"
 #include "PathUtils.h"
 #include "ProposedNames.h"
-#include "ShellFileList.h"
-#include "TempsManager.h"
 #include "resource.h"
+#include "temps/TempsManager.h"
 
 #include <boost/make_shared.hpp>
 

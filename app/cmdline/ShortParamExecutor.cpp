@@ -1,13 +1,13 @@
 #include "ShortParamExecutor.h"
 
-#include "ArchiveModel.h"
-#include "CommandParams.h"
-#include "ECommand.h"
-#include "ICommandDispatcher.h"
-#include "MessageBoxes.h"
+#include "commands/CommandParams.h"
+#include "commands/ECommand.h"
+#include "commands/ICommandDispatcher.h"
+#include "foundation/MessageBoxes.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "SettingManager.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <boost/make_shared.hpp>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "ArchItemProperties.h"
-#include "ArchiveItem.h"
 #include "CompressorProperties.h"
+#include "model/ArchiveItem.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

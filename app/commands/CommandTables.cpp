@@ -1,10 +1,10 @@
 #include "CommandTables.h"
 
-#include "ArchiveOperation.h"
 #include "ECommand.h"
 #include "ICommandDispatcher.h"
-#include "Settings.h"
+#include "progress/ArchiveOperation.h"
 #include "resource.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "AboutDlg.h"
 
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
 #include "DialogTexts.h"
+#include "foundation/ProductVersion.h"
+#include "framework/DialogImpl.h"
 #include "Handles.h"
 #include "LinkControl.h"
-#include "ProductVersion.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 #include <commctrl.h>

@@ -2,7 +2,7 @@
 // version and a link to the support address, which a click opens with the shell.
 #pragma once
 
-#include "MainWindowProvider.h"
+#include "foundation/MainWindowProvider.h"
 
 #include <boost/function.hpp>
 

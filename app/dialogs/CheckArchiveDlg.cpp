@@ -1,11 +1,11 @@
 #include "CheckArchiveDlgHolder.h"
 
-#include "DialogImpl.h"
 #include "DialogResizer.h"
-#include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
+#include "framework/DialogImpl.h"
 #include "Handles.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 #include <richedit.h>

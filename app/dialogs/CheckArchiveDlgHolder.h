@@ -2,7 +2,7 @@
 // item the test reported, sorted by name, and the number of errors, in coloured text.
 #pragma once
 
-#include "TestResults.h"
+#include "operations/TestResults.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #include "CommentsDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
-#include "MainWindowProvider.h"
+#include "foundation/MainWindowProvider.h"
+#include "framework/DialogImpl.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 #include <string>

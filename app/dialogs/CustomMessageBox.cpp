@@ -1,6 +1,6 @@
 #include "CustomMessageBox.h"
 
-#include "DialogImpl.h"
+#include "framework/DialogImpl.h"
 #include "resource.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 // empty or agrees.
 #pragma once
 
-#include "CustomBoxParts.h"
-#include "MainWindowProvider.h"
-#include "MessageBoxPresenter.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxPresenter.h"
+#include "operations/CustomBoxParts.h"
 
 #include <windows.h>
 

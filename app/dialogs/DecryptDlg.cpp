@@ -1,14 +1,14 @@
 #include "DecryptDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
+#include "framework/DialogImpl.h"
+#include "operations/DialogOpenGuard.h"
 #include "PasswordEditMask.h"
 #include "PathUtils.h"
-#include "WipeText.h"
 #include "resource.h"
+#include "WipeText.h"
 
 #include <shlwapi.h>
 

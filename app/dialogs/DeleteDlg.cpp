@@ -1,9 +1,9 @@
 #include "DeleteDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
-#include "MainWindowProvider.h"
+#include "foundation/MainWindowProvider.h"
+#include "framework/DialogImpl.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 class DeleteDlgImpl : public fw::CDialogImpl<DeleteDlgImpl> {

@@ -1,9 +1,9 @@
 #include "DialogServices.h"
 
-#include "MainWindowProvider.h"
-#include "MessageBoxes.h"
-#include "SettingManager.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 namespace dialogs {
 

@@ -2,7 +2,7 @@
 // of the archiver settings and the main window (owner of the result dialog, locked while it is shown).
 #pragma once
 
-#include "MainWindowProvider.h"
+#include "foundation/MainWindowProvider.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "DialogTexts.h"
 
+#include "foundation/ResourceStrings.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
 
 #include <boost/format.hpp>
 

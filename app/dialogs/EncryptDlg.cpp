@@ -1,14 +1,14 @@
 #include "EncryptDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
+#include "framework/DialogImpl.h"
 #include "Handles.h"
+#include "operations/DialogOpenGuard.h"
 #include "PasswordEditMask.h"
-#include "WipeText.h"
 #include "resource.h"
+#include "WipeText.h"
 
 namespace {
 constexpr LONG kHeadingWeight = 700;

@@ -2,7 +2,7 @@
 // selection, the archive's files, and their extraction into a folder of the temporary files.
 #pragma once
 
-#include "ArchiveItem.h"
+#include "model/ArchiveItem.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

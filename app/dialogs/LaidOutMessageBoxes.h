@@ -2,7 +2,7 @@
 // the application installs it once at start. Standard boxes stay the system's.
 #pragma once
 
-#include "MessageBoxPresenter.h"
+#include "foundation/MessageBoxPresenter.h"
 
 class LaidOutMessageBoxPresenter : public PlatformMessageBoxPresenter {
 public:

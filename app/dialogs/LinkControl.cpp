@@ -1,7 +1,7 @@
 #include "LinkControl.h"
 
+#include "framework/WindowImpl.h"
 #include "Handles.h"
-#include "WindowImpl.h"
 
 #include <commctrl.h>
 

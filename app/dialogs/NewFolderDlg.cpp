@@ -1,10 +1,10 @@
 #include "NewFolderDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
-#include "MainWindowProvider.h"
-#include "MessageBoxes.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
+#include "framework/DialogImpl.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 class NewFolderDlgImpl : public fw::CDialogImpl<NewFolderDlgImpl> {

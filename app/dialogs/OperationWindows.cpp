@@ -1,4 +1,4 @@
-#include "IOperationDialogs.h"
+#include "operations/IOperationDialogs.h"
 
 #include "CheckArchiveDlgHolder.h"
 #include "DecryptDlg.h"

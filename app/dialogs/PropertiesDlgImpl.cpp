@@ -1,10 +1,10 @@
 #include "PropertiesDlgImpl.h"
 
-#include "DeviceHandles.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/DeviceHandles.h"
+#include "framework/TabCtrl.h"
+#include "framework/UxTheme.h"
 #include "PropertiesLayout.h"
-#include "ResourceStrings.h"
-#include "TabCtrl.h"
-#include "UxTheme.h"
 
 #include <uxtheme.h>
 

@@ -3,8 +3,8 @@
 // and copied but not changed. While the object exists nothing is dropped on the main window.
 #pragma once
 
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
+#include "framework/DialogImpl.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "SaveSortDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
-#include "MainWindowProvider.h"
-#include "SettingManager.h"
+#include "foundation/MainWindowProvider.h"
+#include "framework/DialogImpl.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 // Shown while the program shuts down, after the main window is gone from the screen: it holds
 // no dialog-open guard, the flag only matters while files can be dropped.

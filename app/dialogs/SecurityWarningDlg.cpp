@@ -1,12 +1,12 @@
 #include "SecurityWarningDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
 #include "DialogTexts.h"
-#include "MainWindowProvider.h"
-#include "SettingManager.h"
+#include "foundation/MainWindowProvider.h"
+#include "framework/DialogImpl.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <shellapi.h>
 

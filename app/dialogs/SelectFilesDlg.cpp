@@ -1,11 +1,11 @@
 #include "SelectFilesDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
-#include "MainWindowProvider.h"
-#include "SettingManager.h"
+#include "foundation/MainWindowProvider.h"
+#include "framework/DialogImpl.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 class SelectFilesDlgImpl : public fw::CDialogImpl<SelectFilesDlgImpl> {
 public:

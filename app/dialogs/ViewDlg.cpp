@@ -1,17 +1,17 @@
 #include "ViewDlg.h"
 
 #include "DataExchange.h"
-#include "DialogImpl.h"
+#include "dialogs/viewer/ExtensionKey.h"
+#include "dialogs/viewer/InternalViewerDlg.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
-#include "ExtensionKey.h"
-#include "ITempsManager.h"
-#include "InternalViewerDlg.h"
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
+#include "framework/DialogImpl.h"
 #include "PathUtils.h"
-#include "SecurityWarningDlg.h"
-#include "SettingManager.h"
 #include "resource.h"
+#include "SecurityWarningDlg.h"
+#include "settings/SettingManager.h"
+#include "temps/ITempsManager.h"
 
 #include <boost/bind.hpp>
 

@@ -1,6 +1,6 @@
 #include "MainWindowProvider.h"
 
-#include "Window.h"
+#include "framework/Window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "MessageBoxPresenter.h"
 
-#include "Window.h"
+#include "framework/Window.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ResourceStrings.h"
 
-#include "Module.h"
-#include "StringResources.h"
+#include "framework/Module.h"
+#include "framework/StringResources.h"
 
 std::wstring LoadResourceString(int id)
 {

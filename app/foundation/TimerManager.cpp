@@ -1,6 +1,6 @@
 #include "TimerManager.h"
 
-#include "Singleton.h"
+#include "framework/Singleton.h"
 
 CTimerManager* CTimerManager::Instance()
 {

@@ -2,8 +2,8 @@
 // window owns every timer; ids count up from 100 and are never reused within a run.
 #pragma once
 
-#include "MessageMap.h"
-#include "WindowImpl.h"
+#include "framework/MessageMap.h"
+#include "framework/WindowImpl.h"
 
 #include <boost/function.hpp>
 #include <boost/thread/lock_guard.hpp>

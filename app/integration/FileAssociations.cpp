@@ -1,11 +1,11 @@
 #include "FileAssociations.h"
 
 #include "ConfigPlatform.h"
-#include "MessageBoxes.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "Tarnel.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "Tarnel.h"
 
 #include <shlobj.h>
 

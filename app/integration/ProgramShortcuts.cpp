@@ -1,7 +1,7 @@
 #include "ProgramShortcuts.h"
 
+#include "foundation/ResourceStrings.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
 #include "resource.h"
 
 #include <shlobj.h>

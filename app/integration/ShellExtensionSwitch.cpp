@@ -1,11 +1,11 @@
 #include "ShellExtensionSwitch.h"
 
 #include "ConfigPlatform.h"
+#include "foundation/file_toolkit/MappedFile.h"
+#include "foundation/MessageFormat.h"
+#include "framework/WaitCursor.h"
 #include "Handles.h"
-#include "MappedFile.h"
-#include "MessageFormat.h"
 #include "PathUtils.h"
-#include "WaitCursor.h"
 #include "resource.h"
 
 #include <shellapi.h>

@@ -1,8 +1,8 @@
 #include "ShellFileList.h"
 
-#include "FileBytes.h"
+#include "foundation/file_toolkit/FileBytes.h"
+#include "model/SafeOutputNames.h"
 #include "PathUtils.h"
-#include "SafeOutputNames.h"
 #include "ShellProperty.h"
 
 #include <boost/archive/xml_wiarchive.hpp>

@@ -1,7 +1,7 @@
 #include "ComboWithCommand.h"
 
 #include "ComboWithCommandImpl.h"
-#include "ReBarCtrl.h"
+#include "framework/ReBarCtrl.h"
 
 #include <commctrl.h>
 

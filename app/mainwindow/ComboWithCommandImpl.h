@@ -2,9 +2,9 @@
 // command tool bar at its right end and a subclass of its edit for the Enter key.
 #pragma once
 
-#include "ComboBoxEx.h"
 #include "CommandToolBarCtrl.h"
-#include "WindowImpl.h"
+#include "framework/ComboBoxEx.h"
+#include "framework/WindowImpl.h"
 
 #include <boost/function.hpp>
 

@@ -1,6 +1,6 @@
 #include "CommandMenu.h"
 
-#include "Module.h"
+#include "framework/Module.h"
 
 #include <commctrl.h>
 

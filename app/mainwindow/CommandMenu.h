@@ -11,10 +11,10 @@
 // popup with images and gives it back afterwards, so bindings survive every showing.
 #pragma once
 
-#include "CommandBar.h"
-#include "MessageLoop.h"
-#include "UpdateUI.h"
-#include "WindowImpl.h"
+#include "framework/CommandBar.h"
+#include "framework/MessageLoop.h"
+#include "framework/UpdateUI.h"
+#include "framework/WindowImpl.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

@@ -1,9 +1,9 @@
 #include "CommandToolBarCtrl.h"
 
 #include "CommandMenu.h"
-#include "Module.h"
-#include "ResourceStrings.h"
-#include "ToolBarResource.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
+#include "framework/ToolBarResource.h"
 
 #include <algorithm>
 #include <cstdlib>

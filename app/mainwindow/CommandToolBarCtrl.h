@@ -9,9 +9,9 @@
 // the parent. GUI thread only; the thread's message loop must exist.
 #pragma once
 
-#include "MessageLoop.h"
-#include "UpdateUI.h"
-#include "WindowImpl.h"
+#include "framework/MessageLoop.h"
+#include "framework/UpdateUI.h"
+#include "framework/WindowImpl.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

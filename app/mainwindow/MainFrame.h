@@ -11,11 +11,11 @@
 // GUI thread only.
 #pragma once
 
-#include "FrameWindow.h"
-#include "MessageLoop.h"
-#include "Reflection.h"
-#include "ShellToProgram.h"
+#include "framework/FrameWindow.h"
+#include "framework/MessageLoop.h"
+#include "framework/Reflection.h"
 #include "resource.h"
+#include "ShellToProgram.h"
 
 #include <boost/shared_ptr.hpp>
 

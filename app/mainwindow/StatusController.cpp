@@ -1,8 +1,8 @@
 #include "StatusController.h"
 
-#include "Archive.h"
-#include "MessageFormat.h"
-#include "ResourceStrings.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
+#include "model/Archive.h"
 #include "resource.h"
 
 #include <commctrl.h>

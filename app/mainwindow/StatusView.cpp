@@ -1,7 +1,7 @@
 #include "StatusView.h"
 
-#include "ECommand.h"
-#include "ICommandDispatcher.h"
+#include "commands/ECommand.h"
+#include "commands/ICommandDispatcher.h"
 
 void StatusView::Update()
 {

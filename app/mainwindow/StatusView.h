@@ -2,7 +2,7 @@
 // change (open, reload, close), on the GUI thread.
 #pragma once
 
-#include "Observers.h"
+#include "foundation/Observers.h"
 
 class ICommandDispatcher;
 

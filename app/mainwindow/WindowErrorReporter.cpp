@@ -1,8 +1,8 @@
 #include "WindowErrorReporter.h"
 
-#include "HandlerErrors.h"
-#include "MessageBoxes.h"
-#include "MessageFormat.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/MessageFormat.h"
+#include "framework/HandlerErrors.h"
 #include "resource.h"
 
 namespace {

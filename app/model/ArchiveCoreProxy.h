@@ -14,8 +14,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "ActiveObject.h"
 #include "ArchiveCoreWrapper.h"
+#include "foundation/ActiveObject.h"
 
 class ArchiveCoreProxy {
 public:

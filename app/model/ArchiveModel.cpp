@@ -3,9 +3,9 @@
 #include <boost/make_shared.hpp>
 #include <boost/smart_ptr/shared_ptr.hpp>
 
+#include "foundation/ProcessWindow.h"
 #include "HeldFinishCallback.h"
 #include "PathUtils.h"
-#include "ProcessWindow.h"
 #include "Tarnel.h"
 
 ArchiveModel::ArchiveModel() : alive_(boost::make_shared<int>(0)) {}

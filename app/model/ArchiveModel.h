@@ -12,8 +12,8 @@
 
 #include "Archive.h"
 #include "CompressorInfo.h"
+#include "foundation/Observers.h"
 #include "HeldFinishCallback.h"
-#include "Observers.h"
 
 class ArchiveModel {
 public:

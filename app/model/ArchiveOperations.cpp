@@ -4,7 +4,7 @@
 
 #include "PathUtils.h"
 #include "SafeOutputNames.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Handles.h"
-#include "MessageBoxPresenter.h"   // IControl
+#include "foundation/MessageBoxPresenter.h"   // IControl
 
 #include <windows.h>
 

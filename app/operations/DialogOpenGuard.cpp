@@ -1,6 +1,6 @@
 #include "DialogOpenGuard.h"
 
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 
 #include <mutex>
 

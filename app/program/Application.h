@@ -8,20 +8,20 @@
 // lives on the run function's stack, on the GUI thread.
 #pragma once
 
-#include "AddCommands.h"
-#include "ArchiveSession.h"
-#include "ArchiveToolCommands.h"
-#include "CommandManager.h"
-#include "CommandParams.h"
-#include "CommandTables.h"
-#include "ExtractCommands.h"
-#include "GUIBuilder.h"
+#include "application/AddCommands.h"
+#include "application/ArchiveSession.h"
+#include "application/ArchiveToolCommands.h"
+#include "application/CommandManager.h"
+#include "application/ExtractCommands.h"
+#include "application/TransferCommands.h"
+#include "commands/CommandParams.h"
+#include "commands/CommandTables.h"
+#include "framework/IdleJob.h"
+#include "framework/MessageLoop.h"
+#include "framework/Module.h"
 #include "Handles.h"
-#include "IdleJob.h"
 #include "MainFrameProvider.h"
-#include "MessageLoop.h"
-#include "Module.h"
-#include "TransferCommands.h"
+#include "mainwindow/GUIBuilder.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,10 +1,10 @@
 // What the add commands ask of the program around them.
 #include "Application.h"
 
-#include "AddDroppedDlg.h"
-#include "AddDroppedFiles.h"
-#include "ArchiveModel.h"
-#include "CommandExecutors.h"
+#include "application/AddDroppedFiles.h"
+#include "application/CommandExecutors.h"
+#include "dialogs/splitdrop/AddDroppedDlg.h"
+#include "model/ArchiveModel.h"
 
 bool Application::CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation)
 {

@@ -1,11 +1,11 @@
 // What the delete, test and self-extractor commands take from the program around them.
 #include "Application.h"
 
-#include "ArchiveView.h"
-#include "CommandExecutors.h"
-#include "DeleteDlg.h"
-#include "DeleteTestSfxCommands.h"
-#include "OperationLauncher.h"
+#include "application/CommandExecutors.h"
+#include "application/DeleteTestSfxCommands.h"
+#include "application/OperationLauncher.h"
+#include "dialogs/DeleteDlg.h"
+#include "mainwindow/view/ArchiveView.h"
 
 // The program as the delete, test and self-extractor commands see it.
 class DeleteTestSfxHost : public IDeleteTestSfxHost {

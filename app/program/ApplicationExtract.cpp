@@ -2,9 +2,9 @@
 // dialog reads it, and the file manager's window.
 #include "Application.h"
 
-#include "ArchiveModel.h"
-#include "ArchiveView.h"
-#include "ExtractDlgLogic.h"
+#include "dialogs/extract/ExtractDlgLogic.h"
+#include "mainwindow/view/ArchiveView.h"
+#include "model/ArchiveModel.h"
 
 #include <boost/weak_ptr.hpp>
 

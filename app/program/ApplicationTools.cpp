@@ -1,8 +1,8 @@
 // The dialogs that the commands on the open archive as a whole ask for.
 #include "Application.h"
 
-#include "EncryptDlg.h"
-#include "SplitMergeDlg.h"
+#include "dialogs/EncryptDlg.h"
+#include "dialogs/splitdrop/SplitMergeDlg.h"
 
 bool Application::AskSplitMerge(const SplitMergeSource& source, SplitMergeChoice& choice)
 {

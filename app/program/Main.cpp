@@ -1,7 +1,7 @@
 // The entry of Ravo.exe.
 #include "EngineReferences.h"
 #include "ExitCodes.h"
-#include "Module.h"
+#include "framework/Module.h"
 #include "PathUtils.h"
 #include "RunApplication.h"
 #include "ShellIconsWarmUp.h"

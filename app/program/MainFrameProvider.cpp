@@ -1,8 +1,8 @@
 #include "MainFrameProvider.h"
 
-#include "ActiveObject.h"
-#include "ArchiveView.h"
-#include "MainFrame.h"
+#include "foundation/ActiveObject.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/view/ArchiveView.h"
 
 // Carries the lock and unlock of the main window to the GUI thread.
 class MainFrameLockProxy {

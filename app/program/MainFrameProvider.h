@@ -6,8 +6,8 @@
 // (CarryLocksToGuiThread), a lock or unlock from any thread is carried there and waited for.
 #pragma once
 
-#include "MainWindowProvider.h"
-#include "WindowLockCount.h"
+#include "application/WindowLockCount.h"
+#include "foundation/MainWindowProvider.h"
 
 #include <boost/shared_ptr.hpp>
 

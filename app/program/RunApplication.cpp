@@ -1,13 +1,13 @@
 #include "RunApplication.h"
 
 #include "Application.h"
+#include "application/SettingsFolder.h"
+#include "dialogs/LaidOutMessageBoxes.h"
 #include "ExitCodes.h"
-#include "LaidOutMessageBoxes.h"
-#include "Module.h"
-#include "ProcessWindow.h"
-#include "SettingManager.h"
-#include "SettingsFolder.h"
-#include "SettingsSaveReports.h"
+#include "foundation/ProcessWindow.h"
+#include "framework/Module.h"
+#include "settings/SettingManager.h"
+#include "settings/SettingsSaveReports.h"
 
 #include <windows.h>
 

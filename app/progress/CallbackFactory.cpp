@@ -1,11 +1,11 @@
 #include "CallbackFactory.h"
 
-#include "ActiveObject.h"
 #include "ExtractProgressLogics.h"
+#include "foundation/ActiveObject.h"
+#include "foundation/ResourceStrings.h"
 #include "ModifyProgressLogics.h"
-#include "PTLFactory.h"
 #include "Progress.h"
-#include "ResourceStrings.h"
+#include "PTLFactory.h"
 #include "resource.h"
 
 #include <cstdlib>

@@ -1,14 +1,14 @@
 #include "ExtractProgressLogics.h"
 
-#include "CustomBoxParts.h"
-#include "IOperationDialogs.h"
-#include "ItemText.h"
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ResourceStrings.h"
+#include "operations/CustomBoxParts.h"
+#include "operations/IOperationDialogs.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "ViewedFiles.h"
+#include "progress/ops/ItemText.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "ViewedFiles.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "ModifyProgressLogics.h"
 
-#include "IOperationDialogs.h"
-#include "MainWindowProvider.h"
-#include "MessageBoxes.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
+#include "operations/IOperationDialogs.h"
 #include "ProgressPaths.h"
-#include "SettingManager.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <cwctype>
 

@@ -1,6 +1,6 @@
 #include "IOperationModel.h"
 
-#include "ArchiveModel.h"
+#include "model/ArchiveModel.h"
 
 namespace {
 

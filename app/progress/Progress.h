@@ -5,10 +5,10 @@
 // a failing call is answered with a stop.
 #pragma once
 
-#include "ActiveObject.h"
+#include "foundation/ActiveObject.h"
+#include "foundation/TimerManager.h"
 #include "IClientCallback.h"
 #include "PendingReports.h"
-#include "TimerManager.h"
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>

@@ -1,13 +1,13 @@
 #include "ProgressLogic.h"
 
-#include "CustomBoxParts.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
 #include "LongOperationAlert.h"
-#include "MainWindowProvider.h"
-#include "MessageBoxes.h"
+#include "operations/CustomBoxParts.h"
 #include "ProgressDialogMaker.h"
 #include "ProgressPaths.h"
-#include "SettingManager.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include "IProgressLogic.h"
 #include "Progress.h"
 
+#include "foundation/MessageFormat.h"
 #include "IClientCallback.h"
-#include "MessageFormat.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

@@ -1,11 +1,11 @@
 #include "SeveralArchives.h"
 
-#include "ArchiveCoreProxy.h"
-#include "FinishWatch.h"
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
+#include "model/ArchiveCoreProxy.h"
+#include "model/FinishWatch.h"
 #include "PathUtils.h"
-#include "Tarnel.h"
 #include "resource.h"
+#include "Tarnel.h"
 
 #include <exception>
 

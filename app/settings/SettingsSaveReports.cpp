@@ -1,11 +1,11 @@
 #include "SettingsSaveReports.h"
 
-#include "ActiveObject.h"
 #include "AutoSaveHelper.h"
-#include "MessageBoxes.h"
+#include "foundation/ActiveObject.h"
+#include "foundation/MessageBoxes.h"
+#include "resource.h"
 #include "SettingManager.h"
 #include "SettingsWriteError.h"
-#include "resource.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>

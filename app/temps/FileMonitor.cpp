@@ -1,8 +1,8 @@
 #include "FileMonitor.h"
 
+#include "foundation/ThreadAdapter.h"
 #include "PathUtils.h"
 #include "SubfolderAnnouncer.h"
-#include "ThreadAdapter.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

@@ -1,7 +1,7 @@
 #include "TempsManager.h"
 
 #include "PathUtils.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "TempPaths.h"
 
 #include <boost/make_shared.hpp>

@@ -1,10 +1,10 @@
 #include "UpdateController.h"
 
-#include "MessageBoxes.h"
-#include "ProductVersion.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ProductVersion.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <boost/format.hpp>
 #include <boost/make_shared.hpp>

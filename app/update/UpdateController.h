@@ -5,7 +5,7 @@
 // never waits for that thread, and destroying the controller there never waits for the network.
 #pragma once
 
-#include "ActiveObject.h"
+#include "foundation/ActiveObject.h"
 #include "IUpdateController.h"
 #include "IUpdateDialog.h"
 #include "UpdateHandlers.h"

@@ -1,8 +1,8 @@
 #include "UpdateReporter.h"
 
-#include "MessageBoxes.h"
-#include "SettingManager.h"
+#include "foundation/MessageBoxes.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <boost/lexical_cast.hpp>
 

@@ -1,6 +1,6 @@
 #include "UpdateService.h"
 
-#include "ActiveObject.h"
+#include "foundation/ActiveObject.h"
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/make_shared.hpp>

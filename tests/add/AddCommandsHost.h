@@ -3,13 +3,13 @@
 // the real archive session.
 #pragma once
 
-#include "AddCommands.h"
-#include "ArchiveModel.h"
-#include "ArchiveSession.h"
-#include "ITempsManager.h"
-#include "OperationLauncher.h"
+#include "application/AddCommands.h"
+#include "application/ArchiveSession.h"
+#include "application/OperationLauncher.h"
+#include "model/ArchiveModel.h"
 #include "ProgressTestSupport.h"
-#include "RecentArchives.h"
+#include "settings/RecentArchives.h"
+#include "temps/ITempsManager.h"
 
 #include <boost/make_shared.hpp>
 

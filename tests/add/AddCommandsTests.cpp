@@ -1,20 +1,20 @@
 // The new-archive, add and drop commands with the real engine and model: the dialogs stand in,
 // the archives are checked with the independent 7zz.
-#include "AddCommands.h"
 #include "AddCommandsHost.h"
 #include "AddTestSupport.h"
-#include "ArchiveModel.h"
-#include "ArchiveSession.h"
-#include "CommandExecutors.h"
-#include "ITempsManager.h"
-#include "OperationLauncher.h"
+#include "application/AddCommands.h"
+#include "application/ArchiveSession.h"
+#include "application/CommandExecutors.h"
+#include "application/OperationLauncher.h"
+#include "foundation/ResourceStrings.h"
+#include "model/ArchiveModel.h"
 #include "ProgressTestSupport.h"
-#include "RecentArchives.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "Tarnel.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/RecentArchives.h"
+#include "settings/SettingManager.h"
+#include "Tarnel.h"
+#include "temps/ITempsManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // new-archive and add commands end to end through them, checked with 7zz.
 #include "AddCommandsHost.h"
 #include "AddTestSupport.h"
-#include "CommandExecutors.h"
-#include "CompressAddFilesDlg.h"
-#include "CreateArchiveDlg.h"
+#include "application/CommandExecutors.h"
 #include "DialogDriver.h"
-#include "ICreateArchiveDlg.h"
+#include "dialogs/add/CompressAddFilesDlg.h"
+#include "dialogs/add/CreateArchiveDlg.h"
+#include "dialogs/add/ICreateArchiveDlg.h"
 #include "ProgressTestSupport.h"
-#include "SettingManager.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
-#include "resource.h"
 
 #include <dlgs.h>
 

@@ -1,15 +1,15 @@
 // The add-files dialog's front over a stand-in window: how it presets the window, the mask add
 // and its commit, the volume size, and what a cancelled run leaves.
 #include "AddTestSupport.h"
-#include "CompressAddFilesDlg.h"
+#include "dialogs/add/CompressAddFilesDlg.h"
+#include "foundation/ResourceStrings.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
 
 #include <boost/make_shared.hpp>
-#include "SettingManager.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
-#include "resource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The add-files dialog's rules without a window: the selection written by the Open dialog, the
 // volume-size choice, the mode button's caption, the mask options and the mask walk.
-#include "AddFilesDlgRules.h"
 #include "AddTestSupport.h"
-#include "TestSupport.h"
+#include "dialogs/add/AddFilesDlgRules.h"
 #include "resource.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "AddTestSupport.h"
 
-#include "Module.h"
-#include "ResourceStrings.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
 

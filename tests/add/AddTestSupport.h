@@ -2,8 +2,8 @@
 // can be driven without windows, and the set-up the tests of this folder share.
 #pragma once
 
-#include "ICompressAddFilesDlg.h"
-#include "ICreateArchiveDlg.h"
+#include "dialogs/add/ICompressAddFilesDlg.h"
+#include "dialogs/add/ICreateArchiveDlg.h"
 
 #include <functional>
 #include <string>

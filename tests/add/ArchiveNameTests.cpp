@@ -2,16 +2,16 @@
 // formats, the typed name turned into a path with an extension, the format of the chosen
 // archive, the single-file road, and the names it refuses.
 #include "AddTestSupport.h"
-#include "CreateArchiveDlg.h"
-#include "DialogOpenGuard.h"
-#include "MessageFormat.h"
+#include "dialogs/add/CreateArchiveDlg.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
+#include "operations/DialogOpenGuard.h"
 #include "PathUtils.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
-#include "resource.h"
 
 #include <gtest/gtest.h>
 

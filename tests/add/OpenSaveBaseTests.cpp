@@ -1,13 +1,13 @@
 // The hooked Open/Save base and the add-files layout's geometry: a remembered rectangle fitted
 // into the screen's work area, the smallest size imposed on the window, the file-name box's
 // edits, the registry of served windows, and the folded and unfolded window.
-#include "AddFileOpenDlg.h"
 #include "AddTestSupport.h"
-#include "CommonOpenSaveDlg.h"
-#include "TestSupport.h"
+#include "dialogs/add/AddFileOpenDlg.h"
+#include "dialogs/add/CommonOpenSaveDlg.h"
 #include "resource.h"
+#include "TestSupport.h"
 
-#include "Module.h"
+#include "framework/Module.h"
 
 #include <dlgs.h>
 

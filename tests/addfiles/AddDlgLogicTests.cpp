@@ -1,13 +1,13 @@
 // The add-files logic against a stand-in dialog: presets from the settings, the stored
 // options, volume sizes, the items collected from real folders, encryption.
-#include "AddDlgLogic.h"
+#include "addfiles/AddDlgLogic.h"
+#include "addfiles/AddItemNames.h"
 #include "AddFilesTestSupport.h"
-#include "AddItemNames.h"
-#include "IOperationDialogs.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
+#include "foundation/ResourceStrings.h"
+#include "operations/IOperationDialogs.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <boost/make_shared.hpp>
 

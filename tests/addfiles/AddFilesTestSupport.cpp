@@ -1,7 +1,7 @@
 #include "AddFilesTestSupport.h"
 
-#include "Module.h"
-#include "ResourceStrings.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
 #include "TestSupport.h"
 
 namespace addtest {

@@ -2,8 +2,8 @@
 // driver that works a real dialog of the test's thread from a second thread.
 #pragma once
 
-#include "IAddFilesBase.h"
-#include "MessageBoxPresenter.h"
+#include "addfiles/IAddFilesBase.h"
+#include "foundation/MessageBoxPresenter.h"
 
 #include <windows.h>
 

@@ -1,12 +1,12 @@
 // The compression dialog driven through its window, alone and through the add-files logic:
 // what it shows, what OK and Cancel leave, and the choice remembered per format.
-#include "AddDlgLogic.h"
+#include "addfiles/AddDlgLogic.h"
 #include "AddFilesTestSupport.h"
-#include "ChangeCompressionDlg.h"
-#include "ChangeCompressionDlgImpl.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
+#include "dialogs/add/ChangeCompressionDlg.h"
+#include "dialogs/add/ChangeCompressionDlgImpl.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,11 +1,11 @@
 // How paths become names inside the archive, and the handler that asks about changed
 // temporary files and writes them back.
+#include "addfiles/AddItemNames.h"
+#include "addfiles/TempsHandler.h"
 #include "AddFilesTestSupport.h"
-#include "AddItemNames.h"
-#include "ResourceStrings.h"
-#include "TempsHandler.h"
-#include "TestSupport.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,19 +2,19 @@
 // logics: the extraction for viewing registers the file through the viewed-files registry,
 // the editor changes it, the temporary files manager offers it, the user answers Yes, and the
 // update operation adds it to the model's open archive. 7zz checks the archive afterwards.
+#include "addfiles/ArchiveWriteBack.h"
+#include "addfiles/TempsHandler.h"
 #include "AddFilesTestSupport.h"
-#include "ArchiveModel.h"
 #include "ChangeReports.h"
-#include "ArchiveWriteBack.h"
-#include "CallbackFactory.h"
-#include "MessageBoxes.h"
-#include "ProcessWindow.h"
-#include "SettingManager.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ProcessWindow.h"
+#include "model/ArchiveModel.h"
+#include "progress/CallbackFactory.h"
+#include "progress/ViewedFiles.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
-#include "TempsHandler.h"
-#include "TempsManager.h"
+#include "temps/TempsManager.h"
 #include "TestSupport.h"
-#include "ViewedFiles.h"
 
 #include <boost/make_shared.hpp>
 

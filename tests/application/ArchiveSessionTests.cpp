@@ -1,14 +1,14 @@
-#include "ArchiveModel.h"
-#include "ArchiveSession.h"
-#include "ForwardingCallback.h"
+#include "application/ArchiveSession.h"
+#include "application/OperationLauncher.h"
+#include "foundation/ResourceStrings.h"
 #include "Handles.h"
-#include "ITempsManager.h"
-#include "OperationLauncher.h"
+#include "model/ArchiveModel.h"
+#include "model/ForwardingCallback.h"
 #include "ProgressTestSupport.h"
-#include "RecentArchives.h"
-#include "ResourceStrings.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/RecentArchives.h"
+#include "temps/ITempsManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CommandManager.h"
-#include "CommandParams.h"
+#include "application/CommandManager.h"
+#include "commands/CommandParams.h"
 
 #include <gtest/gtest.h>
 

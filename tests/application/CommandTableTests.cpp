@@ -1,8 +1,8 @@
-#include "ArchiveOperation.h"
-#include "CommandManager.h"
-#include "CommandTables.h"
-#include "SettingManager.h"
+#include "application/CommandManager.h"
+#include "commands/CommandTables.h"
+#include "progress/ArchiveOperation.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <gtest/gtest.h>
 

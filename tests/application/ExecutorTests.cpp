@@ -1,5 +1,5 @@
-#include "CommandExecutors.h"
-#include "CommandManager.h"
+#include "application/CommandExecutors.h"
+#include "application/CommandManager.h"
 #include "ProgressTestSupport.h"
 #include "TestSupport.h"
 

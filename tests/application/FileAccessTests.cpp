@@ -1,4 +1,4 @@
-#include "ArchiveFileAccess.h"
+#include "application/ArchiveFileAccess.h"
 #include "Handles.h"
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "SettingsFolder.h"
-#include "TestSupport.h"
-#include "ToolbarImages.h"
+#include "application/SettingsFolder.h"
+#include "application/ToolbarImages.h"
 #include "resource.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

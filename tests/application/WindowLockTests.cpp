@@ -1,5 +1,5 @@
 // The count of the main window's locks, and the open's own lock when the open throws.
-#include "WindowLockCount.h"
+#include "application/WindowLockCount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The commands on the whole archive and the dropped-files road through the application object
 // of this process: its registered commands, its real dialogs pressed from a second thread, the
 // real engine, and 7zz as the checker. One application per process.
-#include "Application.h"
-#include "CommandManager.h"
-#include "CommandParams.h"
+#include "application/CommandManager.h"
+#include "commands/CommandParams.h"
 #include "DialogDriver.h"
-#include "Module.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
+#include "program/Application.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "ArchiveToolsTestSupport.h"
 
-#include "ArchiveWriteBack.h"
-#include "CommandManager.h"
+#include "addfiles/ArchiveWriteBack.h"
+#include "addfiles/TempsHandler.h"
+#include "application/CommandManager.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
 #include "Handles.h"
-#include "MessageFormat.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TempsHandler.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ArchiveToolsTestSupport.h"
 
-#include "OperationLauncher.h"
+#include "application/OperationLauncher.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // answered from a script, and the dialogs of the commands answered by the test.
 #pragma once
 
-#include "ArchiveModel.h"
-#include "ArchiveSession.h"
-#include "ArchiveToolCommands.h"
-#include "ForwardingCallback.h"
-#include "ITempsManager.h"
+#include "application/ArchiveSession.h"
+#include "application/ArchiveToolCommands.h"
+#include "model/ArchiveModel.h"
+#include "model/ForwardingCallback.h"
 #include "ProgressTestSupport.h"
+#include "temps/ITempsManager.h"
 #include "TestSupport.h"
 
 #include <boost/make_shared.hpp>

@@ -1,9 +1,9 @@
 #include "ArchiveToolsTestSupport.h"
 
-#include "MapiMailer.h"
-#include "MessageFormat.h"
+#include "application/MapiMailer.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // real engine; what each run leaves on disk is checked with the Linux 7zz. Every row checks the
 // files, that its list file is gone, whether the main window was ever shown, that the program
 // ended by itself, and the exit code that tells a script whether it worked.
+#include "application/SettingsFolder.h"
 #include "PathUtils.h"
-#include "RunningProgram.h"
-#include "SettingsFolder.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The shell's list files against whole, broken and hostile documents, and the names that the
 // long commands propose for new archives and extraction folders.
+#include "cmdline/ProposedNames.h"
+#include "integration/ShellFileList.h"
+#include "integration/ShellProperty.h"
 #include "PathUtils.h"
-#include "ProposedNames.h"
-#include "ShellFileList.h"
-#include "ShellProperty.h"
 #include "TestSupport.h"
 
 #include <boost/archive/xml_woarchive.hpp>

@@ -1,10 +1,10 @@
 // The command line's parsing engine: splitting, the two passes over the program's option
 // table, the order of the reports and the errors, from tables of command lines.
-#include "CmdLineErrors.h"
-#include "CommandLineOptions.h"
-#include "CommandLineProcessorImpl.h"
-#include "TestSupport.h"
+#include "cmdline/CmdLineErrors.h"
+#include "cmdline/CommandLineOptions.h"
+#include "cmdline/CommandLineProcessorImpl.h"
 #include "resource.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,19 +2,19 @@
 // command line runs, with which records, on which thread (the GUI thread, the test's own, or
 // the processor's worker), which messages it shows, and how every run ends: with the window
 // shown, or with the program's exit once the started operation reports its end.
-#include "CommandExecutors.h"
-#include "CommandLineOptions.h"
-#include "CommandLineProcessor.h"
-#include "CommandManager.h"
-#include "MessageBoxes.h"
+#include "application/CommandExecutors.h"
+#include "application/CommandManager.h"
+#include "cmdline/CommandLineOptions.h"
+#include "cmdline/CommandLineProcessor.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
 #include "PathUtils.h"
-#include "ProcessWindow.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "Tarnel.h"
-#include "TempsManager.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "Tarnel.h"
+#include "temps/TempsManager.h"
+#include "TestSupport.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,11 +1,11 @@
 // Ravo.exe driven by its command line, as the shell extension and users start it: which
 // message it shows, whether its window opens, what becomes of the list file, and that it never
 // stays hidden and alive. Archives are made and checked by the Linux 7zz.
+#include "application/SettingsFolder.h"
 #include "PathUtils.h"
-#include "RunningProgram.h"
-#include "SettingsFolder.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

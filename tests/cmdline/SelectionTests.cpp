@@ -1,12 +1,12 @@
 // The one-letter syntax without running anything: patterns, list files, dates, absolute
 // paths, the letters applied to their record, and the operation that the letters and the
 // plain arguments decide, with the files that an add finds on disk.
-#include "CmdLineErrors.h"
-#include "FileSelection.h"
-#include "FilesToAdd.h"
+#include "cmdline/CmdLineErrors.h"
+#include "cmdline/FileSelection.h"
+#include "cmdline/FilesToAdd.h"
+#include "cmdline/ShortOperation.h"
+#include "cmdline/ShortOptions.h"
 #include "PathUtils.h"
-#include "ShortOperation.h"
-#include "ShortOptions.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

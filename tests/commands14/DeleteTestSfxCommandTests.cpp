@@ -2,19 +2,19 @@
 // what they write is checked with 7zz, and the self-extractors they write are run. The delete
 // dialog's answers, the message boxes and the test result dialog are scripted, except where a
 // test presses the real windows.
-#include "ArchiveModel.h"
-#include "DeleteDlg.h"
-#include "DeleteTestSfxCommands.h"
+#include "application/DeleteTestSfxCommands.h"
+#include "application/OperationLauncher.h"
 #include "DialogDriver.h"
-#include "OperationChecks.h"
-#include "OperationLauncher.h"
+#include "dialogs/DeleteDlg.h"
+#include "foundation/ResourceStrings.h"
+#include "model/ArchiveModel.h"
+#include "progress/ops/OperationChecks.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "SfxTestSupport.h"
-#include "SettingManager.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
-#include "resource.h"
 
 #include <gtest/gtest.h>
 

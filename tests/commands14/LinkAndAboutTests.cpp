@@ -3,13 +3,13 @@
 // address, and the shell opening what it is given.
 #include <gtest/gtest.h>
 
-#include "AboutDlg.h"
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "DialogTexts.h"
-#include "LinkControl.h"
-#include "TestSupport.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/DialogTexts.h"
+#include "dialogs/LinkControl.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
+#include "TestSupport.h"
 
 #include <commctrl.h>
 

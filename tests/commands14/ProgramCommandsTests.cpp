@@ -1,11 +1,11 @@
 // Ravo.exe driven from outside as a user drives it: the menu's delete with its dialog and
 // question, the test with its result dialog, and the about box with its link.
-#include "MessageFormat.h"
-#include "ResourceStrings.h"
-#include "RunningProgram.h"
-#include "SettingsFolder.h"
-#include "TestSupport.h"
+#include "application/SettingsFolder.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 // second thread.
 #include <gtest/gtest.h>
 
-#include "CommentsDlg.h"
-#include "DeleteDlg.h"
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "DialogTexts.h"
-#include "MessageBoxPresenter.h"
-#include "NewFolderDlg.h"
-#include "SaveSortDlg.h"
-#include "SelectFilesDlg.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
+#include "dialogs/CommentsDlg.h"
+#include "dialogs/DeleteDlg.h"
+#include "dialogs/DialogTexts.h"
+#include "dialogs/NewFolderDlg.h"
+#include "dialogs/SaveSortDlg.h"
+#include "dialogs/SelectFilesDlg.h"
+#include "foundation/MessageBoxPresenter.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <string>
 #include <vector>

@@ -3,21 +3,21 @@
 // sort question at shutdown keeps or puts back the order, and the tree's delete asks first.
 #include <gtest/gtest.h>
 
-#include "ArchiveModel.h"
-#include "ArchiveView.h"
-#include "CommandManager.h"
-#include "CommandParams.h"
+#include "application/CommandManager.h"
+#include "commands/CommandParams.h"
 #include "DialogDriver.h"
-#include "ListViewCtrl.h"
-#include "MessageFormat.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/ListViewCtrl.h"
+#include "mainwindow/view/ArchiveView.h"
+#include "model/ArchiveModel.h"
 #include "ProgressTestSupport.h"
 #include "RecordingCallback.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
 #include "ViewTestWindows.h"
-#include "resource.h"
 
 #include <boost/make_shared.hpp>
 

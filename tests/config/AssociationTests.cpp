@@ -3,15 +3,15 @@
 // class keys, with the ProgID that makes a .zip opened through the shell show in Ravo.exe; and
 // the dialog offered at start-up.
 #include "ConfigTestSupport.h"
-#include "ProgressTestSupport.h"
 #include "DialogDriver.h"
-#include "FileAssociationDlg.h"
-#include "FileAssociations.h"
-#include "MessageFormat.h"
-#include "RunningProgram.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
+#include "dialogs/settings/FileAssociationDlg.h"
+#include "foundation/MessageFormat.h"
+#include "integration/FileAssociations.h"
+#include "ProgressTestSupport.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

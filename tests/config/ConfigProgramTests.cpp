@@ -1,12 +1,12 @@
 // Ravo.exe as a user starts it: "--show-settings" shows the main window with the settings dialog
 // over it, and a start with the file-type question on meets the start-up dialog, whose box is
 // stored on Cancel.
+#include "application/SettingsFolder.h"
 #include "ConfigTestSupport.h"
-#include "RunningProgram.h"
-#include "SettingManager.h"
-#include "SettingsFolder.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

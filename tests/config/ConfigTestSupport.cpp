@@ -1,9 +1,9 @@
 #include "ConfigTestSupport.h"
 
 #include "DialogDriver.h"
-#include "Module.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 #include <commctrl.h>

@@ -3,7 +3,7 @@
 // the settings file in a folder of its own, a parent window for the pages, and the class keys they change, put back afterwards.
 #pragma once
 
-#include "ConfigPlatform.h"
+#include "integration/ConfigPlatform.h"
 
 #include <windows.h>
 

@@ -1,16 +1,16 @@
 // The exchangers on the real controls of the View and Folders pages and of a check list: what a
 // stored value shows, what a chosen row, button or text stores, and what an empty choice leaves.
-#include "CheckListExchanger.h"
 #include "ConfigTestSupport.h"
-#include "ConfigurationPage.h"
 #include "DialogDriver.h"
-#include "FoldersPage.h"
+#include "dialogs/settings/CheckListExchanger.h"
+#include "dialogs/settings/ConfigurationPage.h"
+#include "dialogs/settings/FoldersPage.h"
+#include "dialogs/settings/ViewPage.h"
+#include "foundation/ResourceStrings.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
-#include "ViewPage.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

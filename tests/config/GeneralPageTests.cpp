@@ -2,15 +2,15 @@
 // menu, read back through the shell; the reset of the don't-show-again answers; restoring the
 // defaults; and what a user who is not an administrator sees.
 #include "ConfigTestSupport.h"
-#include "ProgressTestSupport.h"
-#include "GeneralPage.h"
+#include "dialogs/settings/GeneralPage.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
 #include "Handles.h"
-#include "MessageFormat.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
+#include "ProgressTestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

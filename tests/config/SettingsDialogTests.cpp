@@ -3,21 +3,21 @@
 // the dialog-open flag stands while the dialog exists, however its run ends and whatever
 // dialog came and went over it, and the boxes its pages show belong to it.
 #include "ConfigTestSupport.h"
-#include "ProgressTestSupport.h"
-#include "Configuration.h"
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "FileAssociations.h"
-#include "MessageFormat.h"
-#include "Module.h"
+#include "dialogs/settings/Configuration.h"
+#include "dialogs/update/UpdateDlg.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
+#include "integration/FileAssociations.h"
+#include "integration/ShellExtensionSwitch.h"
+#include "operations/DialogOpenGuard.h"
 #include "PathUtils.h"
-#include "ProcessWindow.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "ShellExtensionSwitch.h"
-#include "TestSupport.h"
-#include "UpdateDlg.h"
+#include "ProgressTestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // library that is missing), the box for all file types, and what a user who is not an
 // administrator may do.
 #include "ConfigTestSupport.h"
-#include "ProgressTestSupport.h"
-#include "MessageFormat.h"
+#include "dialogs/settings/ShellIntegrationPage.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
+#include "integration/ShellExtensionSwitch.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "ShellExtensionSwitch.h"
-#include "ShellIntegrationPage.h"
-#include "TestSupport.h"
+#include "ProgressTestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // name order with the text of its code, the closing count, the colours, and the resizing.
 #include <gtest/gtest.h>
 
-#include "CheckArchiveDlgHolder.h"
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "DialogServices.h"
-#include "DialogTexts.h"
-#include "MainWindowProvider.h"
+#include "dialogs/CheckArchiveDlgHolder.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/DialogTexts.h"
+#include "foundation/MainWindowProvider.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 #include <richedit.h>

@@ -3,9 +3,9 @@
 // are laid out in rows.
 #include <gtest/gtest.h>
 
-#include "CustomMessageBox.h"
 #include "DialogDriver.h"
-#include "Module.h"
+#include "dialogs/CustomMessageBox.h"
+#include "framework/Module.h"
 #include "resource.h"
 
 #include <boost/make_shared.hpp>

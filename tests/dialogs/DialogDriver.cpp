@@ -1,6 +1,6 @@
 #include "DialogDriver.h"
 
-#include "Module.h"
+#include "framework/Module.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

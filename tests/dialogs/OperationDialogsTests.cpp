@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
-#include "DialogTexts.h"
-#include "CustomBoxParts.h"
-#include "IOperationDialogs.h"
-#include "LaidOutMessageBoxes.h"
-#include "MessageBoxes.h"
+#include "dialogs/DialogTexts.h"
+#include "dialogs/LaidOutMessageBoxes.h"
+#include "foundation/MessageBoxes.h"
+#include "operations/CustomBoxParts.h"
+#include "operations/IOperationDialogs.h"
 #include "resource.h"
 
 #include <boost/make_shared.hpp>

@@ -3,13 +3,13 @@
 // dialog-open flag while either is up.
 #include <gtest/gtest.h>
 
-#include "DecryptDlg.h"
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "DialogServices.h"
-#include "DialogTexts.h"
-#include "EncryptDlg.h"
-#include "Module.h"
+#include "dialogs/DecryptDlg.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/DialogTexts.h"
+#include "dialogs/EncryptDlg.h"
+#include "framework/Module.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 #include <memory>

@@ -1,19 +1,19 @@
 // The extract commands with the real engine: the dialog road of command 10 answered by pressing
 // the real dialog, command 10 with a destination, batches of several archives and selective
 // extraction from another thread while the test's thread runs the GUI.
-#include "Archive.h"
-#include "ArchiveModel.h"
+#include "application/ExtractCommands.h"
+#include "application/OperationLauncher.h"
 #include "DialogDriver.h"
-#include "ExtractCommands.h"
-#include "ExtractDlgLogic.h"
-#include "OperationLauncher.h"
+#include "dialogs/extract/ExtractDlgLogic.h"
+#include "foundation/ResourceStrings.h"
+#include "model/Archive.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
-#include "resource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The real extract dialog, pressed from a second thread: the folder tree taken from the system's
 // folder browser, the places bar, the scope and overwrite boxes, and what OK and Cancel store.
 #include "DialogDriver.h"
-#include "ExtractFromArchiveDlg.h"
+#include "dialogs/extract/ExtractFromArchiveDlg.h"
+#include "dialogs/extract/PlacesToolbar.h"
 #include "PathUtils.h"
-#include "PlacesToolbar.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The extract dialog's rules without a window, and the plan of a batch extraction, in tables.
-#include "Archive.h"
-#include "ArchiveItem.h"
-#include "ArchiveModel.h"
-#include "ExtractCommands.h"
-#include "ExtractDlgLogic.h"
+#include "application/ExtractCommands.h"
+#include "dialogs/extract/ExtractDlgLogic.h"
+#include "model/Archive.h"
+#include "model/ArchiveItem.h"
+#include "model/ArchiveModel.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
 

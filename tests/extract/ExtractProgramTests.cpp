@@ -3,10 +3,10 @@
 // offered again the next time; and the overwrite question of every road that can meet files
 // already there (the main window, several archives from the context menu, the -e switch), one
 // answer for every file holding for the rest of the run.
-#include "RunningProgram.h"
-#include "SettingsFolder.h"
-#include "TestSupport.h"
+#include "application/SettingsFolder.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

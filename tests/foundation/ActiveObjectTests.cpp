@@ -2,9 +2,9 @@
 // results and exceptions carried back, ordering, re-entrancy, destruction and discarded jobs.
 #include <gtest/gtest.h>
 
-#include "ActiveObject.h"
+#include "foundation/ActiveObject.h"
+#include "foundation/ProcessWindow.h"
 #include "GuiTestSupport.h"
-#include "ProcessWindow.h"
 
 #include <boost/ref.hpp>
 

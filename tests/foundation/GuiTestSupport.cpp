@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
 
-#include "ProcessWindow.h"
+#include "foundation/ProcessWindow.h"
 
 namespace guitest {
 

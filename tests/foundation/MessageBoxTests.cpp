@@ -3,10 +3,10 @@
 // box found on the screen and answered by pressing its button.
 #include <gtest/gtest.h>
 
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ProcessWindow.h"
 #include "GuiTestSupport.h"
-#include "MainWindowProvider.h"
-#include "MessageBoxes.h"
-#include "ProcessWindow.h"
 #include "resource.h"
 
 #include <boost/make_shared.hpp>

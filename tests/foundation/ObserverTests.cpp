@@ -1,8 +1,8 @@
 // Observers notified on the GUI thread, later, once per registration.
 #include <gtest/gtest.h>
 
+#include "foundation/Observers.h"
 #include "GuiTestSupport.h"
-#include "Observers.h"
 
 #include <boost/make_shared.hpp>
 

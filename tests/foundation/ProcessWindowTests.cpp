@@ -1,8 +1,8 @@
 // The GUI thread's job window: its identity, one job per message, and messages from anyone.
 #include <gtest/gtest.h>
 
+#include "foundation/ProcessWindow.h"
 #include "GuiTestSupport.h"
-#include "ProcessWindow.h"
 
 #include <string>
 #include <vector>

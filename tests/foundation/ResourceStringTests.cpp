@@ -1,8 +1,8 @@
 // Strings by id from the resource module, and message texts built from them.
 #include <gtest/gtest.h>
 
-#include "MessageFormat.h"
-#include "ResourceStrings.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The timer manager: ids from 100, calls on the window's thread, killing from a handler.
 #include <gtest/gtest.h>
 
+#include "foundation/TimerManager.h"
 #include "GuiTestSupport.h"
-#include "TimerManager.h"
 
 #include <atomic>
 #include <thread>

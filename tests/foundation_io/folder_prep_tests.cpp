@@ -1,10 +1,10 @@
-#include "FolderPreparation.h"
+#include "foundation/folder_prep/FolderPreparation.h"
+#include "foundation/MessageBoxPresenter.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
 #include "Handles.h"
-#include "MessageBoxPresenter.h"
-#include "MessageFormat.h"
-#include "ResourceStrings.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MappedFile.h"
+#include "foundation/file_toolkit/MappedFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 // WM_ENTERIDLE, which the loop sends each time it has nothing left to do.
 #include <gtest/gtest.h>
 
-#include "CommandBar.h"
-#include "FrameWindow.h"
+#include "framework/CommandBar.h"
+#include "framework/FrameWindow.h"
+#include "framework/ToolBarResource.h"
 #include "FrameworkTestResources.h"
-#include "ToolBarResource.h"
 #include "WindowTestSupport.h"
 
 #include <commctrl.h>

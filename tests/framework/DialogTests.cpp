@@ -1,7 +1,7 @@
 // Dialogs from templates in the resource instance, modal and modeless.
 #include <gtest/gtest.h>
 
-#include "DialogImpl.h"
+#include "framework/DialogImpl.h"
 #include "FrameworkTestResources.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 // that makes the files only at the drop, and the drop target that takes copies only.
 #include <gtest/gtest.h>
 
-#include "DataObject.h"
-#include "DropSource.h"
-#include "DropTarget.h"
-#include "FileDropList.h"
+#include "framework/DataObject.h"
+#include "framework/DropSource.h"
+#include "framework/DropTarget.h"
+#include "framework/FileDropList.h"
 
 #include <ole2.h>
 #include <shlobj.h>

@@ -3,9 +3,9 @@
 // menus, and the end of the message loop.
 #include <gtest/gtest.h>
 
-#include "FrameWindow.h"
+#include "framework/FrameWindow.h"
+#include "framework/ToolBarCtrl.h"
 #include "FrameworkTestResources.h"
-#include "ToolBarCtrl.h"
 #include "WindowTestSupport.h"
 
 #include <commctrl.h>

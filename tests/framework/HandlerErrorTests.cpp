@@ -3,10 +3,10 @@
 // message gets its default processing.
 #include <gtest/gtest.h>
 
-#include "DialogImpl.h"
+#include "framework/DialogImpl.h"
+#include "framework/HandlerErrors.h"
+#include "framework/WindowImpl.h"
 #include "FrameworkTestResources.h"
-#include "HandlerErrors.h"
-#include "WindowImpl.h"
 
 #include <stdexcept>
 #include <string>

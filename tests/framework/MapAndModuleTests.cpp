@@ -3,12 +3,12 @@
 // subclasses on one window, the module's start, and a dialog from the resource library.
 #include <gtest/gtest.h>
 
-#include "DialogImpl.h"
-#include "MessageLoop.h"
-#include "Module.h"
-#include "TestSupport.h"
-#include "WindowImpl.h"
+#include "framework/DialogImpl.h"
+#include "framework/MessageLoop.h"
+#include "framework/Module.h"
+#include "framework/WindowImpl.h"
 #include "resource.h"
+#include "TestSupport.h"
 
 #include <commctrl.h>
 

@@ -1,9 +1,9 @@
 // The message loop of a thread, its filters and idle handlers, and the module's loops.
 #include <gtest/gtest.h>
 
-#include "IdleJob.h"
-#include "MessageLoop.h"
-#include "Module.h"
+#include "framework/IdleJob.h"
+#include "framework/MessageLoop.h"
+#include "framework/Module.h"
 
 #include <algorithm>
 #include <string>

@@ -4,11 +4,11 @@
 // dialog, chosen and cancelled.
 #include <gtest/gtest.h>
 
+#include "framework/PrintDialog.h"
+#include "framework/Printer.h"
+#include "framework/PrintJob.h"
+#include "framework/PrintSurfaces.h"
 #include "MetafileTexts.h"
-#include "PrintDialog.h"
-#include "PrintJob.h"
-#include "PrintSurfaces.h"
-#include "Printer.h"
 
 #include <windows.h>
 #include <commdlg.h>

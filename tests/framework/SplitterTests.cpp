@@ -2,10 +2,10 @@
 // window laying out its panes, showing one pane alone and passing notifications up.
 #include <gtest/gtest.h>
 
-#include "ListViewCtrl.h"
-#include "SplitterGeometry.h"
-#include "SplitterWindow.h"
-#include "TreeViewCtrl.h"
+#include "framework/ListViewCtrl.h"
+#include "framework/SplitterGeometry.h"
+#include "framework/SplitterWindow.h"
+#include "framework/TreeViewCtrl.h"
 
 #include <commctrl.h>
 

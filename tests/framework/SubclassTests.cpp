@@ -2,7 +2,7 @@
 // taken away in any order, next to procedures installed by others.
 #include <gtest/gtest.h>
 
-#include "WindowImpl.h"
+#include "framework/WindowImpl.h"
 
 #include <string>
 #include <vector>

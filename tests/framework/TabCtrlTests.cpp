@@ -2,7 +2,7 @@
 // the control draws around its display area.
 #include <gtest/gtest.h>
 
-#include "TabCtrl.h"
+#include "framework/TabCtrl.h"
 
 #include <commctrl.h>
 

@@ -2,9 +2,9 @@
 // forwarding of notifications.
 #include <gtest/gtest.h>
 
-#include "Reflection.h"
-#include "UpdateUI.h"
-#include "WindowImpl.h"
+#include "framework/Reflection.h"
+#include "framework/UpdateUI.h"
+#include "framework/WindowImpl.h"
 
 #include <commctrl.h>
 

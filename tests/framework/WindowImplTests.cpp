@@ -2,8 +2,8 @@
 // chaining, creation data and the final message.
 #include <gtest/gtest.h>
 
-#include "DialogImpl.h"
-#include "WindowImpl.h"
+#include "framework/DialogImpl.h"
+#include "framework/WindowImpl.h"
 
 #include <commctrl.h>
 

@@ -2,12 +2,12 @@
 // end, its entries) and the hint combo (the grey hint in an empty edit without the focus).
 #include <gtest/gtest.h>
 
-#include "ComboWithCommand.h"
-#include "ComboWithTip.h"
-#include "CommandMenu.h"
+#include "framework/ComboWithTip.h"
+#include "mainwindow/ComboWithCommand.h"
+#include "mainwindow/CommandMenu.h"
 #include "MainWindowTestSupport.h"
-#include "WindowTestSupport.h"
 #include "resource.h"
+#include "WindowTestSupport.h"
 
 #include <commctrl.h>
 
@@ -251,7 +251,7 @@ TEST(AddressBarHeight, AButtonTallerThanTheAddressBarMakesItAsTall)
 
 } // namespace
 
-#include "FrameWindow.h"
+#include "framework/FrameWindow.h"
 
 namespace {
 

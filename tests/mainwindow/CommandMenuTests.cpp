@@ -3,12 +3,12 @@
 // items inserted and removed, and bindings that survive every showing with images.
 #include <gtest/gtest.h>
 
-#include "CommandMenu.h"
-#include "FrameWindow.h"
+#include "framework/FrameWindow.h"
+#include "mainwindow/CommandMenu.h"
 #include "MainWindowTestSupport.h"
 #include "MenuScript.h"
-#include "WindowTestSupport.h"
 #include "resource.h"
+#include "WindowTestSupport.h"
 
 #include <memory>
 #include <vector>

@@ -3,13 +3,13 @@
 // separators, rebuilding with other images and without labels, and a drop-down button.
 #include <gtest/gtest.h>
 
-#include "CommandMenu.h"
-#include "CommandToolBarCtrl.h"
+#include "foundation/ResourceStrings.h"
+#include "mainwindow/CommandMenu.h"
+#include "mainwindow/CommandToolBarCtrl.h"
 #include "MainWindowTestSupport.h"
 #include "MenuScript.h"
-#include "ResourceStrings.h"
-#include "WindowTestSupport.h"
 #include "resource.h"
+#include "WindowTestSupport.h"
 
 #include <commctrl.h>
 

@@ -2,8 +2,8 @@
 // back whole, whatever the top element is called; anything less is not a usable list.
 #include <gtest/gtest.h>
 
-#include "HandOverList.h"
-#include "ShellFileList.h"
+#include "integration/HandOverList.h"
+#include "integration/ShellFileList.h"
 
 #include <string>
 #include <vector>

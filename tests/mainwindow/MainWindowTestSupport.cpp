@@ -1,7 +1,7 @@
 #include "MainWindowTestSupport.h"
 
-#include "Module.h"
-#include "ResourceStrings.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // set up once for the whole test program, and a window to put controls into.
 #pragma once
 
-#include "MessageLoop.h"
-#include "WindowImpl.h"
+#include "framework/MessageLoop.h"
+#include "framework/WindowImpl.h"
 
 #include <windows.h>
 

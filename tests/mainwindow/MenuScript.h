@@ -3,7 +3,7 @@
 // when the steps have run out, so a failing test cannot hang in the loop.
 #pragma once
 
-#include "WindowImpl.h"
+#include "framework/WindowImpl.h"
 
 #include <functional>
 #include <vector>

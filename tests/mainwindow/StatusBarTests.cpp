@@ -2,12 +2,12 @@
 // size of the files of an open archive at every depth.
 #include <gtest/gtest.h>
 
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
+#include "mainwindow/StatusController.h"
 #include "MainWindowTestSupport.h"
-#include "MessageFormat.h"
-#include "ResourceStrings.h"
-#include "ScriptedArchive.h"
-#include "StatusController.h"
 #include "resource.h"
+#include "ScriptedArchive.h"
 
 #include <commctrl.h>
 

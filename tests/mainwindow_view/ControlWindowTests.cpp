@@ -2,16 +2,16 @@
 // reflects their notifications back to them.
 #include <gtest/gtest.h>
 
-#include "ListViewControl.h"
-#include "ListViewCtrl.h"
-#include "Reflection.h"
-#include "SettingManager.h"
-#include "Splitter.h"
-#include "ArchiveItemList.h"
-#include "TreeViewControl.h"
-#include "TreeViewFiller.h"
+#include "framework/ListViewCtrl.h"
+#include "framework/Reflection.h"
+#include "framework/TreeViewCtrl.h"
+#include "mainwindow/view/ArchiveItemList.h"
+#include "mainwindow/view/ListViewControl.h"
+#include "mainwindow/view/Splitter.h"
+#include "mainwindow/view/TreeViewControl.h"
+#include "mainwindow/view/TreeViewFiller.h"
+#include "settings/SettingManager.h"
 #include "ViewTestTrees.h"
-#include "TreeViewCtrl.h"
 #include "ViewTestWindows.h"
 
 #include <commctrl.h>

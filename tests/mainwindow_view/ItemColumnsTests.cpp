@@ -1,9 +1,9 @@
 // The texts of the item list's columns and the orders it sorts by.
 #include <gtest/gtest.h>
 
-#include "ArchiveItemList.h"
-#include "ItemColumns.h"
-#include "SettingManager.h"
+#include "mainwindow/view/ArchiveItemList.h"
+#include "mainwindow/view/ItemColumns.h"
+#include "settings/SettingManager.h"
 #include "ViewTestTrees.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // the list control's columns, without windows.
 #include <gtest/gtest.h>
 
-#include "ArchiveItemList.h"
-#include "ListViewColumns.h"
-#include "ListViewControl.h"
+#include "mainwindow/view/ArchiveItemList.h"
+#include "mainwindow/view/ListViewColumns.h"
+#include "mainwindow/view/ListViewControl.h"
 #include "ViewTestTrees.h"
 
 #include <commctrl.h>

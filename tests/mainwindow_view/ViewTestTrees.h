@@ -1,7 +1,7 @@
 // Item trees built by hand for the view's tests.
 #pragma once
 
-#include "ArchiveItem.h"
+#include "model/ArchiveItem.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,6 +1,6 @@
 #include "ViewTestWindows.h"
 
-#include "CommandManager.h"
+#include "application/CommandManager.h"
 
 namespace viewtest {
 

@@ -2,9 +2,9 @@
 // the notifications of the controls below it back to them (reflects them), as the frame does.
 #pragma once
 
-#include "MessageBoxPresenter.h"
-#include "Reflection.h"
-#include "WindowImpl.h"
+#include "foundation/MessageBoxPresenter.h"
+#include "framework/Reflection.h"
+#include "framework/WindowImpl.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Hostile depth: an item path of tens of thousands of components.
 #include <gtest/gtest.h>
 
+#include "model/TreeBuilder.h"
 #include "ScriptedArchive.h"
-#include "TreeBuilder.h"
 
 using namespace modeltest;
 

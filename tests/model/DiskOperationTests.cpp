@@ -8,11 +8,11 @@
 #include <set>
 #include <sstream>
 
-#include "ArchiveModel.h"
+#include "foundation/ProcessWindow.h"
+#include "model/ArchiveModel.h"
 #include "ModelTestSupport.h"
-#include "ProcessWindow.h"
 #include "RecordingCallback.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 using namespace modeltest;

@@ -3,7 +3,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include "ArchiveItem.h"
+#include "model/ArchiveItem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include "Archive.h"
+#include "model/Archive.h"
 #include "ModelTestSupport.h"
 #include "RecordingCallback.h"
 #include "ScriptedArchive.h"

@@ -8,10 +8,10 @@
 
 #include <objbase.h>
 
-#include "ArchiveModel.h"
+#include "foundation/ProcessWindow.h"
+#include "model/ArchiveModel.h"
 #include "ModelTestSupport.h"
 #include "PathUtils.h"
-#include "ProcessWindow.h"
 #include "RecordingCallback.h"
 #include "TestSupport.h"
 

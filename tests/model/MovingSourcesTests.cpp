@@ -7,16 +7,16 @@
 
 #include <boost/make_shared.hpp>
 
-#include "ArchiveModel.h"
-#include "FileContainer.h"
-#include "IOperationModel.h"
+#include "dialogs/progress/ProgressDlg.h"
+#include "foundation/ProcessWindow.h"
+#include "model/ArchiveModel.h"
 #include "ModelTestSupport.h"
-#include "ModifyProgressLogics.h"
-#include "ProcessWindow.h"
-#include "Progress.h"
-#include "ProgressDlg.h"
+#include "progress/FileContainer.h"
+#include "progress/IOperationModel.h"
+#include "progress/ModifyProgressLogics.h"
+#include "progress/Progress.h"
 #include "RecordingCallback.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 using namespace modeltest;

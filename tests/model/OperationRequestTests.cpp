@@ -2,9 +2,9 @@
 // file lists and settings; and what they do without an engine request.
 #include <gtest/gtest.h>
 
-#include "SafeOutputNames.h"
+#include "model/SafeOutputNames.h"
 #include "ScriptedArchive.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 using namespace modeltest;

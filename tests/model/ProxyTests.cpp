@@ -9,12 +9,12 @@
 
 #include <boost/make_shared.hpp>
 
-#include "ArchiveCoreProxy.h"
-#include "Archive.h"
-#include "ProcessWindow.h"
+#include "foundation/ProcessWindow.h"
+#include "model/Archive.h"
+#include "model/ArchiveCoreProxy.h"
 #include "ModelTestSupport.h"
-#include "TestSupport.h"
 #include "RecordingCallback.h"
+#include "TestSupport.h"
 
 using namespace modeltest;
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <sstream>
 
-#include "ArchiveModel.h"
+#include "foundation/ProcessWindow.h"
+#include "model/ArchiveModel.h"
 #include "ModelTestSupport.h"
-#include "ProcessWindow.h"
 #include "RecordingCallback.h"
 #include "TestSupport.h"
 

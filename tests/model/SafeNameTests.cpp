@@ -1,7 +1,7 @@
 // Output names made safe before an extraction.
 #include <gtest/gtest.h>
 
-#include "SafeOutputNames.h"
+#include "model/SafeOutputNames.h"
 #include "TestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // each page holds, the header's and the rows' rectangles, and the cells' shares of a row.
 #include <gtest/gtest.h>
 
-#include "PrintLayout.h"
+#include "mainwindow/print/PrintLayout.h"
 
 #include <string>
 #include <vector>

@@ -5,18 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
-#include "ItemText.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Printer.h"
+#include "framework/PrintSurfaces.h"
+#include "mainwindow/print/PrintLayout.h"
+#include "mainwindow/print/PrintView.h"
 #include "MetafileTexts.h"
 #include "PathUtils.h"
-#include "PrintLayout.h"
-#include "PrintSurfaces.h"
-#include "PrintView.h"
 #include "PrintedPdf.h"
-#include "Printer.h"
-#include "ResourceStrings.h"
+#include "progress/ops/ItemText.h"
+#include "resource.h"
 #include "TestSupport.h"
 #include "ViewOverArchive.h"
-#include "resource.h"
 
 #include <dlgs.h>
 

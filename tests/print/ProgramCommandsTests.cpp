@@ -3,13 +3,13 @@
 // the test session's PDF printer.
 #include <gtest/gtest.h>
 
+#include "foundation/ResourceStrings.h"
 #include "PathUtils.h"
 #include "PrintedPdf.h"
-#include "ResourceStrings.h"
+#include "resource.h"
 #include "RunningProgram.h"
 #include "TestSupport.h"
 #include "ViewOverArchive.h"
-#include "resource.h"
 
 #include <string>
 #include <vector>

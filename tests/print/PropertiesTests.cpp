@@ -4,16 +4,16 @@
 // not changed, OK and Esc; and an archive not written yet.
 #include <gtest/gtest.h>
 
-#include "ArchiveProperties.h"
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "ItemText.h"
-#include "ListViewCtrl.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/ListViewCtrl.h"
+#include "mainwindow/properties/ArchiveProperties.h"
+#include "operations/DialogOpenGuard.h"
+#include "progress/ops/ItemText.h"
 #include "RecordingCallback.h"
-#include "ResourceStrings.h"
+#include "resource.h"
 #include "TestSupport.h"
 #include "ViewOverArchive.h"
-#include "resource.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,15 +1,15 @@
 #include "ViewOverArchive.h"
 
-#include "CommandManager.h"
-#include "ListViewCtrl.h"
+#include "application/CommandManager.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/ListViewCtrl.h"
+#include "framework/Module.h"
+#include "framework/TreeViewCtrl.h"
 #include "ModelTestSupport.h"
-#include "Module.h"
-#include "ProcessWindow.h"
 #include "RecordingCallback.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
-#include "TreeViewCtrl.h"
 
 #include <boost/make_shared.hpp>
 

@@ -3,8 +3,8 @@
 // and the view's list to navigate and focus.
 #pragma once
 
-#include "ArchiveModel.h"
-#include "ArchiveView.h"
+#include "mainwindow/view/ArchiveView.h"
+#include "model/ArchiveModel.h"
 #include "ViewTestWindows.h"
 
 #include <boost/shared_ptr.hpp>

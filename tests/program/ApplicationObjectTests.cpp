@@ -1,17 +1,17 @@
 // The application object in this process, over the real resource library: its window, the
 // lock of the main window, and the commands it registers. One application per process.
-#include "Application.h"
-#include "CommandManager.h"
-#include "CommandParams.h"
-#include "GUIBuilder.h"
-#include "MainWindowProvider.h"
-#include "Module.h"
+#include "application/CommandManager.h"
+#include "commands/CommandParams.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
+#include "mainwindow/GUIBuilder.h"
+#include "program/Application.h"
 #include "ProgramWindows.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

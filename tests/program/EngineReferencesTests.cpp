@@ -1,4 +1,4 @@
-#include "EngineReferences.h"
+#include "program/EngineReferences.h"
 
 #include "TestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "MessageFormat.h"
-#include "RecentArchives.h"
-#include "ResourceStrings.h"
-#include "RunningProgram.h"
-#include "SettingsFolder.h"
-#include "StatusController.h"
-#include "TestSupport.h"
+#include "application/SettingsFolder.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
+#include "mainwindow/StatusController.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "settings/RecentArchives.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

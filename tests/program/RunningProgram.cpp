@@ -1,8 +1,8 @@
 #include "RunningProgram.h"
 
+#include "application/SettingsFolder.h"
 #include "ProgramWindows.h"
-#include "SettingManager.h"
-#include "SettingsFolder.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 #include <commctrl.h>

@@ -1,6 +1,6 @@
 // The list of files of a new archive: entries for files and folders, names inside the archive,
 // unreadable folders, and a stop from the progress.
-#include "FileContainer.h"
+#include "progress/FileContainer.h"
 #include "TestSupport.h"
 
 #include <boost/make_shared.hpp>

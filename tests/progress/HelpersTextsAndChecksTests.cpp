@@ -1,7 +1,7 @@
 // Name matching with wildcards, the locale's numbers and times, and the operation check.
-#include "ArchiveItem.h"
-#include "ItemText.h"
-#include "OperationChecks.h"
+#include "model/ArchiveItem.h"
+#include "progress/ops/ItemText.h"
+#include "progress/ops/OperationChecks.h"
 #include "resource.h"
 
 #include <boost/make_shared.hpp>

@@ -1,11 +1,11 @@
 // The base logic of an operation: the locked main window, the dialog's bar, the two-step
 // cancel, the error table, and the end (completion and model).
-#include "LongOperationAlert.h"
-#include "ProgressLogic.h"
+#include "foundation/ResourceStrings.h"
+#include "progress/LongOperationAlert.h"
+#include "progress/ProgressLogic.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Extraction, batch extraction and test: overwrite and read-only questions, passwords, the
 // end of a batch, and the test's results.
-#include "ExtractProgressLogics.h"
+#include "foundation/ResourceStrings.h"
+#include "progress/ExtractProgressLogics.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The callback factory: each kind of operation gets its logic and title, built on the GUI
 // thread whoever asks.
-#include "CallbackFactory.h"
+#include "foundation/ResourceStrings.h"
+#include "progress/CallbackFactory.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The callback handed to the engine carries every call from the engine's thread to the logic
 // on the GUI thread and waits; Finish alone is queued. Nothing the logic throws reaches the
 // engine.
-#include "Progress.h"
+#include "progress/Progress.h"
 #include "ProgressTestSupport.h"
 
 #include <gtest/gtest.h>

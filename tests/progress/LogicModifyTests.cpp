@@ -1,10 +1,10 @@
 // Add, create, update, delete, split and open: their own answers and ends.
-#include "ModifyProgressLogics.h"
+#include "foundation/ResourceStrings.h"
+#include "progress/ModifyProgressLogics.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

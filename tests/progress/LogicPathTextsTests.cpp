@@ -1,12 +1,12 @@
 // Paths in what the user reads: the engine names the files it writes with the long-path prefix,
 // and no question, message, progress line or result shows that prefix.
-#include "DialogTexts.h"
-#include "ExtractProgressLogics.h"
-#include "MessageFormat.h"
+#include "dialogs/DialogTexts.h"
+#include "foundation/MessageFormat.h"
+#include "progress/ExtractProgressLogics.h"
 #include "ProgressTestSupport.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // afterwards, in the order they were made, before any call that waits and before the end. What a
 // logic does with them beyond showing them keeps its order and its result; questions still wait,
 // and Cancel still stops the operation at its next report.
-#include "CallbackFactory.h"
-#include "ExtractProgressLogics.h"
-#include "ForwardingCallback.h"
-#include "ModifyProgressLogics.h"
-#include "ProcessWindow.h"
-#include "Progress.h"
+#include "foundation/ProcessWindow.h"
+#include "model/ForwardingCallback.h"
+#include "progress/CallbackFactory.h"
+#include "progress/ExtractProgressLogics.h"
+#include "progress/ModifyProgressLogics.h"
+#include "progress/Progress.h"
+#include "progress/ViewedFiles.h"
 #include "ProgressTestSupport.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
-#include "ViewedFiles.h"
 
 #include <gtest/gtest.h>
 

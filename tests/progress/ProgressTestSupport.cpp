@@ -1,12 +1,12 @@
 #include "ProgressTestSupport.h"
 
-#include "CustomBoxParts.h"
-#include "MessageBoxes.h"
-#include "Module.h"
-#include "ProcessWindow.h"
-#include "ProgressDlg.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "dialogs/progress/ProgressDlg.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
+#include "operations/CustomBoxParts.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

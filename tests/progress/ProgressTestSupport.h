@@ -3,13 +3,13 @@
 // records what it is told, and a model that counts what is done to it.
 #pragma once
 
-#include "ForwardingCallback.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxPresenter.h"
 #include "IClientCallback.h"
-#include "IOperationDialogs.h"
-#include "IOperationModel.h"
-#include "IProgressDlgImpl.h"
-#include "MainWindowProvider.h"
-#include "MessageBoxPresenter.h"
+#include "model/ForwardingCallback.h"
+#include "operations/IOperationDialogs.h"
+#include "progress/IOperationModel.h"
+#include "progress/IProgressDlgImpl.h"
 
 #include <boost/shared_ptr.hpp>
 

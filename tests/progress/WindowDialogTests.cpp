@@ -1,12 +1,12 @@
 // The progress dialog as a real window under Xvfb: its controls, its Cancel, the dialog-open
 // flag, and a whole operation driven from a worker whose cancel is pressed and confirmed with
 // the real buttons.
-#include "CallbackFactory.h"
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "ProgressDlg.h"
+#include "dialogs/progress/ProgressDlg.h"
+#include "foundation/ResourceStrings.h"
+#include "operations/DialogOpenGuard.h"
+#include "progress/CallbackFactory.h"
 #include "ProgressTestSupport.h"
-#include "ResourceStrings.h"
 #include "resource.h"
 
 #include <commctrl.h>

@@ -1,15 +1,15 @@
 // Whole operations with the real engine, the callbacks of the factory and the real windows: the
 // engine runs on a worker while this thread pumps, and a second thread answers the laid-out
 // questions, the confirmation and the result dialog by pressing their buttons.
-#include "CallbackFactory.h"
 #include "DialogDriver.h"
-#include "LaidOutMessageBoxes.h"
-#include "ResourceStrings.h"
+#include "dialogs/LaidOutMessageBoxes.h"
+#include "foundation/ResourceStrings.h"
+#include "progress/CallbackFactory.h"
 #include "ProgressTestSupport.h"
-#include "SettingManager.h"
-#include "TestSupport.h"
-#include "Tarnel.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "Tarnel.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Several archives in one run with the real engine: every archive of a batch ends once on the
 // extract callback, also one that cannot be opened, so the batch's dialog closes and the main
 // window is free again.
-#include "ArchiveModel.h"
-#include "CallbackFactory.h"
+#include "foundation/ResourceStrings.h"
+#include "model/ArchiveModel.h"
+#include "progress/CallbackFactory.h"
+#include "progress/SeveralArchives.h"
 #include "ProgressTestSupport.h"
-#include "SettingManager.h"
-#include "SeveralArchives.h"
-#include "TestSupport.h"
-#include "ResourceStrings.h"
-#include "Tarnel.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "Tarnel.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

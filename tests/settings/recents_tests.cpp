@@ -1,6 +1,6 @@
 #include "Handles.h"
-#include "RecentArchives.h"
-#include "SettingManager.h"
+#include "settings/RecentArchives.h"
+#include "settings/SettingManager.h"
 #include "SettingsTestHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Every member of the nine sections starts from its default, the run-time members included, and
 // the resets write the settings file exactly as often as their auto-saving members ask.
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

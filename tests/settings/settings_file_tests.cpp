@@ -1,5 +1,5 @@
 #include "Handles.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "SettingsFixtures.h"
 #include "SettingsTestHelpers.h"
 

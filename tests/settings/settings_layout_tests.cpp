@@ -2,7 +2,7 @@
 // program promises: element names and order, one tab per level, CR LF, and the class entries
 // (class_id, tracking_level, version) on the first element of each type only. Only the
 // archive's own version attribute may be whatever the serialization library writes.
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "SettingsTestHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,17 +1,17 @@
 // A settings file that cannot be written is reported to the user once, with the string-table
 // text, and the program goes on with its current values. Automatic saves on any thread report
 // on the GUI thread, queued; nothing is ever thrown at the thread that changed a value.
-#include "AutoSaveHelper.h"
+#include "foundation/MessageBoxPresenter.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
 #include "Handles.h"
-#include "MessageBoxPresenter.h"
-#include "MessageFormat.h"
-#include "ProcessWindow.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "SettingsSaveReports.h"
-#include "SettingsWriteError.h"
-#include "TestSupport.h"
 #include "resource.h"
+#include "settings/AutoSaveHelper.h"
+#include "settings/SettingManager.h"
+#include "settings/SettingsSaveReports.h"
+#include "settings/SettingsWriteError.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

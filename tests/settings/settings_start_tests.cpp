@@ -1,7 +1,7 @@
 // The first moments of a process, before and after the setting manager exists; these tests
 // need a process of their own, in which nothing has made the manager yet.
-#include "AutoSaveHelper.h"
-#include "SettingManager.h"
+#include "settings/AutoSaveHelper.h"
+#include "settings/SettingManager.h"
 
 #include <boost/archive/archive_exception.hpp>
 

@@ -1,4 +1,4 @@
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 #include "SettingsTestHelpers.h"
 
 #include <gtest/gtest.h>

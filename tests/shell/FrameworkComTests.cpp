@@ -1,10 +1,10 @@
 // The framework's COM server pieces with a class of the test's own: the module's lock count,
 // the cached class factory and its arguments, aggregation, and IDispatch answered from a
 // registered type library (the system's standard one).
-#include "ClassFactory.h"
-#include "ComModule.h"
-#include "ComObject.h"
-#include "DispatchImpl.h"
+#include "framework/ClassFactory.h"
+#include "framework/ComModule.h"
+#include "framework/ComObject.h"
+#include "framework/DispatchImpl.h"
 
 #include <gtest/gtest.h>
 

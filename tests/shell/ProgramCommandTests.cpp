@@ -2,12 +2,12 @@
 // the file manager would have it: the program takes each command line as its long command,
 // reads and deletes the list file, and the result is there. Then the hand-over of a drop to the
 // running program's window that shows the archive. Archives are made and checked with 7zz.
+#include "application/SettingsFolder.h"
 #include "DropDataObject.h"
 #include "ProgramWindows.h"
-#include "RunningProgram.h"
-#include "SettingsFolder.h"
-#include "ShellTestSupport.h"
 #include "resource.h"
+#include "RunningProgram.h"
+#include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

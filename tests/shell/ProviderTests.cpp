@@ -1,10 +1,10 @@
 // The resource provider: the engine's extension text, string table entries, what it reads from
 // the real libraries, what it does without one of them, that it frees both, and that the
 // process has one.
+#include "framework/StringResources.h"
+#include "resource.h"
 #include "ResourceProvider.h"
 #include "ShellTestSupport.h"
-#include "StringResources.h"
-#include "resource.h"
 
 #include <gtest/gtest.h>
 

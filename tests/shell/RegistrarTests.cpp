@@ -1,7 +1,7 @@
 // The registrar on scripts of the test's own, below HKCU\Software\RavoTests: what registering
 // and unregistering do to each kind of key, the values, the replacements, and scripts that do
 // not parse, which change nothing.
-#include "Registrar.h"
+#include "framework/Registrar.h"
 
 #include "Handles.h"
 

@@ -1,20 +1,20 @@
 // The dropped-files dialog without its window: the proposed archive, the refusals of a typed
 // target, what Add means for the open archive, and the front's Add driven through a stand-in
 // for the window, with the program's commands recorded.
-#include "AddDroppedDlg.h"
-#include "AddDroppedFiles.h"
 #include "AddFilesTestSupport.h"
-#include "ArchiveModel.h"
-#include "CommandParams.h"
-#include "DroppedFilesTarget.h"
-#include "MessageFormat.h"
+#include "application/AddDroppedFiles.h"
+#include "commands/CommandParams.h"
+#include "dialogs/splitdrop/AddDroppedDlg.h"
+#include "dialogs/splitdrop/DroppedFilesTarget.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "SplitDropTestSupport.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
-#include "resource.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,6 +1,6 @@
 #include "SplitDropTestSupport.h"
 
-#include "CommandManager.h"
+#include "application/CommandManager.h"
 
 namespace splitdroptest {
 

@@ -2,8 +2,8 @@
 // run, recorded instead of carried out.
 #pragma once
 
-#include "CommandParams.h"
-#include "ICommandDispatcher.h"
+#include "commands/CommandParams.h"
+#include "commands/ICommandDispatcher.h"
 
 #include <vector>
 

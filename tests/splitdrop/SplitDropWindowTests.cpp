@@ -1,21 +1,21 @@
 // The split and merge dialog and the dropped-files dialog from the real resource library,
 // pressed from a second thread: what they show, how their controls depend on each other, and
 // what they hand back. Message boxes are recorded instead of shown.
-#include "AddDroppedDlg.h"
-#include "AddDroppedFiles.h"
 #include "AddFilesTestSupport.h"
-#include "ArchiveModel.h"
+#include "application/AddDroppedFiles.h"
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "DialogTexts.h"
-#include "MessageFormat.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "dialogs/DialogTexts.h"
+#include "dialogs/splitdrop/AddDroppedDlg.h"
+#include "dialogs/splitdrop/SplitMergeDlg.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
+#include "model/ArchiveModel.h"
+#include "operations/DialogOpenGuard.h"
+#include "resource.h"
+#include "settings/SettingManager.h"
 #include "SplitDropTestSupport.h"
-#include "SplitMergeDlg.h"
 #include "Tarnel.h"
 #include "TestSupport.h"
-#include "resource.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // checks and choices driven through a stand-in for the window. The archives are plain files:
 // only their sizes and names matter here.
 #include "AddFilesTestSupport.h"
+#include "dialogs/splitdrop/SplitMergeDlg.h"
+#include "dialogs/splitdrop/VolumeSizeText.h"
+#include "foundation/ResourceStrings.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SplitMergeDlg.h"
-#include "TestSupport.h"
-#include "VolumeSizeText.h"
 #include "resource.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

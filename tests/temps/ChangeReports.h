@@ -3,7 +3,7 @@
 // order they were made, so once a marker file written last is heard, everything before it was.
 #pragma once
 
-#include "TempsManager.h"
+#include "temps/TempsManager.h"
 #include "TestSupport.h"
 
 #include <windows.h>

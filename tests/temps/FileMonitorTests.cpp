@@ -1,7 +1,7 @@
 // The folder monitor with real folders and real changes: made by this process, by a Linux
 // process, renames, nested watches, and the way it stops.
-#include "FileMonitor.h"
 #include "MonitorRecorder.h"
+#include "temps/FileMonitor.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

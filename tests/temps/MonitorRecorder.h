@@ -1,7 +1,7 @@
 // A folder-monitor handler that records what it is told, and waits for it.
 #pragma once
 
-#include "FileMonitor.h"
+#include "temps/FileMonitor.h"
 
 #include <windows.h>
 

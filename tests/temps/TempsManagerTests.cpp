@@ -4,9 +4,9 @@
 // itself are for files outside the watched folder, which the monitor never reports.
 #include "ChangeReports.h"
 #include "PathUtils.h"
-#include "SettingManager.h"
-#include "TempPaths.h"
-#include "TempsManager.h"
+#include "settings/SettingManager.h"
+#include "temps/TempPaths.h"
+#include "temps/TempsManager.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

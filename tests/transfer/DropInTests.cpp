@@ -4,7 +4,7 @@
 // program's own drag.
 #include "TransferFixture.h"
 
-#include "ResourceStrings.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
 
 #include <functional>

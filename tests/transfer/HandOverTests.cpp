@@ -4,7 +4,7 @@
 // that other programs post with made-up values change nothing.
 #include "TransferFixture.h"
 
-#include "HandOverList.h"
+#include "integration/HandOverList.h"
 #include "resource.h"
 
 #include <cstdio>

@@ -3,9 +3,9 @@
 // the recent list. A later volume of a set opens the set from its first volume on each.
 #include "TransferFixture.h"
 
-#include "RecentArchives.h"
-#include "SettingsFolder.h"
+#include "application/SettingsFolder.h"
 #include "resource.h"
+#include "settings/RecentArchives.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "TransferFixture.h"
 
-#include "MessageFormat.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "SettingsFolder.h"
+#include "application/SettingsFolder.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <cstdio>
 

@@ -2,14 +2,14 @@
 // the request it composes, every outcome of a check with what the user sees and what is stored
 // (time through a clock of the test's), overlapping checks, and the controller going while the
 // outcome waits for the GUI thread or is shown there.
-#include "MessageFormat.h"
-#include "ProcessWindow.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
 #include "ProgressTestSupport.h"
 #include "RecordingHttpServer.h"
-#include "ResourceStrings.h"
-#include "UpdateController.h"
-#include "UpdateTestSupport.h"
 #include "resource.h"
+#include "update/UpdateController.h"
+#include "UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
 

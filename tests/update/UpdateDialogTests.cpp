@@ -4,14 +4,14 @@
 // closed, the link opening the what's-new address with the dialog as owner of what the shell may
 // say, and only web addresses ever opened.
 #include "DialogDriver.h"
-#include "LinkControl.h"
-#include "ResourceStrings.h"
-#include "TestSupport.h"
-#include "UpdateDlg.h"
-#include "WebAddress.h"
+#include "dialogs/LinkControl.h"
+#include "dialogs/update/UpdateDlg.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
+#include "TestSupport.h"
+#include "update/WebAddress.h"
 
-#include "Module.h"
+#include "framework/Module.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // for going while a request is on the wire.
 #include "RecordingHttpServer.h"
 #include "TestSupport.h"
-#include "UpdateEngine.h"
-#include "UpdateService.h"
+#include "update/UpdateEngine.h"
+#include "update/UpdateService.h"
 
 #include <gtest/gtest.h>
 

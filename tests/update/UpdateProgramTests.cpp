@@ -3,14 +3,14 @@
 // check waits for it; the menu's check then says what it found or that it failed; and closing
 // the program under the update dialog ends it. What the checks stored is read from the
 // settings file once the program has ended.
+#include "application/SettingsFolder.h"
+#include "foundation/ResourceStrings.h"
 #include "RecordingHttpServer.h"
-#include "ResourceStrings.h"
+#include "resource.h"
 #include "RunningProgram.h"
-#include "SettingManager.h"
-#include "SettingsFolder.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 #include "UpdateTestSupport.h"
-#include "resource.h"
 
 #include <gtest/gtest.h>
 

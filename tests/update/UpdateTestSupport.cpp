@@ -1,6 +1,6 @@
 #include "DialogDriver.h"
-#include "ProcessWindow.h"
-#include "ResourceStrings.h"
+#include "foundation/ProcessWindow.h"
+#include "foundation/ResourceStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // programs checking on the same machine, and the settings section they read.
 #pragma once
 
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 
 #include <windows.h>
 

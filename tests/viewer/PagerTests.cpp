@@ -3,7 +3,7 @@
 // wheel, resizing, and the page tick's knowledge of NUL bytes.
 #include <gtest/gtest.h>
 
-#include "ViewerPager.h"
+#include "dialogs/viewer/ViewerPager.h"
 #include "ViewerTestSupport.h"
 
 #include <windows.h>

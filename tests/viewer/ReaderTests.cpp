@@ -3,9 +3,9 @@
 // bytes shown as characters of the same value, and the two worker threads behind the viewer.
 #include <gtest/gtest.h>
 
-#include "ActiveFile.h"
-#include "Descriptor.h"
-#include "FileReader.h"
+#include "dialogs/viewer/ActiveFile.h"
+#include "dialogs/viewer/Descriptor.h"
+#include "dialogs/viewer/FileReader.h"
 #include "TestSupport.h"
 
 #include <boost/make_shared.hpp>

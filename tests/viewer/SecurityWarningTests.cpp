@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
-#include "DialogOpenGuard.h"
-#include "DialogTexts.h"
-#include "SecurityWarningDlg.h"
-#include "SettingManager.h"
-#include "ViewTestSupport.h"
-#include "ViewerTestSupport.h"
+#include "dialogs/DialogTexts.h"
+#include "dialogs/SecurityWarningDlg.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "ViewerTestSupport.h"
+#include "ViewTestSupport.h"
 
 using dialogtest::Watcher;
 using viewtest::FakeHost;

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
+#include "foundation/ResourceStrings.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "ViewTestSupport.h"
-#include "ViewerTestSupport.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "ViewerTestSupport.h"
+#include "ViewTestSupport.h"
 
 using dialogtest::Watcher;
 using viewtest::ExtractingForView;

@@ -1,6 +1,6 @@
 #include "ViewTestSupport.h"
 
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 
 #include <stdexcept>
 

@@ -3,12 +3,12 @@
 // temporary files manager over a folder of the test's own.
 #pragma once
 
-#include "ArchiveItem.h"
-#include "ITempsManagerHandler.h"
-#include "IViewHost.h"
-#include "TempsManager.h"
+#include "dialogs/IViewHost.h"
+#include "dialogs/ViewDlg.h"
+#include "model/ArchiveItem.h"
+#include "temps/ITempsManagerHandler.h"
+#include "temps/TempsManager.h"
 #include "TestSupport.h"
-#include "ViewDlg.h"
 
 #include <memory>
 #include <string>

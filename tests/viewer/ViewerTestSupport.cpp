@@ -1,10 +1,10 @@
 #include "ViewerTestSupport.h"
 
-#include "AutoSaveHelper.h"
 #include "DialogDriver.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TimerManager.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TimerManager.h"
+#include "settings/AutoSaveHelper.h"
+#include "settings/SettingManager.h"
 
 namespace viewertest {
 

@@ -2,8 +2,8 @@
 // settings in a folder of the test's own, and message boxes answered without a window.
 #pragma once
 
-#include "ActiveFile.h"
-#include "MessageBoxPresenter.h"
+#include "dialogs/viewer/ActiveFile.h"
+#include "foundation/MessageBoxPresenter.h"
 #include "TestSupport.h"
 
 #include <functional>

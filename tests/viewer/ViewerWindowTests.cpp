@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
-#include "InternalViewerDlg.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "ViewerTestSupport.h"
+#include "dialogs/viewer/InternalViewerDlg.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "ViewerTestSupport.h"
 
 using dialogtest::Watcher;
 using viewertest::NumberedLines;

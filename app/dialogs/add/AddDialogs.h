@@ -2,7 +2,7 @@
 // without windows. GUI thread only.
 #pragma once
 
-#include "AddDlgLogic.h"
+#include "addfiles/AddDlgLogic.h"
 #include "CompressorInfo.h"
 #include "CompressorProperties.h"
 

@@ -1,7 +1,7 @@
 #include "AddFileOpenDlg.h"
 
 #include "CommonOpenSaveDlg.h"
-#include "ResourceStrings.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
 
 #include <commdlg.h>

@@ -7,9 +7,9 @@
 // GUI thread only.
 #pragma once
 
-#include "DialogResizer.h"
-#include "MessageMap.h"
-#include "WindowImpl.h"
+#include "dialogs/DialogResizer.h"
+#include "framework/MessageMap.h"
+#include "framework/WindowImpl.h"
 
 #include <windows.h>
 #include <dlgs.h>

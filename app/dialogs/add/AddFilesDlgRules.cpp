@@ -1,7 +1,7 @@
 #include "AddFilesDlgRules.h"
 
 #include "FolderWalk.h"
-#include "OperationChecks.h"
+#include "progress/ops/OperationChecks.h"
 #include "resource.h"
 
 #include <cwchar>

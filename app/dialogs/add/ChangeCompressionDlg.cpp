@@ -1,8 +1,8 @@
 #include "ChangeCompressionDlg.h"
 
 #include "ChangeCompressionDlgImpl.h"
-#include "MainWindowProvider.h"
-#include "SettingManager.h"
+#include "foundation/MainWindowProvider.h"
+#include "settings/SettingManager.h"
 
 ChangeCompressionDlg::ChangeCompressionDlg(const CompressorInfo& compressor)
     : dialog_(new ChangeCompressionDlgImpl(compressor)), formatName_(compressor.name)

@@ -3,8 +3,8 @@
 // after OK.
 #pragma once
 
+#include "addfiles/ICompressionChoice.h"
 #include "CompressorInfo.h"
-#include "ICompressionChoice.h"
 
 #include <memory>
 #include <string>

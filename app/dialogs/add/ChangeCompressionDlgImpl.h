@@ -3,8 +3,8 @@
 #pragma once
 
 #include "CompressorInfo.h"
-#include "DialogImpl.h"
-#include "MessageMap.h"
+#include "framework/DialogImpl.h"
+#include "framework/MessageMap.h"
 #include "resource.h"
 
 #include <string>

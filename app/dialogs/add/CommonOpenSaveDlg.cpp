@@ -1,7 +1,7 @@
 #include "CommonOpenSaveDlg.h"
 
-#include "HandlerErrors.h"
-#include "Window.h"
+#include "framework/HandlerErrors.h"
+#include "framework/Window.h"
 
 #include <dlgs.h>
 

@@ -2,7 +2,7 @@
 
 #include "AddFilesDlgRules.h"
 #include "CompressAddFilesDlgImpl.h"
-#include "DialogOpenGuard.h"
+#include "operations/DialogOpenGuard.h"
 
 boost::shared_ptr<ICompressAddFilesDlg> MakeCompressAddFilesDlgImpl(ICompressAddFilesDlgHandler& handler,
                                                                      bool multiSelect)

@@ -4,7 +4,7 @@
 // logic behind it. GUI thread only.
 #pragma once
 
-#include "AddDlgLogic.h"
+#include "addfiles/AddDlgLogic.h"
 #include "CompressorInfo.h"
 #include "CompressorProperties.h"
 #include "ICompressAddFilesDlg.h"

@@ -2,13 +2,13 @@
 
 #include "AddFileOpenDlg.h"
 #include "AddFilesDlgRules.h"
-#include "FolderPreparation.h"
-#include "HandlerErrors.h"
-#include "MainWindowProvider.h"
-#include "Module.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "foundation/folder_prep/FolderPreparation.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/HandlerErrors.h"
+#include "framework/Module.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <dlgs.h>
 

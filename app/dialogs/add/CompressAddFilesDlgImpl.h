@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CommonOpenSaveDlg.h"
-#include "DialogResizer.h"
+#include "dialogs/DialogResizer.h"
 #include "ICompressAddFilesDlg.h"
 
 #include <windows.h>

@@ -1,14 +1,14 @@
 #include "CreateArchiveDlg.h"
 
-#include "ArchiveModel.h"
 #include "CompressAddFilesDlg.h"
-#include "DialogOpenGuard.h"
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ResourceStrings.h"
+#include "model/ArchiveModel.h"
+#include "operations/DialogOpenGuard.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "Tarnel.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "Tarnel.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 

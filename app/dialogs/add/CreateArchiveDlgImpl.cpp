@@ -1,10 +1,10 @@
 #include "CreateArchiveDlgImpl.h"
 
-#include "HandlerErrors.h"
-#include "Module.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/HandlerErrors.h"
+#include "framework/Module.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <commctrl.h>
 #include <dlgs.h>

@@ -1,7 +1,7 @@
 // The add-files dialog as its front sees it, and the front as the dialog sees it.
 #pragma once
 
-#include "IAddFilesBase.h"
+#include "addfiles/IAddFilesBase.h"
 
 #include <windows.h>
 

@@ -7,8 +7,8 @@
 // the host closes it with OK or Cancel. GUI thread only.
 #pragma once
 
-#include "FolderDialog.h"
-#include "WindowImpl.h"
+#include "framework/FolderDialog.h"
+#include "framework/WindowImpl.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -1,9 +1,9 @@
 #include "ExtractDlgLogic.h"
 
-#include "Archive.h"
-#include "ArchiveItem.h"
-#include "OperationChecks.h"
+#include "model/Archive.h"
+#include "model/ArchiveItem.h"
 #include "PathUtils.h"
+#include "progress/ops/OperationChecks.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 

@@ -1,18 +1,18 @@
 #include "ExtractFromArchiveDlg.h"
 
 #include "ChildFolderDialog.h"
-#include "DataExchange.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
-#include "DialogResizer.h"
-#include "DialogTexts.h"
-#include "MainWindowProvider.h"
-#include "MessageFormat.h"
-#include "Module.h"
+#include "dialogs/DataExchange.h"
+#include "dialogs/DialogResizer.h"
+#include "dialogs/DialogTexts.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessageFormat.h"
+#include "framework/DialogImpl.h"
+#include "framework/Module.h"
+#include "operations/DialogOpenGuard.h"
 #include "PathUtils.h"
 #include "PlacesToolbar.h"
-#include "SettingManager.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <boost/format.hpp>
 

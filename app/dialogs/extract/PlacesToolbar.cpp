@@ -1,6 +1,6 @@
 #include "PlacesToolbar.h"
 
-#include "Reflection.h"
+#include "framework/Reflection.h"
 
 #include <commctrl.h>
 #include <shlobj.h>

@@ -4,9 +4,9 @@
 // GUI thread only.
 #pragma once
 
+#include "framework/ToolBarCtrl.h"
+#include "framework/WindowImpl.h"
 #include "Handles.h"
-#include "ToolBarCtrl.h"
-#include "WindowImpl.h"
 
 #include <windows.h>
 

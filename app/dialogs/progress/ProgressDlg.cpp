@@ -1,12 +1,12 @@
 #include "ProgressDlg.h"
 
-#include "AnswerAwaited.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
+#include "foundation/AnswerAwaited.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/DialogImpl.h"
 #include "Handles.h"
-#include "MainWindowProvider.h"
-#include "OperationChecks.h"
-#include "ResourceStrings.h"
+#include "operations/DialogOpenGuard.h"
+#include "progress/ops/OperationChecks.h"
 #include "resource.h"
 
 #include <commctrl.h>

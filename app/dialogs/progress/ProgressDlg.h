@@ -2,9 +2,9 @@
 // being worked on, a bar in percent and a Cancel button that only tells the operation's logic.
 #pragma once
 
-#include "IProgressDlgImpl.h"
-#include "IProgressLogic.h"
-#include "ProgressDialogMaker.h"
+#include "progress/IProgressDlgImpl.h"
+#include "progress/IProgressLogic.h"
+#include "progress/ProgressDialogMaker.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "PageLogic.h"
-#include "Property.h"
+#include "settings/Property.h"
 
 #include <string>
 #include <vector>

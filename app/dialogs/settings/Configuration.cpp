@@ -1,13 +1,13 @@
 #include "Configuration.h"
 
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
-#include "DialogServices.h"
+#include "dialogs/DialogServices.h"
 #include "FoldersPage.h"
+#include "framework/DialogImpl.h"
 #include "GeneralPage.h"
+#include "operations/DialogOpenGuard.h"
+#include "resource.h"
 #include "ShellIntegrationPage.h"
 #include "ViewPage.h"
-#include "resource.h"
 
 #include <boost/make_shared.hpp>
 

@@ -7,9 +7,9 @@
 // dialog is made before the first one loads.
 #pragma once
 
-#include "DialogImpl.h"
+#include "framework/DialogImpl.h"
+#include "framework/UxTheme.h"
 #include "PageLogic.h"
-#include "UxTheme.h"
 
 #include <uxtheme.h>
 

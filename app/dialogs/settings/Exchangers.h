@@ -4,7 +4,7 @@
 // failed write is reported by the settings, never thrown from here).
 #pragma once
 
-#include "DataExchange.h"
+#include "dialogs/DataExchange.h"
 #include "PageLogic.h"
 
 #include <windows.h>

@@ -2,12 +2,12 @@
 
 #include "CheckListExchanger.h"
 #include "ConfigurationPage.h"
-#include "DialogOpenGuard.h"
 #include "Exchangers.h"
-#include "FileAssociations.h"
 #include "FileTypeList.h"
-#include "SettingManager.h"
+#include "integration/FileAssociations.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <commctrl.h>
 

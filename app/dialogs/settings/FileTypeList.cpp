@@ -1,8 +1,8 @@
 #include "FileTypeList.h"
 
 #include "CheckListExchanger.h"
-#include "ConfigPlatform.h"
-#include "FileAssociations.h"
+#include "integration/ConfigPlatform.h"
+#include "integration/FileAssociations.h"
 
 void FillFileTypeList(CheckListExchanger& list)
 {

@@ -1,8 +1,8 @@
 #include "FoldersPage.h"
 
-#include "FolderDialog.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/FolderDialog.h"
+#include "settings/SettingManager.h"
 
 FoldersPage::FoldersPage(HWND parent)
     : ConfigurationPage(parent), temporaryFolder_(&GetSettingManager()->GetFolders().temporaryFolder, *this)

@@ -5,8 +5,8 @@
 
 #include "ConfigurationPage.h"
 #include "Exchangers.h"
-#include "Settings.h"
 #include "resource.h"
+#include "settings/Settings.h"
 
 class FoldersPage : public ConfigurationPage<FoldersPage, IDD_SETTINGS_FOLDERS> {
 public:

@@ -1,11 +1,11 @@
 #include "GeneralPage.h"
 
-#include "ConfigPlatform.h"
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/WaitCursor.h"
+#include "integration/ConfigPlatform.h"
 #include "PathUtils.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "WaitCursor.h"
+#include "settings/SettingManager.h"
 
 #include <shlobj.h>
 

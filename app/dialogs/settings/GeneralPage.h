@@ -5,9 +5,9 @@
 
 #include "ConfigurationPage.h"
 #include "Exchangers.h"
-#include "ShortcutExchanger.h"
-#include "Settings.h"
 #include "resource.h"
+#include "settings/Settings.h"
+#include "ShortcutExchanger.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>

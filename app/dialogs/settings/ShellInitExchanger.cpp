@@ -1,7 +1,7 @@
 #include "ShellInitExchanger.h"
 
-#include "MessageBoxes.h"
-#include "ShellExtensionSwitch.h"
+#include "foundation/MessageBoxes.h"
+#include "integration/ShellExtensionSwitch.h"
 #include "resource.h"
 
 ShellInitExchanger::ShellInitExchanger(IPageLogic& page, int id, bool registeredByDefault)

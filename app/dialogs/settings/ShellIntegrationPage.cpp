@@ -1,11 +1,11 @@
 #include "ShellIntegrationPage.h"
 
-#include "ConfigPlatform.h"
-#include "FileAssociations.h"
 #include "FileTypeList.h"
-#include "MessageBoxes.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ResourceStrings.h"
+#include "integration/ConfigPlatform.h"
+#include "integration/FileAssociations.h"
+#include "settings/SettingManager.h"
 
 ShellIntegrationPage::ShellIntegrationPage(HWND parent)
     : ConfigurationPage(parent),

@@ -1,8 +1,8 @@
 #include "ShortcutExchanger.h"
 
-#include "MappedFile.h"
-#include "MessageBoxes.h"
-#include "ResourceStrings.h"
+#include "foundation/file_toolkit/MappedFile.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ResourceStrings.h"
 #include "resource.h"
 
 ShortcutExchanger::ShortcutExchanger(IPageLogic& page, int id, const std::vector<ShortcutInfo>& shortcuts,

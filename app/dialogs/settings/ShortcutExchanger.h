@@ -2,8 +2,8 @@
 // when every shortcut of the set exists.
 #pragma once
 
+#include "integration/ProgramShortcuts.h"
 #include "PageLogic.h"
-#include "ProgramShortcuts.h"
 
 #include <vector>
 

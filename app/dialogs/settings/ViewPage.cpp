@@ -1,7 +1,7 @@
 #include "ViewPage.h"
 
-#include "ResourceStrings.h"
-#include "SettingManager.h"
+#include "foundation/ResourceStrings.h"
+#include "settings/SettingManager.h"
 
 #include <initializer_list>
 

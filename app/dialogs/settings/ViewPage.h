@@ -4,8 +4,8 @@
 
 #include "ConfigurationPage.h"
 #include "Exchangers.h"
-#include "Settings.h"
 #include "resource.h"
+#include "settings/Settings.h"
 
 #include <boost/function.hpp>
 

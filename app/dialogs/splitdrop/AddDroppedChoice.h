@@ -3,9 +3,9 @@
 // The command that opened the dialog acts on it.
 #pragma once
 
+#include "addfiles/IAddDlgLogic.h"
 #include "CompressorProperties.h"
 #include "DroppedFilesTarget.h"
-#include "IAddDlgLogic.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "AddDroppedDlg.h"
 
-#include "AddDlgLogic.h"
 #include "AddDroppedDlgImpl.h"
-#include "ArchiveModel.h"
+#include "addfiles/AddDlgLogic.h"
 #include "DroppedFilesTarget.h"
-#include "FolderPreparation.h"
-#include "MessageBoxes.h"
-#include "SettingManager.h"
-#include "Tarnel.h"
+#include "foundation/folder_prep/FolderPreparation.h"
+#include "foundation/MessageBoxes.h"
+#include "model/ArchiveModel.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "Tarnel.h"
 
 #include <boost/make_shared.hpp>
 

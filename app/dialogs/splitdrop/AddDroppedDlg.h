@@ -6,8 +6,8 @@
 #pragma once
 
 #include "AddDroppedChoice.h"
+#include "addfiles/IAddFilesBase.h"
 #include "CompressorInfo.h"
-#include "IAddFilesBase.h"
 
 #include <boost/shared_ptr.hpp>
 

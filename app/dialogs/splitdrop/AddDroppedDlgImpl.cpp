@@ -1,10 +1,10 @@
 #include "AddDroppedDlgImpl.h"
 
 #include "ArchiveNameBrowsing.h"
-#include "DataExchange.h"
-#include "DialogServices.h"
-#include "DialogTexts.h"
-#include "FolderPreparation.h"
+#include "dialogs/DataExchange.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/DialogTexts.h"
+#include "foundation/folder_prep/FolderPreparation.h"
 #include "PathUtils.h"
 
 #include <cwchar>

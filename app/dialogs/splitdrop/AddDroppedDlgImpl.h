@@ -4,8 +4,8 @@
 #pragma once
 
 #include "AddDroppedDlg.h"
-#include "DialogImpl.h"
-#include "DialogOpenGuard.h"
+#include "framework/DialogImpl.h"
+#include "operations/DialogOpenGuard.h"
 #include "resource.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "ArchiveNameBrowsing.h"
 
-#include "CreateArchiveDlg.h"
+#include "dialogs/add/CreateArchiveDlg.h"
 
 bool BrowseForArchive(HWND owner, bool openMode, std::wstring& path, CompressorInfo& format)
 {

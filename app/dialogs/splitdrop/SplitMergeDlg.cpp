@@ -1,13 +1,13 @@
 #include "SplitMergeDlg.h"
 
+#include "addfiles/VolumeSizePresets.h"
 #include "ArchiveNameBrowsing.h"
-#include "FolderPreparation.h"
-#include "MessageBoxes.h"
+#include "foundation/folder_prep/FolderPreparation.h"
+#include "foundation/MessageBoxes.h"
 #include "PathUtils.h"
-#include "SplitMergeDlgImpl.h"
-#include "VolumeSizePresets.h"
-#include "VolumeSizeText.h"
 #include "resource.h"
+#include "SplitMergeDlgImpl.h"
+#include "VolumeSizeText.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -1,8 +1,8 @@
 #include "SplitMergeDlgImpl.h"
 
-#include "DataExchange.h"
-#include "DialogTexts.h"
-#include "MainWindowProvider.h"
+#include "dialogs/DataExchange.h"
+#include "dialogs/DialogTexts.h"
+#include "foundation/MainWindowProvider.h"
 
 #include <commctrl.h>
 

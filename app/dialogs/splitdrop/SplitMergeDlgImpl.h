@@ -2,10 +2,10 @@
 // its controls, so the front reads them also after the window has closed.
 #pragma once
 
-#include "ComboWithTip.h"
-#include "DialogImpl.h"
-#include "SplitMergeDlg.h"
+#include "framework/ComboWithTip.h"
+#include "framework/DialogImpl.h"
 #include "resource.h"
+#include "SplitMergeDlg.h"
 
 #include <memory>
 #include <string>

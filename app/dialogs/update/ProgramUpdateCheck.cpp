@@ -1,6 +1,6 @@
 #include "ProgramUpdateCheck.h"
 
-#include "UpdateController.h"
+#include "update/UpdateController.h"
 #include "UpdateDlg.h"
 
 #include <boost/make_shared.hpp>

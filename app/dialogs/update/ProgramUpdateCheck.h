@@ -1,7 +1,7 @@
 // The program's update check: the controller that shows the update-available dialog.
 #pragma once
 
-#include "IUpdateController.h"
+#include "update/IUpdateController.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,8 +1,8 @@
 #include "UpdateDlg.h"
 
-#include "DialogOpenGuard.h"
-#include "DialogServices.h"
-#include "DialogTexts.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/DialogTexts.h"
+#include "operations/DialogOpenGuard.h"
 #include "UpdateDlgImpl.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // check box asks not to be shown such dialogs again.
 #pragma once
 
-#include "ActiveObject.h"
-#include "IUpdateDialog.h"
-#include "WebAddress.h"
+#include "foundation/ActiveObject.h"
+#include "update/IUpdateDialog.h"
+#include "update/WebAddress.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The window of the update-available dialog; one object serves every showing. GUI thread.
 #pragma once
 
-#include "DialogImpl.h"
-#include "LinkControl.h"
+#include "dialogs/LinkControl.h"
+#include "framework/DialogImpl.h"
 #include "resource.h"
 
 #include <commctrl.h>

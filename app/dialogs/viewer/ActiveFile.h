@@ -3,9 +3,9 @@
 // page on screen never waits behind the indexing.
 #pragma once
 
-#include "ActiveObject.h"
 #include "Descriptor.h"
 #include "FileReader.h"
+#include "foundation/ActiveObject.h"
 
 #include <boost/shared_ptr.hpp>
 

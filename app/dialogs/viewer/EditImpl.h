@@ -3,7 +3,7 @@
 // scroll requests to the parent window.
 #pragma once
 
-#include "WindowImpl.h"
+#include "framework/WindowImpl.h"
 
 namespace viewer {
 

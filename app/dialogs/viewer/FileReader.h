@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Descriptor.h"
-#include "MappedFile.h"
+#include "foundation/file_toolkit/MappedFile.h"
 
 #include "Handles.h"
 

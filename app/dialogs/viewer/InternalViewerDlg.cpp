@@ -1,15 +1,15 @@
 #include "InternalViewerDlg.h"
 
 #include "ActiveFile.h"
-#include "DialogImpl.h"
 #include "EditImpl.h"
 #include "ExtensionKey.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TimerManager.h"
+#include "framework/DialogImpl.h"
 #include "Handles.h"
-#include "ResourceStrings.h"
-#include "SettingManager.h"
-#include "TimerManager.h"
-#include "ViewerPager.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
+#include "ViewerPager.h"
 
 #include <algorithm>
 

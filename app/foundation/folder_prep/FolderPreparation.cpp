@@ -1,6 +1,6 @@
 #include "FolderPreparation.h"
 
-#include "MessageBoxes.h"
+#include "foundation/MessageBoxes.h"
 #include "PathUtils.h"
 #include "resource.h"
 

@@ -3,7 +3,7 @@
 // metrics, in the device pixels the page is drawn in (the printable area's origin at 0, 0).
 #pragma once
 
-#include "PrintJob.h"
+#include "framework/PrintJob.h"
 
 #include <windows.h>
 

@@ -1,13 +1,13 @@
 #include "PrintView.h"
 
-#include "Archive.h"
-#include "ArchiveItem.h"
-#include "ArchiveItemList.h"
-#include "ArchiveModel.h"
-#include "ArchiveView.h"
-#include "ItemColumns.h"
+#include "foundation/ResourceStrings.h"
+#include "mainwindow/view/ArchiveItemList.h"
+#include "mainwindow/view/ArchiveView.h"
+#include "mainwindow/view/ItemColumns.h"
+#include "model/Archive.h"
+#include "model/ArchiveItem.h"
+#include "model/ArchiveModel.h"
 #include "PrintViewImpl.h"
-#include "ResourceStrings.h"
 #include "resource.h"
 
 #include <boost/format.hpp>

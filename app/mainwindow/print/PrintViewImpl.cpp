@@ -1,9 +1,9 @@
 #include "PrintViewImpl.h"
 
-#include "PrintDialog.h"
-#include "PrintSurfaces.h"
-#include "WaitCursor.h"
-#include "Window.h"
+#include "framework/PrintDialog.h"
+#include "framework/PrintSurfaces.h"
+#include "framework/WaitCursor.h"
+#include "framework/Window.h"
 
 #include <commdlg.h>
 

@@ -3,11 +3,11 @@
 // is drawn, in the dialog font made as high as the layout says: no pen or line.
 #pragma once
 
+#include "framework/Printer.h"
+#include "framework/PrintJob.h"
 #include "Handles.h"
 #include "IPrintViewHandler.h"
-#include "PrintJob.h"
 #include "PrintLayout.h"
-#include "Printer.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 #include "ArchiveProperties.h"
 
-#include "Archive.h"
-#include "ArchiveModel.h"
-#include "ItemText.h"
+#include "dialogs/PropertiesDlgImpl.h"
+#include "foundation/ResourceStrings.h"
+#include "model/Archive.h"
+#include "model/ArchiveModel.h"
 #include "PathUtils.h"
-#include "PropertiesDlgImpl.h"
-#include "ResourceStrings.h"
+#include "progress/ops/ItemText.h"
 #include "resource.h"
 
 #include <boost/format.hpp>

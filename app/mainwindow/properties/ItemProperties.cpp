@@ -1,10 +1,10 @@
 #include "ItemProperties.h"
 
-#include "Archive.h"
-#include "ArchiveItem.h"
-#include "ItemColumns.h"
-#include "PropertiesDlgImpl.h"
-#include "ResourceStrings.h"
+#include "dialogs/PropertiesDlgImpl.h"
+#include "foundation/ResourceStrings.h"
+#include "mainwindow/view/ItemColumns.h"
+#include "model/Archive.h"
+#include "model/ArchiveItem.h"
 #include "resource.h"
 
 ItemProperties::ItemProperties(ArchiveItem* item, boost::shared_ptr<Archive> archive)

@@ -1,9 +1,9 @@
 #include "ArchiveItemList.h"
 
-#include "Archive.h"
-#include "ArchiveItem.h"
+#include "model/Archive.h"
+#include "model/ArchiveItem.h"
 #include "PathUtils.h"
-#include "SettingManager.h"
+#include "settings/SettingManager.h"
 
 #include <algorithm>
 #include <map>

@@ -7,15 +7,15 @@
 #pragma once
 
 #include "ArchiveItemList.h"
-#include "DropSource.h"
-#include "DropTarget.h"
+#include "dialogs/IViewHost.h"
+#include "foundation/Observers.h"
+#include "framework/DropSource.h"
+#include "framework/DropTarget.h"
 #include "IAddingFilesHandler.h"
 #include "IClipboardHandler.h"
-#include "IDropReactor.h"
-#include "IViewHost.h"
 #include "ListViewControl.h"
-#include "Observers.h"
-#include "Settings.h"
+#include "mainwindow/IDropReactor.h"
+#include "settings/Settings.h"
 #include "TreeViewControl.h"
 
 #include <boost/enable_shared_from_this.hpp>

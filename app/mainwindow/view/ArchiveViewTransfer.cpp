@@ -3,18 +3,18 @@
 // temporary folder only when the drop happens or another program asks for them.
 #include "ArchiveView.h"
 
-#include "Archive.h"
-#include "ArchiveModel.h"
 #include "Clipboard.h"
-#include "DialogOpenGuard.h"
+#include "commands/TransferRequests.h"
 #include "DragDropSource.h"
 #include "DropRules.h"
-#include "MainFrame.h"
-#include "OperationChecks.h"
-#include "TempsManager.h"
+#include "mainwindow/MainFrame.h"
+#include "model/Archive.h"
+#include "model/ArchiveModel.h"
+#include "operations/DialogOpenGuard.h"
+#include "progress/ops/OperationChecks.h"
+#include "temps/TempsManager.h"
 #include "TransferExtraction.h"
 #include "TransferFolders.h"
-#include "TransferRequests.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Clipboard.h"
 
-#include "FileDropList.h"
+#include "framework/FileDropList.h"
 #include "IClipboardHandler.h"
 
 #include <boost/make_shared.hpp>

@@ -2,7 +2,7 @@
 // them (delayed rendering), rendered then, read for pasting, and withdrawn again.
 #pragma once
 
-#include "DeviceHandles.h"
+#include "framework/DeviceHandles.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,7 +1,7 @@
 #include "DragDropSource.h"
 
-#include "DataObject.h"
-#include "FileDropList.h"
+#include "framework/DataObject.h"
+#include "framework/FileDropList.h"
 #include "Handles.h"
 
 #include <ole2.h>

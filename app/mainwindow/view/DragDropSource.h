@@ -2,7 +2,7 @@
 // makes only when the drag ends over a target that takes them.
 #pragma once
 
-#include "DropSource.h"
+#include "framework/DropSource.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // reach the handler. Registered for the life of this object.
 #pragma once
 
-#include "DropTarget.h"
+#include "framework/DropTarget.h"
 #include "Handles.h"
 
 #include <windows.h>

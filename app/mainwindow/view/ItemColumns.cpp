@@ -1,7 +1,7 @@
 #include "ItemColumns.h"
 
-#include "Archive.h"
-#include "ArchiveItem.h"
+#include "model/Archive.h"
+#include "model/ArchiveItem.h"
 #include "PathUtils.h"
 
 #include <boost/format.hpp>

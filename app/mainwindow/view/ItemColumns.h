@@ -2,8 +2,8 @@
 // which it sorts them. The same texts serve the printed list and the properties windows.
 #pragma once
 
-#include "ItemText.h"
-#include "Settings.h"
+#include "progress/ops/ItemText.h"
+#include "settings/Settings.h"
 
 #include <boost/shared_ptr.hpp>
 

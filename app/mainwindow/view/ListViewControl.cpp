@@ -1,12 +1,12 @@
 #include "ListViewControl.h"
 
+#include "framework/ListViewCtrl.h"
+#include "framework/Module.h"
+#include "framework/Reflection.h"
+#include "framework/UxTheme.h"
+#include "framework/WindowImpl.h"
 #include "Handles.h"
-#include "ListViewCtrl.h"
-#include "Module.h"
 #include "PathUtils.h"
-#include "Reflection.h"
-#include "UxTheme.h"
-#include "WindowImpl.h"
 
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "ListViewColumns.h"
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,11 +1,11 @@
 #include "PaneContainer.h"
 
-#include "Reflection.h"
-#include "Module.h"
-#include "ResourceStrings.h"
-#include "ECommand.h"
-#include "ICommandDispatcher.h"
-#include "WindowImpl.h"
+#include "commands/ECommand.h"
+#include "commands/ICommandDispatcher.h"
+#include "foundation/ResourceStrings.h"
+#include "framework/Module.h"
+#include "framework/Reflection.h"
+#include "framework/WindowImpl.h"
 #include "resource.h"
 
 #include <commctrl.h>

@@ -1,7 +1,7 @@
 #include "Splitter.h"
 
-#include "SettingManager.h"
-#include "SplitterWindow.h"
+#include "framework/SplitterWindow.h"
+#include "settings/SettingManager.h"
 
 class SplitterImpl : public fw::CSplitterWindowImpl<SplitterImpl> {
 public:

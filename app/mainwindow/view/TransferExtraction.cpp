@@ -1,9 +1,9 @@
 #include "TransferExtraction.h"
 
-#include "AnswerAwaited.h"
-#include "MainWindowProvider.h"
-#include "MessagePump.h"
-#include "TransferRequests.h"
+#include "commands/TransferRequests.h"
+#include "foundation/AnswerAwaited.h"
+#include "foundation/MainWindowProvider.h"
+#include "foundation/MessagePump.h"
 
 #include <boost/make_shared.hpp>
 

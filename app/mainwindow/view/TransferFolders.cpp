@@ -1,7 +1,7 @@
 #include "TransferFolders.h"
 
-#include "ITempsManager.h"
 #include "PathUtils.h"
+#include "temps/ITempsManager.h"
 
 #include <algorithm>
 

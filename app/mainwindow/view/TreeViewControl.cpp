@@ -1,9 +1,9 @@
 #include "TreeViewControl.h"
 
-#include "Reflection.h"
-#include "TreeViewCtrl.h"
-#include "UxTheme.h"
-#include "WindowImpl.h"
+#include "framework/Reflection.h"
+#include "framework/TreeViewCtrl.h"
+#include "framework/UxTheme.h"
+#include "framework/WindowImpl.h"
 
 #include <boost/multi_index/member.hpp>
 #include <boost/multi_index/ordered_index.hpp>

@@ -2,7 +2,7 @@
 // item, registering each folder in the view's item list under the new item's id.
 #pragma once
 
-#include "ArchiveItem.h"
+#include "model/ArchiveItem.h"
 
 class ArchiveItemList;
 class TreeViewControl;

@@ -1,10 +1,10 @@
 #include "OperationChecks.h"
 
-#include "Archive.h"
-#include "ArchiveItem.h"
-#include "MessageBoxes.h"
-#include "SettingManager.h"
+#include "foundation/MessageBoxes.h"
+#include "model/Archive.h"
+#include "model/ArchiveItem.h"
 #include "resource.h"
+#include "settings/SettingManager.h"
 
 #include <locale>
 

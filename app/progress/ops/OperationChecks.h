@@ -3,7 +3,7 @@
 // with wildcards and the destination paths of archive items.
 #pragma once
 
-#include "ArchiveOperation.h"
+#include "progress/ArchiveOperation.h"
 
 #include <boost/shared_ptr.hpp>
 
