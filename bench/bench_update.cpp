@@ -45,10 +45,11 @@ int wmain()
     TimedBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     boost::shared_ptr<IUpdateController> controller = CreateUpdateController();
-    CommandManager::Instance()->SetCommand(ECommand::CheckForUpdatesNow, [controller] { controller->CheckForUpdate(true); });
+    CommandManager commands;
+    commands.SetCommand(ECommand::CheckForUpdatesNow, [controller] { controller->CheckForUpdate(true); });
 
     const double start = Now();
-    CommandManager::Instance()->GetCommand(ECommand::CheckForUpdatesNow)();
+    commands.GetCommand(ECommand::CheckForUpdatesNow)();
     MSG msg;
     while (boxes.shownAt == 0 && boxes.other.empty() && MillisecondsSince(start) < 30000) {
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
