@@ -15,21 +15,21 @@ public:
     HWND GetHandle() override { return nullptr; }
 };
 
-std::unique_ptr<IProgressDlgImpl> MakeNoDialog(IProgressLogic*)
-{
-    return std::unique_ptr<IProgressDlgImpl>(new NoProgressDialog);
-}
-
 std::atomic<ProgressDialogMaker> g_window{nullptr};
 std::atomic<ProgressDialogMaker> g_installed{nullptr};   // a test's maker
 
 ProgressDialogMaker WindowMaker()
 {
     ProgressDialogMaker window = g_window.load();
-    return window ? window : &MakeNoDialog;
+    return window ? window : &MakeNoProgressDialog;
 }
 
 } // namespace
+
+std::unique_ptr<IProgressDlgImpl> MakeNoProgressDialog(IProgressLogic*)
+{
+    return std::unique_ptr<IProgressDlgImpl>(new NoProgressDialog);
+}
 
 std::unique_ptr<IProgressDlgImpl> MakeProgressDialog(IProgressLogic* logic)
 {

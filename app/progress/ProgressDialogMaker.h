@@ -13,5 +13,8 @@ std::unique_ptr<IProgressDlgImpl> MakeProgressDialog(IProgressLogic* logic);
 // Returns the maker it replaced; null restores the window.
 ProgressDialogMaker SetProgressDialogMaker(ProgressDialogMaker maker);
 
+// A dialog that shows nothing: the stand-in while no window is installed.
+std::unique_ptr<IProgressDlgImpl> MakeNoProgressDialog(IProgressLogic* logic);
+
 // The window's maker, from the dialogs' library.
 void SetWindowProgressDialogMaker(ProgressDialogMaker maker);

@@ -24,21 +24,6 @@ using namespace testsupport;
 
 namespace {
 
-class NoWindow : public IProgressDlgImpl {
-public:
-    void SetPosition(int) override {}
-    void SetOperationText(const std::wstring&) override {}
-    void SetCurrentPath(const std::wstring&) override {}
-    void Show() override {}
-    void Close() override {}
-    HWND GetHandle() override { return nullptr; }
-};
-
-std::unique_ptr<IProgressDlgImpl> MakeNoWindow(IProgressLogic*)
-{
-    return std::unique_ptr<IProgressDlgImpl>(new NoWindow);
-}
-
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string ReadWith7zz(const std::wstring& archive, const std::string& item)
@@ -56,7 +41,7 @@ protected:
 
     void SetUp() override
     {
-        previousMaker_ = SetProgressDialogMaker(&MakeNoWindow);
+        previousMaker_ = SetProgressDialogMaker(&MakeNoProgressDialog);
         ::GetCurrentDirectoryW(MAX_PATH, previousFolder_);
         previousMode_ = GetSettingManager()->GetArchiver().addMode.Get();
     }
