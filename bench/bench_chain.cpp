@@ -42,6 +42,7 @@
 #include "PathUtils.h"
 #include "progress/CallbackFactory.h"
 #include "QuietCallback.h"
+#include "SourceFiles.h"
 #include "settings/SettingManager.h"
 #include "Tarnel.h"
 #include "Timing.h"
@@ -60,23 +61,6 @@ bool ExtractAll(IArchiveObject& archive, const std::wstring& path, const std::ws
     ExtractSelection selection;
     for (uint32_t i = 0; i < items->size(); ++i) selection[i] = (*items)[i].path;
     return archive.Extract(selection, folder, extractCallback);
-}
-
-// Every file and folder under a folder, stored under its path relative to that folder.
-void Collect(const std::wstring& root, const std::wstring& relative, ArchiveFileList& files)
-{
-    const std::wstring folder = relative.empty() ? root : root + L"\\" + relative;
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring child = relative.empty() ? name : relative + L"\\" + name;
-        files.emplace_back(root + L"\\" + child, child);
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Collect(root, child, files);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
 }
 
 // In front of the chain: passes every call on, counts the calls the engine makes and times, on
@@ -380,8 +364,7 @@ int wmain(int argc, wchar_t** argv)
     settings.solid = true;   // as bench_create and the console program write 7z archives
     settings.multithreaded = true;
     const Operation create = [&](const boost::shared_ptr<IClientCallback>& callback, const OpenCallbackMaker&) {
-        ArchiveFileList files;
-        Collect(folder, L"", files);
+        const ArchiveFileList files = SourceFiles(folder);
         boost::shared_ptr<IArchiveObject> engine = CreateArchiveObject();
         return engine->Create(archive, files, settings, callback);
     };

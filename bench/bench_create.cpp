@@ -9,27 +9,9 @@
 
 #include "PathUtils.h"
 #include "QuietCallback.h"
+#include "SourceFiles.h"
 #include "Timing.h"
 #include "Tarnel.h"
-
-namespace {
-
-void Collect(const std::wstring& root, const std::wstring& relative, ArchiveFileList& files) {
-    const std::wstring folder = relative.empty() ? root : root + L"\\" + relative;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring child = relative.empty() ? name : relative + L"\\" + name;
-        files.emplace_back(root + L"\\" + child, child);
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Collect(root, child, files);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-}
-
-} // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 6) {
@@ -38,8 +20,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     SetWorkingDir(GetModuleDirectory(GetModuleHandleW(L"Tarnel.dll")).c_str());
     const double start = Now();
-    ArchiveFileList files;
-    Collect(argv[2], L"", files);
+    const ArchiveFileList files = SourceFiles(argv[2]);
     const double walked = Now();
 
     CompressorProperties settings;
