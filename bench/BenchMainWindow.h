@@ -18,11 +18,11 @@ public:
         window_ = ::CreateWindowExW(0, windowClass.lpszClassName, L"Ravo", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480,
                                     nullptr, nullptr, windowClass.hInstance, nullptr);
         ::ShowWindow(window_, SW_SHOW);
-        SetMainWindowProvider(this);
+        MarkAsMainWindow(window_);
     }
     ~BenchMainWindow() override
     {
-        SetMainWindowProvider(nullptr);
+        ClearMainWindowMark(window_);
         ::DestroyWindow(window_);
     }
     BenchMainWindow(const BenchMainWindow&) = delete;
@@ -42,4 +42,13 @@ public:
 private:
     HWND window_ = nullptr;
     int locks_ = 0;
+};
+
+// The main window handed to the view of a benchmark that only shows an archive: its frame is
+// the benchmark's own window, and nothing it measures locks it.
+class ViewOnlyMainWindow : public IMainWindowProvider {
+public:
+    void LockMainWindow(bool) override {}
+    void UnlockMainWindow() override {}
+    HWND GetMainWindow() override { return nullptr; }
 };

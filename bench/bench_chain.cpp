@@ -285,7 +285,7 @@ int RunChain(ArchiveOperation kind, const Operation& operation, const std::wstri
     bool completed = false;
     bool succeeded = false;
     ArchiveOperationInitializer open;
-    open.ownerWindow = main.GetMainWindow();
+    open.mainWindow = &main;
     ArchiveOperationInitializer init = open;
     init.completion = [&](bool success) {
         completed = true;

@@ -43,7 +43,7 @@ public:
                                                                const OperationCompletion& completion,
                                                                const std::vector<std::wstring>& archives) override
     {
-        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, archives);
+        return ::CreateOperationCallback(&window_, &model_, operation, completion, archives);
     }
     IExtractSource* GetExtractSource() override { return this; }
     void OpenFolderWindow(const std::wstring&) override {}

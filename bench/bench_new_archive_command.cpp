@@ -70,7 +70,7 @@ public:
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion) override
     {
-        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+        return ::CreateOperationCallback(&window_, &model_, operation, completion, {});
     }
     boost::shared_ptr<IRecentArchives> GetRecentArchives() override { return boost::shared_ptr<IRecentArchives>(); }
     bool OpenArchive(const OpenArchiveParam&) override { return false; }

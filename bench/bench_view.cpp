@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "application/CommandManager.h"
+#include "BenchMainWindow.h"
 #include "CountingAllocator.h"
 #include "EngineListing.h"
 #include "framework/Reflection.h"
@@ -80,7 +81,8 @@ int wmain(int argc, wchar_t** argv)
     if (!frame.Create(nullptr, &area, L"bench")) return 1;
     ArchiveModel model;
     CommandManager commands;
-    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model, commands));
+    ViewOnlyMainWindow mainWindow;
+    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model, commands, mainWindow));
     ::MoveWindow(view->GetSplitterWindow(), 0, 0, 880, 660, FALSE);
     view->InitView();
     view->ApplyViewSettings();

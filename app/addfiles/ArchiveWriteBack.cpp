@@ -38,7 +38,8 @@ struct Outcome {
 
 } // namespace
 
-ArchiveWriteBack::ArchiveWriteBack(ArchiveModel& model, ITempsManager& manager) : model_(model), manager_(manager)
+ArchiveWriteBack::ArchiveWriteBack(ArchiveModel& model, ITempsManager& manager, IMainWindowProvider* mainWindow)
+    : model_(model), manager_(manager), mainWindow_(mainWindow)
 {
 }
 
@@ -87,7 +88,7 @@ void ArchiveWriteBack::Start(const std::vector<std::pair<std::wstring, std::wstr
     }
 
     ArchiveOperationInitializer init;
-    init.ownerWindow = MainWindowHandle();
+    init.mainWindow = mainWindow_;
     init.model = &model_;
     init.completion = completion;
     archive->AddFiles(files, true, settings, GetCallbackFactory()->Create(OpUpdate, init), true, false);

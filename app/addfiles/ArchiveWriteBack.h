@@ -16,6 +16,7 @@
 #include <vector>
 
 class ArchiveModel;
+class IMainWindowProvider;
 class ITempsManager;
 
 // Runs start with a completion and waits, dispatching the thread's messages, until the
@@ -25,7 +26,8 @@ bool WaitForCompletion(const boost::function<void(const boost::function<void(boo
 
 class ArchiveWriteBack : public IViewedFileRegistry {
 public:
-    ArchiveWriteBack(ArchiveModel& model, ITempsManager& manager);
+    // mainWindow: locked while a write-back runs; null when there is none to lock.
+    ArchiveWriteBack(ArchiveModel& model, ITempsManager& manager, IMainWindowProvider* mainWindow);
     ArchiveWriteBack(const ArchiveWriteBack&) = delete;
     ArchiveWriteBack& operator=(const ArchiveWriteBack&) = delete;
 
@@ -49,6 +51,7 @@ private:
 
     ArchiveModel& model_;
     ITempsManager& manager_;
+    IMainWindowProvider* mainWindow_;
     // Viewed file on disk -> path of the archive it was extracted from.
     std::map<std::wstring, std::wstring> sources_;
 };

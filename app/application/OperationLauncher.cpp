@@ -1,12 +1,12 @@
 #include "OperationLauncher.h"
 
-boost::shared_ptr<IClientCallback> CreateOperationCallback(HWND ownerWindow, ArchiveModel* model,
+boost::shared_ptr<IClientCallback> CreateOperationCallback(IMainWindowProvider* mainWindow, ArchiveModel* model,
                                                            ArchiveOperation operation,
                                                            const OperationCompletion& completion,
                                                            const std::vector<std::wstring>& archives)
 {
     ArchiveOperationInitializer initializer;
-    initializer.ownerWindow = ownerWindow;
+    initializer.mainWindow = mainWindow;
     initializer.model = model;
     initializer.completion = completion;
     initializer.archiveNames = archives;

@@ -1,6 +1,6 @@
 // Every archive operation the application starts reports through a callback made here: the
-// progress callback in front of the logic of the operation's kind, owned by the main window
-// and tied to the archive model. The logic is built on the GUI thread; a caller on another
+// progress callback in front of the logic of the operation's kind, which locks the main window
+// while the operation runs, tied to the archive model. The logic is built on the GUI thread; a caller on another
 // thread waits for it.
 #pragma once
 
@@ -18,7 +18,7 @@ class ArchiveModel;
 
 // completion may be empty; archives lists a batch extraction's archives (empty otherwise).
 // Throws for a kind without a logic.
-boost::shared_ptr<IClientCallback> CreateOperationCallback(HWND ownerWindow, ArchiveModel* model,
+boost::shared_ptr<IClientCallback> CreateOperationCallback(IMainWindowProvider* mainWindow, ArchiveModel* model,
                                                            ArchiveOperation operation,
                                                            const OperationCompletion& completion,
                                                            const std::vector<std::wstring>& archives);

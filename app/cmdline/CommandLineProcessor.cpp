@@ -46,7 +46,8 @@ std::wstring Text(const boost::any& value) { return boost::any_cast<std::wstring
 
 } // namespace
 
-CommandLineProcessor::CommandLineProcessor(ICommandDispatcher& commands) : commands_(commands)
+CommandLineProcessor::CommandLineProcessor(ICommandDispatcher& commands, IMainWindowProvider& mainWindow)
+    : commands_(commands), mainWindow_(mainWindow)
 {
     // The folder that is current now is the one relative paths of the command line start from.
     GetStartFolder();
@@ -94,7 +95,7 @@ void CommandLineProcessor::OnCommand(const std::wstring& name, boost::any value)
     if (name == kWordExtractToFolder) return ExtractToFolder(Text(value));
     if (name == kWordExtractHereUsingFilenames) return ExtractHereUsingFilenames(Text(value));
 
-    MainWindowLock lock(waitCursor);
+    MainWindowLock lock(&mainWindow_, waitCursor);
     if (name == kWordOpenArchive) OpenArchive(Text(value));
     else if (name == kWordAddFile) AddToZipFile(Text(value));
     else if (name == kWordAddToNamedZip) AddToNamedZipFile(Text(value));

@@ -166,6 +166,5 @@ CheckArchiveDlgHolder::~CheckArchiveDlgHolder() = default;
 void CheckArchiveDlgHolder::Run()
 {
     LoadRichEdit();
-    dialogs::MainWindowLockScope lock(false);
     impl_->DoModal(dialogs::GetMainWindowHandle());
 }

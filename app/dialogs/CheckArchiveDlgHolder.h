@@ -19,7 +19,7 @@ public:
     CheckArchiveDlgHolder(const CheckArchiveDlgHolder&) = delete;
     CheckArchiveDlgHolder& operator=(const CheckArchiveDlgHolder&) = delete;
 
-    // Runs modally over the main window, which stays locked meanwhile.
+    // Runs modally over the main window; the caller keeps the main window locked meanwhile.
     void Run();
 
 private:

@@ -1,5 +1,5 @@
 // What the operation dialogs take from the application around them: the encryption method
-// of the archiver settings and the main window (owner of the result dialog, locked while it is shown).
+// of the archiver settings and the main window (owner of the result dialog).
 #pragma once
 
 #include "foundation/MainWindowProvider.h"
@@ -14,9 +14,6 @@ void SetEncryptionMethodSetting(int method);
 
 // The main frame's window; null while the application has none.
 HWND GetMainWindowHandle();
-
-// Locks the main window for its lifetime (nothing while there is no application).
-using MainWindowLockScope = ::MainWindowLock;
 
 // A warning box with an OK button over owner: the text of textId, the program's name as caption.
 void ShowDialogWarning(HWND owner, int textId);

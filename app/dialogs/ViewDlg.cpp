@@ -5,6 +5,7 @@
 #include "dialogs/viewer/InternalViewerDlg.h"
 #include "DialogServices.h"
 #include "DialogTexts.h"
+#include "foundation/MainWindowProvider.h"
 #include "foundation/MessageBoxes.h"
 #include "framework/DialogImpl.h"
 #include "PathUtils.h"
@@ -61,12 +62,12 @@ void ShowProgramError(const MessageFormat& text)
 
 // The executors ------------------------------------------------------------------------------
 
-void RunInternalViewer(const ViewedFile& file)
+void RunInternalViewer(IMainWindowProvider* mainWindow, const ViewedFile& file)
 {
     if (IsDirectory(file.first)) return;
     try {
         InternalViewerDlg viewer(file.first, file.second);
-        dialogs::MainWindowLockScope lock(false);
+        MainWindowLock lock(mainWindow, false);
         viewer.DoModal(dialogs::GetMainWindowHandle());
     } catch (const std::exception& error) {
         ShowProgramError(MessageFormat(IDS_VIEWER_CANNOT_OPEN) % file.second % std::string(error.what()));
@@ -94,10 +95,10 @@ ViewExecutor ProgramExecutor(const std::wstring& program) { return boost::bind(&
 
 } // namespace
 
-ViewExecutors SystemViewExecutors()
+ViewExecutors SystemViewExecutors(IMainWindowProvider* mainWindow)
 {
     ViewExecutors executors;
-    executors.internalViewer = &RunInternalViewer;
+    executors.internalViewer = boost::bind(&RunInternalViewer, mainWindow, _1);
     executors.shell = &RunAssociatedProgram;
     executors.openWithDialog = &RunOpenWithDialog;
     executors.specific = &ProgramExecutor;

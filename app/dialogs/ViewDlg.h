@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class IMainWindowProvider;
 class ITempsManager;
 
 // One extracted file: its full path, and the name of its item.
@@ -32,8 +33,9 @@ struct ViewExecutors {
     ViewExecutor openWithDialog;
     boost::function<ViewExecutor(const std::wstring& program)> specific;
 };
-// The executors that open files for real.
-ViewExecutors SystemViewExecutors();
+// The executors that open files for real; the internal viewer runs over the main window, which
+// stays locked while it is open (nothing is locked when mainWindow is null).
+ViewExecutors SystemViewExecutors(IMainWindowProvider* mainWindow);
 
 // The remembered choice of the open-with dialog per extension: (end code, program).
 using ChoiceDefaults = std::map<std::wstring, std::pair<int, std::wstring>>;
@@ -64,7 +66,7 @@ public:
     // End codes of the open-with dialog.
     enum EChoice { ChoiceViewer = 0, ChoiceAssociated = 1, ChoiceProgram = 2, ChoiceCancel = 3 };
 
-    ViewDlg(IViewHost& host, ITempsManager& temps, const ViewExecutors& executors = SystemViewExecutors());
+    ViewDlg(IViewHost& host, ITempsManager& temps, const ViewExecutors& executors);
     ~ViewDlg() override;
     ViewDlg(const ViewDlg&) = delete;
     ViewDlg& operator=(const ViewDlg&) = delete;

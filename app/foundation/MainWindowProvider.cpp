@@ -4,30 +4,43 @@
 
 namespace {
 
-PVOID volatile g_provider = nullptr;
+// The mark is a property of the window itself: it goes when the window is destroyed, so no
+// stale handle outlives the frame.
+const wchar_t kMainWindowMark[] = L"Ravo.MainWindow";
+
+struct MarkedWindowSearch {
+    DWORD process = 0;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindMarkedWindow(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<MarkedWindowSearch*>(context);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process != search->process || !::GetPropW(window, kMainWindowMark)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
 
 } // namespace
 
-IMainWindowProvider* GetMainWindowProvider()
+void MarkAsMainWindow(HWND window)
 {
-    return static_cast<IMainWindowProvider*>(::InterlockedCompareExchangePointer(&g_provider, nullptr, nullptr));
+    if (window) ::SetPropW(window, kMainWindowMark, reinterpret_cast<HANDLE>(1));
 }
 
-void SetMainWindowProvider(IMainWindowProvider* provider)
+void ClearMainWindowMark(HWND window)
 {
-    if (!provider) ClearMainWindowProvider();
-    else ::InterlockedCompareExchangePointer(&g_provider, provider, nullptr);
-}
-
-void ClearMainWindowProvider()
-{
-    ::InterlockedExchangePointer(&g_provider, nullptr);
+    if (window) ::RemovePropW(window, kMainWindowMark);
 }
 
 HWND MainWindowHandle()
 {
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    return provider ? provider->GetMainWindow() : nullptr;
+    MarkedWindowSearch search;
+    search.process = ::GetCurrentProcessId();
+    ::EnumWindows(&FindMarkedWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 HWND DialogOwner()
@@ -36,22 +49,12 @@ HWND DialogOwner()
     return fw::UsableOwner(MainWindowHandle());
 }
 
-bool TakeMainWindowLock(bool waitCursor)
+MainWindowLock::MainWindowLock(IMainWindowProvider* mainWindow, bool waitCursor) : mainWindow_(mainWindow)
 {
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    if (!provider) return false;
-    provider->LockMainWindow(waitCursor);
-    return true;
+    if (mainWindow_) mainWindow_->LockMainWindow(waitCursor);
 }
-
-void GiveBackMainWindowLock()
-{
-    if (IMainWindowProvider* provider = GetMainWindowProvider()) provider->UnlockMainWindow();
-}
-
-MainWindowLock::MainWindowLock(bool waitCursor) : locked_(TakeMainWindowLock(waitCursor)) {}
 
 MainWindowLock::~MainWindowLock()
 {
-    if (locked_) GiveBackMainWindowLock();
+    if (mainWindow_) mainWindow_->UnlockMainWindow();
 }

@@ -1,4 +1,5 @@
-// The application's services to every part of the program that needs the main window.
+// The main window as the program's parts see it: the composition root makes the provider and
+// hands it to every part that locks the main window or reads the view behind it.
 #pragma once
 
 #include <windows.h>
@@ -20,13 +21,13 @@ public:
     virtual IAddingFilesHandler* GetAddingFilesHandler() { return nullptr; }
 };
 
-// The process-wide provider (the application object while it exists), or null.
-IMainWindowProvider* GetMainWindowProvider();
-// Stores the provider when none is stored: the first one stays. Null clears it.
-void SetMainWindowProvider(IMainWindowProvider* provider);
-void ClearMainWindowProvider();
+// Marks a window of this process as the program's main window, for as long as it exists:
+// dialogs and boxes with no window of their own to belong to open over it.
+void MarkAsMainWindow(HWND window);
+// Takes the mark back, before the window goes.
+void ClearMainWindowMark(HWND window);
 
-// The main frame's window; null while there is none.
+// The window marked as the main window; null while there is none. Any thread.
 HWND MainWindowHandle();
 
 // The window that a dialog or box opened now on the calling thread belongs to: the thread's
@@ -34,19 +35,14 @@ HWND MainWindowHandle();
 // A dialog without owner would open wherever the system puts new windows.
 HWND DialogOwner();
 
-// Takes one lock of the main window, for a holder that gives it back later; false when there is
-// no main window, and then there is nothing to give back. Locks nest.
-bool TakeMainWindowLock(bool waitCursor);
-void GiveBackMainWindowLock();
-
-// Locks the main window for its lifetime; locks nest. Nothing while there is no provider.
+// Locks the given main window for its lifetime; nothing when there is none. Locks nest.
 class MainWindowLock {
 public:
-    explicit MainWindowLock(bool waitCursor);
+    MainWindowLock(IMainWindowProvider* mainWindow, bool waitCursor);
     ~MainWindowLock();
     MainWindowLock(const MainWindowLock&) = delete;
     MainWindowLock& operator=(const MainWindowLock&) = delete;
 
 private:
-    bool locked_ = false;
+    IMainWindowProvider* mainWindow_;
 };

@@ -43,8 +43,8 @@ thread_local std::vector<CMainFrame*> t_frames;
 
 } // namespace
 
-CMainFrame::CMainFrame(GUIBuilder& owner, ICommandDispatcher& commands)
-    : owner_(owner), commands_(commands), waitCursor_(::LoadCursorW(nullptr, IDC_WAIT))
+CMainFrame::CMainFrame(GUIBuilder& owner, ICommandDispatcher& commands, IMainWindowProvider& mainWindow)
+    : owner_(owner), commands_(commands), mainWindow_(mainWindow), waitCursor_(::LoadCursorW(nullptr, IDC_WAIT))
 {
     t_frames.push_back(this);
 }
@@ -71,6 +71,7 @@ bool PostFilesDropped(HWND frame, IDropReactor& reactor, const std::vector<std::
 
 LRESULT CMainFrame::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
+    MarkAsMainWindow(m_hWnd);
     owner_.BuildUI(*this);
     loop_ = fw::GetModule().GetMessageLoop();
     if (loop_) loop_->AddMessageFilter(this);
@@ -192,6 +193,13 @@ LRESULT CMainFrame::OnClose(UINT, WPARAM, LPARAM, BOOL& handled)
         view.uFlags.Set(static_cast<long>(placement.flags));
     }
     handled = FALSE;   // the default processing destroys the window
+    return 0;
+}
+
+LRESULT CMainFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
+{
+    ClearMainWindowMark(m_hWnd);
+    handled = FALSE;
     return 0;
 }
 
@@ -322,9 +330,7 @@ LRESULT CMainFrame::OnRenderFormat(UINT, WPARAM wParam, LPARAM, BOOL&)
     // Only the file list that the view offered is rendered; files still waiting for it when the
     // program ends are withdrawn when it closes, not rendered (WM_RENDERALLFORMATS).
     if (wParam != CF_HDROP) return 0;
-    IMainWindowProvider* provider = GetMainWindowProvider();
-    if (IClipboardHandler* handler = provider ? provider->GetClipboardHandler() : nullptr)
-        handler->RenderClipboardFiles();
+    if (IClipboardHandler* handler = mainWindow_.GetClipboardHandler()) handler->RenderClipboardFiles();
     return 0;
 }
 
@@ -351,8 +357,7 @@ LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* data)
 {
     if (!data || !data->lpData) return 0;
     if (data->dwData == WM_APP_CANADDFILES) {
-        IMainWindowProvider* provider = GetMainWindowProvider();
-        IAddingFilesHandler* handler = provider ? provider->GetAddingFilesHandler() : nullptr;
+        IAddingFilesHandler* handler = mainWindow_.GetAddingFilesHandler();
         if (!handler) return 0;
         std::wstring open = handler->GetArchivePath();
         // Paths compared element by element: either separator, letter case counts.

@@ -31,6 +31,7 @@ class CommandMenu;
 class GUIBuilder;
 class ICommandDispatcher;
 class IDropReactor;
+class IMainWindowProvider;
 
 // Posted by the frame to itself when it gets the focus: offers edited temporary files for
 // writing back.
@@ -49,9 +50,10 @@ public:
     FW_DECLARE_FRAME_WND_CLASS(nullptr, IDR_MAINFRAME)
 
     // The owner builds the user interface inside the window; the frame's own menu, its
-    // regional-settings refresh and the shell's hand-over run the dispatcher's commands. Both
-    // outlive the frame.
-    CMainFrame(GUIBuilder& owner, ICommandDispatcher& commands);
+    // regional-settings refresh and the shell's hand-over run the dispatcher's commands; the
+    // main window's provider answers for the view inside the frame (the clipboard's rendering,
+    // the shell extension's question). All three outlive the frame.
+    CMainFrame(GUIBuilder& owner, ICommandDispatcher& commands, IMainWindowProvider& mainWindow);
     ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -95,6 +97,7 @@ public:
         FW_MESSAGE_HANDLER(WM_APP_FILELISTQUEUED, OnFileListQueued)
         FW_MESSAGE_HANDLER(WM_ENABLE, OnEnable)
         FW_MESSAGE_HANDLER(WM_CLOSE, OnClose)
+        FW_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         FW_MESSAGE_HANDLER(WM_SIZE, OnSize)
         FW_MESSAGE_HANDLER(WM_GETMINMAXINFO, OnGetMinMaxInfo)
         FW_COMMAND_CODE_HANDLER(1, OnAcceleratorCommand)
@@ -132,6 +135,7 @@ private:
     LRESULT OnFileListQueued(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnEnable(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSize(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnGetMinMaxInfo(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnAcceleratorCommand(WORD notifyCode, WORD id, HWND control, BOOL& handled);
@@ -139,6 +143,7 @@ private:
     boost::shared_ptr<CommandMenu> viewMenu_;
     GUIBuilder& owner_;
     ICommandDispatcher& commands_;
+    IMainWindowProvider& mainWindow_;
     HCURSOR waitCursor_;
     HCURSOR savedCursor_ = nullptr;
     bool waiting_ = false;

@@ -35,15 +35,13 @@
 #include <boost/make_shared.hpp>
 
 Application::Application(const std::wstring& commandLine, fw::Module* module, int showCommand)
-    : module_(module), mainFrame_(boost::make_shared<CMainFrame>(*this, commands_)),
+    : module_(module), mainFrame_(boost::make_shared<CMainFrame>(*this, commands_, mainWindow_)),
       mainWindow_(*mainFrame_, archiveView_), showCommand_(showCommand),
       iconListsWithTheWindow_(!commandLine.empty()), transferCommands_(commands_)
 {
     model_ = boost::make_shared<ArchiveModel>();
     session_.reset(new ArchiveSession(*model_, *TempsManager::Instance(), *this, mainWindow_));
-    commandLineProcessor_.reset(new CommandLineProcessor(commands_));
-    // The parts not yet handed the provider reach it through the process.
-    SetMainWindowProvider(&mainWindow_);
+    commandLineProcessor_.reset(new CommandLineProcessor(commands_, mainWindow_));
     module_->AddMessageLoop(&loop_);
     try {
         LoadResourceLibrary();
@@ -63,7 +61,7 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         ReportAutoSaveFailures();
 
         ITempsManager* temps = TempsManager::Instance();
-        writeBack_.reset(new ArchiveWriteBack(*model_, *temps));
+        writeBack_.reset(new ArchiveWriteBack(*model_, *temps, &mainWindow_));
         SetViewedFileRegistry(writeBack_.get());
         tempsHandler_ = boost::make_shared<TempsHandler>(
             [this](const std::vector<std::pair<std::wstring, std::wstring>>& files, const std::wstring& password) {
@@ -89,7 +87,6 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
         SetViewedFileRegistry(nullptr);
         if (mainFrame_->m_hWnd) mainFrame_->DestroyWindow();
         module_->RemoveMessageLoop();
-        ClearMainWindowProvider();
         throw;
     }
 }
@@ -111,7 +108,6 @@ Application::~Application()
     ReleaseMessageFactory();
     SetViewedFileRegistry(nullptr);
     module_->RemoveMessageLoop();
-    ClearMainWindowProvider();
 }
 
 int Application::Run()
@@ -209,7 +205,7 @@ boost::shared_ptr<IClientCallback> Application::CreateOperationCallback(ArchiveO
                                                                         const OperationCompletion& completion,
                                                                         const std::vector<std::wstring>& archives)
 {
-    return ::CreateOperationCallback(GetMainWindow(), model_.get(), operation, completion, archives);
+    return ::CreateOperationCallback(&mainWindow_, model_.get(), operation, completion, archives);
 }
 
 void Application::ClearOwnClipboard()

@@ -20,7 +20,7 @@ public:
     boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
                                                                const OperationCompletion& completion) override
     {
-        return ::CreateOperationCallback(mainWindow_.GetMainWindow(), &model_, operation, completion,
+        return ::CreateOperationCallback(&mainWindow_, &model_, operation, completion,
                                          std::vector<std::wstring>());
     }
 

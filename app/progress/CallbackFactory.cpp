@@ -24,19 +24,19 @@ CallbackPtr Wrap(ProgressLogic* logic, int titleId)
 template <class Logic, int TitleId>
 CallbackPtr CreateLogic(const ArchiveOperationInitializer& init)
 {
-    return Wrap(new Logic(init.ownerWindow, MakeOperationModel(init.model), init.completion), TitleId);
+    return Wrap(new Logic(init.mainWindow, MakeOperationModel(init.model), init.completion), TitleId);
 }
 
 CallbackPtr CreateBatch(const ArchiveOperationInitializer& init)
 {
-    return Wrap(new BatchProgressLogic(init.archiveNames, init.ownerWindow, MakeOperationModel(init.model),
+    return Wrap(new BatchProgressLogic(init.archiveNames, init.mainWindow, MakeOperationModel(init.model),
                                        init.completion),
                 IDS_OPERATION_EXTRACTING);
 }
 
 CallbackPtr CreateOpen(const ArchiveOperationInitializer& init)
 {
-    return CallbackPtr(new Progress(new OpenProgressLogic(MakeOperationModel(init.model), init.completion)));
+    return CallbackPtr(new Progress(new OpenProgressLogic(init.mainWindow, MakeOperationModel(init.model), init.completion)));
 }
 
 class CallbackCreator : public ICallbackFactory {

@@ -20,7 +20,7 @@ class ArchiveModel;
 
 // What a requester tells the factory; read on the GUI thread while the requester waits.
 struct ArchiveOperationInitializer {
-    HWND ownerWindow = nullptr;                // the main frame's window
+    IMainWindowProvider* mainWindow = nullptr; // the main frame, locked while the operation runs
     ArchiveModel* model = nullptr;
     OperationCompletion completion;            // may be empty
     std::vector<std::wstring> archiveNames;    // a batch extraction's archives, in order

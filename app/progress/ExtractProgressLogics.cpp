@@ -21,7 +21,7 @@ std::wstring FileLine(const std::wstring& name, uint64_t size, const FILETIME& t
 
 } // namespace
 
-ExtractProgressLogic::ExtractProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model,
+ExtractProgressLogic::ExtractProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model,
                                            OperationCompletion completion)
     : ProgressLogic(mainWindow, model, completion),
       currentPassword_(GetSettingManager()->GetArchiver().password.Get()),
@@ -235,7 +235,7 @@ ECallbackResult ExtractProgressLogic::AskOverwrite(const std::wstring& target, b
     return itemIsNewer ? ResultContinue : ResultSkip;
 }
 
-BatchProgressLogic::BatchProgressLogic(const std::vector<std::wstring>& archiveNames, HWND mainWindow,
+BatchProgressLogic::BatchProgressLogic(const std::vector<std::wstring>& archiveNames, IMainWindowProvider* mainWindow,
                                        boost::shared_ptr<IOperationModel> model, OperationCompletion completion)
     : ExtractProgressLogic(mainWindow, model, completion), archiveNames_(archiveNames)
 {
@@ -258,7 +258,7 @@ ECallbackResult BatchProgressLogic::Finish(bool success)
     return ResultContinue;
 }
 
-TestProgressLogic::TestProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model,
+TestProgressLogic::TestProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model,
                                      OperationCompletion completion)
     : ExtractProgressLogic(mainWindow, model, completion)
 {
@@ -308,6 +308,8 @@ ECallbackResult TestProgressLogic::Finish(bool success)
         }
         const std::wstring archivePath = Model().GetArchivePath();
         try {
+            // Shown over the main window, which stays locked until the results are closed.
+            MainWindowLock lock(MainWindow(), false);
             GetOperationDialogs().ShowTestResults(results_, archivePath, allOk_, errorCount_);
         } catch (...) {
             CloseProgress(false);

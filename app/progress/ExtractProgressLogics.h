@@ -11,7 +11,7 @@
 
 class ExtractProgressLogic : public ProgressLogic {
 public:
-    ExtractProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
+    ExtractProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
 
     ECallbackResult Finish(bool success) override;
     ECallbackResult SetCurrentItem(const std::wstring& name) override;
@@ -51,7 +51,7 @@ private:
 // One dialog over every archive of a batch; the engine starts and finishes once per archive.
 class BatchProgressLogic : public ExtractProgressLogic {
 public:
-    BatchProgressLogic(const std::vector<std::wstring>& archiveNames, HWND mainWindow,
+    BatchProgressLogic(const std::vector<std::wstring>& archiveNames, IMainWindowProvider* mainWindow,
                        boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
 
     ECallbackResult Start() override;
@@ -68,7 +68,7 @@ class TestProgressLogic : public ExtractProgressLogic {
 public:
     using Results = std::map<std::wstring, int>;
 
-    TestProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
+    TestProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
 
     ECallbackResult Finish(bool success) override;
     ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;

@@ -174,8 +174,9 @@ ECallbackResult DeleteProgressLogic::Finish(bool success)
     return ResultContinue;
 }
 
-OpenProgressLogic::OpenProgressLogic(boost::shared_ptr<IOperationModel> model, OperationCompletion completion)
-    : model_(model ? model : MakeOperationModel(nullptr)), completion_(completion),
+OpenProgressLogic::OpenProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model,
+                                     OperationCompletion completion)
+    : mainWindow_(mainWindow), model_(model ? model : MakeOperationModel(nullptr)), completion_(completion),
       archiveBefore_(model_->GetArchiveIdentity())
 {
 }
@@ -185,7 +186,10 @@ ECallbackResult OpenProgressLogic::Start()
     // One callback may serve several opens in a row (a batch): each start begins a new one.
     started_ = true;
     finished_ = false;
-    if (!locked_) locked_ = TakeMainWindowLock(true);
+    if (!locked_ && mainWindow_) {
+        mainWindow_->LockMainWindow(true);
+        locked_ = true;
+    }
     GetSettingManager()->GetArchiver().password.Set(std::wstring());
     return ResultContinue;
 }
@@ -194,7 +198,7 @@ void OpenProgressLogic::Unlock()
 {
     if (!locked_) return;
     locked_ = false;
-    GiveBackMainWindowLock();
+    mainWindow_->UnlockMainWindow();
 }
 
 ECallbackResult OpenProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)

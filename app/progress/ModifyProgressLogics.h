@@ -88,7 +88,9 @@ private:
 // did so when it took the archive.
 class OpenProgressLogic : public IClientCallback, public IAbandonedOperation {
 public:
-    OpenProgressLogic(boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
+    // mainWindow: the window locked while the archive opens; null when there is none to lock.
+    OpenProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model,
+                      OperationCompletion completion);
 
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;
@@ -113,6 +115,7 @@ public:
 private:
     void Unlock();
 
+    IMainWindowProvider* mainWindow_;
     boost::shared_ptr<IOperationModel> model_;
     OperationCompletion completion_;
     boost::weak_ptr<const void> archiveBefore_;

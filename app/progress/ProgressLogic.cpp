@@ -27,7 +27,7 @@ unsigned AddMode()
 
 } // namespace
 
-ProgressLogic::ProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model,
+ProgressLogic::ProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model,
                              OperationCompletion completion)
     : model_(model ? model : MakeOperationModel(nullptr)), mainWindow_(mainWindow), completion_(completion)
 {
@@ -37,15 +37,16 @@ ProgressLogic::~ProgressLogic() = default;
 
 void ProgressLogic::LockMainWindow()
 {
-    if (locked_) return;
-    locked_ = TakeMainWindowLock(true);
+    if (locked_ || !mainWindow_) return;
+    mainWindow_->LockMainWindow(true);
+    locked_ = true;
 }
 
 void ProgressLogic::UnlockMainWindow()
 {
     if (!locked_) return;
     locked_ = false;
-    GiveBackMainWindowLock();
+    mainWindow_->UnlockMainWindow();
 }
 
 void ProgressLogic::CallCompletion(bool success)
@@ -99,7 +100,7 @@ void ProgressLogic::SignalLongOperation()
     timed_ = false;
     ILongOperationAlert& alert = GetLongOperationAlert();
     if (alert.Now() - startTick_ <= kLongOperationMs) return;
-    alert.Signal(mainWindow_);
+    alert.Signal(mainWindow_ ? mainWindow_->GetMainWindow() : nullptr);
 }
 
 void ProgressLogic::CloseProgress(bool success)

@@ -10,6 +10,7 @@
 #include "IProgressLogic.h"
 #include "Progress.h"
 
+#include "foundation/MainWindowProvider.h"
 #include "foundation/MessageFormat.h"
 #include "IClientCallback.h"
 
@@ -28,7 +29,9 @@ using OperationCompletion = boost::function<void(bool)>;
 
 class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation, public IAnsweredReports {
 public:
-    ProgressLogic(HWND mainWindow, boost::shared_ptr<IOperationModel> model, OperationCompletion completion);
+    // mainWindow: the window locked while the operation runs; null when there is none to lock.
+    ProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model,
+                  OperationCompletion completion);
     ~ProgressLogic() override;
     ProgressLogic(const ProgressLogic&) = delete;
     ProgressLogic& operator=(const ProgressLogic&) = delete;
@@ -80,7 +83,7 @@ protected:
     // Owner of the operation's message boxes: the dialog, or none (then the main window).
     HWND DialogWindow() const { return dialog_ ? dialog_->GetHandle() : nullptr; }
     IOperationModel& Model() { return *model_; }
-    HWND MainWindow() const { return mainWindow_; }
+    IMainWindowProvider* MainWindow() const { return mainWindow_; }
 
     // The user stopped the operation through an answer: the request stands and the
     // completion hears false.
@@ -117,7 +120,7 @@ private:
     bool stopAnswered_ = false;
     uint64_t totalAmount_ = 0;
     uint64_t completedAmount_ = 0;
-    HWND mainWindow_;
+    IMainWindowProvider* mainWindow_;
     std::wstring dialogText_;
     OperationCompletion completion_;
     DWORD startTick_ = 0;

@@ -87,7 +87,7 @@ public:
                                                                const OperationCompletion& completion) override
     {
         if (operation != OpOpen) ++callbacks;
-        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+        return ::CreateOperationCallback(&window_, &model_, operation, completion, {});
     }
     void ClearOwnClipboard() override {}
     boost::shared_ptr<IRecentArchives> GetRecentArchives() override { return recents; }

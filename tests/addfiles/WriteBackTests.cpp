@@ -173,7 +173,7 @@ protected:
     tempstest::ChangeReports reports;
     ArchiveModel model;
     TempsManager manager;
-    ArchiveWriteBack road{model, manager};
+    ArchiveWriteBack road{model, manager, nullptr};
     TempsHandler handler{road.Function()};
     ViewedFileRegistryInstallation installation{&road};
     addtest::RecordingPresenter boxes;

@@ -82,7 +82,7 @@ public:
                                                                const OperationCompletion& completion) override
     {
         boost::shared_ptr<IClientCallback> callback =
-            ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+            ::CreateOperationCallback(&window_, &model_, operation, completion, {});
         if (failAtStart) return boost::make_shared<FailingAtStart>(callback);
         return callback;
     }

@@ -110,7 +110,7 @@ protected:
     FolderTemps temps_{dir_ / L"temps"};
     ToolsHost host_{window_, model_};
     ArchiveSession session_{model_, temps_, host_, window_};
-    ArchiveWriteBack writeBack_{model_, temps_};
+    ArchiveWriteBack writeBack_{model_, temps_, &window_};
     ArchiveToolCommands tools_{model_, temps_, host_, [this](const UpdateArchiveParam& param) {
                                    writeBack_.Start(param.GetFiles(), param.GetPassword(), param.GetOnFinish());
                                }};

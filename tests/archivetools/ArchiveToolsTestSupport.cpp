@@ -14,7 +14,7 @@ boost::shared_ptr<IClientCallback> ToolsHost::CreateOperationCallback(ArchiveOpe
                                                                       const OperationCompletion& completion)
 {
     boost::shared_ptr<IClientCallback> callback =
-        ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+        ::CreateOperationCallback(&window_, &model_, operation, completion, {});
     return wrap ? wrap(operation, callback) : callback;
 }
 

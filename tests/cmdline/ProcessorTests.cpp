@@ -6,6 +6,7 @@
 #include "application/CommandManager.h"
 #include "cmdline/CommandLineOptions.h"
 #include "cmdline/CommandLineProcessor.h"
+#include "foundation/MainWindowProvider.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProcessWindow.h"
 #include "foundation/ResourceStrings.h"
@@ -230,17 +231,30 @@ bool PumpUntil(const std::function<bool()>& done)
     return true;
 }
 
+// The test program has no main frame: nothing to lock.
+class NoMainWindow : public IMainWindowProvider {
+public:
+    void LockMainWindow(bool) override {}
+    void UnlockMainWindow() override {}
+    HWND GetMainWindow() override { return nullptr; }
+};
+
 // Tells when the engine has made its last report.
 class ObservedProcessor : public CommandLineProcessor {
 public:
-    ObservedProcessor() : CommandLineProcessor(Commands()) {}
+    ObservedProcessor() : CommandLineProcessor(Commands(), noMainWindow_) {}
     void OnParseEnd() override
     {
         CommandLineProcessor::OnParseEnd();
         ended = true;
     }
     std::atomic<bool> ended{false};
+
+private:
+    static NoMainWindow noMainWindow_;
 };
+
+NoMainWindow ObservedProcessor::noMainWindow_;
 
 std::wstring Text(unsigned id) { return LoadResourceString(static_cast<int>(id)); }
 std::wstring Box(unsigned id, const std::wstring& thread = L"gui") { return L"box " + thread + L" " + Text(IDS_PROGRAM_NAME) + L": " + Text(id); }

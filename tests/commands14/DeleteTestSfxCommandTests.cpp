@@ -42,7 +42,7 @@ public:
                                                                const OperationCompletion& completion) override
     {
         operations.push_back(operation);
-        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, {});
+        return ::CreateOperationCallback(&window_, &model_, operation, completion, {});
     }
     ItemList GetSelectedItems() override { return selection; }
     bool CheckArchiveOperationAllowed(const boost::shared_ptr<Archive>& archive, int operation) override
@@ -119,7 +119,7 @@ protected:
     bool Open(const std::wstring& path)
     {
         CompletionLog opened;
-        auto callback = ::CreateOperationCallback(window_.GetMainWindow(), &model_, OpOpen, opened.Function(), {});
+        auto callback = ::CreateOperationCallback(&window_, &model_, OpOpen, opened.Function(), {});
         model_.OpenArchive(path, callback, true);
         callback.reset();
         EXPECT_TRUE(PumpUntil([&] { return !opened.calls.empty() && window_.LockCount() == 0; }, 60000));

@@ -195,53 +195,28 @@ TEST(CheckArchiveDlg, GrowsWithTheWindowAndCannotBeMadeSmallerThanItOpened)
 
 namespace {
 
-// Records what the dialog does with the main window.
-class MainWindowRecorder : public IMainWindowProvider {
-public:
-    void LockMainWindow(bool waitCursor) override
-    {
-        ++locks;
-        lockedWithWaitCursor = waitCursor;
-    }
-    void UnlockMainWindow() override { ++unlocks; }
-    HWND GetMainWindow() override { return window; }
-
-    HWND window = nullptr;
-    int locks = 0;
-    int unlocks = 0;
-    bool lockedWithWaitCursor = true;
-};
-
-TEST(CheckArchiveDlg, RunsOverTheMainWindowWhileItIsLocked)
+// The test's lock of the main window lies with the operation that shows the results.
+TEST(CheckArchiveDlg, RunsOverTheMainWindow)
 {
-    MainWindowRecorder recorder;
-    recorder.window = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr,
-                                        nullptr, nullptr, nullptr);
-    ASSERT_NE(recorder.window, nullptr);
-    SetMainWindowProvider(&recorder);
+    HWND main = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    MarkAsMainWindow(main);
     HWND owner = nullptr;
-    int locksWhileOpen = -1, unlocksWhileOpen = -1;
     {
         Watcher watcher([&](Watcher& w) {
             HWND dialog = w.WaitForDialog(IsResultDialog);
             if (!dialog) return;
             owner = ::GetWindow(dialog, GW_OWNER);
-            locksWhileOpen = recorder.locks;
-            unlocksWhileOpen = recorder.unlocks;
             w.Click(dialog, IDOK);
         });
         CheckArchiveDlgHolder holder({{L"a", 0}}, L"a.7z", true, 0);
         holder.Run();
         EXPECT_EQ(watcher.Finish(), "");
     }
-    SetMainWindowProvider(nullptr);
-    ::DestroyWindow(recorder.window);
-    EXPECT_EQ(owner, recorder.window);
-    EXPECT_EQ(locksWhileOpen, 1);
-    EXPECT_EQ(unlocksWhileOpen, 0);
-    EXPECT_FALSE(recorder.lockedWithWaitCursor);
-    EXPECT_EQ(recorder.locks, 1);
-    EXPECT_EQ(recorder.unlocks, 1);
+    ClearMainWindowMark(main);
+    ::DestroyWindow(main);
+    EXPECT_EQ(owner, main);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
                                                                const std::vector<std::wstring>& archives) override
     {
         ++callbacks;
-        return ::CreateOperationCallback(window_.GetMainWindow(), &model_, operation, completion, archives);
+        return ::CreateOperationCallback(&window_, &model_, operation, completion, archives);
     }
     IExtractSource* GetExtractSource() override { return this; }
     void OpenFolderWindow(const std::wstring& folder) override { openedFolders.push_back(folder); }

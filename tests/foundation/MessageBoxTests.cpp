@@ -69,16 +69,19 @@ private:
     std::vector<Shown> shown;
 };
 
-class HiddenMainWindow : public IMainWindowProvider {
+// A hidden window marked as the program's main window for its lifetime.
+class HiddenMainWindow {
 public:
     HiddenMainWindow()
     {
         window = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        MarkAsMainWindow(window);
     }
-    ~HiddenMainWindow() override { ::DestroyWindow(window); }
-    void LockMainWindow(bool) override {}
-    void UnlockMainWindow() override {}
-    HWND GetMainWindow() override { return window; }
+    ~HiddenMainWindow()
+    {
+        ClearMainWindowMark(window);
+        ::DestroyWindow(window);
+    }
     HWND window;
 };
 
@@ -87,7 +90,6 @@ protected:
     void SetUp() override
     {
         ProcessWindow::Instance();
-        SetMainWindowProvider(&main_);
         SetMessageBoxPresenter(&presenter_);
         CreateMessageFactory();
     }
@@ -95,7 +97,6 @@ protected:
     {
         ReleaseMessageFactory();
         SetMessageBoxPresenter(nullptr);
-        SetMainWindowProvider(nullptr);
     }
 
     template <class R>

@@ -139,11 +139,30 @@ public:
     }
 };
 
+class AddingFiles : public IAddingFilesHandler {
+public:
+    std::wstring path = L"C:\\archives\\data.zip";
+    bool canAdd = true;
+    std::wstring GetArchivePath() override { return path; }
+    bool CanAddFiles() override { return canAdd; }
+};
+
+// The main window's provider as the frame sees it: the view's handler once there is a view.
+class Provider : public IMainWindowProvider {
+public:
+    AddingFiles handler;
+    bool hasView = false;
+    void LockMainWindow(bool) override {}
+    void UnlockMainWindow() override {}
+    HWND GetMainWindow() override { return nullptr; }
+    IAddingFilesHandler* GetAddingFilesHandler() override { return hasView ? &handler : nullptr; }
+};
+
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame_.reset(new CMainFrame(builder_, Commands()));
+        frame_.reset(new CMainFrame(builder_, Commands(), mainWindow_));
         RECT rect{60, 60, 760, 560};
         ASSERT_TRUE(frame_->CreateEx(nullptr, &rect));
         frame_->ShowWindow(SW_SHOWNORMAL);
@@ -177,6 +196,7 @@ protected:
     }
 
     TestBuilder builder_;
+    Provider mainWindow_;
     std::unique_ptr<CMainFrame> frame_;
 };
 
@@ -194,13 +214,21 @@ TEST_F(MainFrameTest, CreationBuildsTheUserInterfaceAndLaysItOut)
     EXPECT_EQ(wintest::RectInParent(frame_->m_hWndStatusBar).top, client.bottom);
 }
 
+TEST_F(MainFrameTest, TheFrameIsTheMainWindowWhileItExists)
+{
+    // Dialogs and boxes with no window of their own to belong to open over it.
+    EXPECT_EQ(frame_->m_hWnd, MainWindowHandle());
+    frame_->DestroyWindow();
+    EXPECT_EQ(nullptr, MainWindowHandle());
+}
+
 TEST_F(MainFrameTest, TheSettingsHideTheToolBarBandAndTheStatusBarAtCreation)
 {
     frame_->DestroyWindow();
     View().toolbarView.Set(Settings::View::Hidden);
     View().isStatusBarShown.Set(false);
     TestBuilder builder;
-    CMainFrame frame(builder, Commands());
+    CMainFrame frame(builder, Commands(), mainWindow_);
     RECT rect{60, 60, 760, 560};
     ASSERT_TRUE(frame.CreateEx(nullptr, &rect));
     frame.ShowWindow(SW_SHOWNORMAL);
@@ -442,23 +470,6 @@ TEST_F(MainFrameTest, DroppedFilesWaitInTheFramesQueueAndForeignMessagesCarryNot
     EXPECT_EQ((std::vector<std::wstring>{L"C:\\b.txt", L"C:\\c.txt"}), reactor.lists[1]);
 }
 
-class AddingFiles : public IAddingFilesHandler {
-public:
-    std::wstring path = L"C:\\archives\\data.zip";
-    bool canAdd = true;
-    std::wstring GetArchivePath() override { return path; }
-    bool CanAddFiles() override { return canAdd; }
-};
-
-class Provider : public IMainWindowProvider {
-public:
-    AddingFiles handler;
-    void LockMainWindow(bool) override {}
-    void UnlockMainWindow() override {}
-    HWND GetMainWindow() override { return nullptr; }
-    IAddingFilesHandler* GetAddingFilesHandler() override { return &handler; }
-};
-
 // The codes of the shell extension's two WM_COPYDATA messages.
 const ULONG_PTR kCanAddFiles = 0x1105;
 const ULONG_PTR kFileList = 0x1106;
@@ -475,8 +486,8 @@ LRESULT SendCopyData(HWND frame, ULONG_PTR code, const std::wstring& text, bool 
 TEST_F(MainFrameTest, TheShellExtensionsQueryIsAnsweredForTheOpenArchiveOnly)
 {
     EXPECT_EQ(0, SendCopyData(*frame_, kCanAddFiles, L"C:\\archives\\data.zip"));   // no view
-    Provider provider;
-    SetMainWindowProvider(&provider);
+    Provider& provider = mainWindow_;
+    provider.hasView = true;
     struct Case {
         const wchar_t* path;
         bool canAdd;
@@ -494,7 +505,6 @@ TEST_F(MainFrameTest, TheShellExtensionsQueryIsAnsweredForTheOpenArchiveOnly)
     provider.handler.path.clear();   // no archive open
     EXPECT_EQ(0, SendCopyData(*frame_, kCanAddFiles, L""));
     EXPECT_EQ(0, SendCopyData(*frame_, 0x4242, L"C:\\archives\\data.zip"));
-    ClearMainWindowProvider();
 }
 
 // Command 14 as the tests of the hand-over see it: the first registration of a command stays, so

@@ -146,7 +146,8 @@ protected:
         settings.styleView.Set(Settings::View::TreeAndList);
         RECT frame{0, 0, 800, 600};
         ASSERT_TRUE(host.Create(nullptr, &frame, L"view test"));
-        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands());
+        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands(),
+                                               viewtest::UnlockedMainWindow());
         host.client = view->GetSplitterWindow();
         RECT client{};
         host.GetClientRect(&client);
@@ -484,7 +485,7 @@ TEST_F(ArchiveViewTest, AnOpenFillsTheListOnceAndTheAddressBarChangesOnlyWithThe
     // Opened as the program opens, with the open's own callback.
     bool ended = false, opened = false;
     ArchiveOperationInitializer initializer;
-    initializer.ownerWindow = host.m_hWnd;
+    initializer.mainWindow = &viewtest::UnlockedMainWindow();
     initializer.model = &model;
     initializer.completion = [&](bool result) {
         ended = true;

@@ -109,7 +109,8 @@ protected:
         GetSettingManager()->GetView().ResetToDefaults();
         RECT frame{0, 0, 640, 480};
         ASSERT_TRUE(host_.Create(nullptr, &frame, L"transfer test"));
-        view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_, viewtest::Commands());
+        view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_, viewtest::Commands(),
+                                                viewtest::UnlockedMainWindow());
         view_->SetTransferRequests(&transferCommands_);
         host_.client = view_->GetSplitterWindow();
         view_->InitView(false);
@@ -314,7 +315,7 @@ TEST_F(TransferViewTest, TheWaitForTheExtractionEndsWithItsEndWhateverElseHappen
     };
     for (const auto& c : cases) {
         Ran().extraction = c.extraction;
-        EXPECT_EQ(c.result, ExtractForTransfer(&transferCommands_, *dir_ / L"out", items, false)) << c.what;
+        EXPECT_EQ(c.result, ExtractForTransfer(viewtest::UnlockedMainWindow(), &transferCommands_, *dir_ / L"out", items, false)) << c.what;
         MSG quit{};
         EXPECT_EQ(c.quitLeft, ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE) << c.what;
         if (c.quitLeft) EXPECT_EQ(7u, quit.wParam);
@@ -325,7 +326,10 @@ TEST_F(TransferViewTest, TheWaitForTheExtractionEndsWithItsEndWhateverElseHappen
 // the operation's progress logic and its progress window.
 class EngineTransfers : public ITransferRequests, public IExtractCommandsHost {
 public:
-    EngineTransfers(HWND window, ArchiveModel& model) : window_(window), model_(model), commands_(model, *this) {}
+    EngineTransfers(IMainWindowProvider& mainWindow, ArchiveModel& model)
+        : mainWindow_(mainWindow), model_(model), commands_(model, *this)
+    {
+    }
 
     void OpenArchive(const std::wstring&) override {}
     void UpdateTitle() override {}
@@ -340,13 +344,13 @@ public:
                                                                const OperationCompletion& completion,
                                                                const std::vector<std::wstring>& archives) override
     {
-        return ::CreateOperationCallback(window_, &model_, operation, completion, archives);
+        return ::CreateOperationCallback(&mainWindow_, &model_, operation, completion, archives);
     }
     IExtractSource* GetExtractSource() override { return nullptr; }
     void OpenFolderWindow(const std::wstring&) override {}
 
 private:
-    HWND window_;
+    IMainWindowProvider& mainWindow_;
     ArchiveModel& model_;
     ExtractCommands commands_;
 };
@@ -374,10 +378,10 @@ TEST_F(TransferViewTest, TheAnswerComesAtTheExtractionsEndAndTheProgressWindowGo
 {
     Open(L"tree.7z");
     const HINSTANCE previous = fw::GetModule().SetResourceInstance(resources_);
-    EngineTransfers engine(host_.m_hWnd, model_);
+    EngineTransfers engine(viewtest::UnlockedMainWindow(), model_);
     const std::wstring out = *dir_ / L"answered";
 
-    const bool extracted = ExtractForTransfer(&engine, out, view_->GetListItems(), false);
+    const bool extracted = ExtractForTransfer(viewtest::UnlockedMainWindow(), &engine, out, view_->GetListItems(), false);
     // Nothing has run on this thread since the answer.
     const HWND progress = ProgressWindow();
     const bool takesInput = progress && ::IsWindowEnabled(progress);

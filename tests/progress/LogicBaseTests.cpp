@@ -20,7 +20,7 @@ protected:
     std::unique_ptr<ProgressLogic> MakeLogic()
     {
         return std::unique_ptr<ProgressLogic>(
-            new ProgressLogic(main.GetMainWindow(), boost::shared_ptr<IOperationModel>(model), completion.Function()));
+            new ProgressLogic(&main, boost::shared_ptr<IOperationModel>(model), completion.Function()));
     }
 
     FakeMainWindow main;

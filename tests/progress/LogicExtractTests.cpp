@@ -21,7 +21,7 @@ protected:
     std::unique_ptr<Logic> Make()
     {
         return std::unique_ptr<Logic>(
-            new Logic(main.GetMainWindow(), boost::shared_ptr<IOperationModel>(model), completion.Function()));
+            new Logic(&main, boost::shared_ptr<IOperationModel>(model), completion.Function()));
     }
 
     ECallbackResult Overwrite(ExtractProgressLogic& logic, const std::wstring& target, bool newer)
@@ -215,7 +215,7 @@ TEST_F(ExtractLogicTest, DamagedDataAndAFullDiskAreReportedWithTheirOwnAnswers)
 TEST_F(ExtractLogicTest, ABatchKeepsOneDialogAndEndsAfterItsLastArchive)
 {
     std::vector<std::wstring> names{L"one.7z", L"two.zip", L"three.7z"};
-    BatchProgressLogic logic(names, main.GetMainWindow(), model, completion.Function());
+    BatchProgressLogic logic(names, &main, model, completion.Function());
     logic.SetText(L"Extracting");
     for (int i = 0; i < 3; ++i) {
         logic.Start();
@@ -238,7 +238,7 @@ TEST_F(ExtractLogicTest, ABatchKeepsOneDialogAndEndsAfterItsLastArchive)
 TEST_F(ExtractLogicTest, ABatchWhoseArchivesAreSkippedStillEnds)
 {
     std::vector<std::wstring> names{L"missing.7z", L"good.7z", L"broken.7z"};
-    BatchProgressLogic logic(names, main.GetMainWindow(), model, completion.Function());
+    BatchProgressLogic logic(names, &main, model, completion.Function());
     logic.Finish(false);   // missing.7z never started
     logic.Start();
     EXPECT_EQ(LoadResourceString(IDS_OPERATION_EXTRACTING) + L" good.7z", RecordedDialogs::Records()[0]->texts.back());
@@ -252,6 +252,8 @@ TEST_F(ExtractLogicTest, ABatchWhoseArchivesAreSkippedStillEnds)
 
 TEST_F(ExtractLogicTest, ATestCollectsEveryOutcomeAndShowsThemAtTheEnd)
 {
+    int locksWhileShown = -1;
+    operationDialogs.whileShowingResults = [&] { locksWhileShown = main.LockCount(); };
     auto logic = Make<TestProgressLogic>();
     logic->Start();
     EXPECT_EQ(ResultContinue, logic->ReportError(L"bad.txt", ErrorCrc));
@@ -268,6 +270,8 @@ TEST_F(ExtractLogicTest, ATestCollectsEveryOutcomeAndShowsThemAtTheEnd)
     EXPECT_FALSE(operationDialogs.noError);
     EXPECT_EQ(1u, operationDialogs.errorCount);
     EXPECT_EQ(model->path, operationDialogs.archivePath);
+    EXPECT_EQ(2, locksWhileShown) << "the results are shown over the main window, locked by the operation and by them";
+    EXPECT_EQ(0, main.LockCount());
     EXPECT_EQ(std::vector<bool>{false}, completion.calls) << "the engine ran to its end, but an item is damaged";
     EXPECT_EQ(0, model->refreshes);
 }

@@ -21,7 +21,7 @@ protected:
     ArchiveOperationInitializer Initializer()
     {
         ArchiveOperationInitializer init;
-        init.ownerWindow = main.GetMainWindow();
+        init.mainWindow = &main;
         init.completion = completion.Function();
         return init;
     }

@@ -20,7 +20,7 @@ protected:
     std::unique_ptr<Logic> Make()
     {
         return std::unique_ptr<Logic>(
-            new Logic(main.GetMainWindow(), boost::shared_ptr<IOperationModel>(model), completion.Function()));
+            new Logic(&main, boost::shared_ptr<IOperationModel>(model), completion.Function()));
     }
 
     void SetAddMode(int mode)
@@ -262,7 +262,7 @@ TEST_F(ModifyLogicTest, SplitAndMergeLeaveTheModelAlone)
 TEST_F(ModifyLogicTest, OpeningAsksForThePasswordAndKeepsIt)
 {
     GetSettingManager()->GetArchiver().password.Set(L"from before");
-    OpenProgressLogic logic(model, completion.Function());
+    OpenProgressLogic logic(&main, model, completion.Function());
     logic.Start();
     EXPECT_EQ(1, main.LockCount());
     EXPECT_EQ(L"", GetSettingManager()->GetArchiver().password.Get()) << "opening clears the last password";
@@ -285,7 +285,7 @@ TEST_F(ModifyLogicTest, OpeningAsksForThePasswordAndKeepsIt)
 
 TEST_F(ModifyLogicTest, ASuccessfulOpenLeavesTellingTheObserversToTheModel)
 {
-    OpenProgressLogic logic(model, completion.Function());
+    OpenProgressLogic logic(&main, model, completion.Function());
     logic.Start();
     model->ReplaceArchive();   // the model took the archive, and told its observers then
     logic.Finish(true);
@@ -296,7 +296,7 @@ TEST_F(ModifyLogicTest, ASuccessfulOpenLeavesTellingTheObserversToTheModel)
 
 TEST_F(ModifyLogicTest, ACancelledOpenDropsTheArchiveAndTellsTheCompletion)
 {
-    OpenProgressLogic logic(model, completion.Function());
+    OpenProgressLogic logic(&main, model, completion.Function());
     logic.Start();
     boost::shared_ptr<std::wstring> password;
     operationDialogs.AnswerPassword(IDCANCEL);
@@ -308,7 +308,7 @@ TEST_F(ModifyLogicTest, ACancelledOpenDropsTheArchiveAndTellsTheCompletion)
     EXPECT_EQ(std::vector<bool>{false}, completion.calls);
     EXPECT_EQ(0, main.LockCount());
 
-    OpenProgressLogic lone(model, completion.Function());
+    OpenProgressLogic lone(&main, model, completion.Function());
     lone.Finish(false);
     EXPECT_EQ(0, main.UnmatchedUnlocks()) << "an open refused before its start unlocks nothing";
 }
@@ -317,7 +317,7 @@ TEST_F(ModifyLogicTest, OpensOfArchivesTheModelDoesNotHoldEachEndOnceAndLeaveThe
 {
     // One open logic serving a batch: the model keeps the archive the user has open.
     {
-        OpenProgressLogic logic(model, completion.Function());
+        OpenProgressLogic logic(&main, model, completion.Function());
         for (bool success : {true, false, true}) {
             logic.Start();
             EXPECT_EQ(1, main.LockCount());
@@ -334,7 +334,7 @@ TEST_F(ModifyLogicTest, OpensOfArchivesTheModelDoesNotHoldEachEndOnceAndLeaveThe
 
     // Released while an open was still running: that open ends as a failure.
     completion.calls.clear();
-    OpenProgressLogic running(model, completion.Function());
+    OpenProgressLogic running(&main, model, completion.Function());
     running.Start();
     running.EndAbandoned();
     EXPECT_EQ(std::vector<bool>{false}, completion.calls);
@@ -353,7 +353,7 @@ TEST_F(ModifyLogicTest, AnArchiveThatCannotBeOpenedIsExplainedByTheReason)
     };
     for (const Case& c : cases) {
         boxes.shown.clear();
-        OpenProgressLogic logic(model, completion.Function());
+        OpenProgressLogic logic(&main, model, completion.Function());
         EXPECT_EQ(ResultContinue, logic.ReportError(L"C:\\data\\a.7z", c.code));
         if (c.text.empty()) {
             EXPECT_TRUE(boxes.shown.empty()) << c.code;

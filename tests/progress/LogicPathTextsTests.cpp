@@ -22,8 +22,7 @@ protected:
 
     std::unique_ptr<ExtractProgressLogic> Make()
     {
-        return std::unique_ptr<ExtractProgressLogic>(new ExtractProgressLogic(
-            main.GetMainWindow(), boost::shared_ptr<IOperationModel>(new FakeModel), completion.Function()));
+        return std::unique_ptr<ExtractProgressLogic>(new ExtractProgressLogic(&main, boost::shared_ptr<IOperationModel>(new FakeModel), completion.Function()));
     }
 
     // The texts of the boxes that an error report showed.

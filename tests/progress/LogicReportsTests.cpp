@@ -77,7 +77,7 @@ protected:
     template <class Logic>
     boost::shared_ptr<IClientCallback> MakeProgress()
     {
-        auto* logic = new Logic(main.GetMainWindow(), boost::shared_ptr<IOperationModel>(model), completion.Function());
+        auto* logic = new Logic(&main, boost::shared_ptr<IOperationModel>(model), completion.Function());
         return boost::make_shared<Progress>(static_cast<IClientCallback*>(logic));
     }
 
@@ -152,7 +152,7 @@ TEST_F(ProgressReports, AnExtractionByTheEngineWaitsOnlyToStartAndShowsItsTotals
     ASSERT_EQ(0, zipped.exitCode) << zipped.output;
 
     ArchiveOperationInitializer init;
-    init.ownerWindow = main.GetMainWindow();
+    init.mainWindow = &main;
     auto open = GetCallbackFactory()->Create(OpOpen, init);
     init.completion = completion.Function();
     auto extract = GetCallbackFactory()->Create(OpExtract, init);
@@ -364,7 +364,7 @@ TEST_F(ProgressReports, CancelDuringAFastAddStopsItAtTheNextReportAndLeavesTheAr
         std::atomic<bool> passed_{false};
     };
 
-    auto* logic = new AddProgressLogic(main.GetMainWindow(), boost::shared_ptr<IOperationModel>(model),
+    auto* logic = new AddProgressLogic(&main, boost::shared_ptr<IOperationModel>(model),
                                        completion.Function());
     HANDLE reached = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     Gate pressed;
@@ -372,7 +372,7 @@ TEST_F(ProgressReports, CancelDuringAFastAddStopsItAtTheNextReportAndLeavesTheAr
     auto point = boost::make_shared<StoppingPoint>(boost::make_shared<Progress>(static_cast<IClientCallback*>(logic)),
                                                    reached, pressed);
     ArchiveOperationInitializer openInit;
-    openInit.ownerWindow = main.GetMainWindow();
+    openInit.mainWindow = &main;
     auto open = GetCallbackFactory()->Create(OpOpen, openInit);
     boost::shared_ptr<IArchiveObject> archive = CreateArchiveObject();
     std::atomic<bool> done{false};

@@ -115,13 +115,14 @@ FakeMainWindow::FakeMainWindow()
     : window_(::CreateWindowExW(0, MainWindowClass(), L"Progress test main window", WS_OVERLAPPEDWINDOW, 10, 10, 300,
                                 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr))
 {
-    SetMainWindowProvider(this);
+    MarkAsMainWindow(window_);
 }
 
 FakeMainWindow::~FakeMainWindow()
 {
-    SetMainWindowProvider(nullptr);
-    if (window_) ::DestroyWindow(window_);
+    if (!window_) return;
+    ClearMainWindowMark(window_);
+    ::DestroyWindow(window_);
 }
 
 void FakeMainWindow::LockMainWindow(bool)
@@ -208,6 +209,7 @@ void ScriptedDialogs::ShowTestResults(const TestResults& shownResults, const std
                                       unsigned errors)
 {
     ++testResultsShown;
+    if (whileShowingResults) whileShowingResults();
     results = shownResults;
     archivePath = path;
     noError = allWell;

@@ -29,7 +29,8 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 // Pumps until every job queued for the GUI thread has run.
 bool PumpQueuedJobs();
 
-// The main window: a real (hidden unless shown) top-level window, disabled while locked.
+// The main window: a real (hidden unless shown) top-level window, marked as the main window
+// for its lifetime (dialogs without owner open over it), disabled while locked.
 class FakeMainWindow : public IMainWindowProvider {
 public:
     FakeMainWindow();
@@ -101,6 +102,8 @@ public:
 
     std::vector<PasswordRequest> passwordRequests;
     int testResultsShown = 0;
+    // Called while the results are shown.
+    std::function<void()> whileShowingResults;
     TestResults results;
     std::wstring archivePath;
     bool noError = false;

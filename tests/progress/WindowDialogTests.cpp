@@ -138,7 +138,7 @@ TEST(ProgressDialog, AnOperationIsStoppedWithTheRealButtons)
     ::ShowWindow(main.GetMainWindow(), SW_SHOW);
     CompletionLog completion;
     ArchiveOperationInitializer init;
-    init.ownerWindow = main.GetMainWindow();
+    init.mainWindow = &main;
     init.completion = completion.Function();
     boost::shared_ptr<IClientCallback> callback = GetCallbackFactory()->Create(OpExtract, init);
 

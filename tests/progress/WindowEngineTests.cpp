@@ -110,7 +110,7 @@ protected:
         std::atomic<bool> done{false};
         bool result = false;
         ArchiveOperationInitializer init;
-        init.ownerWindow = main.GetMainWindow();
+        init.mainWindow = &main;
         ArchiveOperationInitializer openInit = init;
         init.completion = completion.Function();
         const std::wstring path = folder / archiveName;

@@ -41,7 +41,7 @@ protected:
                                                 CompletionLog& log, ArchiveModel* model = nullptr)
     {
         ArchiveOperationInitializer init;
-        init.ownerWindow = main.GetMainWindow();
+        init.mainWindow = &main;
         init.model = model;
         init.completion = log.Function();
         init.archiveNames = names;

@@ -72,7 +72,7 @@ void RegisterCommands()
                 return;
             }
             ArchiveOperationInitializer init;
-            init.ownerWindow = ::GetActiveWindow();
+            init.mainWindow = &viewtest::UnlockedMainWindow();
             init.model = g_model;
             init.completion = record.GetOnFinish();
             const ItemList items = record.GetItems();
@@ -139,7 +139,8 @@ protected:
 
         RECT frame{0, 0, 800, 600};
         ASSERT_TRUE(host.Create(nullptr, &frame, L"view test"));
-        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands());
+        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands(),
+                                               viewtest::UnlockedMainWindow());
         host.client = view->GetSplitterWindow();
         RECT client{};
         host.GetClientRect(&client);
@@ -208,7 +209,7 @@ protected:
     tempstest::ChangeReports reports;
     viewtest::ReflectingHost host;
     ArchiveModel model;
-    ArchiveWriteBack road{model, manager()};
+    ArchiveWriteBack road{model, manager(), &viewtest::UnlockedMainWindow()};
     TempsHandler handler{road.Function()};
     ViewedFileRegistryInstallation installation{&road};
     boost::shared_ptr<ArchiveView> view;

@@ -101,7 +101,7 @@ void ArchiveView::DragItems(const Items& items)
 
 bool ArchiveView::RenderDraggedFiles()
 {
-    return ExtractForTransfer(transferRequests_, dragFolder_, dragItems_, true);
+    return ExtractForTransfer(mainWindow_, transferRequests_, dragFolder_, dragItems_, true);
 }
 
 // Copying -------------------------------------------------------------------------------------
@@ -130,7 +130,7 @@ void ArchiveView::RenderClipboardFiles()
     renderingClipboard_ = true;
     bool extracted = false;
     try {
-        extracted = ExtractForTransfer(transferRequests_, clipboardFolder_, clipboardItems_, false);
+        extracted = ExtractForTransfer(mainWindow_, transferRequests_, clipboardFolder_, clipboardItems_, false);
     } catch (...) {
         renderingClipboard_ = false;
         throw;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ArchiveItem;
+class IMainWindowProvider;
 class ITransferRequests;
 
 // Posted to the GUI thread's own queue when the extraction has ended; it only wakes the wait,
@@ -24,5 +25,5 @@ const UINT WM_APP_EXTRACTIONDONE = 0x0CAE;
 // outer loop). The extraction's progress window is taken down after the return, not before it.
 // With releaseCapture the mouse is freed first, so that the progress window takes input while a
 // drag holds it.
-bool ExtractForTransfer(ITransferRequests* requests, const std::wstring& folder,
+bool ExtractForTransfer(IMainWindowProvider& mainWindow, ITransferRequests* requests, const std::wstring& folder,
                         const std::vector<boost::shared_ptr<ArchiveItem>>& items, bool releaseCapture);
