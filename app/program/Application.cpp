@@ -7,6 +7,7 @@
 #include "application/HelpCommands.h"
 #include "application/OperationLauncher.h"
 #include "application/SettingsCommands.h"
+#include "application/WindowCommands.h"
 #include "cmdline/CommandLineProcessor.h"
 #include "dialogs/add/CreateArchiveDlg.h"
 #include "dialogs/update/ProgramUpdateCheck.h"
@@ -30,7 +31,6 @@
 #include "settings/SettingsSaveReports.h"
 #include "temps/TempsManager.h"
 #include "update/IUpdateController.h"
-#include "WindowCommands.h"
 
 #include <boost/make_shared.hpp>
 

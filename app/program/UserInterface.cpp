@@ -4,6 +4,7 @@
 
 #include "application/HelpCommands.h"
 #include "application/ToolbarImages.h"
+#include "application/WindowCommands.h"
 #include "dialogs/settings/FileAssociationDlg.h"
 #include "foundation/ResourceStrings.h"
 #include "integration/ConfigPlatform.h"
@@ -20,7 +21,6 @@
 #include "settings/SettingManager.h"
 #include "temps/ITempsManager.h"
 #include "temps/TempsManager.h"
-#include "WindowCommands.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,13 +1,12 @@
 #include "WindowCommands.h"
 
-#include "application/CommandExecutors.h"
-#include "application/CommandManager.h"
-#include "application/HelpCommands.h"
-#include "application/ToolbarImages.h"
+#include "CommandExecutors.h"
+#include "CommandManager.h"
 #include "foundation/DisposedException.h"
 #include "foundation/MainWindowProvider.h"
 #include "foundation/MessageFormat.h"
 #include "foundation/ResourceStrings.h"
+#include "HelpCommands.h"
 #include "mainwindow/CommandToolBarCtrl.h"
 #include "mainwindow/IDropReactor.h"
 #include "mainwindow/MainFrame.h"
@@ -18,6 +17,7 @@
 #include "model/ArchiveModel.h"
 #include "resource.h"
 #include "settings/SettingManager.h"
+#include "ToolbarImages.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/weak_ptr.hpp>
