@@ -1,7 +1,7 @@
 // Every archive operation the application starts reports through a callback made here: the
 // progress callback in front of the logic of the operation's kind, which locks the main window
-// while the operation runs, tied to the archive model. The logic is built on the GUI thread; a caller on another
-// thread waits for it.
+// while the operation runs, tied to the archive model. The logic is built on the GUI thread; a
+// caller on another thread waits for it.
 #pragma once
 
 #include "progress/ArchiveOperation.h"
