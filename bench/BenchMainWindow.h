@@ -43,12 +43,3 @@ private:
     HWND window_ = nullptr;
     int locks_ = 0;
 };
-
-// The main window handed to the view of a benchmark that only shows an archive: its frame is
-// the benchmark's own window, and nothing it measures locks it.
-class ViewOnlyMainWindow : public IMainWindowProvider {
-public:
-    void LockMainWindow(bool) override {}
-    void UnlockMainWindow() override {}
-    HWND GetMainWindow() override { return nullptr; }
-};

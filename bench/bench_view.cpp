@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "application/CommandManager.h"
-#include "BenchMainWindow.h"
 #include "CountingAllocator.h"
 #include "EngineListing.h"
 #include "framework/Reflection.h"
@@ -81,8 +80,7 @@ int wmain(int argc, wchar_t** argv)
     if (!frame.Create(nullptr, &area, L"bench")) return 1;
     ArchiveModel model;
     CommandManager commands;
-    ViewOnlyMainWindow mainWindow;
-    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model, commands, mainWindow));
+    boost::shared_ptr<ArchiveView> view(new ArchiveView(frame, &model, commands, nullptr));
     ::MoveWindow(view->GetSplitterWindow(), 0, 0, 880, 660, FALSE);
     view->InitView();
     view->ApplyViewSettings();

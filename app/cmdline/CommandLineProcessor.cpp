@@ -46,7 +46,7 @@ std::wstring Text(const boost::any& value) { return boost::any_cast<std::wstring
 
 } // namespace
 
-CommandLineProcessor::CommandLineProcessor(ICommandDispatcher& commands, IMainWindowProvider& mainWindow)
+CommandLineProcessor::CommandLineProcessor(ICommandDispatcher& commands, IMainWindowProvider* mainWindow)
     : commands_(commands), mainWindow_(mainWindow)
 {
     // The folder that is current now is the one relative paths of the command line start from.
@@ -95,7 +95,7 @@ void CommandLineProcessor::OnCommand(const std::wstring& name, boost::any value)
     if (name == kWordExtractToFolder) return ExtractToFolder(Text(value));
     if (name == kWordExtractHereUsingFilenames) return ExtractHereUsingFilenames(Text(value));
 
-    MainWindowLock lock(&mainWindow_, waitCursor);
+    MainWindowLock lock(mainWindow_, waitCursor);
     if (name == kWordOpenArchive) OpenArchive(Text(value));
     else if (name == kWordAddFile) AddToZipFile(Text(value));
     else if (name == kWordAddToNamedZip) AddToNamedZipFile(Text(value));

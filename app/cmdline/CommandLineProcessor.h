@@ -39,8 +39,8 @@ class CommandLineProcessor : public ICommandLineHandler {
 public:
     // Starts the engine's thread and makes the engine there. The numbered commands go to the
     // dispatcher, which outlives the processor and the operations it starts. The main window is
-    // locked while a long option that may show it runs.
-    CommandLineProcessor(ICommandDispatcher& commands, IMainWindowProvider& mainWindow);
+    // locked while a long option that may show it runs (null: there is none to lock).
+    CommandLineProcessor(ICommandDispatcher& commands, IMainWindowProvider* mainWindow);
     // The engine goes first (on its own thread, which then ends), then the letters' state.
     ~CommandLineProcessor() override;
     CommandLineProcessor(const CommandLineProcessor&) = delete;
@@ -96,7 +96,7 @@ private:
     void BatchExtract(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);
 
     ICommandDispatcher& commands_;
-    IMainWindowProvider& mainWindow_;
+    IMainWindowProvider* mainWindow_;
     boost::shared_ptr<RunOutcome> outcome_;
     std::unique_ptr<CShortParamExecutor> shortParams_;
     std::unique_ptr<Engine> engine_;

@@ -41,7 +41,7 @@ Application::Application(const std::wstring& commandLine, fw::Module* module, in
 {
     model_ = boost::make_shared<ArchiveModel>();
     session_.reset(new ArchiveSession(*model_, *TempsManager::Instance(), *this, mainWindow_));
-    commandLineProcessor_.reset(new CommandLineProcessor(commands_, mainWindow_));
+    commandLineProcessor_.reset(new CommandLineProcessor(commands_, &mainWindow_));
     module_->AddMessageLoop(&loop_);
     try {
         LoadResourceLibrary();

@@ -45,7 +45,7 @@ void Application::BuildUI(CMainFrame& frame)
 {
     Settings::View& view = GetSettingManager()->GetView();
 
-    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get(), commands_, mainWindow_);
+    archiveView_ = boost::make_shared<ArchiveView>(frame.m_hWnd, model_.get(), commands_, &mainWindow_);
     archiveView_->SetTransferRequests(&transferCommands_);
     windowCommands_->RegisterViewCommands(commands_);
 

@@ -8,6 +8,7 @@
 #include "Handles.h"
 #include "PathUtils.h"
 #include "resource.h"
+#include "WindowTestSupport.h"
 #include "settings/SettingManager.h"
 
 #include <gtest/gtest.h>
@@ -266,7 +267,7 @@ TEST_F(SplitOverAnOldSetTest, AStoppedSplitLeavesTheOldSetAsItWas)
     const int locksBefore = window_.Locks();
     tools_.OnSplitMerge();
     ASSERT_TRUE(PumpUntil([&] { return held && held->Reached(); }, 60000));
-    HWND progress = FindProgressDialog();
+    HWND progress = wintest::ShownWindowWithChild(IDC_PROGRESS_BAR);
     ASSERT_TRUE(progress);
     ::SendMessageW(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     gate.Open();
@@ -421,7 +422,7 @@ TEST_F(ArchiveToolsTest, AnEncryptionStoppedWhileExtractingLeavesTheArchiveAsItW
         boxes_.Answer(IDYES);   // yes, stop
         tools_.EncryptArchive(L"secret");
         ASSERT_TRUE(PumpUntil([&] { return held && held->Reached(); }, 60000));
-        HWND progress = FindProgressDialog();
+        HWND progress = wintest::ShownWindowWithChild(IDC_PROGRESS_BAR);
         ASSERT_TRUE(progress);
         ::SendMessageW(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         gate.Open();

@@ -1,7 +1,6 @@
 #include "ArchiveToolsTestSupport.h"
 
 #include "application/OperationLauncher.h"
-#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +15,6 @@ boost::shared_ptr<IClientCallback> ToolsHost::CreateOperationCallback(ArchiveOpe
     boost::shared_ptr<IClientCallback> callback =
         ::CreateOperationCallback(&window_, &model_, operation, completion, {});
     return wrap ? wrap(operation, callback) : callback;
-}
-
-HWND FindProgressDialog()
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            if (!::IsWindowVisible(window) || !::GetDlgItem(window, IDC_PROGRESS_BAR)) return TRUE;
-            *reinterpret_cast<HWND*>(param) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 bool ToolsHost::OpenArchive(const OpenArchiveParam& param)

@@ -85,9 +85,6 @@ private:
     std::atomic<bool> reached_{false};
 };
 
-// The visible progress dialog of this thread; null when there is none.
-HWND FindProgressDialog();
-
 // Opening goes through the real session; the dialogs answer what the test set.
 class ToolsHost : public IArchiveToolsHost, public IArchiveSessionHost {
 public:

@@ -254,17 +254,8 @@ public:
     // A list file as the shell extension writes it, in the temporary folder.
     std::wstring List(const std::vector<std::wstring>& paths)
     {
-        std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
-                               "<!DOCTYPE boost_serialization>\r\n"
-                               "<boost_serialization signature=\"serialization::archive\" version=\"4\">\r\n"
-                               "<root class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
-                               "\t<value class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n"
-                               "\t\t<count>" + std::to_string(paths.size()) + "</count>\r\n"
-                               "\t\t<item_version>0</item_version>\r\n";
-        for (const std::wstring& path : paths) document += "\t\t<item>" + Utf8(path) + "</item>\r\n";
-        document += "\t</value>\r\n</root>\r\n</boost_serialization>";
         const std::wstring list = dir_ / (L"{list" + std::to_wstring(lists_.size()) + L"}.tmp");
-        EXPECT_TRUE(testsupport::WriteFileBytes(list, document));
+        EXPECT_TRUE(testsupport::WriteFileBytes(list, testsupport::ShellListDocument(paths)));
         lists_.push_back(list);
         return list;
     }

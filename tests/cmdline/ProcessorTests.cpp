@@ -6,7 +6,6 @@
 #include "application/CommandManager.h"
 #include "cmdline/CommandLineOptions.h"
 #include "cmdline/CommandLineProcessor.h"
-#include "foundation/MainWindowProvider.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProcessWindow.h"
 #include "foundation/ResourceStrings.h"
@@ -231,30 +230,18 @@ bool PumpUntil(const std::function<bool()>& done)
     return true;
 }
 
-// The test program has no main frame: nothing to lock.
-class NoMainWindow : public IMainWindowProvider {
-public:
-    void LockMainWindow(bool) override {}
-    void UnlockMainWindow() override {}
-    HWND GetMainWindow() override { return nullptr; }
-};
-
 // Tells when the engine has made its last report.
 class ObservedProcessor : public CommandLineProcessor {
 public:
-    ObservedProcessor() : CommandLineProcessor(Commands(), noMainWindow_) {}
+    // The test program has no main frame to lock.
+    ObservedProcessor() : CommandLineProcessor(Commands(), nullptr) {}
     void OnParseEnd() override
     {
         CommandLineProcessor::OnParseEnd();
         ended = true;
     }
     std::atomic<bool> ended{false};
-
-private:
-    static NoMainWindow noMainWindow_;
 };
-
-NoMainWindow ObservedProcessor::noMainWindow_;
 
 std::wstring Text(unsigned id) { return LoadResourceString(static_cast<int>(id)); }
 std::wstring Box(unsigned id, const std::wstring& thread = L"gui") { return L"box " + thread + L" " + Text(IDS_PROGRAM_NAME) + L": " + Text(id); }
@@ -494,25 +481,12 @@ TEST_F(Processor, DeleteTakesTheItemsThatMatch)
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(9, true));
 }
 
-// The list document as the shell extension writes it.
-std::string ListDocument(const std::vector<std::wstring>& paths, int count = -1)
-{
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n<!DOCTYPE boost_serialization>\r\n"
-                       "<boost_serialization signature=\"serialization::archive\" version=\"4\">\r\n"
-                       "<root class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
-                       "\t<value class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n\t\t<count>" +
-                       std::to_string(count < 0 ? paths.size() : size_t(count)) +
-                       "</count>\r\n\t\t<item_version>0</item_version>\r\n";
-    for (const std::wstring& path : paths) text += "\t\t<item>" + Utf8(path) + "</item>\r\n";
-    return text + "\t</value>\r\n</root>\r\n</boost_serialization>";
-}
-
 class LongCommands : public Processor {
 protected:
     std::wstring List(const std::vector<std::wstring>& paths, int count = -1)
     {
         const std::wstring path = dir_ / (L"list" + std::to_wstring(++lists_));
-        EXPECT_TRUE(testsupport::WriteFileBytes(path, ListDocument(paths, count)));
+        EXPECT_TRUE(testsupport::WriteFileBytes(path, testsupport::ShellListDocument(paths, count)));
         return path;
     }
     std::vector<std::wstring> RunWord(const std::wstring& word, const std::wstring& list)

@@ -65,7 +65,7 @@ protected:
         settings.styleView.Set(Settings::View::TreeAndList);
         RECT frame{0, 0, 800, 600};
         ASSERT_TRUE(host_.Create(nullptr, &frame, L"view dialogs test"));
-        view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_, viewtest::Commands(), main_);
+        view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_, viewtest::Commands(), &main_);
         host_.client = view_->GetSplitterWindow();
         RECT client{};
         host_.GetClientRect(&client);

@@ -138,16 +138,7 @@ private:
 // A list file as the shell extension writes it.
 bool WriteListFile(const std::wstring& path, const std::vector<std::wstring>& paths)
 {
-    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
-                           "<!DOCTYPE boost_serialization>\r\n"
-                           "<boost_serialization signature=\"serialization::archive\" version=\"4\">\r\n"
-                           "<root class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
-                           "\t<value class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n"
-                           "\t\t<count>" + std::to_string(paths.size()) + "</count>\r\n"
-                           "\t\t<item_version>0</item_version>\r\n";
-    for (const std::wstring& item : paths) document += "\t\t<item>" + testsupport::Utf8(item) + "</item>\r\n";
-    document += "\t</value>\r\n</root>\r\n</boost_serialization>";
-    return testsupport::WriteFileBytes(path, document);
+    return testsupport::WriteFileBytes(path, testsupport::ShellListDocument(paths));
 }
 
 // Checks a question's parts: every button, the question mark and an icon for each file, the

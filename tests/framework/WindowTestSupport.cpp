@@ -60,4 +60,22 @@ void PostAltAlone(HWND window)
     ::PostMessageW(window, WM_SYSKEYUP, VK_MENU, down | (1u << 30) | (1u << 31));
 }
 
+HWND ShownWindowWithChild(int childId)
+{
+    struct Search {
+        int childId;
+        HWND found;
+    } search{childId, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(param);
+            if (!::IsWindowVisible(window) || !::GetDlgItem(window, search->childId)) return TRUE;
+            search->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 } // namespace wintest

@@ -18,6 +18,9 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 void PumpPending();
 
 std::wstring ClassNameOf(HWND window);
+// A shown top-level window of the calling thread that holds a child with the id (a progress
+// dialog by its bar); null when there is none.
+HWND ShownWindowWithChild(int childId);
 // A rectangle of a window in its parent's client coordinates.
 RECT RectInParent(HWND window);
 

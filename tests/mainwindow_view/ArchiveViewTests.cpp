@@ -146,8 +146,7 @@ protected:
         settings.styleView.Set(Settings::View::TreeAndList);
         RECT frame{0, 0, 800, 600};
         ASSERT_TRUE(host.Create(nullptr, &frame, L"view test"));
-        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands(),
-                                               viewtest::UnlockedMainWindow());
+        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands(), nullptr);
         host.client = view->GetSplitterWindow();
         RECT client{};
         host.GetClientRect(&client);
@@ -485,7 +484,7 @@ TEST_F(ArchiveViewTest, AnOpenFillsTheListOnceAndTheAddressBarChangesOnlyWithThe
     // Opened as the program opens, with the open's own callback.
     bool ended = false, opened = false;
     ArchiveOperationInitializer initializer;
-    initializer.mainWindow = &viewtest::UnlockedMainWindow();
+    initializer.mainWindow = nullptr;
     initializer.model = &model;
     initializer.completion = [&](bool result) {
         ended = true;

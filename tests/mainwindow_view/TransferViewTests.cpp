@@ -23,6 +23,7 @@
 #include "operations/DialogOpenGuard.h"
 #include "RecordingCallback.h"
 #include "resource.h"
+#include "WindowTestSupport.h"
 #include "settings/SettingManager.h"
 #include "temps/ITempsManager.h"
 #include "temps/TempsManager.h"
@@ -109,8 +110,7 @@ protected:
         GetSettingManager()->GetView().ResetToDefaults();
         RECT frame{0, 0, 640, 480};
         ASSERT_TRUE(host_.Create(nullptr, &frame, L"transfer test"));
-        view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_, viewtest::Commands(),
-                                                viewtest::UnlockedMainWindow());
+        view_ = boost::make_shared<ArchiveView>(host_.m_hWnd, &model_, viewtest::Commands(), nullptr);
         view_->SetTransferRequests(&transferCommands_);
         host_.client = view_->GetSplitterWindow();
         view_->InitView(false);
@@ -315,7 +315,7 @@ TEST_F(TransferViewTest, TheWaitForTheExtractionEndsWithItsEndWhateverElseHappen
     };
     for (const auto& c : cases) {
         Ran().extraction = c.extraction;
-        EXPECT_EQ(c.result, ExtractForTransfer(viewtest::UnlockedMainWindow(), &transferCommands_, *dir_ / L"out", items, false)) << c.what;
+        EXPECT_EQ(c.result, ExtractForTransfer(nullptr, &transferCommands_, *dir_ / L"out", items, false)) << c.what;
         MSG quit{};
         EXPECT_EQ(c.quitLeft, ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE) << c.what;
         if (c.quitLeft) EXPECT_EQ(7u, quit.wParam);
@@ -326,10 +326,7 @@ TEST_F(TransferViewTest, TheWaitForTheExtractionEndsWithItsEndWhateverElseHappen
 // the operation's progress logic and its progress window.
 class EngineTransfers : public ITransferRequests, public IExtractCommandsHost {
 public:
-    EngineTransfers(IMainWindowProvider& mainWindow, ArchiveModel& model)
-        : mainWindow_(mainWindow), model_(model), commands_(model, *this)
-    {
-    }
+    explicit EngineTransfers(ArchiveModel& model) : model_(model), commands_(model, *this) {}
 
     void OpenArchive(const std::wstring&) override {}
     void UpdateTitle() override {}
@@ -344,31 +341,15 @@ public:
                                                                const OperationCompletion& completion,
                                                                const std::vector<std::wstring>& archives) override
     {
-        return ::CreateOperationCallback(&mainWindow_, &model_, operation, completion, archives);
+        return ::CreateOperationCallback(nullptr, &model_, operation, completion, archives);
     }
     IExtractSource* GetExtractSource() override { return nullptr; }
     void OpenFolderWindow(const std::wstring&) override {}
 
 private:
-    IMainWindowProvider& mainWindow_;
     ArchiveModel& model_;
     ExtractCommands commands_;
 };
-
-// A shown top-level window of this thread that holds a progress bar; null when there is none.
-HWND ProgressWindow()
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            if (!::IsWindowVisible(window) || !::GetDlgItem(window, IDC_PROGRESS_BAR)) return TRUE;
-            *reinterpret_cast<HWND*>(param) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // The program that asked for the files of a drag or a copy hears the end of their extraction,
 // not the end of its progress window: taking a window down may wait for the window system
@@ -378,15 +359,15 @@ TEST_F(TransferViewTest, TheAnswerComesAtTheExtractionsEndAndTheProgressWindowGo
 {
     Open(L"tree.7z");
     const HINSTANCE previous = fw::GetModule().SetResourceInstance(resources_);
-    EngineTransfers engine(viewtest::UnlockedMainWindow(), model_);
+    EngineTransfers engine(model_);
     const std::wstring out = *dir_ / L"answered";
 
-    const bool extracted = ExtractForTransfer(viewtest::UnlockedMainWindow(), &engine, out, view_->GetListItems(), false);
+    const bool extracted = ExtractForTransfer(nullptr, &engine, out, view_->GetListItems(), false);
     // Nothing has run on this thread since the answer.
-    const HWND progress = ProgressWindow();
+    const HWND progress = wintest::ShownWindowWithChild(IDC_PROGRESS_BAR);
     const bool takesInput = progress && ::IsWindowEnabled(progress);
     const std::string extractedFile = ReadFileBytes(out + L"\\data\\docs\\readme.txt");
-    EXPECT_TRUE(viewtest::PumpUntil([] { return ProgressWindow() == nullptr; })) << "the window goes afterwards";
+    EXPECT_TRUE(viewtest::PumpUntil([] { return wintest::ShownWindowWithChild(IDC_PROGRESS_BAR) == nullptr; })) << "the window goes afterwards";
     fw::GetModule().SetResourceInstance(previous);
 
     EXPECT_TRUE(extracted);

@@ -1,7 +1,6 @@
 #include "ViewTestWindows.h"
 
 #include "application/CommandManager.h"
-#include "foundation/MainWindowProvider.h"
 
 namespace viewtest {
 
@@ -9,17 +8,6 @@ CommandManager& Commands()
 {
     static CommandManager table;
     return table;
-}
-
-IMainWindowProvider& UnlockedMainWindow()
-{
-    struct Unlocked : IMainWindowProvider {
-        void LockMainWindow(bool) override {}
-        void UnlockMainWindow() override {}
-        HWND GetMainWindow() override { return nullptr; }
-    };
-    static Unlocked mainWindow;
-    return mainWindow;
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)

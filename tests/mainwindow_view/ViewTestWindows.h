@@ -13,17 +13,12 @@
 #include <vector>
 
 class CommandManager;
-class IMainWindowProvider;
 
 namespace viewtest {
 
 // The command table of the test program, handed to the views it makes: the tests register on it
 // what the views run. The first registration of a parameterised command stays for the program.
 CommandManager& Commands();
-
-// The main window handed to the views of tests that have no main frame: it has no window and
-// locks nothing, so operations started from a view leave the host window enabled.
-IMainWindowProvider& UnlockedMainWindow();
 
 class ReflectingHost
     : public fw::CWindowImpl<ReflectingHost, fw::CWindow, fw::WinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN>> {

@@ -39,7 +39,7 @@ ViewOverArchive::ViewOverArchive()
     settings.styleView.Set(Settings::View::TreeAndList);
     RECT frame{0, 0, 800, 600};
     host_.Create(nullptr, &frame, L"printing test");
-    view = boost::make_shared<ArchiveView>(host_.m_hWnd, &model, viewtest::Commands(), viewtest::UnlockedMainWindow());
+    view = boost::make_shared<ArchiveView>(host_.m_hWnd, &model, viewtest::Commands(), nullptr);
     host_.client = view->GetSplitterWindow();
     RECT client{};
     host_.GetClientRect(&client);

@@ -203,4 +203,18 @@ std::wstring CurrentThreadName()
     return std::wstring();
 }
 
+std::string ShellListDocument(const std::vector<std::wstring>& paths, int count)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
+                       "<!DOCTYPE boost_serialization>\r\n"
+                       "<boost_serialization signature=\"serialization::archive\" version=\"4\">\r\n"
+                       "<root class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
+                       "\t<value class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n"
+                       "\t\t<count>" + std::to_string(count < 0 ? paths.size() : static_cast<size_t>(count)) +
+                       "</count>\r\n"
+                       "\t\t<item_version>0</item_version>\r\n";
+    for (const std::wstring& path : paths) text += "\t\t<item>" + Utf8(path) + "</item>\r\n";
+    return text + "\t</value>\r\n</root>\r\n</boost_serialization>";
+}
+
 } // namespace testsupport

@@ -53,6 +53,10 @@ RunResult Run7zz(const std::string& arguments, const std::string& workingDir = s
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
 
+// A list file's document exactly as the shell extension writes it (CR LF line breaks, the paths
+// in UTF-8); count, when not negative, is announced instead of the number of paths.
+std::string ShellListDocument(const std::vector<std::wstring>& paths, int count = -1);
+
 // The name the system gives the calling thread; empty when it has none or the call is missing.
 std::wstring CurrentThreadName();
 

@@ -72,7 +72,7 @@ void RegisterCommands()
                 return;
             }
             ArchiveOperationInitializer init;
-            init.mainWindow = &viewtest::UnlockedMainWindow();
+            init.mainWindow = nullptr;
             init.model = g_model;
             init.completion = record.GetOnFinish();
             const ItemList items = record.GetItems();
@@ -139,8 +139,7 @@ protected:
 
         RECT frame{0, 0, 800, 600};
         ASSERT_TRUE(host.Create(nullptr, &frame, L"view test"));
-        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands(),
-                                               viewtest::UnlockedMainWindow());
+        view = boost::make_shared<ArchiveView>(host.m_hWnd, &model, viewtest::Commands(), nullptr);
         host.client = view->GetSplitterWindow();
         RECT client{};
         host.GetClientRect(&client);
@@ -209,7 +208,7 @@ protected:
     tempstest::ChangeReports reports;
     viewtest::ReflectingHost host;
     ArchiveModel model;
-    ArchiveWriteBack road{model, manager(), &viewtest::UnlockedMainWindow()};
+    ArchiveWriteBack road{model, manager(), nullptr};
     TempsHandler handler{road.Function()};
     ViewedFileRegistryInstallation installation{&road};
     boost::shared_ptr<ArchiveView> view;

@@ -52,7 +52,7 @@ Settings::View& ViewSettings() { return GetSettingManager()->GetView(); }
 // Construction and set-up -----------------------------------------------------------------------
 
 ArchiveView::ArchiveView(HWND frame, ArchiveModel* model, ICommandDispatcher& commands,
-                         IMainWindowProvider& mainWindow)
+                         IMainWindowProvider* mainWindow)
     : model_(model), commands_(commands), mainWindow_(mainWindow), frame_(frame), itemList_(new ArchiveItemList)
 {
     splitter_.reset(new Splitter(frame, nullptr));
@@ -512,7 +512,7 @@ bool ArchiveView::CanGoUpFromTreeMenu()
 void ArchiveView::OpenSelectedItems(bool view)
 {
     DialogOpenGuard dialogOpen;
-    viewDlg_ = boost::make_shared<ViewDlg>(*this, *TempsManager::Instance(), SystemViewExecutors(&mainWindow_));
+    viewDlg_ = boost::make_shared<ViewDlg>(*this, *TempsManager::Instance(), SystemViewExecutors(mainWindow_));
     if (!view) {
         viewDlg_->OpenWith();
         return;
@@ -524,7 +524,7 @@ void ArchiveView::OpenSelectedItems(bool view)
 
 void ArchiveView::OpenWithSystemDialog()
 {
-    viewDlg_ = boost::make_shared<ViewDlg>(*this, *TempsManager::Instance(), SystemViewExecutors(&mainWindow_));
+    viewDlg_ = boost::make_shared<ViewDlg>(*this, *TempsManager::Instance(), SystemViewExecutors(mainWindow_));
     viewDlg_->OpenWithSystemDialog();
 }
 
@@ -559,7 +559,7 @@ void ArchiveView::OnNewFolder()
 
     boost::weak_ptr<ArchiveView> self = weak_from_this();
     ArchiveOperationInitializer initializer;
-    initializer.mainWindow = &mainWindow_;
+    initializer.mainWindow = mainWindow_;
     initializer.model = model_;
     initializer.completion = [self, name](bool success) {
         if (boost::shared_ptr<ArchiveView> view = self.lock()) view->OnFolderCreated(name, success);

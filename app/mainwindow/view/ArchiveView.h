@@ -59,8 +59,9 @@ public:
     // Creates the controls as children of the frame window, whose drops it takes from then on;
     // the model is not owned. The view's menus and its opening of items run the numbered
     // commands of the dispatcher, which outlives the view.
-    // mainWindow: the main frame, locked while operations started from the view run.
-    ArchiveView(HWND frame, ArchiveModel* model, ICommandDispatcher& commands, IMainWindowProvider& mainWindow);
+    // mainWindow: the main frame, locked while operations started from the view run; null when
+    // there is none to lock.
+    ArchiveView(HWND frame, ArchiveModel* model, ICommandDispatcher& commands, IMainWindowProvider* mainWindow);
     ~ArchiveView() override;
     ArchiveView(const ArchiveView&) = delete;
     ArchiveView& operator=(const ArchiveView&) = delete;
@@ -234,7 +235,7 @@ private:
 
     ArchiveModel* model_;
     ICommandDispatcher& commands_;
-    IMainWindowProvider& mainWindow_;
+    IMainWindowProvider* mainWindow_;
     HWND frame_;
     std::unique_ptr<ArchiveItemList> itemList_;
     std::unique_ptr<Splitter> splitter_;

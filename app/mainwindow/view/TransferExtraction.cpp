@@ -16,13 +16,13 @@ struct Outcome {
 
 } // namespace
 
-bool ExtractForTransfer(IMainWindowProvider& mainWindow, ITransferRequests* requests, const std::wstring& folder,
+bool ExtractForTransfer(IMainWindowProvider* mainWindow, ITransferRequests* requests, const std::wstring& folder,
                         const std::vector<boost::shared_ptr<ArchiveItem>>& items, bool releaseCapture)
 {
     if (!requests || folder.empty() || items.empty()) return false;
     // The other program hears the end of the extraction, not the end of its progress window.
     AnswerAwaited awaited;
-    MainWindowLock lock(&mainWindow, true);
+    MainWindowLock lock(mainWindow, true);
     // Shared with the completion, which may come after this wait was given up.
     auto outcome = boost::make_shared<Outcome>();
     const DWORD thread = ::GetCurrentThreadId();

@@ -19,11 +19,11 @@ class ITransferRequests;
 const UINT WM_APP_EXTRACTIONDONE = 0x0CAE;
 
 // Extracts the items (folders with their contents) into the folder through the requests, with
-// the main window locked and the wait cursor, and returns once the extraction has ended: true
-// when it succeeded, false when it failed, was stopped or could not start (or there are no
-// requests to ask), or when the program was told to quit meanwhile (the quit is left for the
-// outer loop). The extraction's progress window is taken down after the return, not before it.
+// the main window locked (when there is one) and the wait cursor, and returns once the
+// extraction has ended: true when it succeeded, false when it failed, was stopped or could not
+// start (or there are no requests to ask), or when the program was told to quit meanwhile (the
+// quit is left for the outer loop). The extraction's progress window is taken down after the return, not before it.
 // With releaseCapture the mouse is freed first, so that the progress window takes input while a
 // drag holds it.
-bool ExtractForTransfer(IMainWindowProvider& mainWindow, ITransferRequests* requests, const std::wstring& folder,
+bool ExtractForTransfer(IMainWindowProvider* mainWindow, ITransferRequests* requests, const std::wstring& folder,
                         const std::vector<boost::shared_ptr<ArchiveItem>>& items, bool releaseCapture);
