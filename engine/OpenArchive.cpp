@@ -50,6 +50,7 @@ HRESULT OrderFormatsForFile(IInStream* stream, const CCodecs& registry, const st
     order.clear();
     std::vector<int> others;
     for (size_t i = 0; i < formats.size(); ++i) {
+        if (!formats[i].MayOpenFileWithExtension(extension)) continue;
         if (formats[i].FindExtension(extension) >= 0)
             order.push_back(static_cast<int>(i));
         else

@@ -10,7 +10,8 @@ class COpenArchiveCallbackImpl;
 
 // The order in which the formats are tried for a file: the formats that claim its
 // extension first, then, unless exactly one claims it, by the earliest signature found
-// in the file's first 200 KiB. Exposed for tests.
+// in the file's first 200 KiB. A format that opens files by extension only is left out unless
+// it claims the file's extension. Exposed for tests.
 HRESULT OrderFormatsForFile(IInStream* stream, const CCodecs& registry, const std::wstring& fileName,
                             std::vector<int>& order);
 

@@ -78,6 +78,10 @@ int CArcInfoEx::FindExtension(const std::wstring& extension) const {
     return -1;
 }
 
+bool CArcInfoEx::MayOpenFileWithExtension(const std::wstring& extension) const {
+    return !(Flags & FormatFlag::OpensByExtensionOnly) || FindExtension(extension) >= 0;
+}
+
 handles::ComPtr<CCodecs> CCodecs::Instance() {
     handles::ComPtr<CCodecs>* published = g_registryHolder;
     if (published) return *published;
@@ -245,6 +249,11 @@ HRESULT CCodecs::ReadFormats() {
                 const unsigned char* bytes = reinterpret_cast<const unsigned char*>(value.bstrVal);
                 format.Signature.assign(bytes, bytes + SysStringByteLen(value.bstrVal));
             }
+        }
+        {
+            PropVariant value;
+            hr = get2 ? get2(i, HandlerProp::Flags, &value) : get1(HandlerProp::Flags, &value);
+            if (hr == S_OK && value.vt == VT_UI4) format.Flags = value.ulVal;
         }
         formats_.push_back(format);
     }

@@ -38,12 +38,15 @@ struct CArcInfoEx {
     UInt32 IndexInLibrary = 0;
     GUID ClassId = GUID();
     bool Updatable = false;
+    UInt32 Flags = 0;           // FormatFlag bits
     std::wstring Name;
     std::vector<CArcExtInfo> Extensions;   // the first is the main extension
     std::vector<unsigned char> Signature;
 
     std::wstring MainExtension() const;
     int FindExtension(const std::wstring& extension) const;
+    // Whether the format may be tried on a file with this extension (without the dot).
+    bool MayOpenFileWithExtension(const std::wstring& extension) const;
 };
 
 class CCodecs final : public ICompressCodecsInfo {

@@ -149,7 +149,12 @@ typedef HRESULT(WINAPI* GetMethodPropertyFunc)(UInt32 index, PROPID propId, PROP
 
 // Property numbers of a format (handler) description.
 namespace HandlerProp {
-enum : PROPID { Name = 0, ClassId = 1, Extensions = 2, AddExtensions = 3, CanUpdate = 4, Signature = 6 };
+enum : PROPID { Name = 0, ClassId = 1, Extensions = 2, AddExtensions = 3, CanUpdate = 4, Signature = 6, Flags = 11 };
+}
+// Bits of a format's flags (HandlerProp::Flags).
+namespace FormatFlag {
+// The handler accepts almost any content, so it is asked only for files with one of its extensions.
+const UInt32 OpensByExtensionOnly = 1u << 12;
 }
 // Property numbers of a codec description.
 namespace MethodProp {

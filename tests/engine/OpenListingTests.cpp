@@ -330,6 +330,55 @@ TEST_F(EngineOpen, MissingAndNonArchiveFilesAreReportedInOrder) {
     }
 }
 
+// Text of letters, digits and spaces would pass for Base64, which the format library offers only
+// for files named as Base64 (as the console 7zz does: "Is not archive"); real archives are found
+// by their signature whatever their name.
+TEST_F(EngineOpen, OnlyRealArchivesOpenWhateverTheirName) {
+    std::string noise;
+    unsigned seed = 12345;
+    for (int i = 0; i < 4096; ++i) noise += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    fixture_->Make7zz("a -tzip real.zip data/a.txt");
+    fixture_->Make7zz("a -t7z real.7z data/a.txt");
+    auto base64 = RunUnix("base64 data/a.txt > real.b64", UnixPath(fixture_->Root()));
+    ASSERT_EQ(0, base64.exitCode) << base64.output;
+    struct Case {
+        const wchar_t* file;
+        std::string bytes;          // empty with a source: a copy of that file
+        const wchar_t* copyOf;
+        const wchar_t* format;      // null: not opened, code 14
+    };
+    const std::string text = "this is not an archive";
+    const Case cases[] = {
+        {L"fake.zip", text, nullptr, nullptr},
+        {L"fake.7z", text, nullptr, nullptr},
+        {L"fake.txt", text, nullptr, nullptr},
+        {L"fake", text, nullptr, nullptr},
+        {L"empty.zip", "", nullptr, nullptr},
+        {L"noise.bin", noise, nullptr, nullptr},
+        {L"zip-named.7z", "", L"real.zip", L"zip"},
+        {L"7z-named.dat", "", L"real.7z", L"7z"},
+        {L"real.b64", "", L"real.b64", L"Base64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.file));
+        if (!c.copyOf)
+            ASSERT_TRUE(WriteFileBytes(fixture_->Path(c.file), c.bytes));
+        else if (std::wstring(c.copyOf) != c.file)
+            ASSERT_TRUE(WriteFileBytes(fixture_->Path(c.file), ReadFileBytes(fixture_->Path(c.copyOf))));
+        Opened opened = OpenWith(fixture_->Path(c.file));
+        if (!c.format) {
+            EXPECT_FALSE(opened.ok) << Utf8(FormatName(*opened.archive));
+            EXPECT_EQ((std::vector<std::wstring>{L"Start", L"ReportError:14", L"Finish:0"}), opened.callback->calls);
+            continue;
+        }
+        ASSERT_TRUE(opened.ok);
+        EXPECT_EQ(c.format, FormatName(*opened.archive));
+        auto items = Items(*opened.archive);
+        ASSERT_EQ(1u, items->size());
+        EXPECT_EQ(ReadFileBytes(fixture_->Path(L"data\\a.txt")).size(), (*items)[0].size);
+    }
+}
+
 class EngineEncryptedOpen : public EngineOpen {
 protected:
     static void SetUpTestSuite() {

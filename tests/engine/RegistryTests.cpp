@@ -59,6 +59,15 @@ TEST(EngineRegistry, LoadsTheFormatLibraryAndListsFormatsAndCodecs) {
     const std::vector<unsigned char> signature = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
     EXPECT_EQ(signature, registry->Formats()[sevenZip].Signature);
 
+    // The flags (property 11): bit 0x1000 marks a format that opens a file only by its extension.
+    EXPECT_EQ(0u, registry->Formats()[sevenZip].Flags & 0x1000);
+    const int base64 = registry->FindFormat(L"Base64");
+    ASSERT_GE(base64, 0);
+    EXPECT_NE(0u, registry->Formats()[base64].Flags & 0x1000);
+    EXPECT_TRUE(registry->Formats()[base64].MayOpenFileWithExtension(L"B64"));
+    EXPECT_FALSE(registry->Formats()[base64].MayOpenFileWithExtension(L"txt"));
+    EXPECT_TRUE(registry->Formats()[sevenZip].MayOpenFileWithExtension(L"txt"));
+
     handles::ComPtr<IInArchive> handler;
     ASSERT_EQ(S_OK, registry->CreateHandler(sevenZip, handler.Put()));
     EXPECT_TRUE(handler);

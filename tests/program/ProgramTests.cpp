@@ -162,21 +162,35 @@ TEST_F(ProgramTest, WithoutAnArchiveOnlyWhatNeedsNoneIsEnabledAndARecentEntryOpe
     EXPECT_EQ(L"noise.bin", program.ListText(list, 0, 0));
 }
 
-TEST_F(ProgramTest, AMissingArchiveIsReportedAndTheWindowStaysWithoutArchive)
+// An archive that cannot be opened is reported in a box; the window stays empty and usable.
+TEST_F(ProgramTest, AnArchiveThatCannotBeOpenedIsReportedAndTheWindowStaysWithoutArchive)
 {
-    RunningProgram program(Quoted(dir_ / L"gone.7z"));
-    ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() != nullptr; }));
-    HWND box = program.Dialog();
-    EXPECT_EQ(LoadResourceString(IDS_OPEN_FAILED_CAPTION), RunningProgram::Text(box));
-    HWND text = ::FindWindowExW(box, nullptr, L"Static", LoadResourceString(IDS_ARCHIVE_NOT_FOUND).c_str());
-    EXPECT_TRUE(text) << "the box names the missing archive";
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() == nullptr; }));
-    HWND frame = program.MainWindow();
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), RunningProgram::Text(frame));
-    ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, program.WaitForExit());   // the archive it was asked to open could not be opened
+    // Letters and spaces only: text a lenient format would take if it were asked.
+    testsupport::WriteFileBytes(dir_ / L"fake.zip", "this is not an archive");
+    struct Case {
+        const wchar_t* file;
+        int caption;
+        int message;
+    };
+    const Case cases[] = {{L"gone.7z", IDS_OPEN_FAILED_CAPTION, IDS_ARCHIVE_NOT_FOUND},
+                          {L"fake.zip", IDS_CANNOT_OPEN_ARCHIVE_CAPTION, IDS_OPENED_NOT_AN_ARCHIVE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testsupport::Utf8(c.file));
+        RunningProgram program(Quoted(dir_ / c.file));
+        ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() != nullptr; }));
+        HWND box = program.Dialog();
+        EXPECT_EQ(LoadResourceString(c.caption), RunningProgram::Text(box));
+        EXPECT_EQ(LoadResourceString(c.message), RunningProgram::MessageOf(box));
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() == nullptr; }));
+        HWND frame = program.MainWindow();
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(program.WaitUntil([&] { return ::IsWindowEnabled(frame) != FALSE; }));
+        EXPECT_EQ(LoadResourceString(IDS_PROGRAM_NAME), RunningProgram::Text(frame));
+        EXPECT_EQ(0, RunningProgram::ListCount(program.ListView()));
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(1u, program.WaitForExit());   // the archive it was asked to open could not be opened
+    }
 }
 
 TEST_F(ProgramTest, WithoutItsEngineTheProgramStartsAndAnOpenEndsItWithABoxNamingTheEngine)
