@@ -10,7 +10,10 @@ void SettingsCommands::Register(CommandManager& commands)
     commands.SetCommand(ECommand::SetPassword, [this] { SetPassword(); });
     CommandManager* table = &commands;
     commands.SetCommand(ECommand::ShowConfiguration, [table] {
-        Configuration dialog(table->GetCommand(ECommand::ApplyViewSettings));
+        // The window takes what the View page changed, as the page is saved.
+        Configuration dialog([table](const ViewPageChanges& changes) {
+            RunParamCommand(*table, ECommand::ApplyViewSettings, changes);
+        });
         dialog.Show();
     });
 }

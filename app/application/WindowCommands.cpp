@@ -2,6 +2,7 @@
 
 #include "CommandExecutors.h"
 #include "CommandManager.h"
+#include "dialogs/settings/ViewPageChanges.h"
 #include "foundation/DisposedException.h"
 #include "foundation/MainWindowProvider.h"
 #include "foundation/MessageFormat.h"
@@ -75,7 +76,9 @@ void WindowCommands::Register(CommandManager& table)
     commands->SetCommand(ECommand::ToggleStatusBar,
                          CompositeCommand(Detail::PropertyToggler<AutoSaveProperty<bool, 1>>(&view.isStatusBarShown),
                                           OnWeak<CMainFrame>(frame, [](CMainFrame& f) { f.UpdateStatusBarVisibility(); })));
-    commands->SetCommand(ECommand::ApplyViewSettings, boost::bind(&WindowCommands::ApplyViewSettings, this));
+    commands->SetCommand(ECommand::ApplyViewSettings, [this] { ApplyViewSettings(ViewPageChanges::All()); });
+    commands->SetParamCommand<void, const ViewPageChanges&>(
+        ECommand::ApplyViewSettings, boost::bind(&WindowCommands::ApplyViewSettings, this, _1));
     commands->SetCommand(ECommand::UpdateTitle, boost::bind(&WindowCommands::UpdateTitle, this));
     commands->SetCommand(ECommand::UpdateStatusBar, boost::bind(&WindowCommands::UpdateStatusBar, this));
     commands->SetCommand(ECommand::RefreshView, boost::bind(&WindowCommands::RefreshView, this));
@@ -171,7 +174,7 @@ void WindowCommands::SizeToolbarBand()
     frame_->SetToolbarBandSize(first.right, last.right, first.bottom - first.top);
 }
 
-void WindowCommands::ApplyViewSettings()
+void WindowCommands::ApplyViewSettings(const ViewPageChanges& changes)
 {
     Settings::View& view = GetSettingManager()->GetView();
     if (view_) {
@@ -181,19 +184,21 @@ void WindowCommands::ApplyViewSettings()
         case Settings::View::FlatList: view_->OnSimpleView(); break;
         default: break;
         }
-        view_->SetListMode(view.listViewMode.Get());
-        // Compared with the rows as they are: after the settings were reset, sortedBy and
-        // sortAscending say the defaults while the rows are still in the order the user chose.
-        const Settings::View::ColumnIndex saved = view.savedSort.Get();
-        if (saved != view_->GetSortColumn()) view_->SortByColumn(saved);
-        else if (view.sortAscending.Get() != view_->IsSortAscending())
-            view_->SortTo(saved, view.sortAscending.Get());
+        if (changes.listMode) view_->SetListMode(view.listViewMode.Get());
+        if (changes.sort) {
+            // Compared with the rows as they are: after the settings were reset, sortedBy and
+            // sortAscending say the defaults while the rows are still in the order the user chose.
+            const Settings::View::ColumnIndex saved = view.savedSort.Get();
+            if (saved != view_->GetSortColumn()) view_->SortByColumn(saved);
+            else if (view.sortAscending.Get() != view_->IsSortAscending())
+                view_->SortTo(saved, view.sortAscending.Get());
+        }
         view_->SetShowAlternateRows(view.showAlternateRows.Get());
         view_->SetShowWatermark(view.showWatermark.Get());
         view_->SetFullRowSelect(view.fullRowSelect.Get());
     }
-    frame_->UpdateStatusBarVisibility();
-    SetToolbarView(view.toolbarView.Get());
+    if (changes.statusBar) frame_->UpdateStatusBarVisibility();
+    if (changes.toolbar) SetToolbarView(view.toolbarView.Get());
 }
 
 void WindowCommands::UpdateTitle()

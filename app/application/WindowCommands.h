@@ -21,6 +21,7 @@ class CommandToolBarCtrl;
 class HelpCommands;
 class IMainWindowProvider;
 class IStatusController;
+struct ViewPageChanges;
 
 class WindowCommands {
 public:
@@ -52,7 +53,9 @@ private:
     void SetToolbarView(int view);
     void ApplyToolbarText();
     void SizeToolbarBand();
-    void ApplyViewSettings();
+    // Command 48: the view settings as stored; of the values the window may show otherwise
+    // (sort, list mode, tool bar, status bar) only the changed ones.
+    void ApplyViewSettings(const ViewPageChanges& changes);
     void UpdateTitle();
     void UpdateStatusBar();
     void RefreshView();

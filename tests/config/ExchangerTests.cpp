@@ -1,5 +1,6 @@
 // The exchangers on the real controls of the View and Folders pages and of a check list: what a
-// stored value shows, what a chosen row, button or text stores, and what an empty choice leaves.
+// stored value shows, what a chosen row, button or text stores, what an empty choice leaves, and
+// what the View page tells the window it has to take.
 #include "ConfigTestSupport.h"
 #include "DialogDriver.h"
 #include "dialogs/settings/CheckListExchanger.h"
@@ -17,6 +18,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,7 +34,10 @@ protected:
     // The View page made and loaded as the settings dialog makes it.
     std::unique_ptr<ViewPage> MakeViewPage()
     {
-        std::unique_ptr<ViewPage> page(new ViewPage(parent_.Get(), [this] { ++applied_; }));
+        std::unique_ptr<ViewPage> page(new ViewPage(parent_.Get(), [this](const ViewPageChanges& changes) {
+            ++applied_;
+            changes_.push_back(changes);
+        }));
         PumpPending();
         return page;
     }
@@ -47,6 +52,7 @@ protected:
 
     PageParent parent_;
     int applied_ = 0;
+    std::vector<ViewPageChanges> changes_;   // as each save told the window
 };
 
 TEST_F(ExchangerTest, TheListModeShowsTilesForTheModesWithoutARowAndStoresRowThreeAsTiles)
@@ -156,6 +162,72 @@ TEST_F(ExchangerTest, TheCheckBoxesLoadAndStoreTheirFlagsAndSavingAppliesTheView
         const bool stored = c.flag ? c.flag->Get() : c.defaultOn->Get();
         EXPECT_EQ(IsChecked(page->GetItem(c.id)), stored) << c.element;
         EXPECT_EQ(stored ? "1" : "0", StoredValue(c.element)) << c.element;
+    }
+}
+
+// The names of the values a save told the window the user changed.
+std::string Named(const ViewPageChanges& changes)
+{
+    std::string names;
+    if (changes.sort) names += " sort";
+    if (changes.listMode) names += " list mode";
+    if (changes.toolbar) names += " tool bar";
+    if (changes.statusBar) names += " status bar";
+    return names;
+}
+
+// The window may show another sort, list mode, tool bar or status bar than the settings say:
+// each save tells it which of them the user changed on the page since it was loaded or last
+// saved, and only those.
+TEST_F(ExchangerTest, SavingTellsTheWindowWhichOfSortListModeToolBarAndStatusBarTheUserChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ViewPage&)> change;
+        std::string changed;
+    };
+    const Case cases[] = {
+        {"nothing", [](ViewPage&) {}, ""},
+        {"the sort", [](ViewPage& p) { Choose(p.GetItem(IDC_VIEW_SORT), 3); }, " sort"},
+        {"the sort, and back",
+         [](ViewPage& p) {
+             Choose(p.GetItem(IDC_VIEW_SORT), 3);
+             Choose(p.GetItem(IDC_VIEW_SORT), 0);
+         },
+         ""},
+        {"the list mode", [](ViewPage& p) { Choose(p.GetItem(IDC_VIEW_LIST_MODE), 1); }, " list mode"},
+        {"the tool bar", [](ViewPage& p) { Choose(p.GetItem(IDC_VIEW_TOOLBAR), 0); }, " tool bar"},
+        {"the status bar", [](ViewPage& p) { SetChecked(p.GetItem(IDC_VIEW_STATUS_BAR), false); }, " status bar"},
+        {"all four",
+         [](ViewPage& p) {
+             Choose(p.GetItem(IDC_VIEW_SORT), 8);
+             Choose(p.GetItem(IDC_VIEW_LIST_MODE), 2);
+             Choose(p.GetItem(IDC_VIEW_TOOLBAR), 1);
+             SetChecked(p.GetItem(IDC_VIEW_STATUS_BAR), false);
+         },
+         " sort list mode tool bar status bar"},
+        {"the values the window always shows as stored",
+         [](ViewPage& p) {
+             SetChecked(p.GetItem(IDC_VIEW_FULL_ROW), true);
+             SetChecked(p.GetItem(IDC_VIEW_ALTERNATE_ROWS), true);
+             SetChecked(p.GetItem(IDC_VIEW_STYLE_FOLDERS), false);
+             SetChecked(p.GetItem(IDC_VIEW_STYLE_TREE), true);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetSettingManager()->ResetToDefaults();
+        // Small icons have no row: the page shows tiles and saves them, the window keeps its icons.
+        AssignWithoutSaving(view().listViewMode, View::SmallIcons);
+        std::unique_ptr<ViewPage> page = MakeViewPage();
+        changes_.clear();
+        c.change(*page);
+        page->SaveAll();
+        page->SaveAll();
+        ASSERT_EQ(2u, changes_.size());
+        EXPECT_EQ(c.changed, Named(changes_[0]));
+        EXPECT_EQ("", Named(changes_[1])) << "saved again without a change";
     }
 }
 

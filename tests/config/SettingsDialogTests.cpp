@@ -1,11 +1,13 @@
 // The settings dialog from the real resource library, pressed from a second thread: its tabs
-// show one page each, OK saves every page and applies the view once, Cancel undoes nothing,
-// the dialog-open flag stands while the dialog exists, however its run ends and whatever
-// dialog came and went over it, and the boxes its pages show belong to it.
+// show one page each, OK saves every page and applies the view once, unless the folder for
+// temporary files cannot hold them, Cancel undoes nothing, the dialog-open flag stands while the
+// dialog exists, however its run ends and whatever dialog came and went over it, the boxes its
+// pages show belong to it, and Restore Defaults tells of each change once, as it is made.
 #include "ConfigTestSupport.h"
 #include "DialogDriver.h"
 #include "dialogs/settings/Configuration.h"
 #include "dialogs/update/UpdateDlg.h"
+#include "foundation/file_toolkit/MappedFile.h"
 #include "foundation/MessageFormat.h"
 #include "foundation/ProcessWindow.h"
 #include "foundation/ResourceStrings.h"
@@ -24,6 +26,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -79,6 +82,7 @@ protected:
 
 TEST_F(SettingsDialogTest, EachTabShowsExactlyItsPageAndOkSavesEveryPage)
 {
+    testsupport::TempDir typed;   // a folder that can hold the temporary files
     std::vector<std::wstring> titles;
     std::vector<std::vector<int>> shown;   // per selected tab: which pages' marks are visible
     bool flagWhileOpen = false;
@@ -108,7 +112,7 @@ TEST_F(SettingsDialogTest, EachTabShowsExactlyItsPageAndOkSavesEveryPage)
         // A change on three pages, then OK.
         for (HWND page = ::GetWindow(dialog, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT)) {
             if (HWND alert = ::GetDlgItem(page, IDC_GENERAL_AUDIO_ALERT)) SetChecked(alert, true);
-            if (HWND folder = ::GetDlgItem(page, IDC_FOLDERS_TEMPORARY)) ::SetWindowTextW(folder, L"C:\\typed");
+            if (HWND folder = ::GetDlgItem(page, IDC_FOLDERS_TEMPORARY)) ::SetWindowTextW(folder, typed.Path().c_str());
             if (HWND row = ::GetDlgItem(page, IDC_VIEW_FULL_ROW)) SetChecked(row, true);
         }
         w.Click(dialog, IDOK);
@@ -116,7 +120,7 @@ TEST_F(SettingsDialogTest, EachTabShowsExactlyItsPageAndOkSavesEveryPage)
     });
     int result = 0;
     {
-        Configuration dialog([this] { ++applied_; });
+        Configuration dialog([this](const ViewPageChanges&) { ++applied_; });
         result = dialog.Show();
     }
     EXPECT_EQ("", watcher.Finish());
@@ -132,7 +136,7 @@ TEST_F(SettingsDialogTest, EachTabShowsExactlyItsPageAndOkSavesEveryPage)
     EXPECT_EQ(expected, shown);
     EXPECT_EQ(1, applied_);
     EXPECT_EQ("1", StoredValue("longOperationsAudioAlert"));
-    EXPECT_EQ("C:\\typed", StoredValue("temporaryFolder"));
+    EXPECT_EQ(testsupport::Utf8(typed.Path()), StoredValue("temporaryFolder"));
     EXPECT_EQ("1", StoredValue("fullRowSelect"));
     EXPECT_TRUE(boxes_.shown.empty()) << "OK without a change of the shell extension asks nothing";
 }
@@ -158,7 +162,7 @@ TEST_F(SettingsDialogTest, CancelKeepsWhatTheFolderBrowserStored)
         w.Click(dialog, IDCANCEL);
         w.WaitUntilGone(dialog);
     });
-    Configuration dialog([this] { ++applied_; });
+    Configuration dialog([this](const ViewPageChanges&) { ++applied_; });
     EXPECT_EQ(IDCANCEL, dialog.Show());
     EXPECT_EQ("", watcher.Finish());
     EXPECT_EQ(0, applied_);
@@ -166,6 +170,76 @@ TEST_F(SettingsDialogTest, CancelKeepsWhatTheFolderBrowserStored)
     EXPECT_EQ(0, CompareNoCase(chosen.Path(), GetSettingManager()->GetFolders().temporaryFolder.Get()));
     EXPECT_EQ(testsupport::Utf8(GetSettingManager()->GetFolders().temporaryFolder.Get()),
               StoredValue("temporaryFolder"));
+}
+
+// A folder that cannot hold the temporary files is named at OK, and the dialog stays open on
+// the Folders page with nothing saved; a folder that can is taken.
+TEST_F(SettingsDialogTest, OkRefusesATemporaryFolderThatIsMissingOrTakesNoFilesAndStaysOnItsPage)
+{
+    testsupport::TempDir good;
+    const std::wstring unwritable = testsupport::WindowsPath("/sys/kernel");   // sysfs takes no new file
+    const std::wstring before = GetSettingManager()->GetFolders().temporaryFolder.Get();
+    struct Attempt {
+        std::wstring folder;
+        bool stillOpen = false;
+        std::vector<int> pagesShown;   // which pages' marks are visible after the press
+        size_t boxesSoFar = 0;
+        bool savedSoFar = true;        // another page's change reached the settings
+    };
+    std::vector<Attempt> attempts{{L"C:\\nosuch\\dir"}, {unwritable}, {good.Path()}};
+    std::atomic<size_t> boxes{0};
+    boxes_.onShow = [&] { ++boxes; };
+    Watcher watcher([&](Watcher& w) {
+        HWND dialog = SettingsDialog(w);
+        if (!dialog) return;
+        HWND folders = nullptr;
+        for (HWND page = ::GetWindow(dialog, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT)) {
+            if (::GetDlgItem(page, IDC_FOLDERS_TEMPORARY)) folders = page;
+            if (HWND alert = ::GetDlgItem(page, IDC_GENERAL_AUDIO_ALERT)) SetChecked(alert, true);
+        }
+        if (!folders) return w.Fail("no Folders page");
+        for (Attempt& attempt : attempts) {
+            ClickTab(w, dialog, 3);   // OK is pressed on another page
+            w.Type(folders, IDC_FOLDERS_TEMPORARY, attempt.folder);
+            w.Click(dialog, IDOK);
+            attempt.stillOpen = w.StillOpen(dialog);
+            if (!attempt.stillOpen) break;
+            for (HWND page : VisiblePages(dialog))
+                for (int mark = 0; mark < 4; ++mark)
+                    if (::GetDlgItem(page, kPageMarks[mark])) attempt.pagesShown.push_back(mark);
+            attempt.boxesSoFar = boxes;
+            attempt.savedSoFar = GetSettingManager()->GetGeneral().longOperationsAudioAlert.Get();
+        }
+        w.WaitUntilGone(dialog);
+    });
+    int result = 0;
+    {
+        Configuration dialog([this](const ViewPageChanges&) { ++applied_; });
+        result = dialog.Show();
+    }
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_EQ(IDOK, result);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testsupport::Utf8(attempts[i].folder));
+        EXPECT_TRUE(attempts[i].stillOpen);
+        EXPECT_EQ(std::vector<int>{1}, attempts[i].pagesShown) << "the Folders page, alone";
+        EXPECT_EQ(i + 1, attempts[i].boxesSoFar);
+        EXPECT_FALSE(attempts[i].savedSoFar) << "nothing is saved while a page refuses";
+    }
+    EXPECT_FALSE(attempts[2].stillOpen);
+    ASSERT_EQ(2u, boxes_.shown.size());
+    const std::wstring refusedWrite = (MessageFormat(IDS_TEMP_FOLDER_NOT_WRITABLE) % unwritable %
+                                       std::string(file_toolkit::error_text(ERROR_ACCESS_DENIED)))
+                                          .str();
+    EXPECT_EQ((MessageFormat(IDS_FOLDER_DOES_NOT_EXIST) % L"C:\\nosuch\\dir").str(), boxes_.shown[0].text);
+    EXPECT_EQ(refusedWrite, boxes_.shown[1].text);
+    for (const progresstest::ShownBox& box : boxes_.shown)
+        EXPECT_EQ(static_cast<unsigned>(MB_ICONERROR), box.style & MB_ICONMASK);
+    EXPECT_NE(before, good.Path());
+    EXPECT_EQ(good.Path(), GetSettingManager()->GetFolders().temporaryFolder.Get());
+    EXPECT_EQ(testsupport::Utf8(good.Path()), StoredValue("temporaryFolder"));
+    EXPECT_EQ("1", StoredValue("longOperationsAudioAlert"));
+    EXPECT_EQ(1, applied_);
 }
 
 TEST_F(SettingsDialogTest, ADialogThatCannotBeShownLowersTheDialogOpenFlag)
@@ -336,6 +410,93 @@ TEST_F(SettingsBoxesTest, TypesTheSystemRefusesAreNamedInABoxOfTheSettingsDialog
     EXPECT_TRUE(boxes[0].ownedByTheDialog);
     EXPECT_FALSE(boxes[0].dialogEnabled);
     EXPECT_TRUE(GetAssociatedExtensionIndices().empty());
+}
+
+// Restore Defaults makes its changes at once, and each change tells of itself once, as it is
+// made; OK afterwards makes none of them again. The boxes are counted as they come.
+class RestoreDefaultsTest : public SettingsBoxesTest {
+protected:
+    enum Phase { Opening, Restoring, Confirming };
+    struct Told {
+        Phase phase;
+        std::string what;
+        bool extensionOn;   // the class key, as the box came
+    };
+    std::string What(const std::wstring& text, const std::wstring& refusedTypes) const
+    {
+        if (text == LoadResourceString(IDS_ASK_RESTORE_DEFAULTS)) return "restore?";
+        if (text == LoadResourceString(IDS_SHELL_EXTENSION_ON)) return "switched on";
+        if (text.find(Library()) != std::wstring::npos) return "not switched";
+        if (text == refusedTypes) return "types refused";
+        return testsupport::Utf8(text);
+    }
+
+    progresstest::ScriptedBoxes boxes_;
+};
+
+TEST_F(RestoreDefaultsTest, EachChangeIsToldOnceAsItIsMadeAndOkRepeatsNone)
+{
+    std::wstring types;
+    for (const std::wstring& extension : GetAssociableExtensions())
+        types += (types.empty() ? L"*." : L", *.") + extension;
+    ASSERT_FALSE(types.empty());
+    const std::wstring refusedTypes = (MessageFormat(IDS_TYPES_NOT_ASSOCIATED) % types).str();
+    struct Case {
+        const char* what;
+        bool keepLibrary;
+        std::vector<std::string> whileRestoring;
+        bool extensionOn;   // when the second box came, and at the end
+    };
+    const Case cases[] = {
+        {"the extension switched on", true, {"restore?", "switched on", "types refused"}, true},
+        {"the extension not switched", false, {"restore?", "not switched", "types refused"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteClassKey(kShellExtensionClassKey);
+        if (!c.keepLibrary) ::DeleteFileW(Library().c_str());
+        std::atomic<Phase> phase{Opening};
+        std::vector<Told> told;
+        boxes_.shown.clear();
+        boxes_.Answer(IDYES);
+        boxes_.onShow = [&] {
+            told.push_back({phase.load(), What(boxes_.shown.back().text, refusedTypes),
+                            ClassKeyExists(kShellExtensionClassKey)});
+        };
+        Watcher watcher([&](Watcher& w) {
+            HWND dialog = SettingsDialog(w);
+            if (!dialog) return;
+            HWND general = nullptr;
+            for (HWND page = ::GetWindow(dialog, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT))
+                if (::GetDlgItem(page, IDC_GENERAL_RESTORE_DEFAULTS)) general = page;
+            if (!general) return w.Fail("no General page");
+            // The button is enabled once every page has loaded.
+            HWND restore = ::GetDlgItem(general, IDC_GENERAL_RESTORE_DEFAULTS);
+            for (int round = 0; round < 10 && !IsEnabled(restore); ++round) w.Settle(general);
+            if (!IsEnabled(restore)) return w.Fail("Restore Defaults stays disabled");
+            phase = Restoring;
+            w.Press(general, IDC_GENERAL_RESTORE_DEFAULTS);
+            phase = Confirming;
+            w.Click(dialog, IDOK);
+            w.WaitUntilGone(dialog);
+        });
+        {
+            Configuration dialog;
+            EXPECT_EQ(IDOK, dialog.Show());
+        }
+        EXPECT_EQ("", watcher.Finish());
+        boxes_.onShow = nullptr;
+        std::vector<std::string> whileRestoring;
+        for (const Told& box : told) {
+            EXPECT_EQ(Restoring, box.phase) << box.what;
+            if (box.phase == Restoring) whileRestoring.push_back(box.what);
+        }
+        EXPECT_EQ(c.whileRestoring, whileRestoring);
+        if (told.size() > 1) {
+            EXPECT_EQ(c.extensionOn, told[1].extensionOn) << "told as the change was made";
+        }
+        EXPECT_EQ(c.extensionOn, ClassKeyExists(kShellExtensionClassKey));
+    }
 }
 
 } // namespace

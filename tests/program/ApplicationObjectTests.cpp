@@ -1,7 +1,9 @@
 // The application object in this process, over the real resource library: its window, the
-// lock of the main window, and the commands it registers. One application per process.
+// lock of the main window, and the commands it registers, with its real dialogs pressed from a
+// second thread. One application per process.
 #include "application/CommandManager.h"
 #include "commands/CommandParams.h"
+#include "DialogDriver.h"
 #include "foundation/MainWindowProvider.h"
 #include "foundation/ResourceStrings.h"
 #include "framework/Module.h"
@@ -21,6 +23,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -227,6 +230,150 @@ TEST_F(ApplicationObjectTest, AppliedViewSettingsSortTheListByTheSavedColumnAfte
     ASSERT_TRUE(View().sortAscending.Get());
     Run(ECommand::ApplyViewSettings);
     EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), ListedNames(list));
+    Run(ECommand::CloseArchive);
+}
+
+// A click on the title of the list's column, as the user clicks it; false when no column has it.
+bool ClickHeader(HWND list, const std::wstring& title)
+{
+    HWND header = ListView_GetHeader(list);
+    int column = 0;
+    const int count = Header_GetItemCount(header);
+    for (; column < count; ++column) {
+        wchar_t text[MAX_PATH] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        if (Header_GetItem(header, column, &item) && title == text) break;
+    }
+    if (column == count) return false;
+    RECT item{};
+    Header_GetItemRect(header, column, &item);
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    ::PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(header, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
+bool IsToolBarBandShown(HWND frame)
+{
+    HWND rebar = ::FindWindowExW(frame, nullptr, REBARCLASSNAMEW, nullptr);
+    const int index = static_cast<int>(::SendMessageW(rebar, RB_IDTOINDEX, 0xEB01, 0));   // the tool bar's band
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_STYLE;
+    ::SendMessageW(rebar, RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&band));
+    return index >= 0 && !(band.fStyle & RBBS_HIDDEN);
+}
+
+// The settings dialog over the window: the View page shows the settings, which the window may
+// differ from (a sort clicked on a header is kept for the next start only when the user says so
+// at the end). OK and Cancel leave the window as it is; what the user changes on the page, the
+// window takes.
+TEST_F(ApplicationObjectTest, SettingsOkOrCancelKeepTheWindowsSortAndBarsAndTheWindowTakesWhatThePageChanged)
+{
+    testsupport::TempDir dir;
+    const struct {
+        const wchar_t* name;
+        size_t size;
+    } files[] = {{L"a.txt", 3000}, {L"b.txt", 10}, {L"c.txt", 500}};
+    std::string sources;
+    for (const auto& file : files) {
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / file.name, std::string(file.size, 'x')));
+        sources += " " + testsupport::ShellQuote(testsupport::UnixPath(dir / file.name));
+    }
+    const std::wstring archive = dir / L"sorted.zip";
+    const auto made =
+        testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    bool opened = false;
+    RunParamCommand(application_->Commands(), ECommand::OpenArchive,
+                    OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+    ASSERT_TRUE(opened);
+    HWND list = FindDescendant(Frame(), &IsListView);
+    HWND statusBar = ::FindWindowExW(Frame(), nullptr, STATUSCLASSNAMEW, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return ListedNames(list).size() == 3; }));
+    ASSERT_EQ(Settings::View::Name, View().savedSort.Get());
+    ASSERT_EQ(LV_VIEW_DETAILS, ListView_GetView(list));
+    ASSERT_TRUE(IsToolBarBandShown(Frame()));
+    ASSERT_TRUE(::IsWindowVisible(statusBar));
+
+    // The Size header clicked twice: largest first.
+    const std::vector<std::wstring> bySizeDown{L"a.txt", L"c.txt", L"b.txt"};
+    ASSERT_TRUE(ClickHeader(list, LoadResourceString(IDS_COLUMN_SIZE)));
+    const std::vector<std::wstring> bySizeUp{L"b.txt", L"c.txt", L"a.txt"};
+    ASSERT_TRUE(PumpUntil([&] { return ListedNames(list) == bySizeUp; }));
+    ASSERT_TRUE(ClickHeader(list, LoadResourceString(IDS_COLUMN_SIZE)));
+    ASSERT_TRUE(PumpUntil([&] { return ListedNames(list) == bySizeDown; }));
+    ASSERT_EQ(Settings::View::Size, View().sortedBy.Get());
+
+    auto differFromTheWindow = [] {
+        AssignWithoutSaving(View().listViewMode, Settings::View::Icons);
+        AssignWithoutSaving(View().toolbarView, Settings::View::Hidden);
+        AssignWithoutSaving(View().isStatusBarShown, false);
+    };
+    auto agreeWithTheWindow = [] {
+        AssignWithoutSaving(View().listViewMode, Settings::View::Details);
+        AssignWithoutSaving(View().toolbarView, Settings::View::ButtonSet2);
+        AssignWithoutSaving(View().isStatusBarShown, true);
+    };
+    auto choose = [](int id, int row) {
+        return [id, row](HWND page) { ::SendMessageW(::GetDlgItem(page, id), CB_SETCURSEL, row, 0); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::vector<std::function<void(HWND)>> onViewPage;
+        int button;
+        std::vector<std::wstring> names;
+        Settings::View::ColumnIndex savedSort;
+        DWORD listView;
+        bool toolBar;
+        bool statusBar;
+    };
+    const Case cases[] = {
+        {"OK without a change", differFromTheWindow, {}, IDOK, bySizeDown, Settings::View::Name, LV_VIEW_DETAILS,
+         true, true},
+        {"Cancel", differFromTheWindow, {}, IDCANCEL, bySizeDown, Settings::View::Name, LV_VIEW_DETAILS, true, true},
+        // The rows are sorted by that column already, and stay so.
+        {"Size chosen on the page", nullptr, {choose(IDC_VIEW_SORT, 3)}, IDOK, bySizeDown, Settings::View::Size,
+         LV_VIEW_DETAILS, true, true},
+        {"Name chosen on the page", nullptr, {choose(IDC_VIEW_SORT, 0)}, IDOK, {L"a.txt", L"b.txt", L"c.txt"},
+         Settings::View::Name, LV_VIEW_DETAILS, true, true},
+        {"list mode, tool bar and status bar changed on the page", agreeWithTheWindow,
+         {choose(IDC_VIEW_LIST_MODE, 2), choose(IDC_VIEW_TOOLBAR, 0),
+          [](HWND page) { ::SendMessageW(::GetDlgItem(page, IDC_VIEW_STATUS_BAR), BM_SETCHECK, BST_UNCHECKED, 0); }},
+         IDOK, {L"a.txt", L"b.txt", L"c.txt"}, Settings::View::Name, LV_VIEW_LIST, false, false},
+        {"and back", nullptr,
+         {choose(IDC_VIEW_LIST_MODE, 0), choose(IDC_VIEW_TOOLBAR, 2),
+          [](HWND page) { ::SendMessageW(::GetDlgItem(page, IDC_VIEW_STATUS_BAR), BM_SETCHECK, BST_CHECKED, 0); }},
+         IDOK, {L"a.txt", L"b.txt", L"c.txt"}, Settings::View::Name, LV_VIEW_DETAILS, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before) c.before();
+        dialogtest::Watcher watcher([&](dialogtest::Watcher& w) {
+            HWND dialog = w.WaitForDialogWithControl(IDC_SETTINGS_TABS);
+            if (!dialog) return;
+            w.Settle(dialog);   // the pages have loaded
+            HWND viewPage = nullptr;
+            for (HWND page = ::GetWindow(dialog, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT))
+                if (::GetDlgItem(page, IDC_VIEW_SORT)) viewPage = page;
+            if (!viewPage) return w.Fail("no View page");
+            for (const auto& change : c.onViewPage) change(viewPage);
+            w.Click(dialog, c.button);
+            w.WaitUntilGone(dialog);
+        });
+        Run(ECommand::ShowConfiguration);
+        ASSERT_EQ("", watcher.Finish());
+        EXPECT_EQ(c.names, ListedNames(list));
+        EXPECT_EQ(c.savedSort, View().savedSort.Get());
+        EXPECT_EQ(c.listView, ListView_GetView(list));
+        EXPECT_EQ(c.toolBar, IsToolBarBandShown(Frame()));
+        EXPECT_EQ(c.statusBar, ::IsWindowVisible(statusBar) != FALSE);
+        EXPECT_TRUE(boxes_.shown.empty());
+    }
     Run(ECommand::CloseArchive);
 }
 

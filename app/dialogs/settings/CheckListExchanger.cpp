@@ -60,11 +60,17 @@ void CheckListExchanger::Exchange(bool save)
             if (row >= 0 && row < count) SetChecked(list, row, true);
         return;
     }
+    target_->Set(CheckedRows());
+}
+
+std::vector<int> CheckListExchanger::CheckedRows()
+{
+    HWND list = List();
     std::vector<int> checked;
     const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < count; ++row)
         if (StateImage(list, row) == kChecked) checked.push_back(row);
-    target_->Set(checked);
+    return checked;
 }
 
 bool CheckListExchanger::AreAllChecked()

@@ -21,6 +21,8 @@ public:
     void SetEnabled(bool enabled) { enabled_ = enabled; }
 
     void Exchange(bool save) override;
+    // The rows checked on screen, ascending: what saving stores.
+    std::vector<int> CheckedRows();
     // No row unchecked (a row without a check-box image counts as checked).
     bool AreAllChecked();
     void SetAllChecked(bool checked);

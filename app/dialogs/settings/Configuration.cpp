@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogServices.h"
 #include "FoldersPage.h"
+#include "foundation/MessageBoxes.h"
 #include "framework/DialogImpl.h"
 #include "GeneralPage.h"
 #include "operations/DialogOpenGuard.h"
@@ -83,7 +84,7 @@ private:
     DialogOpenGuard guard_;
 };
 
-Configuration::Configuration(const boost::function<void()>& applyViewSettings)
+Configuration::Configuration(const boost::function<void(const ViewPageChanges&)>& applyViewSettings)
     : applyViewSettings_(applyViewSettings), impl_(new ConfigurationImpl(*this))
 {
 }
@@ -130,6 +131,15 @@ void Configuration::OnTabChanged()
 
 void Configuration::OnOk()
 {
+    // Nothing is saved while a page refuses what it shows: the dialog stays open on that page.
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const boost::optional<MessageFormat> refusal = pages_[i]->CheckBeforeSave();
+        if (!refusal) continue;
+        impl_->SetCurSel(static_cast<int>(i));
+        OnTabChanged();
+        ShowError(*refusal, MessageFormat(IDS_PROGRAM_NAME), MB_OK, impl_->GetHwnd());
+        return;
+    }
     for (const boost::shared_ptr<IPageLogic>& page : pages_) page->SaveAll();
     impl_->End(IDOK);
 }

@@ -1,9 +1,11 @@
 // The settings dialog: a tab control over four pages (General, Folders, Shell integration,
-// View). OK saves every page in tab order; Cancel only closes: what a page stored before (a
-// chosen folder, the reset buttons) stays stored.
+// View). OK saves every page in tab order, unless a page refuses what it shows: then the dialog
+// shows that page and says why, and nothing is saved. Cancel only closes: what a page stored
+// before (a chosen folder, the reset buttons) stays stored.
 #pragma once
 
 #include "PageLogic.h"
+#include "ViewPageChanges.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
@@ -41,8 +43,9 @@ public:
 class Configuration : public IConfigurationHandler {
 public:
     // applyViewSettings has the main window apply the view settings (the View page runs it
-    // when it is saved).
-    explicit Configuration(const boost::function<void()>& applyViewSettings = boost::function<void()>());
+    // when it is saved, with what the user changed there).
+    explicit Configuration(const boost::function<void(const ViewPageChanges&)>& applyViewSettings =
+                               boost::function<void(const ViewPageChanges&)>());
     ~Configuration() override;
     Configuration(const Configuration&) = delete;
     Configuration& operator=(const Configuration&) = delete;
@@ -60,7 +63,7 @@ private:
     void AddPage(const boost::shared_ptr<IPageLogic>& page);
     void LayoutPages();
 
-    boost::function<void()> applyViewSettings_;
+    boost::function<void(const ViewPageChanges&)> applyViewSettings_;
     std::vector<boost::shared_ptr<IPageLogic>> pages_;
     // The window object; the dialog-open flag is raised while it exists, whatever the run's end.
     std::unique_ptr<IConfigurationImpl> impl_;

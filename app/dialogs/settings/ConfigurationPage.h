@@ -38,6 +38,7 @@ public:
     {
         for (IExchangeLogic* exchanger : exchangers_) exchanger->Exchange(false);
     }
+    boost::optional<MessageFormat> CheckBeforeSave() override { return boost::none; }
     void SaveAll() override
     {
         for (IExchangeLogic* exchanger : exchangers_) exchanger->Exchange(true);

@@ -1,8 +1,10 @@
 #include "FoldersPage.h"
 
+#include "dialogs/DataExchange.h"
 #include "foundation/ResourceStrings.h"
 #include "framework/FolderDialog.h"
 #include "settings/SettingManager.h"
+#include "TemporaryFolderCheck.h"
 
 FoldersPage::FoldersPage(HWND parent)
     : ConfigurationPage(parent), temporaryFolder_(&GetSettingManager()->GetFolders().temporaryFolder, *this)
@@ -12,6 +14,13 @@ FoldersPage::FoldersPage(HWND parent)
 std::wstring FoldersPage::GetTitle()
 {
     return LoadResourceString(IDS_SETTINGS_FOLDERS_PAGE);
+}
+
+boost::optional<MessageFormat> FoldersPage::CheckBeforeSave()
+{
+    std::wstring folder;
+    dialogs::ExchangeText(m_hWnd, IDC_FOLDERS_TEMPORARY, folder, dialogs::EExchange::FromControls);
+    return WhyNoTemporaryFilesIn(folder);
 }
 
 LRESULT FoldersPage::OnBrowse(WORD, WORD, HWND, BOOL&)

@@ -1,6 +1,6 @@
 // The second settings page: the folder for temporary files, typed or chosen in the system's
 // folder browser (a chosen folder is stored at once, so it stays also when the dialog is
-// cancelled).
+// cancelled). A folder that does not exist or cannot be written is refused at OK.
 #pragma once
 
 #include "ConfigurationPage.h"
@@ -13,6 +13,7 @@ public:
     explicit FoldersPage(HWND parent);
 
     std::wstring GetTitle() override;
+    boost::optional<MessageFormat> CheckBeforeSave() override;
     bool IsAtDefaults() override { return true; }
     void RestoreDefaults() override { OnInit(); }
 

@@ -2,6 +2,10 @@
 // between one control (or group of controls) of a page and one setting or piece of system state.
 #pragma once
 
+#include "foundation/MessageFormat.h"
+
+#include <boost/optional.hpp>
+
 #include <windows.h>
 
 #include <string>
@@ -23,6 +27,8 @@ public:
     virtual void Show(bool visible) = 0;
     // Every exchanger, in the order they were added.
     virtual void LoadAll() = 0;
+    // Why the controls cannot be saved as they are, in the user's words; none when they can.
+    virtual boost::optional<MessageFormat> CheckBeforeSave() = 0;
     virtual void SaveAll() = 0;
     virtual HWND GetItem(int id) = 0;
     // Called by every exchanger from its constructor; the page does not own it.

@@ -15,10 +15,9 @@ bool ShellInitExchanger::IsAtDefault() const
     return IsShellExtensionRegistered() == registeredByDefault_;
 }
 
-void ShellInitExchanger::RestoreDefault()
+void ShellInitExchanger::ShowDefault()
 {
     ::SendMessageW(page_.GetItem(id_), BM_SETCHECK, registeredByDefault_ ? BST_CHECKED : BST_UNCHECKED, 0);
-    Exchange(true);
 }
 
 void ShellInitExchanger::Exchange(bool save)

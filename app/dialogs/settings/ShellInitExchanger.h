@@ -13,7 +13,8 @@ public:
     // its exit code and the class key; the user learns whether it worked.
     void Exchange(bool save) override;
     bool IsAtDefault() const;
-    void RestoreDefault();
+    // Sets the box to the default; the next save switches the extension when it differs.
+    void ShowDefault();
 
 private:
     IPageLogic& page_;

@@ -35,10 +35,19 @@ void ShellIntegrationPage::OnInit()
         ::EnableWindow(GetItem(IDC_SHELL_ALL_FILE_TYPES), FALSE);
 }
 
+void ShellIntegrationPage::LoadAll()
+{
+    ConfigurationPage::LoadAll();
+    shownTypes_ = fileTypes_.CheckedRows();
+}
+
 void ShellIntegrationPage::SaveAll()
 {
+    const std::vector<int> checked = fileTypes_.CheckedRows();
     fileTypes_.Exchange(true);
     shellExtension_.Exchange(true);
+    if (checked == shownTypes_) return;
+    shownTypes_ = checked;
     ReportRefusedAssociations(ApplyFileAssociations(), ::GetAncestor(m_hWnd, GA_ROOT));
 }
 
@@ -49,8 +58,9 @@ bool ShellIntegrationPage::IsAtDefaults()
 
 void ShellIntegrationPage::RestoreDefaults()
 {
+    // One save makes each change once, and each says so once.
     if (!IsAtDefaults()) {
-        shellExtension_.RestoreDefault();
+        shellExtension_.ShowDefault();
         fileTypes_.SetAllChecked(true);
         SaveAll();
     }

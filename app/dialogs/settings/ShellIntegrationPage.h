@@ -13,8 +13,10 @@ public:
 
     std::wstring GetTitle() override;
     void OnInit() override;
+    void LoadAll() override;
     // Stores the checked types and switches the extension, then brings the system's
-    // associations in line.
+    // associations in line when the checked types changed since the page was loaded or last
+    // saved: a type the system refused is reported once, when the change is made.
     void SaveAll() override;
     bool IsAtDefaults() override;
     void RestoreDefaults() override;
@@ -32,4 +34,6 @@ private:
 
     CheckListExchanger fileTypes_;
     ShellInitExchanger shellExtension_;
+    // The checked types when the page was last loaded or saved.
+    std::vector<int> shownTypes_;
 };

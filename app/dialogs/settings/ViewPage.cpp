@@ -24,7 +24,7 @@ Settings::View& View()
 
 } // namespace
 
-ViewPage::ViewPage(HWND parent, const boost::function<void()>& applyViewSettings)
+ViewPage::ViewPage(HWND parent, const boost::function<void(const ViewPageChanges&)>& applyViewSettings)
     : ConfigurationPage(parent),
       applyViewSettings_(applyViewSettings),
       toolbar_(&View().toolbarView, *this),
@@ -51,19 +51,43 @@ std::wstring ViewPage::GetTitle()
     return LoadResourceString(IDS_SETTINGS_VIEW_PAGE);
 }
 
-void ViewPage::ApplyToMainWindow()
+ViewPage::Shown ViewPage::ReadShown()
 {
-    if (applyViewSettings_) applyViewSettings_();
+    Shown shown;
+    shown.toolbar = ::SendMessageW(GetItem(IDC_VIEW_TOOLBAR), CB_GETCURSEL, 0, 0);
+    shown.listMode = ::SendMessageW(GetItem(IDC_VIEW_LIST_MODE), CB_GETCURSEL, 0, 0);
+    shown.sort = ::SendMessageW(GetItem(IDC_VIEW_SORT), CB_GETCURSEL, 0, 0);
+    shown.statusBar = ::SendMessageW(GetItem(IDC_VIEW_STATUS_BAR), BM_GETCHECK, 0, 0);
+    return shown;
+}
+
+void ViewPage::ApplyToMainWindow(const ViewPageChanges& changes)
+{
+    if (applyViewSettings_) applyViewSettings_(changes);
+}
+
+void ViewPage::LoadAll()
+{
+    ConfigurationPage::LoadAll();
+    loaded_ = ReadShown();
 }
 
 void ViewPage::SaveAll()
 {
+    const Shown shown = ReadShown();
+    ViewPageChanges changes;
+    changes.toolbar = shown.toolbar != loaded_.toolbar;
+    changes.listMode = shown.listMode != loaded_.listMode;
+    changes.sort = shown.sort != loaded_.sort;
+    changes.statusBar = shown.statusBar != loaded_.statusBar;
     ConfigurationPage::SaveAll();
-    ApplyToMainWindow();
+    loaded_ = shown;
+    ApplyToMainWindow(changes);
 }
 
 void ViewPage::RestoreDefaults()
 {
-    ApplyToMainWindow();
+    // The settings have just gone back to their defaults: the window takes all of them.
+    ApplyToMainWindow(ViewPageChanges::All());
     OnInit();
 }

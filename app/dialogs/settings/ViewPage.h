@@ -1,19 +1,22 @@
 // The fourth settings page: how the main window looks. Saving it has the main window apply the
-// view settings at once (the command given to the page).
+// view settings at once (the command given to the page), told which of the values that the
+// window may show otherwise the user changed here.
 #pragma once
 
 #include "ConfigurationPage.h"
 #include "Exchangers.h"
 #include "resource.h"
 #include "settings/Settings.h"
+#include "ViewPageChanges.h"
 
 #include <boost/function.hpp>
 
 class ViewPage : public ConfigurationPage<ViewPage, IDD_SETTINGS_VIEW> {
 public:
-    ViewPage(HWND parent, const boost::function<void()>& applyViewSettings);
+    ViewPage(HWND parent, const boost::function<void(const ViewPageChanges&)>& applyViewSettings);
 
     std::wstring GetTitle() override;
+    void LoadAll() override;
     void SaveAll() override;
     bool IsAtDefaults() override { return true; }
     void RestoreDefaults() override;
@@ -23,9 +26,19 @@ public:
     FW_END_MSG_MAP()
 
 private:
-    void ApplyToMainWindow();
+    // The rows and the box as the page shows them.
+    struct Shown {
+        LRESULT toolbar;
+        LRESULT listMode;
+        LRESULT sort;
+        LRESULT statusBar;
+    };
+    Shown ReadShown();
+    void ApplyToMainWindow(const ViewPageChanges& changes);
 
-    boost::function<void()> applyViewSettings_;
+    boost::function<void(const ViewPageChanges&)> applyViewSettings_;
+    // What the page showed when it was last loaded or saved.
+    Shown loaded_{};
     ComboExchanger<AutoSaveProperty<Settings::View::ToolbarView>, IDC_VIEW_TOOLBAR> toolbar_;
     ViewComboExchanger<AutoSaveProperty<Settings::View::ListMode>, IDC_VIEW_LIST_MODE> listMode_;
     ComboExchanger<AutoSaveProperty<Settings::View::ColumnIndex>, IDC_VIEW_SORT> savedSort_;
