@@ -722,6 +722,7 @@
 #define IDS_REGSVR_KEY_UNCHANGED             468
 #define IDS_TYPES_NOT_ASSOCIATED             469   // %1% the file types, as "*.zip, *.rar"
 #define IDS_TEMP_FOLDER_NOT_WRITABLE         471   // %1% folder, %2% reason
+#define IDS_TEMP_FOLDER_NOT_TYPED            472
 
 
 // --- Shell extension -------------------------------------------------------------------------

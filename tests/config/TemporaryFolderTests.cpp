@@ -52,7 +52,7 @@ TEST_F(TemporaryFolderTest, AFolderThatIsMissingOrTakesNoFilesIsNamedAndAFolderT
     const Case cases[] = {
         {"a missing folder", L"C:\\nosuch\\dir", (MessageFormat(IDS_FOLDER_DOES_NOT_EXIST) % L"C:\\nosuch\\dir").str()},
         {"a file", dir_ / L"a file", (MessageFormat(IDS_FOLDER_DOES_NOT_EXIST) % (dir_ / L"a file")).str()},
-        {"nothing typed", L"", (MessageFormat(IDS_FOLDER_DOES_NOT_EXIST) % L"").str()},
+        {"nothing typed", L"", MessageFormat(IDS_TEMP_FOLDER_NOT_TYPED).str()},
         {"a folder that takes no file", system, refusedWrite},
         {"a folder of the test's own", dir_.Path(), L""},
         {"the same with a final separator", dir_.Path() + L"\\", L""},

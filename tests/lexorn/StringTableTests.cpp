@@ -120,6 +120,7 @@ const StringUse kStrings[] = {
     {IDS_SETTINGS_NOT_SAVED, "ss"},   // the settings file could not be written: file, reason
     {IDS_TYPES_NOT_ASSOCIATED, "s"},   // the file types that could not be associated
     {IDS_TEMP_FOLDER_NOT_WRITABLE, "ss"},   // the folder for temporary files, why it cannot be written
+    {IDS_TEMP_FOLDER_NOT_TYPED, ""},
     // updates
     {IDS_UPDATE_HOST, ""}, {IDS_UPDATE_PATH, ""}, {IDS_UPDATE_QUERY, "snss"}, {IDS_LANGUAGE_CODE, ""},
     {IDS_UPDATE_REQUEST_FAILED, ""}, {IDS_NO_INTERNET, ""}, {IDS_NO_NEWER_VERSION, ""},

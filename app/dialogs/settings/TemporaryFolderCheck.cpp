@@ -9,8 +9,8 @@
 
 boost::optional<MessageFormat> WhyNoTemporaryFilesIn(const std::wstring& folder)
 {
-    const DWORD attributes =
-        folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(ToLongPath(folder).c_str());
+    if (folder.empty()) return MessageFormat(IDS_TEMP_FOLDER_NOT_TYPED);
+    const DWORD attributes = ::GetFileAttributesW(ToLongPath(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return MessageFormat(IDS_FOLDER_DOES_NOT_EXIST) % folder;
     // A file of a name no one else uses, gone again as it is closed.
