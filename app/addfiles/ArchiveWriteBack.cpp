@@ -48,12 +48,12 @@ void ArchiveWriteBack::RegisterFile(const std::wstring& diskPath, const std::wst
 {
     if (boost::shared_ptr<Archive> archive = model_.GetArchive()) {
         const std::wstring source = archive->GetPath();
-        // Files of an archive that is no longer open were dropped by the manager with it.
-        for (auto entry = sources_.begin(); entry != sources_.end();) {
-            if (CompareNoCase(entry->second, source) != 0)
-                entry = sources_.erase(entry);
-            else
-                ++entry;
+        // Files of an archive that is no longer open were dropped by the manager with it. The
+        // files remembered all come from one archive, so an extraction of many files for
+        // viewing does not look through the earlier ones for each.
+        if (CompareNoCase(sourcesArchive_, source) != 0) {
+            sources_.clear();
+            sourcesArchive_ = source;
         }
         sources_[WithoutLongPathPrefix(diskPath)] = source;
     }

@@ -52,6 +52,8 @@ private:
     ArchiveModel& model_;
     ITempsManager& manager_;
     IMainWindowProvider* mainWindow_;
-    // Viewed file on disk -> path of the archive it was extracted from.
+    // Viewed file on disk -> path of the archive it was extracted from, which is sourcesArchive_
+    // for each.
     std::map<std::wstring, std::wstring> sources_;
+    std::wstring sourcesArchive_;
 };

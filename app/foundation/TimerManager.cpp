@@ -57,6 +57,12 @@ void CTimerManager::KillTimer(unsigned id)
     if (window) RunOnWindowThread(window, [&] { ::KillTimer(window, id); });
 }
 
+size_t CTimerManager::RunningTimers()
+{
+    boost::lock_guard<boost::mutex> lock(lock_);
+    return timers_.size();
+}
+
 void CTimerManager::RunOnWindowThread(HWND window, const boost::function<void()>& call)
 {
     if (::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId()) {

@@ -43,6 +43,8 @@ public:
     bool Create() override;
     unsigned SetTimer(ITimerHandler* handler, unsigned period) override;
     void KillTimer(unsigned id) override;
+    // Timers set and not killed yet.
+    size_t RunningTimers();
 
     // Runs the request waiting for the window's thread; carries no parameters of its own.
     static constexpr UINT kRunRequest = WM_APP + 1;

@@ -45,12 +45,13 @@ bool PendingReports::Add(Report::Kind kind, uint64_t amount, const std::wstring&
     return true;
 }
 
-void PendingReports::AddFinish(bool success)
+unsigned PendingReports::AddFinish(bool success)
 {
     Hold hold(*this);
     Report& slot = NewSlotLocked();
     slot.kind = Report::Finish;
     slot.success = success;
+    return ++finishes_;
 }
 
 bool PendingReports::Take(Batch& batch)

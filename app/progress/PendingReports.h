@@ -1,8 +1,9 @@
 // The calls of an operation on their way to the GUI thread, oldest first: the reports that only
 // inform, whose answer the engine had at once, and the ends (Finish), which nobody waits for.
 // Whoever takes them tells the logic, one at a time and in the order they were made: the
-// refresh of the GUI thread, a call that waits there (it hears what came before it first), the
-// queued job of a Finish, or the logic's wrapper when it goes. Each is taken once.
+// refresh of the GUI thread (what waited when it began), a call that waits there (it hears
+// everything that came before it first), the queued job of a Finish (up to that end), or the
+// logic's wrapper when it goes. Each is taken once.
 #pragma once
 
 #include <windows.h>
@@ -43,8 +44,8 @@ public:
     // Any thread. True when the GUI thread must be asked for a refresh: none is under way. The
     // logic keeps only the latest amount done, so an amount that follows another replaces it.
     bool Add(Report::Kind kind, uint64_t amount, const std::wstring& name);
-    // Any thread; the job that tells it is queued by the caller.
-    void AddFinish(bool success);
+    // Any thread; the job that tells it is queued by the caller. The end's number: the first is 1.
+    unsigned AddFinish(bool success);
     // Everything waiting, into a batch read to its end (one that was not keeps its reports);
     // false when nothing waits.
     bool Take(Batch& batch);
@@ -66,5 +67,6 @@ private:
     SRWLOCK lock_ = SRWLOCK_INIT;
     Batch waiting_;
     bool refreshing_ = false;
+    unsigned finishes_ = 0;
     std::atomic<bool> failed_{false};
 };

@@ -33,7 +33,7 @@ LogicWrapper::~LogicWrapper()
     StopTimer();
     // Released on the GUI thread before its loop ran the queued jobs: the reports and outcomes
     // still count, and a finished operation must not end as an abandoned one.
-    TellPending(false);
+    TellPending(Reach::Everything);
     if (auto* abandoned = dynamic_cast<IAbandonedOperation*>(logic_)) {
         try {
             abandoned->EndAbandoned();
@@ -70,13 +70,32 @@ void LogicWrapper::Tell(const Report& report)
     }
 }
 
-bool LogicWrapper::TellPending(bool untilFinish)
+// Nobody waits for the answer of an end. A report before it that the logic could not take left
+// the operation incomplete (a file extracted for viewing that was never registered): the end is
+// a failure whatever the engine says.
+void LogicWrapper::TellFinish(bool success)
 {
+    try {
+        logic_->Finish(success && !pending_->HasFailed());
+    } catch (...) {
+    }
+}
+
+bool LogicWrapper::TellPending(Reach reach, unsigned end)
+{
+    // A pass that takes only what waits takes it now; a batch an earlier pass did not read to
+    // its end (a report of it ran the thread's loop) waited too, and is what it takes instead.
+    if (reach == Reach::Waiting) pending_->Take(taken_);
+
     // One at a time from the wrapper's batch: a logic that opens a window while it takes one (a
     // Finish that shows a result) runs the thread's loop, which may tell the next ones; each is
     // told once, in order.
     Report report;
-    auto next = [&] { return taken_.Next(report) || (pending_->Take(taken_) && taken_.Next(report)); };
+    auto next = [&] {
+        if (reach == Reach::UpToEnd && endsTold_ >= end) return false;
+        if (taken_.Next(report)) return true;
+        return reach != Reach::Waiting && pending_->Take(taken_) && taken_.Next(report);
+    };
     bool have = next();
     const bool told = have;
     while (have) {
@@ -89,12 +108,8 @@ bool LogicWrapper::TellPending(bool untilFinish)
             });
             continue;
         }
-        try {
-            logic_->Finish(report.success);
-        } catch (...) {
-            // As from the queue: nobody waits for the answer of Finish.
-        }
-        if (untilFinish) break;
+        ++endsTold_;
+        TellFinish(report.success);
         have = next();
     }
     return told;
@@ -102,18 +117,18 @@ bool LogicWrapper::TellPending(bool untilFinish)
 
 void LogicWrapper::CatchUp()
 {
-    TellPending(false);
+    TellPending(Reach::Everything);
     if (pending_->HasFailed()) throw std::runtime_error("A report of the operation could not be taken");
 }
 
-void LogicWrapper::EndOperation()
+void LogicWrapper::EndOperation(unsigned end)
 {
-    TellPending(true);
+    TellPending(Reach::UpToEnd, end);
 }
 
 void LogicWrapper::Refresh()
 {
-    TellPending(false);
+    TellPending(Reach::Waiting);
     idleTicks_ = 0;
     if (timer_ == 0) {
         ITimerManager* timers = GetTimerManager();
@@ -127,7 +142,7 @@ void LogicWrapper::OnTimer(unsigned)
 {
     // The logic may release the last reference to its callback while it takes what is pending.
     boost::shared_ptr<LogicWrapper> self = shared_from_this();
-    if (TellPending(false)) idleTicks_ = 0;
+    if (TellPending(Reach::Waiting)) idleTicks_ = 0;
     else if (++idleTicks_ >= kIdleTicksBeforeStop && pending_->EndRefreshIfIdle()) StopTimer();
 }
 
@@ -142,14 +157,14 @@ void LogicWrapper::StopTimer()
 // archive, and a Start made on the GUI thread overtakes the queue): the logic hears it first.
 ECallbackResult LogicWrapper::Start()
 {
-    TellPending(false);
+    TellPending(Reach::Everything);
     return logic_->Start();
 }
 
 ECallbackResult LogicWrapper::Finish(bool success)
 {
-    TellPending(false);
-    return logic_->Finish(success);
+    TellPending(Reach::Everything);
+    return logic_->Finish(success && !pending_->HasFailed());
 }
 
 ECallbackResult LogicWrapper::SetTotal(uint64_t total)
@@ -250,9 +265,9 @@ ECallbackResult Progress::Start()
 // the callback go before the job runs, the wrapper tells the logic on its way out.
 ECallbackResult Progress::Finish(bool success)
 {
-    pending_->AddFinish(success);
+    const unsigned end = pending_->AddFinish(success);
     try {
-        wrapper_.Post(&LogicWrapper::EndOperation);
+        wrapper_.Post(&LogicWrapper::EndOperation, end);
     } catch (...) {
     }
     return ResultContinue;

@@ -44,8 +44,10 @@ protected:
 
 // Owns the logic on the GUI thread and forwards to it. The logic hears the reports and ends that
 // wait in the pending list before any call made after them, and while reports keep coming a timer
-// hands them over at a steady pace. When the wrapper goes before pending calls reached the logic,
-// it tells the logic those first; then it ends an operation that was never finished.
+// hands them over at a steady pace, returning to the thread's loop between two passes. When the
+// wrapper goes before pending calls reached the logic, it tells the logic those first; then it
+// ends an operation that was never finished. An end that follows a report the logic failed to
+// take is told as a failure.
 class LogicWrapper : public ITimerHandler, public boost::enable_shared_from_this<LogicWrapper> {
 public:
     LogicWrapper(IClientCallback* logic, boost::shared_ptr<PendingReports> pending);
@@ -55,9 +57,9 @@ public:
 
     ECallbackResult Start();
     ECallbackResult Finish(bool success);
-    // The queued form of Finish: tells the logic what is pending up to the oldest end, unless
-    // that end was told already.
-    void EndOperation();
+    // The queued form of Finish, for the end of this number (the pending list's count): tells the
+    // logic what is pending up to that end, unless that end was told already.
+    void EndOperation(unsigned end);
     // Queued by the first report that waits for a refresh: tells the logic what is pending and
     // keeps doing so on a timer until nothing more comes for a while.
     void Refresh();
@@ -74,10 +76,22 @@ public:
     void OnTimer(unsigned id) override;
 
 private:
-    // Tells the logic every pending call, oldest first; with untilFinish, none after the first
-    // end. True when there was any.
-    bool TellPending(bool untilFinish);
+    // How far a pass over the pending calls goes.
+    enum class Reach {
+        // Until nothing waits, also what is added meanwhile: for a caller the engine waits for,
+        // and for the wrapper's release.
+        Everything,
+        // What waited when the pass began: the engine may add reports faster than the logic
+        // takes them, and the thread's loop must run between two passes.
+        Waiting,
+        // Up to the end of a given number, which was made after everything before it.
+        UpToEnd,
+    };
+    // Tells the logic pending calls, oldest first, as far as the reach goes (end: the number of
+    // the end an UpToEnd pass stops at). True when there was any.
+    bool TellPending(Reach reach, unsigned end = 0);
     void Tell(const PendingReports::Report& report);
+    void TellFinish(bool success);
     // Before a call that waits: everything made before it; a report the logic could not take
     // stops the operation.
     void CatchUp();
@@ -87,6 +101,7 @@ private:
     IAnsweredReports* answered_;   // the logic's, when it takes reports answered already
     boost::shared_ptr<PendingReports> pending_;
     PendingReports::Batch taken_;   // taken from the pending list, not yet told
+    unsigned endsTold_ = 0;         // ends of the pending list told to the logic
     unsigned timer_ = 0;
     unsigned idleTicks_ = 0;   // ticks in a row that found nothing
 };

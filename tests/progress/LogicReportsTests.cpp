@@ -279,10 +279,12 @@ TEST_F(ProgressReports, TheExtractionForViewingRegistersEachFileWithItsItemAndPa
 
 TEST_F(ProgressReports, AQuestionComesWithTheDialogShowingTheItemItIsAbout)
 {
-    std::vector<std::wstring> pathShownAtQuestion;
+    // What the dialog surely drew when the question opened: the window draws at once only what
+    // it did not draw a moment before, and these reports come faster than that.
+    std::vector<std::pair<std::wstring, int>> drawnAtQuestion;
     boxes.onShow = [&] {
         const DialogRecord& shown = *RecordedDialogs::Records().back();
-        pathShownAtQuestion.push_back(shown.paths.empty() ? std::wstring() : shown.paths.back());
+        drawnAtQuestion.emplace_back(shown.drawnPath, shown.drawnPosition);
     };
     boxes.Answer(IDOK);
 
@@ -293,21 +295,24 @@ TEST_F(ProgressReports, AQuestionComesWithTheDialogShowingTheItemItIsAbout)
     bool waited = false;
     RunCountingJobs([&] {
         progress->Start();
+        progress->SetTotal(1000);
         progress->SetCurrentItem(ItemName(0));
         ProcessWindow::Instance().Post(AOTL::detail::ActiveJob<>([refreshed] { ::SetEvent(refreshed); }));
         waited = ::WaitForSingleObject(refreshed, 60000) == WAIT_OBJECT_0;
         for (int i = 1; i < 500; ++i) {
             progress->SetCurrentItem(ItemName(i));
+            progress->SetCompleted(i);
             progress->ItemDone(ItemName(i));
         }
         progress->SetCurrentItem(L"dir\\last.txt");
+        progress->SetCompleted(500);
         progress->ReportError(L"dir\\last.txt", ErrorUnsupportedMethod);
         progress->Finish(true);
     });
     ::CloseHandle(refreshed);
     ASSERT_TRUE(waited);
     ASSERT_TRUE(PumpUntil([&] { return !completion.calls.empty(); }));
-    EXPECT_EQ(std::vector<std::wstring>{L"dir\\last.txt"}, pathShownAtQuestion);
+    EXPECT_EQ((std::vector<std::pair<std::wstring, int>>{{L"dir\\last.txt", 50}}), drawnAtQuestion);
 }
 
 // The engine adds several hundred small files to an archive and stops at its first item done

@@ -68,6 +68,11 @@ public:
     void SetPosition(int percent) override { record_->positions.push_back(percent); }
     void SetOperationText(const std::wstring& text) override { record_->texts.push_back(text); }
     void SetCurrentPath(const std::wstring& path) override { record_->paths.push_back(path); }
+    void DrawNow() override
+    {
+        if (!record_->positions.empty()) record_->drawnPosition = record_->positions.back();
+        if (!record_->paths.empty()) record_->drawnPath = record_->paths.back();
+    }
     void Show() override { ++record_->shows; }
     void Close() override
     {

@@ -121,6 +121,10 @@ struct DialogRecord {
     std::vector<int> positions;
     std::vector<std::wstring> texts;
     std::vector<std::wstring> paths;
+    // The position and path as the last DrawNow drew them: the window draws at once only what
+    // it did not draw a moment before, so this is what was surely on screen; none before.
+    int drawnPosition = -1;
+    std::wstring drawnPath;
     // How many positions and paths it had been told when it was first closed.
     size_t positionsAtClose = 0;
     size_t pathsAtClose = 0;
