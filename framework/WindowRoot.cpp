@@ -1,6 +1,7 @@
 #include "WindowRoot.h"
 
 #include "HandlerErrors.h"
+#include "ModalOwner.h"
 #include "Module.h"
 #include "WindowClass.h"
 #include "Window.h"
@@ -333,11 +334,16 @@ INT_PTR WindowRoot::RunModalDialog(HINSTANCE instance, LPCWSTR templateName, HWN
     modal_ = true;
     INT_PTR result;
     {
+        ModalOwnerScope ownerHold(owner);
+        modalOwner_ = &ownerHold;
         PendingScope pending(this, PendingKind::Dialog);
         result = ::DialogBoxParamW(instance, templateName, owner, &Procedures::Dialog, initParam);
         // The owner went away between the check and the making: the dialog stands on its own.
-        if (result == -1 && owner && ::GetLastError() == ERROR_INVALID_WINDOW_HANDLE && !::IsWindow(owner))
+        if (result == -1 && owner && ::GetLastError() == ERROR_INVALID_WINDOW_HANDLE && !::IsWindow(owner)) {
+            ownerHold.Release();
             result = ::DialogBoxParamW(instance, templateName, nullptr, &Procedures::Dialog, initParam);
+        }
+        modalOwner_ = nullptr;
     }
     modal_ = false;
     return result;
@@ -358,7 +364,11 @@ HWND WindowRoot::CreateModelessDialog(HINSTANCE instance, LPCWSTR templateName, 
 BOOL WindowRoot::EndModalDialog(INT_PTR code)
 {
     if (kind_ != Kind::Dialog || !modal_) return FALSE;
-    return ::EndDialog(HandleRef(), code);
+    const BOOL ended = ::EndDialog(HandleRef(), code);
+    // The system has enabled the owner, so that it takes the activation back; what else holds
+    // the owner gets its word in right away.
+    if (modalOwner_) modalOwner_->Release();
+    return ended;
 }
 
 } // namespace detail

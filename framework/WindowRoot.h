@@ -15,6 +15,7 @@
 
 namespace fw {
 
+class ModalOwnerScope;
 class WindowClassInfo;
 
 namespace detail {
@@ -69,6 +70,7 @@ private:
     WNDPROC defaultProc_ = nullptr;  // Class and Subclass kinds
     int subclassSlot_ = -1;
     bool modal_ = false;
+    ModalOwnerScope* modalOwner_ = nullptr;   // the hold of the owner while a modal run lasts
     bool finalPending_ = false;
     const MSG* currentMsg_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "MessageBoxPresenter.h"
 
+#include "framework/ModalOwner.h"
 #include "framework/Window.h"
 
 namespace {
@@ -12,9 +13,13 @@ int PlatformMessageBoxPresenter::ShowMessageBox(HWND owner, const std::wstring& 
                                                 unsigned style)
 {
     owner = fw::UsableOwner(owner);
+    fw::ModalOwnerScope ownerHold(owner);
     int answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), style);
     // The owner went away between the check and the box: the box stands on its own.
-    if (!answer && owner && !::IsWindow(owner)) answer = ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), style);
+    if (!answer && owner && !::IsWindow(owner)) {
+        ownerHold.Release();
+        answer = ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), style);
+    }
     return answer;
 }
 

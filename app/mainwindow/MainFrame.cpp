@@ -379,9 +379,9 @@ LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* data)
 
 LRESULT CMainFrame::OnFileListQueued(UINT, WPARAM, LPARAM, BOOL&)
 {
-    // A second add-dropped dialog inside the first one's modal loop (or another dialog's) would
-    // re-enable the window when either closes, while the other is still open. A list whose turn
-    // has not come stays queued: the window's enabling serves it (OnEnable).
+    // One dialog at a time: a second add-dropped dialog would run inside the first one's modal
+    // loop (or another dialog's), which could not end before it. A list whose turn has not come
+    // stays queued: the window's enabling serves it (OnEnable).
     if (fileLists_.empty() || servingFileList_ || !IsWindowEnabled()) return 0;
     std::vector<std::wstring> paths = std::move(fileLists_.front());
     fileLists_.pop_front();

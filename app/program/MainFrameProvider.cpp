@@ -22,11 +22,14 @@ public:
 };
 
 MainFrameProvider::MainFrameProvider(CMainFrame& frame, const boost::shared_ptr<ArchiveView>& view)
-    : frame_(frame), view_(view)
+    : frame_(frame), view_(view), previousHold_(fw::SetModalOwnerHold(this))
 {
 }
 
-MainFrameProvider::~MainFrameProvider() = default;
+MainFrameProvider::~MainFrameProvider()
+{
+    fw::SetModalOwnerHold(previousHold_);
+}
 
 void MainFrameProvider::CarryLocksToGuiThread()
 {
@@ -55,6 +58,24 @@ void MainFrameProvider::UnlockOnGuiThread()
 {
     if (windowLocks_.Unlock() == WindowLockCount::Change::Enable && frame_.m_hWnd)
         frame_.EnableFrame(true, true);
+}
+
+bool MainFrameProvider::Take(HWND owner)
+{
+    HWND window = frame_.m_hWnd;
+    // The count lives on the frame's thread; a run on another thread is left to the system.
+    if (!window || ::GetAncestor(owner, GA_ROOT) != window ||
+        ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId())
+        return false;
+    LockOnGuiThread(false);
+    return true;
+}
+
+void MainFrameProvider::Release(HWND)
+{
+    UnlockOnGuiThread();
+    // The system enables the owner when the run ends, whatever else still holds it.
+    if (windowLocks_.Count() > 0 && frame_.m_hWnd && frame_.IsWindowEnabled()) frame_.EnableWindow(false);
 }
 
 HWND MainFrameProvider::GetMainWindow()

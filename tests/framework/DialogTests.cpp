@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/DialogImpl.h"
+#include "framework/ModalOwner.h"
 #include "FrameworkTestResources.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +25,8 @@ public:
     int changes = 0;
     int finals = 0;
     LRESULT answerDuringRun = 0;
+    // Runs once the dialog is up, before the press.
+    std::function<void()> whileOpen;
 
     FW_BEGIN_MSG_MAP(TestDialog)
         FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
@@ -45,6 +50,7 @@ public:
         if (wParam != kPressTimer) return 0;
         KillTimer(kPressTimer);
         answerDuringRun = SendMessage(kAskDialog);
+        if (whileOpen) whileOpen();
         PostMessage(WM_COMMAND, MAKEWPARAM(pressId, BN_CLICKED), 0);
         return 0;
     }
@@ -215,6 +221,99 @@ TEST(Dialog, TemplatesComeFromTheResourceInstance)
     EXPECT_EQ(-1, dialog.DoModal(nullptr));
     EXPECT_EQ(other, module.SetResourceInstance(own));
     EXPECT_EQ(IDOK, dialog.DoModal(nullptr));
+}
+
+// What a program that counts the holds of its window installs: the window is disabled while
+// anything holds it, a modal run over it as much as any other holder.
+class CountingHold : public fw::IModalOwnerHold {
+public:
+    explicit CountingHold(HWND window) : window_(window) { previous_ = fw::SetModalOwnerHold(this); }
+    ~CountingHold() override { fw::SetModalOwnerHold(previous_); }
+
+    bool Take(HWND owner) override
+    {
+        if (owner != window_) return false;
+        Hold();
+        return true;
+    }
+    void Release(HWND) override
+    {
+        ++releases;
+        Free();
+    }
+    void Hold()
+    {
+        ++count_;
+        Apply();
+    }
+    void Free()
+    {
+        --count_;
+        Apply();
+    }
+
+    int releases = 0;
+
+private:
+    void Apply() { ::EnableWindow(window_, count_ == 0 ? TRUE : FALSE); }
+
+    HWND window_;
+    int count_ = 0;
+    fw::IModalOwnerHold* previous_;
+};
+
+// The system alone enables the owner when the run ends, whatever else holds it then; and what
+// ends meanwhile may enable it under the dialog.
+TEST(Dialog, AModalRunOverAHeldWindowCountsAsOneOfItsHolders)
+{
+    enum Step { Hold, Free };
+    const struct {
+        const char* name;
+        std::vector<Step> before, during, after;
+        bool enabledAfterRun;
+    } cases[] = {
+        {"an operation starts and ends under the dialog", {}, {Hold, Free}, {}, true},
+        {"an operation running before the dialog ends after it", {Hold}, {}, {Free}, false},
+        {"an operation starting under the dialog ends after it", {}, {Hold}, {Free}, false},
+        {"an operation running before the dialog ends under it", {Hold}, {Free}, {}, true},
+    };
+    fw::CWindow owner;
+    ASSERT_TRUE(owner.Create(L"STATIC", nullptr, nullptr, L"owner", WS_POPUP | WS_VISIBLE));
+    for (const auto& c : cases) {
+        CountingHold hold(owner);
+        auto run = [&hold](const std::vector<Step>& steps) {
+            for (Step step : steps) step == Hold ? hold.Hold() : hold.Free();
+        };
+        run(c.before);
+        TestDialog dialog;
+        bool enabledUnderDialog = true;
+        dialog.whileOpen = [&] {
+            run(c.during);
+            enabledUnderDialog = owner.IsWindowEnabled();
+        };
+        EXPECT_EQ(IDOK, dialog.DoModal(owner)) << c.name;
+        EXPECT_FALSE(enabledUnderDialog) << c.name;
+        EXPECT_EQ(1, hold.releases) << c.name;
+        EXPECT_EQ(c.enabledAfterRun, owner.IsWindowEnabled() != FALSE) << c.name;
+        run(c.after);
+        EXPECT_TRUE(owner.IsWindowEnabled()) << c.name;
+    }
+
+    // A window the hold does not keep is left to the system.
+    fw::CWindow other;
+    ASSERT_TRUE(other.Create(L"STATIC", nullptr, nullptr, L"other", WS_POPUP | WS_VISIBLE));
+    {
+        CountingHold hold(owner);
+        TestDialog dialog;
+        bool enabledUnderDialog = true;
+        dialog.whileOpen = [&] { enabledUnderDialog = other.IsWindowEnabled(); };
+        EXPECT_EQ(IDOK, dialog.DoModal(other));
+        EXPECT_FALSE(enabledUnderDialog);
+        EXPECT_TRUE(other.IsWindowEnabled());
+        EXPECT_EQ(0, hold.releases);
+    }
+    other.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 TEST(Dialog, ModelessDialogRunsInTheThreadsLoopUntilDestroyed)

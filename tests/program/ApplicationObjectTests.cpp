@@ -1,12 +1,16 @@
 // The application object in this process, over the real resource library: its window, the
-// lock of the main window, and the commands it registers, with its real dialogs pressed from a
-// second thread. One application per process.
+// lock of the main window beside the dialogs over it, the shell's hand-overs, and the commands
+// it registers, with its real dialogs pressed from a second thread. One application per process.
 #include "application/CommandManager.h"
 #include "commands/CommandParams.h"
 #include "DialogDriver.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/add/CreateArchiveDlg.h"
 #include "foundation/MainWindowProvider.h"
+#include "foundation/MessageBoxPresenter.h"
 #include "foundation/ResourceStrings.h"
 #include "framework/Module.h"
+#include "integration/HandOverList.h"
 #include "mainwindow/GUIBuilder.h"
 #include "program/Application.h"
 #include "ProgramWindows.h"
@@ -374,6 +378,137 @@ TEST_F(ApplicationObjectTest, SettingsOkOrCancelKeepTheWindowsSortAndBarsAndTheW
         EXPECT_EQ(c.statusBar, ::IsWindowVisible(statusBar) != FALSE);
         EXPECT_TRUE(boxes_.shown.empty());
     }
+    Run(ECommand::CloseArchive);
+}
+
+// An operation's lock and a dialog or box over the main window, in every order of their starts
+// and ends: the window is disabled while either stands. The operation locks and unlocks from a
+// thread of its own, as the engine's thread does.
+TEST_F(ApplicationObjectTest, TheMainWindowIsDisabledWhileAnOperationOrADialogOverItStands)
+{
+    enum Step { Lock, Unlock };
+    const struct {
+        const char* name;
+        std::vector<Step> before, during, after;
+    } cases[] = {
+        {"an operation starts and ends under it", {}, {Lock, Unlock}, {}},
+        {"an operation running before it ends under it", {Lock}, {Unlock}, {}},
+        {"an operation starting under it ends after it", {}, {Lock}, {Unlock}},
+        {"an operation running before it ends after it", {Lock}, {}, {Unlock}},
+    };
+    const HWND frame = Frame();
+    // Each run is true when it ended by the button pressed.
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        int button;
+    } modals[] = {
+        {"dialog", [frame] { return AboutDlg().DoModal(frame) == IDOK; }, IDOK},
+        {"message box",
+         [frame] {
+             return PlatformMessageBoxPresenter().ShowMessageBox(frame, L"Over the main window", L"Box", MB_OK) == IDOK;
+         },
+         IDOK},
+        {"platform's file dialog", [frame] { return CreateArchiveDlg(frame, true).DoModal(std::wstring()) != 1; },
+         IDCANCEL},
+    };
+    IMainWindowProvider* provider = &application_->MainWindow();
+    auto run = [provider](const std::vector<Step>& steps) {
+        for (Step step : steps) step == Lock ? provider->LockMainWindow(true) : provider->UnlockMainWindow();
+    };
+    for (const auto& modal : modals) {
+        for (const auto& c : cases) {
+            const std::string name = std::string(modal.name) + ": " + c.name;
+            ASSERT_TRUE(::IsWindowEnabled(frame)) << name;
+            run(c.before);
+            bool enabledUnderIt = true;
+            dialogtest::Watcher watcher([&](dialogtest::Watcher& w) {
+                HWND dialog = w.WaitForDialog([](HWND) { return true; });
+                if (!dialog) return;
+                run(c.during);
+                enabledUnderIt = ::IsWindowEnabled(frame) != FALSE;
+                w.Click(dialog, modal.button);
+            });
+            EXPECT_TRUE(modal.run()) << name;
+            EXPECT_EQ("", watcher.Finish()) << name;
+            EXPECT_FALSE(enabledUnderIt) << name;
+            EXPECT_EQ(c.after.empty(), ::IsWindowEnabled(frame) != FALSE) << name;
+            run(c.after);
+            EXPECT_TRUE(::IsWindowEnabled(frame)) << name;
+        }
+    }
+}
+
+// Polls a condition that another thread brings about; false after the time is up.
+bool WaitFromWatcher(const std::function<bool()>& done, DWORD timeoutMs = 30000)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs) return false;
+        ::Sleep(20);
+    }
+    return true;
+}
+
+bool IsDroppedDialog(HWND dialog) { return ::GetDlgItem(dialog, IDC_DROP_TARGET) != nullptr; }
+
+LRESULT HandOver(HWND frame, const std::vector<std::wstring>& paths)
+{
+    const std::wstring document = WriteHandOverList(paths);
+    COPYDATASTRUCT data{};
+    data.dwData = 0x1106;   // the shell extension's list of paths
+    data.cbData = static_cast<DWORD>((document.size() + 1) * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t*>(document.c_str());
+    return ::SendMessageW(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+// Two hand-overs in a row: the second one's dialog opens once the first one's is answered with
+// Add, and the add that answer started ends while the second dialog is still open. The main
+// window stays disabled under that dialog until it closes.
+TEST_F(ApplicationObjectTest, TheMainWindowStaysDisabledUnderTheSecondHandOversDialogWhenTheFirstOnesAddEnds)
+{
+    testsupport::TempDir dir;
+    for (const wchar_t* name : {L"kept.txt", L"first.txt", L"second.txt"})
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, std::string(100, 'x')));
+    const std::wstring archive = dir / L"target.zip";
+    const auto made = testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + " " +
+                                          testsupport::ShellQuote(testsupport::UnixPath(dir / L"kept.txt")));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    bool opened = false;
+    RunParamCommand(application_->Commands(), ECommand::OpenArchive,
+                    OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+    ASSERT_TRUE(opened);
+    HWND list = FindDescendant(Frame(), &IsListView);
+    ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
+
+    const HWND frame = Frame();
+    std::atomic<bool> scriptDone{false};
+    bool firstAddEnded = false, secondOpenThen = false, enabledUnderSecond = true;
+    dialogtest::Watcher watcher([&](dialogtest::Watcher& w) {
+        struct Done {
+            std::atomic<bool>& flag;
+            ~Done() { flag = true; }
+        } done{scriptDone};
+        HWND first = w.WaitForDialog(&IsDroppedDialog);
+        if (!first) return;
+        w.Click(first, IDC_DROP_ADD);
+        HWND second = w.WaitForDialog(&IsDroppedDialog, first);
+        if (!second) return;
+        // The first add has ended once the list shows its file.
+        firstAddEnded = WaitFromWatcher([&] { return ListView_GetItemCount(list) == 2; });
+        secondOpenThen = w.StillOpen(second);
+        enabledUnderSecond = ::IsWindowEnabled(frame) != FALSE;
+        w.Click(second, IDCANCEL);
+        w.WaitUntilGone(second);
+    });
+    EXPECT_EQ(1, HandOver(frame, {dir / L"first.txt", archive}));
+    EXPECT_EQ(1, HandOver(frame, {dir / L"second.txt", archive}));
+    EXPECT_TRUE(PumpUntil([&] { return scriptDone.load(); }, 120000));
+    EXPECT_EQ("", watcher.Finish());
+    EXPECT_TRUE(firstAddEnded);
+    EXPECT_TRUE(secondOpenThen);
+    EXPECT_FALSE(enabledUnderSecond) << "the main window was usable beside the second dialog";
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(frame) != FALSE; }));
     Run(ECommand::CloseArchive);
 }
 

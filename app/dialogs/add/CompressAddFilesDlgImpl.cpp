@@ -6,6 +6,7 @@
 #include "foundation/MainWindowProvider.h"
 #include "foundation/ResourceStrings.h"
 #include "framework/HandlerErrors.h"
+#include "framework/ModalOwner.h"
 #include "framework/Module.h"
 #include "resource.h"
 #include "settings/SettingManager.h"
@@ -87,6 +88,7 @@ int CompressAddFilesDlgImpl::DoModal(const std::wstring& initialFolder)
     SetInitialFolder(initialFolder);
     if (!ofn_.hwndOwner) ofn_.hwndOwner = DialogOwner();
     ofn_.hInstance = fw::GetModule().GetResourceInstance();
+    fw::ModalOwnerScope ownerHold(ofn_.hwndOwner);
     const BOOL accepted = ::GetOpenFileNameW(&ofn_);
     child_ = nullptr;
     modeCombo_ = nullptr;

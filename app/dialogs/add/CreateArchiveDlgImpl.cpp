@@ -2,6 +2,7 @@
 
 #include "foundation/ResourceStrings.h"
 #include "framework/HandlerErrors.h"
+#include "framework/ModalOwner.h"
 #include "framework/Module.h"
 #include "resource.h"
 #include "settings/SettingManager.h"
@@ -55,6 +56,7 @@ int CreateArchiveDlgImpl::DoModal()
     ofn_.lpstrFilter = filterText_.empty() ? nullptr : filterText_.data();
     if (!ofn_.hwndOwner) ofn_.hwndOwner = owner_;
     ofn_.hInstance = fw::GetModule().GetResourceInstance();
+    fw::ModalOwnerScope ownerHold(ofn_.hwndOwner);
     const BOOL chosen = openMode_ ? ::GetOpenFileNameW(&ofn_) : ::GetSaveFileNameW(&ofn_);
     child_ = nullptr;
     return chosen ? 1 : 2;

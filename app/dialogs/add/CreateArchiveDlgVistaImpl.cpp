@@ -1,6 +1,7 @@
 #include "CreateArchiveDlgVistaImpl.h"
 
 #include "foundation/ResourceStrings.h"
+#include "framework/ModalOwner.h"
 #include "PathUtils.h"
 #include "resource.h"
 
@@ -232,7 +233,11 @@ int CreateArchiveDlgVistaImpl::DoModal()
     result_ = 2;
     acceptedName_.clear();
     StartWindowSearch();
-    const HRESULT shown = dialog_->Show(owner_);
+    HRESULT shown;
+    {
+        fw::ModalOwnerScope ownerHold(owner_);
+        shown = dialog_->Show(owner_);
+    }
     StopWindowSearch();
     if (advised_) {
         dialog_->Unadvise(cookie_);
