@@ -82,6 +82,10 @@ public:
         *reinterpret_cast<HTREEITEM*>(rect) = item;
         return static_cast<BOOL>(this->SendMessage(TVM_GETITEMRECT, textOnly ? TRUE : FALSE, reinterpret_cast<LPARAM>(rect)));
     }
+    BOOL EnsureVisible(HTREEITEM item)
+    {
+        return static_cast<BOOL>(this->SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item)));
+    }
     HIMAGELIST SetImageList(HIMAGELIST list, int which = TVSIL_NORMAL)
     {
         return reinterpret_cast<HIMAGELIST>(this->SendMessage(TVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list)));

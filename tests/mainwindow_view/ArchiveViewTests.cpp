@@ -26,6 +26,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -248,6 +249,12 @@ protected:
 
     static LRESULT CALLBACK MenuHook(int code, WPARAM wParam, LPARAM lParam)
     {
+        if (code == MSGF_MENU && menuRead_ && closeAtRelease_) {
+            // The menu's loop takes the keys released while it is open, as it does a user's.
+            const MSG* message = reinterpret_cast<const MSG*>(lParam);
+            if ((message->message == WM_KEYUP || message->message == WM_SYSKEYUP) && message->wParam == closeAtRelease_)
+                ::EndMenu();
+        }
         if (code == MSGF_MENU && !menuRead_) {
             HWND window = nullptr;
             while ((window = ::FindWindowExW(nullptr, window, L"#32768", nullptr)) != nullptr) {
@@ -258,6 +265,7 @@ protected:
             HMENU menu = window ? reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)) : nullptr;
             if (menu) {
                 menuRead_ = true;
+                ::GetWindowRect(window, &menuPlace_);
                 for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
                     UINT id = ::GetMenuItemID(menu, i);
                     if (id == 0 || id == static_cast<UINT>(-1)) continue;   // separators
@@ -267,13 +275,57 @@ protected:
                     if (state & MF_CHECKED) entry += L"(c)";
                     ShownMenu().push_back(entry);
                 }
-                ::EndMenu();
+                if (!closeAtRelease_) ::EndMenu();
             }
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
+    // Runs open(), which opens a popup menu by itself (a key or a message), while the hooks read
+    // the menu and close it again, at once or when the key closeAtRelease is released; where the
+    // menu stood on the screen.
+    RECT MenuPlace(const std::function<void()>& open, UINT closeAtRelease = 0)
+    {
+        ShownMenu().clear();
+        menuRead_ = false;
+        menuPlace_ = RECT{};
+        closeAtRelease_ = closeAtRelease;
+        HHOOK poke = ::SetWindowsHookExW(WH_CALLWNDPROC, &PokeMenuLoop, nullptr, ::GetCurrentThreadId());
+        HHOOK read = ::SetWindowsHookExW(WH_MSGFILTER, &MenuHook, nullptr, ::GetCurrentThreadId());
+        open();
+        EXPECT_TRUE(viewtest::PumpUntil([] { return menuRead_; })) << "no menu opened";
+        ::UnhookWindowsHookEx(read);
+        ::UnhookWindowsHookEx(poke);
+        closeAtRelease_ = 0;
+        viewtest::PumpPending();
+        return menuPlace_;
+    }
+
+    // A message for the menu's loop as the menu is about to show: the loop then reads it at once.
+    static LRESULT CALLBACK PokeMenuLoop(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->message == WM_INITMENUPOPUP) ::PostMessageW(sent->hwnd, WM_NULL, 0, 0);
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    // What the rows show of their files, in row order: the path column, a backslash, the name.
+    std::vector<std::wstring> RowPaths()
+    {
+        std::vector<bool> visible;
+        view->GetListControl().GetColumnsVisibility(visible);
+        // The list view holds the visible columns in the order of their ids.
+        const auto pathColumn = std::count(visible.begin(), visible.begin() + Settings::View::Path, true);
+        EXPECT_TRUE(visible[Settings::View::Path]);
+        std::vector<std::wstring> paths = ListColumn(static_cast<int>(pathColumn));
+        std::vector<std::wstring> names = ListColumn();
+        for (size_t row = 0; row < paths.size(); ++row) paths[row] += L"\\" + names[row];
+        return paths;
+    }
+
     static bool menuRead_;
+    static RECT menuPlace_;
+    static UINT closeAtRelease_;
 
     static TempDir* dir_;
     RecordingBoxes boxes;
@@ -285,6 +337,8 @@ protected:
 
 TempDir* ArchiveViewTest::dir_ = nullptr;
 bool ArchiveViewTest::menuRead_ = false;
+RECT ArchiveViewTest::menuPlace_{};
+UINT ArchiveViewTest::closeAtRelease_ = 0;
 
 bool Contains(const std::vector<std::wstring>& entries, const std::wstring& entry)
 {
@@ -292,6 +346,45 @@ bool Contains(const std::vector<std::wstring>& entries, const std::wstring& entr
 }
 
 std::wstring Id(UINT id) { return std::to_wstring(id); }
+
+// A rectangle of a window's client area in screen coordinates.
+RECT OnScreen(HWND window, RECT rect)
+{
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The menu's top-left corner lies on the rectangle (edges included).
+bool OpensAt(const RECT& menu, const RECT& at)
+{
+    return menu.left >= at.left && menu.left <= at.right && menu.top >= at.top && menu.top <= at.bottom;
+}
+
+std::string Describe(const RECT& rect)
+{
+    return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" + std::to_string(rect.right) +
+           "," + std::to_string(rect.bottom) + ")";
+}
+
+// A context-menu request from the keyboard: no point of its own.
+void AskForMenuFromKeyboard(HWND window)
+{
+    ::SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), static_cast<LPARAM>(-1));
+}
+
+// Shift+F10, pressed and released (the keys come after the menu has opened).
+void PressShiftF10()
+{
+    INPUT keys[4] = {};
+    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_SHIFT;
+    keys[1].ki.wVk = VK_F10;
+    keys[2].ki.wVk = VK_F10;
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_SHIFT;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(4, keys, sizeof(INPUT));
+}
 
 TEST_F(ArchiveViewTest, TheTreeMirrorsTheFoldersUnderTheArchivesName)
 {
@@ -649,6 +742,94 @@ TEST_F(ArchiveViewTest, ContextMenusOfTheListHeaderAndTree)
     std::vector<std::wstring> tree = ReadMenu([&] { view->OnTreeContextMenu(0, 10, 10); });
     EXPECT_TRUE(Contains(tree, Id(ID_ACTION_DELETE)));
     EXPECT_TRUE(Contains(tree, Id(ID_ITEM_OPEN) + L"(d)")) << "no folder under the menu";
+}
+
+TEST_F(ArchiveViewTest, AMenuFromTheKeyboardOpensAtTheFocusedRowOrTheSelectedFolder)
+{
+    Open(Make(L"tree.7z"));
+    Activate(L"data");
+    HWND list = view->GetListWindow();
+    fw::CListViewCtrl rows(list);
+    auto rowOnScreen = [&](int row) {
+        RECT rect{};
+        rows.GetItemRect(row, &rect, LVIR_BOUNDS);
+        return OnScreen(list, rect);
+    };
+
+    Activate(L"top.bin");
+    const RECT topBin = rowOnScreen(RowOf(L"top.bin"));
+    RECT menu = MenuPlace([&] { AskForMenuFromKeyboard(list); });
+    EXPECT_EQ(Id(ID_ITEM_OPEN), ShownMenu().front()) << "the file's menu";
+    EXPECT_TRUE(OpensAt(menu, topBin)) << Describe(menu) << " at " << Describe(topBin);
+
+    ::SetForegroundWindow(host);
+    ::SetFocus(list);
+    menu = MenuPlace(&PressShiftF10, VK_SHIFT);
+    EXPECT_TRUE(OpensAt(menu, topBin)) << "Shift+F10: " << Describe(menu) << " at " << Describe(topBin);
+
+    rows.SetItemState(-1, 0, LVIS_FOCUSED | LVIS_SELECTED);
+    const RECT corner = OnScreen(list, RECT{0, 0, 0, 0});
+    menu = MenuPlace([&] { AskForMenuFromKeyboard(list); });
+    EXPECT_TRUE(Contains(ShownMenu(), Id(ID_EDIT_SELECT_ALL))) << "the list's own menu";
+    EXPECT_TRUE(OpensAt(menu, corner)) << "no row has the focus: " << Describe(menu) << " at " << Describe(corner);
+
+    // The tree: at its selected folder, and about it.
+    HWND treeWindow = view->GetTreeWindow();
+    fw::CTreeViewCtrl tree(treeWindow);
+    HTREEITEM docs = tree.GetChildItem(tree.GetSelectedItem());
+    ASSERT_EQ(L"docs", tree.GetItemText(docs));
+    tree.SelectItem(docs);
+    ASSERT_EQ(L"data\\docs", view->GetCurrentFolderPath());
+    RECT label{};
+    tree.GetItemRect(docs, &label, true);
+    label = OnScreen(treeWindow, label);
+    ::SetFocus(treeWindow);
+    menu = MenuPlace([&] { AskForMenuFromKeyboard(treeWindow); });
+    EXPECT_TRUE(Contains(ShownMenu(), Id(ID_ACTION_EXTRACT))) << "the tree's menu";
+    EXPECT_TRUE(OpensAt(menu, label)) << Describe(menu) << " at " << Describe(label);
+    Ran().extracted.clear();
+    view->ExtractTreeMenuItems();
+    ASSERT_EQ(1u, Ran().extracted.size());
+    ASSERT_EQ(1u, Ran().extracted.front().size());
+    EXPECT_EQ(L"docs", Ran().extracted.front().front()->GetName()) << "the menu is about the selected folder";
+}
+
+// Files alike in every column but their path (the same name and text in many folders, stored
+// alike) show in the order of their paths, for every column and both directions.
+TEST_F(ArchiveViewTest, TheFlatListShowsFilesAlikeInTheSortColumnInTheOrderOfTheirPaths)
+{
+    for (int n = 1; n <= 24; ++n)
+        ASSERT_TRUE(WriteFileBytes(*dir_ / (L"alike\\d" + std::to_wstring(n) + L"\\f1.txt"), "the same text"));
+    ASSERT_TRUE(WriteFileBytes(*dir_ / L"alike\\d1\\sub\\f1.txt", "the same text"));
+    ASSERT_TRUE(WriteFileBytes(*dir_ / L"alike\\d5\\e.txt", "the same text"));
+    RunResult touched = RunUnix("find alike -type f -exec touch -d '2021-03-04 05:06:07' {} +", UnixPath(dir_->Path()));
+    ASSERT_EQ(0, touched.exitCode) << touched.output;
+    Open(Make(L"alike.7z", "-ms=off alike"));
+    view->OnSimpleView();
+
+    typedef std::vector<std::wstring> Paths;
+    // By folder path (as the path column orders them), then by name.
+    const Paths byPath{
+        L"alike\\d1\\f1.txt",  L"alike\\d10\\f1.txt", L"alike\\d11\\f1.txt",     L"alike\\d12\\f1.txt",
+        L"alike\\d13\\f1.txt", L"alike\\d14\\f1.txt", L"alike\\d15\\f1.txt",     L"alike\\d16\\f1.txt",
+        L"alike\\d17\\f1.txt", L"alike\\d18\\f1.txt", L"alike\\d19\\f1.txt",     L"alike\\d1\\sub\\f1.txt",
+        L"alike\\d2\\f1.txt",  L"alike\\d20\\f1.txt", L"alike\\d21\\f1.txt",     L"alike\\d22\\f1.txt",
+        L"alike\\d23\\f1.txt", L"alike\\d24\\f1.txt", L"alike\\d3\\f1.txt",      L"alike\\d4\\f1.txt",
+        L"alike\\d5\\e.txt",   L"alike\\d5\\f1.txt",  L"alike\\d6\\f1.txt",      L"alike\\d7\\f1.txt",
+        L"alike\\d8\\f1.txt",  L"alike\\d9\\f1.txt"};
+    Paths byName{L"alike\\d5\\e.txt"};
+    for (const auto& path : byPath)
+        if (path != byName.front()) byName.push_back(path);
+    ASSERT_EQ(byPath.size(), RowPaths().size());
+
+    for (int column = 0; column < Settings::View::ColumnCount; ++column)
+        for (int turn = 0; turn < 2; ++turn) {
+            view->SortByColumn(column);
+            const bool ascending = GetSettingManager()->GetView().sortAscending.Get();
+            Paths expected = column == Settings::View::Name ? byName : byPath;
+            if (!ascending) std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(expected, RowPaths()) << "column " << column << (ascending ? " up" : " down");
+        }
 }
 
 TEST_F(ArchiveViewTest, AFileOpensThroughTheViewCommandAndMenusRunTheirCommands)

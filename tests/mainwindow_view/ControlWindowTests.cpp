@@ -26,6 +26,39 @@ using viewtest::ReflectingHost;
 
 namespace {
 
+// The screen point of a logged "menu x,y" (the tree's log has the id before it).
+POINT LoggedPoint(const std::wstring& entry)
+{
+    const size_t comma = entry.rfind(L',');
+    const size_t blank = entry.rfind(L' ', comma);
+    return POINT{std::stoi(entry.substr(blank + 1, comma - blank - 1)), std::stoi(entry.substr(comma + 1))};
+}
+
+bool Within(POINT point, const RECT& rect)
+{
+    return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
+}
+
+// A rectangle of a window's client area in screen coordinates.
+RECT OnScreen(HWND window, RECT rect)
+{
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+POINT ClientOrigin(HWND window)
+{
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    return origin;
+}
+
+// A context-menu request from the keyboard (Shift+F10, the menu key): no point of its own.
+void AskForMenuFromKeyboard(HWND window)
+{
+    ::SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), static_cast<LPARAM>(-1));
+}
+
 // Rows carry the address of their text: the controller reads it back.
 class RecordingListController : public IListViewController {
 public:
@@ -273,6 +306,41 @@ TEST_F(ListWindow, KeysGoToTheControllerFirst)
     EXPECT_EQ(L"activate 1 0 one", controller.log[2]) << "Enter activates the focused row";
 }
 
+TEST_F(ListWindow, AMenuFromTheKeyboardOpensAtTheFocusedRowOrTheTopLeftCorner)
+{
+    for (int n = 0; n < 100; ++n) texts.push_back(L"row " + std::to_wstring(n));
+    Fill();
+    HWND window = list->GetHwnd();
+    fw::CListViewCtrl view(window);
+    RECT client{};
+    ::GetClientRect(window, &client);
+
+    AskForMenuFromKeyboard(window);
+    ASSERT_EQ(1u, controller.log.size());
+    const POINT corner = LoggedPoint(controller.log.back());
+    EXPECT_EQ(ClientOrigin(window).x, corner.x) << "no row has the focus: the top-left corner";
+    EXPECT_EQ(ClientOrigin(window).y, corner.y);
+
+    const struct {
+        int row;
+        const char* what;
+    } cases[] = {{2, "a row in view"}, {90, "a row below the visible ones"}, {0, "the first row again"}};
+    for (const auto& c : cases) {
+        list->FocusItem(c.row);
+        AskForMenuFromKeyboard(window);
+        RECT row{};
+        ASSERT_TRUE(view.GetItemRect(c.row, &row, LVIR_BOUNDS)) << c.what;
+        const POINT point = LoggedPoint(controller.log.back());
+        EXPECT_TRUE(Within(point, OnScreen(window, row))) << c.what << ": " << point.x << "," << point.y;
+        EXPECT_TRUE(Within(point, OnScreen(window, client))) << c.what << ": the row is brought into view";
+    }
+
+    const POINT click = ClientOrigin(window);
+    ::SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(click.x + 7, click.y + 9));
+    EXPECT_EQ(L"menu " + std::to_wstring(click.x + 7) + L"," + std::to_wstring(click.y + 9), controller.log.back())
+        << "a click keeps its own point";
+}
+
 TEST_F(ListWindow, TypingFindsTheNextRowByItsName)
 {
     ::SetFocus(list->GetHwnd());
@@ -517,6 +585,35 @@ TEST_F(TreeWindow, AContextMenuNamesTheItemUnderThePointOrNone)
     ASSERT_EQ(2u, controller.log.size());
     EXPECT_EQ(L"menu 1 " + std::to_wstring(onItem.x) + L"," + std::to_wstring(onItem.y), controller.log[0]);
     EXPECT_EQ(L"menu 0 " + std::to_wstring(below.x) + L"," + std::to_wstring(below.y), controller.log[1]);
+}
+
+TEST_F(TreeWindow, AMenuFromTheKeyboardIsAboutTheSelectedItemAndOpensAtIt)
+{
+    HWND window = tree->GetHwnd();
+    AskForMenuFromKeyboard(window);
+    const POINT origin = ClientOrigin(window);
+    EXPECT_EQ(std::vector<std::wstring>{L"menu 0 " + std::to_wstring(origin.x) + L"," + std::to_wstring(origin.y)},
+              controller.log)
+        << "an empty tree: no item, the top-left corner";
+
+    TreeViewItem root = tree->AddItem(L"root");
+    for (int n = 0; n < 40; ++n) root.AddChild(L"folder " + std::to_wstring(100 + n));
+    tree->Expand(root.GetId());
+    RECT client{};
+    ::GetClientRect(window, &client);
+    for (unsigned id : {3u, 40u, 1u}) {   // in view, below the visible items, the first
+        tree->SelectItem(id);
+        controller.log.clear();
+        AskForMenuFromKeyboard(window);
+        ASSERT_EQ(1u, controller.log.size());
+        EXPECT_EQ(L"menu " + std::to_wstring(id) + L" ", controller.log[0].substr(0, 6 + std::to_wstring(id).size()))
+            << "the menu is about the selected item";
+        RECT label{};
+        ASSERT_TRUE(fw::CTreeViewCtrl(window).GetItemRect(tree->GetItemHandle(id), &label, true));
+        const POINT point = LoggedPoint(controller.log[0]);
+        EXPECT_TRUE(Within(point, OnScreen(window, label))) << id << ": " << point.x << "," << point.y;
+        EXPECT_TRUE(Within(point, OnScreen(window, client))) << id << ": the item is brought into view";
+    }
 }
 
 TEST_F(TreeWindow, ARightClickOpensOneMenu)

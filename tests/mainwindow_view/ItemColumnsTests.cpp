@@ -177,9 +177,9 @@ TEST_F(Sorting, EveryColumnInBothDirectionsWithTheParentEntryFirst)
         {Settings::View::Size, false, {L"..", L"b.bin", L"c.txt"}},
         {Settings::View::Ratio, true, {L"..", L"D.doc", L"c.txt", L"b.bin", L"a", L"B"}},
         {Settings::View::Packed, true, {L"..", L"D.doc", L"c.txt", L"b.bin", L"a", L"B"}},
-        {Settings::View::Packed, false, {L"..", L"a", L"B", L"b.bin", L"c.txt", L"D.doc"}},
+        {Settings::View::Packed, false, {L"..", L"B", L"a", L"b.bin", L"c.txt", L"D.doc"}},
         {Settings::View::Crc, true, {L"..", L"D.doc", L"b.bin", L"c.txt", L"a", L"B"}},
-        {Settings::View::Attributes, false, {L"..", L"a", L"B", L"c.txt", L"b.bin", L"D.doc"}},
+        {Settings::View::Attributes, false, {L"..", L"B", L"a", L"c.txt", L"b.bin", L"D.doc"}},
     };
     for (const auto& c : cases) {
         list.SetSort(c.column, c.ascending);
@@ -191,16 +191,8 @@ TEST_F(Sorting, EveryColumnInBothDirectionsWithTheParentEntryFirst)
                 if (name != L"a" && name != L"B") files.push_back(name);
             if (c.column == Settings::View::Size) files.resize(3);
             EXPECT_EQ(c.expected, files) << "column " << c.column << (c.ascending ? " up" : " down");
-        } else if (c.column == Settings::View::Ratio || c.column == Settings::View::Packed ||
-                   c.column == Settings::View::Crc || c.column == Settings::View::Attributes) {
-            // Two folders are alike here: their order between themselves is not fixed.
-            Names sorted = shown;
-            auto folders = std::find(sorted.begin(), sorted.end(), L"a");
-            auto other = std::find(sorted.begin(), sorted.end(), L"B");
-            ASSERT_EQ(1, std::abs(static_cast<int>(folders - other))) << "folders stand together";
-            if (other < folders) std::iter_swap(folders, other);
-            EXPECT_EQ(c.expected, sorted) << "column " << c.column << (c.ascending ? " up" : " down");
         } else {
+            // Folders are alike in ratio, packed size, CRC and attributes: they go by their path.
             EXPECT_EQ(c.expected, shown) << "column " << c.column << (c.ascending ? " up" : " down");
         }
     }
@@ -365,6 +357,74 @@ TEST(ItemColumns, TheListSortsInTheOrderOfTheComparison)
         EXPECT_EQ(tree.root, shown.front());
         for (size_t i = 1; i < shown.size(); ++i)
             ASSERT_LE(CompareArchiveItems(sortState, *shown[i - 1], *shown[i]), 0) << "flipped column " << column;
+    }
+}
+
+// Entries alike in the sort column go by their path: folder path as the path column orders
+// them, then name, then their place in the archive's listing (a path listed twice); the other
+// direction is the same order turned around.
+TEST(ItemColumns, EntriesAlikeInTheSortColumnGoByTheirPath)
+{
+    Tree tree;
+    auto d1 = tree.Folder(tree.root, L"d1");
+    auto d10 = tree.Folder(tree.root, L"d10");
+    auto sub = tree.Folder(d1, L"sub");
+    auto d2 = tree.Folder(tree.root, L"d2");
+    auto d3 = tree.Folder(tree.root, L"D3");
+    ArchiveItemList::Items files;
+    int32_t index = 20;
+    for (const auto& folder : {d3, d2, sub, d10, d1}) {
+        files.push_back(tree.File(folder, L"f1.txt"));
+        files.back()->SetIndex(--index);
+    }
+    files.push_back(tree.File(d2, L"dup.txt"));
+    files.back()->SetIndex(7);
+    files.push_back(tree.File(d2, L"dup.txt"));
+    files.back()->SetIndex(3);
+
+    typedef std::vector<std::wstring> Paths;
+    const Paths byPath{L"d1\\f1.txt", L"d10\\f1.txt", L"d1\\sub\\f1.txt", L"d2\\dup.txt 3", L"d2\\dup.txt 7",
+                       L"d2\\f1.txt", L"D3\\f1.txt"};
+    const Paths byName{L"d2\\dup.txt 3", L"d2\\dup.txt 7", L"d1\\f1.txt", L"d10\\f1.txt", L"d1\\sub\\f1.txt",
+                       L"d2\\f1.txt", L"D3\\f1.txt"};
+    auto label = [](const boost::shared_ptr<ArchiveItem>& item) {
+        std::wstring text = item->GetFullPath();
+        if (item->GetName() == L"dup.txt") text += L" " + std::to_wstring(item->GetIndex());
+        return text;
+    };
+    for (int column = 0; column < Settings::View::ColumnCount; ++column)
+        for (bool ascending : {true, false})
+            for (bool reversedInput : {false, true}) {
+                ItemSortState state;
+                state.directions.assign(Settings::View::ColumnCount, true);
+                state.directions[column] = ascending;
+                state.sortColumn = column;
+                ArchiveItemList::Items items = files;
+                if (reversedInput) std::reverse(items.begin(), items.end());
+                SortShown(state, items);
+                Paths shown;
+                for (const auto& item : items) shown.push_back(label(item));
+                Paths expected = column == Settings::View::Name ? byName : byPath;
+                if (!ascending) std::reverse(expected.begin(), expected.end());
+                EXPECT_EQ(expected, shown) << "column " << column << (ascending ? " up" : " down");
+                for (size_t i = 1; i < items.size(); ++i)
+                    EXPECT_GT(0, CompareArchiveItems(state, *items[i - 1], *items[i]))
+                        << "column " << column << (ascending ? " up" : " down") << " at " << i;
+            }
+
+    // Turning a folder's sorted entries around gives the order of a sort the other way.
+    ArchiveItemList list;
+    list.GetSortState().directions.assign(Settings::View::ColumnCount, true);
+    list.AddFolder(1, tree.root);
+    list.AddFolder(2, d2);
+    ASSERT_TRUE(list.SetCurrentFolder(2));
+    for (int column = 0; column < Settings::View::ColumnCount; ++column) {
+        list.SetSort(column, true);
+        list.SortBy(column);
+        const ArchiveItemList::Items flipped = list.GetShownItems();
+        list.SetSort((column + 1) % Settings::View::ColumnCount, true);
+        list.SetSort(column, false);
+        EXPECT_EQ(flipped, list.GetShownItems()) << "column " << column;
     }
 }
 

@@ -166,8 +166,9 @@ void ArchiveItemList::Sort()
     const bool ascending = sortState_.IsAscending(column);
     if (column == orderedBy_ && ascending != orderedAscending_ && column >= 0 &&
         column < Settings::View::ColumnCount) {
-        // The other direction of the order they are in: the same entries backwards, the
-        // parent entry staying first.
+        // The other direction of the order they are in: the same entries backwards (entries
+        // alike in the column go by their paths, in the column's direction), the parent entry
+        // staying first.
         auto first = shown_.begin();
         if (first != shown_.end() && *first == sortState_.parentEntry && sortState_.parentEntry) ++first;
         std::reverse(first, shown_.end());
@@ -182,13 +183,18 @@ void ArchiveItemList::Sort()
 
 namespace {
 
-// One entry's sort key: entries compare by group, then by text or number.
+// One entry's sort key: entries compare by group, then by name or number; entries alike in
+// that go by path rank, name and listing index (the order of CompareAlikeItemsByPath).
 struct SortKey {
     uint32_t group;
     uint32_t row;
     uint64_t number;
-    const wchar_t* text;   // with its length: the name, which its item keeps
-    size_t length;
+    uint32_t pathRank;
+    int32_t index;
+    const wchar_t* name;   // with its length: the name, which its item keeps
+    size_t nameLength;
+
+    std::wstring_view Name() const { return std::wstring_view(name, nameLength); }
 };
 
 // The rank of each entry's type description among the distinct descriptions. A description is
@@ -241,8 +247,14 @@ std::vector<uint32_t> PathRanks(const ArchiveItemList::Items& items)
     std::unordered_map<const std::wstring*, uint32_t> indexOf;
     std::vector<const std::wstring*> paths;
     std::vector<uint32_t> pathOf(items.size());
+    const std::wstring* previous = nullptr;
     for (size_t i = 0; i < items.size(); ++i) {
         const std::wstring* path = &items[i]->GetFolderPath();
+        if (path == previous) {   // the files of a folder mostly follow each other
+            pathOf[i] = pathOf[i - 1];
+            continue;
+        }
+        previous = path;
         auto added = indexOf.emplace(path, static_cast<uint32_t>(paths.size()));
         if (added.second) paths.push_back(path);
         pathOf[i] = added.first->second;
@@ -278,9 +290,9 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
         if (state.parentEntry && parent != items.end()) std::rotate(items.begin(), parent, parent + 1);
         return;
     }
-    std::vector<uint32_t> ranks;
-    if (column == Settings::View::Type) ranks = TypeRanks(items);
-    else if (column == Settings::View::Path) ranks = PathRanks(items);
+    std::vector<uint32_t> typeRanks;
+    if (column == Settings::View::Type) typeRanks = TypeRanks(items);
+    const std::vector<uint32_t> pathRanks = PathRanks(items);
 
     const ArchiveItem* parentEntry = state.parentEntry.get();
     boost::shared_ptr<ArchiveItem> parent;
@@ -292,20 +304,18 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
             parent = items[row];
             continue;
         }
-        SortKey key{0, static_cast<uint32_t>(row), 0, nullptr, 0};
+        const ItemName name = item.GetName();
+        SortKey key{0, static_cast<uint32_t>(row), 0, pathRanks[row], item.GetIndex(), name.data(), name.size()};
         const ArchiveFile* file = item.IsFolder() ? nullptr : static_cast<const ArchiveFile*>(&item);
         switch (column) {
         case Settings::View::Name:
             key.group = file ? 1 : 0;   // folders first
-            {
-                const ItemName name = item.GetName();
-                key.text = name.data();
-                key.length = name.size();
-            }
             break;
         case Settings::View::Type:
+            key.number = typeRanks[row];
+            break;
         case Settings::View::Path:
-            key.number = ranks[row];
+            key.number = pathRanks[row];
             break;
         case Settings::View::Modified:
             key.number = FileTimeValue(item.GetModifiedTime());
@@ -330,17 +340,20 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
         keys.push_back(key);
     }
 
+    const bool byName = column == Settings::View::Name;
+    auto compare = [byName](const SortKey& a, const SortKey& b) {
+        if (a.group != b.group) return a.group < b.group ? -1 : 1;
+        int result = byName ? CompareTextsFoldingAsciiCase(a.Name(), b.Name())
+                            : (a.number < b.number ? -1 : (b.number < a.number ? 1 : 0));
+        if (result != 0) return result;
+        if (a.pathRank != b.pathRank) return a.pathRank < b.pathRank ? -1 : 1;
+        if (!byName) result = CompareTextsFoldingAsciiCase(a.Name(), b.Name());
+        if (result != 0) return result;
+        return a.index < b.index ? -1 : (b.index < a.index ? 1 : 0);
+    };
     const bool ascending = state.IsAscending(column);
-    std::sort(keys.begin(), keys.end(), [ascending](const SortKey& a, const SortKey& b) {
-        int result;
-        if (a.group != b.group) {
-            result = a.group < b.group ? -1 : 1;
-        } else if (a.text) {
-            result = CompareTextsFoldingAsciiCase(std::wstring_view(a.text, a.length),
-                                                  std::wstring_view(b.text, b.length));
-        } else {
-            result = a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-        }
+    std::stable_sort(keys.begin(), keys.end(), [&compare, ascending](const SortKey& a, const SortKey& b) {
+        const int result = compare(a, b);
         return ascending ? result < 0 : result > 0;
     });
 

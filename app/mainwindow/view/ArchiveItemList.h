@@ -102,6 +102,6 @@ private:
     bool orderedAscending_ = true;
 };
 
-// Puts the items into the order of CompareArchiveItems under the state (not stable: items
-// that compare equal end in any order).
+// Puts the items into the order of CompareArchiveItems under the state; items that still
+// compare equal keep their order.
 void SortShown(const ItemSortState& state, ArchiveItemList::Items& items);

@@ -237,12 +237,26 @@ int CompareArchiveItems(const ItemSortState& state, ArchiveItem& a, ArchiveItem&
         break;
     }
     case Settings::View::Path:
-        // Files of one folder share one place, and so one path text.
-        if (a.GetPlace() == b.GetPlace()) result = 0;
-        else result = CompareTextsFoldingAsciiCase(a.GetFolderPath(), b.GetFolderPath());
+        result = CompareFolderPaths(a, b);
         break;
     default:
         return 0;
     }
+    if (result == 0) result = CompareAlikeItemsByPath(a, b);
     return state.IsAscending(state.sortColumn) ? result : -result;
+}
+
+int CompareFolderPaths(const ArchiveItem& a, const ArchiveItem& b)
+{
+    // Files of one folder share one place, and so one path text.
+    if (a.GetPlace() == b.GetPlace()) return 0;
+    return CompareTextsFoldingAsciiCase(a.GetFolderPath(), b.GetFolderPath());
+}
+
+int CompareAlikeItemsByPath(const ArchiveItem& a, const ArchiveItem& b)
+{
+    int result = CompareFolderPaths(a, b);
+    if (result == 0) result = CompareTextsFoldingAsciiCase(a.GetName(), b.GetName());
+    if (result == 0) result = CompareValues(a.GetIndex(), b.GetIndex());
+    return result;
 }

@@ -66,6 +66,18 @@ struct ItemSortState {
     }
 };
 
-// Negative when a goes first, positive when b goes first, 0 when the sort column sees no
-// difference. Sorting by type remembers the items' type descriptions.
+// The path column's order: the folder paths (a folder's own path) as texts. -1, 0 or 1.
+int CompareFolderPaths(const ArchiveItem& a, const ArchiveItem& b);
+
+// The order of items that their sort column finds alike, whatever the column: by their path
+// inside the archive, that is by folder path as the path column orders them, then by name as
+// the name column orders them; then by their index in the archive's listing, since an archive
+// may list one path twice. -1, 0 or 1.
+int CompareAlikeItemsByPath(const ArchiveItem& a, const ArchiveItem& b);
+
+// Negative when a goes first, positive when b goes first, 0 only for an item and itself (and
+// for items with the same path, both missing from the archive's listing), or when there is no
+// sort column. Items alike in the sort column go by their path, in the column's direction, so
+// that one direction is the other turned around. Sorting by type remembers the items' type
+// descriptions.
 int CompareArchiveItems(const ItemSortState& state, ArchiveItem& a, ArchiveItem& b);

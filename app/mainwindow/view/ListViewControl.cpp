@@ -6,6 +6,7 @@
 #include "framework/UxTheme.h"
 #include "framework/WindowImpl.h"
 #include "Handles.h"
+#include "KeyboardMenuPoint.h"
 #include "PathUtils.h"
 
 
@@ -648,9 +649,27 @@ private:
     LRESULT OnContextMenu(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     {
         int x = fw::PointX(lParam), y = fw::PointY(lParam);
-        if (reinterpret_cast<HWND>(wParam) == GetHeader().m_hWnd) controller_->OnHeaderContextMenu(x, y);
-        else controller_->OnContextMenu(x, y);
+        if (reinterpret_cast<HWND>(wParam) == GetHeader().m_hWnd) {
+            controller_->OnHeaderContextMenu(x, y);
+            return 0;
+        }
+        if (IsKeyboardMenuRequest(lParam)) {
+            POINT point = FocusedRowMenuPoint();
+            x = point.x;
+            y = point.y;
+        }
+        controller_->OnContextMenu(x, y);
         return 0;
+    }
+
+    // At the focused row, brought into view; at the list's top-left corner without one.
+    POINT FocusedRowMenuPoint()
+    {
+        const int focused = GetNextItem(-1, LVNI_FOCUSED);
+        RECT row{};
+        if (focused < 0) return KeyboardMenuPoint(m_hWnd, nullptr);
+        EnsureVisible(focused, false);
+        return KeyboardMenuPoint(m_hWnd, GetItemRect(focused, &row, LVIR_LABEL) ? &row : nullptr);
     }
 
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL& handled)

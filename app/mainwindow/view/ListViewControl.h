@@ -32,7 +32,8 @@ public:
     virtual void OnHeaderContextMenu(int x, int y) = 0;
     // The user dragged a column to another place; the id of the dragged column.
     virtual void OnColumnsChanged(int column) = 0;
-    // Screen coordinates; (-1, -1) from the keyboard.
+    // Screen coordinates: of the click, or from the keyboard of the focused row (the list's
+    // top-left corner when no row has the focus).
     virtual void OnContextMenu(int x, int y) = 0;
     // The tip of a cell; false for none.
     virtual bool GetHeaderTip(int row, int column, LPARAM item, std::wstring& text) = 0;

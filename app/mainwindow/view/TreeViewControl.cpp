@@ -4,6 +4,7 @@
 #include "framework/TreeViewCtrl.h"
 #include "framework/UxTheme.h"
 #include "framework/WindowImpl.h"
+#include "KeyboardMenuPoint.h"
 
 #include <boost/multi_index/member.hpp>
 #include <boost/multi_index/ordered_index.hpp>
@@ -103,6 +104,15 @@ public:
 private:
     LRESULT OnContextMenu(UINT, WPARAM, LPARAM lParam, BOOL&)
     {
+        if (IsKeyboardMenuRequest(lParam)) {
+            // About the selected item, at it; without one, at the tree's top-left corner.
+            HTREEITEM selected = GetSelectedItem();
+            RECT label{};
+            if (selected) EnsureVisible(selected);
+            POINT point = KeyboardMenuPoint(m_hWnd, selected && GetItemRect(selected, &label, true) ? &label : nullptr);
+            controller_->OnTreeContextMenu(selected ? IdOf(selected) : 0, point.x, point.y);
+            return 1;
+        }
         int x = fw::PointX(lParam), y = fw::PointY(lParam);
         TVHITTESTINFO hit{};
         hit.pt.x = x;

@@ -16,7 +16,8 @@ public:
     virtual void OnFolderDeselected(unsigned id) = 0;
     virtual int GetTreeImage(unsigned id) = 0;
     virtual int GetTreeSelectedImage(unsigned id) = 0;
-    // id 0 when the point is not on an item; screen coordinates, (-1, -1) from the keyboard.
+    // id 0 when the point is not on an item; screen coordinates. From the keyboard: the
+    // selected item, at its place (id 0 at the tree's top-left corner when none is selected).
     virtual void OnTreeContextMenu(unsigned id, int x, int y) = 0;
     virtual void OnTreeBeginDrag(unsigned id) = 0;
     virtual ~ITreeViewController() {}
