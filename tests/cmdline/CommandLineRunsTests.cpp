@@ -298,20 +298,7 @@ public:
         return ::GetFileAttributesW((dir_ / name).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
     // The names in a folder (not below it), sorted.
-    std::vector<std::wstring> Names(const std::wstring& folder) const
-    {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW((dir_ / folder + L"\\*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE) return names;
-        do {
-            const std::wstring name = data.cFileName;
-            if (name != L"." && name != L"..") names.push_back(name);
-        } while (::FindNextFileW(find, &data));
-        ::FindClose(find);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::wstring> Names(const std::wstring& folder) const { return testsupport::NamesIn(dir_ / folder); }
     void SetReadOnly(const std::wstring& name, bool readOnly)
     {
         ::SetFileAttributesW((dir_ / name).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);

@@ -75,6 +75,14 @@ protected:
         platform_.registration = handles::ComPtr<IApplicationAssociationRegistration>();
     }
 
+    // The dialog over the process, gone again when it returns; its result. applied_ counts the
+    // window's applications of the view settings.
+    int ShowDialog()
+    {
+        Configuration dialog([this](const ViewPageChanges&) { ++applied_; });
+        return dialog.Show();
+    }
+
     TestPlatform platform_;
     progresstest::ScriptedBoxes boxes_;
     int applied_ = 0;
@@ -118,11 +126,7 @@ TEST_F(SettingsDialogTest, EachTabShowsExactlyItsPageAndOkSavesEveryPage)
         w.Click(dialog, IDOK);
         w.WaitUntilGone(dialog);
     });
-    int result = 0;
-    {
-        Configuration dialog([this](const ViewPageChanges&) { ++applied_; });
-        result = dialog.Show();
-    }
+    const int result = ShowDialog();
     EXPECT_EQ("", watcher.Finish());
     EXPECT_EQ(IDOK, result);
     EXPECT_TRUE(flagWhileOpen);
@@ -162,8 +166,7 @@ TEST_F(SettingsDialogTest, CancelKeepsWhatTheFolderBrowserStored)
         w.Click(dialog, IDCANCEL);
         w.WaitUntilGone(dialog);
     });
-    Configuration dialog([this](const ViewPageChanges&) { ++applied_; });
-    EXPECT_EQ(IDCANCEL, dialog.Show());
+    EXPECT_EQ(IDCANCEL, ShowDialog());
     EXPECT_EQ("", watcher.Finish());
     EXPECT_EQ(0, applied_);
     EXPECT_NE(before, GetSettingManager()->GetFolders().temporaryFolder.Get());
@@ -212,11 +215,7 @@ TEST_F(SettingsDialogTest, OkRefusesATemporaryFolderThatIsMissingOrTakesNoFilesA
         }
         w.WaitUntilGone(dialog);
     });
-    int result = 0;
-    {
-        Configuration dialog([this](const ViewPageChanges&) { ++applied_; });
-        result = dialog.Show();
-    }
+    const int result = ShowDialog();
     EXPECT_EQ("", watcher.Finish());
     EXPECT_EQ(IDOK, result);
     for (size_t i = 0; i < 2; ++i) {

@@ -14,21 +14,6 @@
 
 namespace {
 
-// The names in the folder.
-std::vector<std::wstring> Listing(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return names;
-}
-
 class TemporaryFolderTest : public ::testing::Test {
 protected:
     TemporaryFolderTest() { configtest::PrepareProcess(); }
@@ -62,7 +47,7 @@ TEST_F(TemporaryFolderTest, AFolderThatIsMissingOrTakesNoFilesIsNamedAndAFolderT
         const boost::optional<MessageFormat> refusal = WhyNoTemporaryFilesIn(c.folder);
         EXPECT_EQ(c.message, refusal ? refusal->str() : std::wstring());
     }
-    EXPECT_EQ(std::vector<std::wstring>{L"a file"}, Listing(dir_.Path())) << "the trial file is gone";
+    EXPECT_EQ(std::vector<std::wstring>{L"a file"}, testsupport::NamesIn(dir_.Path())) << "the trial file is gone";
 }
 
 } // namespace

@@ -64,6 +64,30 @@ protected:
 
     ScriptedBoxes boxes_;
     static Application* application_;
+
+    // An archive of a.txt (3000 bytes), b.txt (10) and c.txt (500), made in the folder and opened.
+    static ::testing::AssertionResult OpenThreeFilesOfSizes(const testsupport::TempDir& dir)
+    {
+        const struct {
+            const wchar_t* name;
+            size_t size;
+        } files[] = {{L"a.txt", 3000}, {L"b.txt", 10}, {L"c.txt", 500}};
+        std::string sources;
+        for (const auto& file : files) {
+            if (!testsupport::WriteFileBytes(dir / file.name, std::string(file.size, 'x')))
+                return ::testing::AssertionFailure() << "cannot write a source";
+            sources += " " + testsupport::ShellQuote(testsupport::UnixPath(dir / file.name));
+        }
+        const std::wstring archive = dir / L"sorted.zip";
+        const auto made =
+            testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
+        if (made.exitCode != 0) return ::testing::AssertionFailure() << made.output;
+        bool opened = false;
+        RunParamCommand(application_->Commands(), ECommand::OpenArchive,
+                        OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+        if (!opened) return ::testing::AssertionFailure() << "the archive did not open";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 Application* ApplicationObjectTest::application_ = nullptr;
@@ -196,22 +220,7 @@ std::vector<std::wstring> ListedNames(HWND list)
 TEST_F(ApplicationObjectTest, AppliedViewSettingsSortTheListByTheSavedColumnAfterTheSettingsWereReset)
 {
     testsupport::TempDir dir;
-    const struct {
-        const wchar_t* name;
-        size_t size;
-    } files[] = {{L"a.txt", 3000}, {L"b.txt", 10}, {L"c.txt", 500}};
-    std::string sources;
-    for (const auto& file : files) {
-        ASSERT_TRUE(testsupport::WriteFileBytes(dir / file.name, std::string(file.size, 'x')));
-        sources += " " + testsupport::ShellQuote(testsupport::UnixPath(dir / file.name));
-    }
-    const std::wstring archive = dir / L"sorted.zip";
-    const auto made =
-        testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
-    ASSERT_EQ(0, made.exitCode) << made.output;
-    bool opened = false;
-    RunParamCommand(application_->Commands(), ECommand::OpenArchive, OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(OpenThreeFilesOfSizes(dir));
     HWND list = FindDescendant(Frame(), &IsListView);
     ASSERT_TRUE(PumpUntil([&] { return ListedNames(list).size() == 3; }));
 
@@ -278,23 +287,7 @@ bool IsToolBarBandShown(HWND frame)
 TEST_F(ApplicationObjectTest, SettingsOkOrCancelKeepTheWindowsSortAndBarsAndTheWindowTakesWhatThePageChanged)
 {
     testsupport::TempDir dir;
-    const struct {
-        const wchar_t* name;
-        size_t size;
-    } files[] = {{L"a.txt", 3000}, {L"b.txt", 10}, {L"c.txt", 500}};
-    std::string sources;
-    for (const auto& file : files) {
-        ASSERT_TRUE(testsupport::WriteFileBytes(dir / file.name, std::string(file.size, 'x')));
-        sources += " " + testsupport::ShellQuote(testsupport::UnixPath(dir / file.name));
-    }
-    const std::wstring archive = dir / L"sorted.zip";
-    const auto made =
-        testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
-    ASSERT_EQ(0, made.exitCode) << made.output;
-    bool opened = false;
-    RunParamCommand(application_->Commands(), ECommand::OpenArchive,
-                    OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(OpenThreeFilesOfSizes(dir));
     HWND list = FindDescendant(Frame(), &IsListView);
     HWND statusBar = ::FindWindowExW(Frame(), nullptr, STATUSCLASSNAMEW, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return ListedNames(list).size() == 3; }));

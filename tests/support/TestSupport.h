@@ -30,6 +30,8 @@ private:
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
 bool MakeDirs(const std::wstring& path);
+// The names of the files and folders in a folder (not below it), sorted; none when it cannot be read.
+std::vector<std::wstring> NamesIn(const std::wstring& folder);
 
 // The Unix form of a Windows path (Z:\tmp\x -> /tmp/x) and back.
 std::string UnixPath(const std::wstring& windowsPath);
