@@ -72,8 +72,7 @@ protected:
     }
 
     std::vector<std::wstring> Names() const {
-        std::vector<std::wstring> names = FolderEntries(out_->Path());
-        std::sort(names.begin(), names.end());
+        std::vector<std::wstring> names = testsupport::NamesIn(out_->Path());
         return names;
     }
 

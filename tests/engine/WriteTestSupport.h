@@ -84,6 +84,5 @@ std::map<std::string, std::string> ArchiveSlt(const std::wstring& archive, const
 std::string Q(const std::wstring& windowsPath);   // quoted Unix form
 uint64_t FileSizeOf(const std::wstring& path);
 bool Exists(const std::wstring& path);
-std::vector<std::wstring> FolderEntries(const std::wstring& folder);   // names, hidden ones included
 
 } // namespace writetest

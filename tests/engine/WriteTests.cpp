@@ -252,8 +252,7 @@ TEST_F(EngineWrite, FailedUpdatesLeaveTheArchiveAsItWas) {
         EXPECT_EQ(L"ReportError:12 Finish:1", callback->Trace());
     }
     EXPECT_TRUE(before == ReadFileBytes(path));
-    std::vector<std::wstring> names = FolderEntries(out_->Path());
-    std::sort(names.begin(), names.end());
+    std::vector<std::wstring> names = testsupport::NamesIn(out_->Path());
     EXPECT_EQ((std::vector<std::wstring>{L"extra.txt", L"keep.7z"}), names) << "no temporary file stays";
 }
 
@@ -305,7 +304,7 @@ TEST_F(EngineWrite, AFullDiskOrDeniedWriteLeavesEverythingAsItWas) {
         const std::wstring path = folder / L"a.7z";
         auto archive = Make(path);
         const std::string before = ReadFileBytes(path);
-        const std::vector<std::wstring> names = FolderEntries(folder.Path());
+        const std::vector<std::wstring> names = testsupport::NamesIn(folder.Path());
         struct Operation {
             const char* name;
             std::function<bool(boost::shared_ptr<ScriptedCallback>)> run;
@@ -332,7 +331,7 @@ TEST_F(EngineWrite, AFullDiskOrDeniedWriteLeavesEverythingAsItWas) {
             EXPECT_TRUE(callback->Reported(fault.reported)) << Utf8(callback->Trace());
             EXPECT_EQ(L"Finish:0", callback->calls.back()) << Utf8(callback->Trace());
             EXPECT_TRUE(before == ReadFileBytes(path));
-            EXPECT_EQ(names, FolderEntries(folder.Path())) << "nothing written stays";
+            EXPECT_EQ(names, testsupport::NamesIn(folder.Path())) << "nothing written stays";
         }
         EXPECT_GT(ItemCount(*archive), 0u) << "still open";
     }
@@ -470,8 +469,7 @@ TEST_F(EngineWrite, UpdateWithVolumesReplacesTheArchiveByAVolumeSet) {
     EXPECT_EQ(L"Start ReportError:16 Finish:1", callback->Trace());
     EXPECT_EQ(Out(L"grow.7z.001"), callback->errors[0].first);
     EXPECT_FALSE(Exists(path));
-    std::vector<std::wstring> names = FolderEntries(out_->Path());
-    std::sort(names.begin(), names.end());
+    std::vector<std::wstring> names = testsupport::NamesIn(out_->Path());
     names.erase(std::remove(names.begin(), names.end(), std::wstring(L"extra.txt")), names.end());
     for (const std::wstring& name : names) EXPECT_EQ(0u, name.find(L"grow.7z.0")) << Utf8(name);
     EXPECT_GE(names.size(), 2u);
