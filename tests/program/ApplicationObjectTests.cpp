@@ -29,6 +29,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -503,6 +504,152 @@ TEST_F(ApplicationObjectTest, TheMainWindowStaysDisabledUnderTheSecondHandOversD
     EXPECT_FALSE(enabledUnderSecond) << "the main window was usable beside the second dialog";
     EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(frame) != FALSE; }));
     Run(ECommand::CloseArchive);
+}
+
+// Bytes that no method compresses: adding them takes the engine real work.
+std::string IncompressibleBytes(size_t size)
+{
+    std::mt19937 generator(20261214);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+// Shows this thread's sent messages to a function before their windows get them, for as long
+// as it lives.
+class SentMessageSpy {
+public:
+    explicit SentMessageSpy(std::function<void(const CWPSTRUCT&)> seen)
+        : seen_(std::move(seen)), hook_(::SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId()))
+    {
+        current_ = this;
+    }
+    ~SentMessageSpy()
+    {
+        if (hook_) ::UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    SentMessageSpy(const SentMessageSpy&) = delete;
+    SentMessageSpy& operator=(const SentMessageSpy&) = delete;
+    bool Installed() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HC_ACTION && current_) current_->seen_(*reinterpret_cast<const CWPSTRUCT*>(lParam));
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static SentMessageSpy* current_;
+    std::function<void(const CWPSTRUCT&)> seen_;
+    HHOOK hook_;
+};
+
+SentMessageSpy* SentMessageSpy::current_ = nullptr;
+
+// Two hand-overs in a row, the first answered with Add. The second one's dialog is made before
+// the engine starts that add, so the add's progress window comes up while the dialog is the
+// active window. The user cancels the dialog once both are on screen, while the add runs: the
+// progress window stays until the add has ended, and the add completes. A hand-over that arrives
+// while the progress window stands is served once the add has ended, over the main window.
+TEST_F(ApplicationObjectTest, TheFirstAddsProgressWindowOutlivesTheSecondHandOversDialogCancelledWhileTheAddRuns)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"kept.txt", std::string(100, 'x')));
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"first.bin", IncompressibleBytes(16 << 20)));
+    for (const wchar_t* name : {L"second.txt", L"third.txt"})
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, std::string(100, 'x')));
+    const std::wstring archive = dir / L"target.zip";
+    const auto made = testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + " " +
+                                          testsupport::ShellQuote(testsupport::UnixPath(dir / L"kept.txt")));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    bool opened = false;
+    RunParamCommand(application_->Commands(), ECommand::OpenArchive,
+                    OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+    ASSERT_TRUE(opened);
+    HWND list = FindDescendant(Frame(), &IsListView);
+    ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
+
+    // Watched on the GUI thread as its windows are told: the add-dropped dialogs in the order they
+    // are made, and the progress window. A dialog shows once its loop first finds nothing to do,
+    // so the progress window may come up before or after the second dialog shows; the Cancel is
+    // clicked as soon as both are up.
+    const HWND frame = Frame();
+    std::atomic<HWND> dropped[3] = {{nullptr}, {nullptr}, {nullptr}};
+    size_t droppedCount = 0;
+    HWND progress = nullptr;
+    bool secondShown = false, secondCancelled = false, progressStoodAtTheCancel = false;
+    bool progressWentWithSecond = false;
+    std::atomic<bool> progressGone{false};
+    auto cancelSecond = [&] {
+        secondCancelled = true;
+        HWND second = dropped[1];
+        ::PostMessageW(second, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(second, IDCANCEL)));
+    };
+    SentMessageSpy spy([&](const CWPSTRUCT& sent) {
+        if (sent.message == WM_INITDIALOG && IsDroppedDialog(sent.hwnd)) {
+            if (droppedCount < 3) dropped[droppedCount++] = sent.hwnd;
+        } else if (sent.message == WM_INITDIALOG && !progress && ::GetDlgItem(sent.hwnd, IDC_PROGRESS_BAR)) {
+            progress = sent.hwnd;
+            // The engine waits for its start meanwhile: the add cannot end before what is posted now.
+            if (secondShown && !secondCancelled) cancelSecond();
+            HandOver(frame, {dir / L"third.txt", archive});
+        } else if (sent.message == WM_SHOWWINDOW && sent.wParam && sent.hwnd == dropped[1]) {
+            secondShown = true;
+            if (progress && !secondCancelled) cancelSecond();
+        } else if (sent.message == WM_WINDOWPOSCHANGING && sent.hwnd == dropped[1] &&
+                   (reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_HIDEWINDOW)) {
+            progressStoodAtTheCancel = progress && !progressGone;
+        } else if (sent.message == WM_DESTROY && progress && sent.hwnd == progress) {
+            // An owner destroys the windows it owns before itself.
+            progressWentWithSecond = ::IsWindow(dropped[1]) != FALSE;
+            progressGone = true;
+        }
+    });
+    ASSERT_TRUE(spy.Installed());
+
+    std::atomic<bool> scriptDone{false};
+    bool progressGoneWhenThirdCame = false, thirdOverMainWindow = false;
+    dialogtest::Watcher watcher([&](dialogtest::Watcher& w) {
+        struct Done {
+            std::atomic<bool>& flag;
+            ~Done() { flag = true; }
+        } done{scriptDone};
+        HWND first = w.WaitForDialog(&IsDroppedDialog);
+        if (!first) return;
+        w.Click(first, IDC_DROP_ADD);
+        // The second dialog is cancelled on the GUI thread; the third opens once the add has ended.
+        HWND third = w.WaitForDialog([&](HWND dialog) { return dialog == dropped[2]; }, nullptr, 120000);
+        if (!third) return;
+        progressGoneWhenThirdCame = progressGone;
+        thirdOverMainWindow = ::GetWindow(third, GW_OWNER) == frame;
+        w.Click(third, IDCANCEL);
+        w.WaitUntilGone(third);
+    });
+    EXPECT_EQ(1, HandOver(frame, {dir / L"first.bin", archive}));
+    EXPECT_EQ(1, HandOver(frame, {dir / L"second.txt", archive}));
+    EXPECT_TRUE(PumpUntil([&] { return scriptDone.load(); }, 180000));
+    EXPECT_EQ("", watcher.Finish());
+    ASSERT_TRUE(progress) << "the first add showed no progress window";
+    ASSERT_TRUE(secondCancelled) << "the second dialog and the progress window were never up together";
+    ASSERT_TRUE(progressStoodAtTheCancel) << "the add had ended before the second dialog was cancelled";
+    EXPECT_FALSE(progressWentWithSecond) << "the progress window went with the second dialog while the add ran";
+    EXPECT_TRUE(progressGoneWhenThirdCame);
+    EXPECT_TRUE(thirdOverMainWindow);
+    EXPECT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(frame) != FALSE; }));
+    EXPECT_TRUE(boxes_.shown.empty());
+    Run(ECommand::CloseArchive);
+
+    const auto listed = testsupport::Run7zz("l -ba " + testsupport::ShellQuote(testsupport::UnixPath(archive)));
+    ASSERT_EQ(0, listed.exitCode) << listed.output;
+    EXPECT_NE(std::string::npos, listed.output.find("first.bin")) << listed.output;
+    EXPECT_NE(std::string::npos, listed.output.find("kept.txt")) << listed.output;
+    EXPECT_EQ(std::string::npos, listed.output.find("second.txt")) << listed.output;
+    EXPECT_EQ(std::string::npos, listed.output.find("third.txt")) << listed.output;
+    const auto tested = testsupport::Run7zz("t " + testsupport::ShellQuote(testsupport::UnixPath(archive)));
+    EXPECT_EQ(0, tested.exitCode) << tested.output;
 }
 
 // The window closed without a command line that failed: a normal end.

@@ -1,6 +1,6 @@
-// The progress dialog as a real window under Xvfb: its controls, its Cancel, the dialog-open
-// flag, and a whole operation driven from a worker whose cancel is pressed and confirmed with
-// the real buttons.
+// The progress dialog as a real window under Xvfb: its controls, its Cancel, the window it
+// belongs to, the dialog-open flag, and a whole operation driven from a worker whose cancel is
+// pressed and confirmed with the real buttons.
 #include "DialogDriver.h"
 #include "dialogs/progress/ProgressDlg.h"
 #include "foundation/ResourceStrings.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace progresstest;
@@ -129,6 +130,53 @@ TEST(ProgressDialog, HasATaskBarButtonOnlyWhileTheMainWindowIsHidden)
     ProgressDlg shownMain(&logic);
     shownMain.Show();
     EXPECT_FALSE(::GetWindowLongPtrW(shownMain.GetHandle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+}
+
+// Windows go with their owner. A progress window lasts as long as its operation, and the window
+// that was active when it opened may end before that: a dialog over the main window, or the
+// progress window of an operation that ends first.
+TEST(ProgressDialog, OutlivesTheWindowThatWasActiveWhenItOpened)
+{
+    FakeMainWindow main;
+    ::ShowWindow(main.GetMainWindow(), SW_SHOW);
+    CancelCounter logic;
+    ProgressDlg earlier(&logic);
+    const struct {
+        const char* name;
+        std::function<HWND()> open;   // shows the window, which becomes the active one
+        std::function<void(HWND)> end;
+    } cases[] = {
+        {"a dialog over the main window",
+         [&] {
+             HWND dialog = ::CreateWindowExW(0, L"#32770", L"Over the main window", WS_POPUP | WS_CAPTION, 40, 40,
+                                             200, 100, main.GetMainWindow(), nullptr, nullptr, nullptr);
+             ::ShowWindow(dialog, SW_SHOW);
+             return dialog;
+         },
+         [](HWND dialog) { ::DestroyWindow(dialog); }},
+        {"the progress window of an operation that ends first",
+         [&] {
+             earlier.Show();
+             return earlier.GetHandle();
+         },
+         [&](HWND) { earlier.Close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND active = c.open();
+        ASSERT_TRUE(::IsWindow(active));
+        ASSERT_EQ(active, ::GetActiveWindow());
+        ProgressDlg dialog(&logic);
+        dialog.Show();
+        HWND window = dialog.GetHandle();
+        ASSERT_TRUE(::IsWindow(window));
+        c.end(active);
+        ASSERT_FALSE(::IsWindow(active));
+        EXPECT_TRUE(::IsWindow(window)) << "the progress window went with the window that was active";
+        EXPECT_TRUE(::IsWindowVisible(window));
+        dialog.Close();
+        EXPECT_FALSE(::IsWindow(window));
+    }
 }
 
 TEST(ProgressDialog, AnOperationIsStoppedWithTheRealButtons)

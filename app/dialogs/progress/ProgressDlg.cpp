@@ -4,6 +4,7 @@
 #include "foundation/MainWindowProvider.h"
 #include "foundation/ResourceStrings.h"
 #include "framework/DialogImpl.h"
+#include "framework/Window.h"
 #include "Handles.h"
 #include "operations/DialogOpenGuard.h"
 #include "progress/ops/OperationChecks.h"
@@ -25,6 +26,16 @@ bool MainWindowVisible()
 {
     HWND main = MainWindowHandle();
     return main && ::IsWindowVisible(main);
+}
+
+// The window goes with its owner and lasts as long as its operation, which may outlive any
+// other window that is active when it starts: a dialog over the main window, a box, another
+// operation's progress. So it belongs to the main window, and to the active window only when
+// there is none.
+HWND LastingOwner()
+{
+    HWND main = fw::UsableOwner(MainWindowHandle());
+    return main ? main : DialogOwner();
 }
 
 // A memory device context like the screen's, for measuring text.
@@ -66,8 +77,7 @@ public:
 
     void Show()
     {
-        HWND owner = DialogOwner();
-        if (!Create(owner, 0)) return;
+        if (!Create(LastingOwner(), 0)) return;
         ShowWindow(SW_SHOW);
         marker_.reset(new DialogOpenGuard);
     }
