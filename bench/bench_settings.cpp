@@ -117,7 +117,7 @@ int wmain(int argc, wchar_t** argv)
     int applied = 0;
     for (int run = 0; run < runs; ++run) {
         const double start = Now();
-        Configuration dialog([&applied] { ++applied; });
+        Configuration dialog([&applied](const ViewPageChanges&) { ++applied; });
         const int result = dialog.Show();
         const double end = Now();
         if (result != IDOK) {
