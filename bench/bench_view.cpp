@@ -141,13 +141,17 @@ int wmain(int argc, wchar_t** argv)
         allMet = allMet && share <= kSortShareGoal;
         if (worst > slowest) slowest = worst;
         // Where the time goes: the order of the entries alone, on a copy of the shown ones.
+        // The ranks of the entries' path order are made once for a list, as the view makes them.
         ArchiveItemList::Items entries = view->GetListItems();
-        std::reverse(entries.begin(), entries.end());
         ItemSortState state;
         state.directions.assign(Settings::View::ColumnCount, true);
         state.sortColumn = column;
+        std::vector<uint32_t> pathOrder;
+        SortShown(state, entries, &pathOrder);
+        std::reverse(entries.begin(), entries.end());
+        std::reverse(pathOrder.begin(), pathOrder.end());
         const double ordered = Now();
-        SortShown(state, entries);
+        SortShown(state, entries, &pathOrder);
         wprintf(L"  sort by column %d: %.1f ms (%.3f of listing): the view's sort %.1f ms (of which ordering the entries"
                 L" %.1f ms), the repaint %.1f ms\n", column, worst, share, worstSorted, MillisecondsSince(ordered),
                 worst - worstSorted);

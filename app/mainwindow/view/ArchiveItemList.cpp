@@ -36,7 +36,7 @@ unsigned ArchiveItemList::GetFolderId(const boost::shared_ptr<ArchiveItem>& fold
 void ArchiveItemList::Clear()
 {
     shown_.clear();
-    ShownChanged();
+    ShownReplaced();
     folders_.clear();
     currentFolder_.reset();
     currentFolderId_ = 0;
@@ -64,7 +64,7 @@ bool ArchiveItemList::SetCurrentFolder(unsigned id)
     if (boost::shared_ptr<ArchiveItem> parent = folder->GetParent()) shown.push_back(parent);
     shown.insert(shown.end(), children.begin(), children.end());
     shown_.swap(shown);
-    ShownChanged();
+    ShownReplaced();
     Sort();
     return true;
 }
@@ -72,7 +72,7 @@ bool ArchiveItemList::SetCurrentFolder(unsigned id)
 void ArchiveItemList::ReloadCurrentFolder()
 {
     shown_.clear();
-    ShownChanged();
+    ShownReplaced();
     SetCurrentFolder(currentFolderId_);
 }
 
@@ -104,7 +104,7 @@ void ArchiveItemList::ShowAllFiles(const boost::shared_ptr<Archive>& archive)
         FileCollector collector(shown_);
         archive->GetRootFolder()->Accept(collector);
     }
-    ShownChanged();
+    ShownReplaced();
     Sort();
 }
 
@@ -171,10 +171,11 @@ void ArchiveItemList::Sort()
         // staying first.
         auto first = shown_.begin();
         if (first != shown_.end() && *first == sortState_.parentEntry && sortState_.parentEntry) ++first;
+        if (pathOrder_.size() == shown_.size()) std::reverse(pathOrder_.begin() + (first - shown_.begin()), pathOrder_.end());
         std::reverse(first, shown_.end());
         byAddress_.clear();
     } else {
-        SortShown(sortState_, shown_);
+        SortShown(sortState_, shown_, &pathOrder_);
         ShownChanged();
     }
     orderedBy_ = column;
@@ -184,13 +185,11 @@ void ArchiveItemList::Sort()
 namespace {
 
 // One entry's sort key: entries compare by group, then by name or number; entries alike in
-// that go by path rank, name and listing index (the order of CompareAlikeItemsByPath).
+// that go by their rank in the order of their paths.
 struct SortKey {
     uint32_t group;
     uint32_t row;
     uint64_t number;
-    uint32_t pathRank;
-    int32_t index;
     const wchar_t* name;   // with its length: the name, which its item keeps
     size_t nameLength;
 
@@ -272,6 +271,26 @@ std::vector<uint32_t> PathRanks(const ArchiveItemList::Items& items)
     return pathOf;
 }
 
+// The rank of each entry in the order of their paths inside the archive (CompareAlikeItemsByPath):
+// folder path as the path column orders it, then name as the name column orders it, then
+// listing index; entries the same in all three keep their order. Every rank differs.
+std::vector<uint32_t> PathOrder(const ArchiveItemList::Items& items)
+{
+    const std::vector<uint32_t> folders = PathRanks(items);
+    std::vector<uint32_t> byPath(items.size());
+    std::iota(byPath.begin(), byPath.end(), 0u);
+    std::sort(byPath.begin(), byPath.end(), [&](uint32_t a, uint32_t b) {
+        if (folders[a] != folders[b]) return folders[a] < folders[b];
+        const int names = CompareTextsFoldingAsciiCase(items[a]->GetName(), items[b]->GetName());
+        if (names != 0) return names < 0;
+        const int32_t indexA = items[a]->GetIndex(), indexB = items[b]->GetIndex();
+        return indexA != indexB ? indexA < indexB : a < b;
+    });
+    std::vector<uint32_t> rank(items.size());
+    for (size_t i = 0; i < byPath.size(); ++i) rank[byPath[i]] = static_cast<uint32_t>(i);
+    return rank;
+}
+
 uint64_t FileTimeValue(const FILETIME* time)
 {
     return (static_cast<uint64_t>(time->dwHighDateTime) << 32) | time->dwLowDateTime;
@@ -281,41 +300,45 @@ uint64_t FileTimeValue(const FILETIME* time)
 
 // The order of CompareArchiveItems, with each entry's key read once before the sort rather than
 // at every comparison: the parent entry first, then by the column in its direction.
-void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
+void SortShown(const ItemSortState& state, ArchiveItemList::Items& items, std::vector<uint32_t>* pathOrder)
 {
+    if (pathOrder && pathOrder->size() != items.size()) pathOrder->clear();
     const int column = state.sortColumn;
     if (column < 0 || column >= Settings::View::ColumnCount) {
         // No sort column: every entry is like every other, but the parent entry goes first.
         auto parent = std::find(items.begin(), items.end(), state.parentEntry);
-        if (state.parentEntry && parent != items.end()) std::rotate(items.begin(), parent, parent + 1);
+        if (state.parentEntry && parent != items.end()) {
+            if (pathOrder && !pathOrder->empty())
+                std::rotate(pathOrder->begin(), pathOrder->begin() + (parent - items.begin()),
+                            pathOrder->begin() + (parent - items.begin()) + 1);
+            std::rotate(items.begin(), parent, parent + 1);
+        }
         return;
     }
-    std::vector<uint32_t> typeRanks;
-    if (column == Settings::View::Type) typeRanks = TypeRanks(items);
-    const std::vector<uint32_t> pathRanks = PathRanks(items);
+    std::vector<uint32_t> ranks;
+    if (column == Settings::View::Type) ranks = TypeRanks(items);
+    else if (column == Settings::View::Path) ranks = PathRanks(items);
 
     const ArchiveItem* parentEntry = state.parentEntry.get();
-    boost::shared_ptr<ArchiveItem> parent;
+    size_t parentRow = items.size();
     std::vector<SortKey> keys;
     keys.reserve(items.size());
     for (size_t row = 0; row < items.size(); ++row) {
         ArchiveItem& item = *items[row];
         if (&item == parentEntry) {
-            parent = items[row];
+            parentRow = row;
             continue;
         }
         const ItemName name = item.GetName();
-        SortKey key{0, static_cast<uint32_t>(row), 0, pathRanks[row], item.GetIndex(), name.data(), name.size()};
+        SortKey key{0, static_cast<uint32_t>(row), 0, name.data(), name.size()};
         const ArchiveFile* file = item.IsFolder() ? nullptr : static_cast<const ArchiveFile*>(&item);
         switch (column) {
         case Settings::View::Name:
             key.group = file ? 1 : 0;   // folders first
             break;
         case Settings::View::Type:
-            key.number = typeRanks[row];
-            break;
         case Settings::View::Path:
-            key.number = pathRanks[row];
+            key.number = ranks[row];
             break;
         case Settings::View::Modified:
             key.number = FileTimeValue(item.GetModifiedTime());
@@ -343,23 +366,49 @@ void SortShown(const ItemSortState& state, ArchiveItemList::Items& items)
     const bool byName = column == Settings::View::Name;
     auto compare = [byName](const SortKey& a, const SortKey& b) {
         if (a.group != b.group) return a.group < b.group ? -1 : 1;
-        int result = byName ? CompareTextsFoldingAsciiCase(a.Name(), b.Name())
-                            : (a.number < b.number ? -1 : (b.number < a.number ? 1 : 0));
-        if (result != 0) return result;
-        if (a.pathRank != b.pathRank) return a.pathRank < b.pathRank ? -1 : 1;
-        if (!byName) result = CompareTextsFoldingAsciiCase(a.Name(), b.Name());
-        if (result != 0) return result;
-        return a.index < b.index ? -1 : (b.index < a.index ? 1 : 0);
+        if (byName) return CompareTextsFoldingAsciiCase(a.Name(), b.Name());
+        return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
     };
     const bool ascending = state.IsAscending(column);
-    std::stable_sort(keys.begin(), keys.end(), [&compare, ascending](const SortKey& a, const SortKey& b) {
+    std::sort(keys.begin(), keys.end(), [&compare, ascending](const SortKey& a, const SortKey& b) {
         const int result = compare(a, b);
         return ascending ? result < 0 : result > 0;
     });
 
+    // Entries alike in the column go by their paths, in the column's direction. The ranks of the
+    // path order are made once for the entries shown and serve every sort of them.
+    std::vector<uint32_t> ownOrder;
+    const std::vector<uint32_t>* order = nullptr;
+    for (auto run = keys.begin(); run != keys.end();) {
+        auto end = run + 1;
+        while (end != keys.end() && compare(*run, *end) == 0) ++end;
+        if (end - run > 1) {
+            if (!order) {
+                std::vector<uint32_t>& made = pathOrder ? *pathOrder : ownOrder;
+                if (made.empty()) made = PathOrder(items);
+                order = &made;
+            }
+            const std::vector<uint32_t>& rank = *order;
+            std::sort(run, end, [&rank, ascending](const SortKey& a, const SortKey& b) {
+                return ascending ? rank[a.row] < rank[b.row] : rank[a.row] > rank[b.row];
+            });
+        }
+        run = end;
+    }
+
     ArchiveItemList::Items sorted;
     sorted.reserve(items.size());
-    if (parent) sorted.push_back(parent);
-    for (const SortKey& key : keys) sorted.push_back(std::move(items[key.row]));
+    std::vector<uint32_t> sortedOrder;
+    const bool keepOrder = pathOrder && !pathOrder->empty();
+    if (keepOrder) sortedOrder.reserve(items.size());
+    if (parentRow < items.size()) {
+        sorted.push_back(items[parentRow]);
+        if (keepOrder) sortedOrder.push_back((*pathOrder)[parentRow]);
+    }
+    for (const SortKey& key : keys) {
+        sorted.push_back(std::move(items[key.row]));
+        if (keepOrder) sortedOrder.push_back((*pathOrder)[key.row]);
+    }
     items.swap(sorted);
+    if (keepOrder) pathOrder->swap(sortedOrder);
 }

@@ -83,10 +83,17 @@ private:
         Folders;
 
     void Sort();
+    // The shown entries were put into another order.
     void ShownChanged()
     {
         byAddress_.clear();
         orderedBy_ = -1;
+    }
+    // Other entries are shown.
+    void ShownReplaced()
+    {
+        pathOrder_.clear();
+        ShownChanged();
     }
 
     Folders folders_;
@@ -96,12 +103,18 @@ private:
     ItemSortState sortState_;
     // Rows of the shown entries ordered by address, made when first asked after a change.
     mutable std::vector<uint32_t> byAddress_;
+    // The rank of each shown entry (row by row) in the order of their paths, which decides
+    // between entries alike in the sort column; made when first needed after a change of the
+    // entries, and kept in step with their order.
+    std::vector<uint32_t> pathOrder_;
     // The column and direction the shown entries are in order of; a column of -1 when they
     // changed since.
     int orderedBy_ = -1;
     bool orderedAscending_ = true;
 };
 
-// Puts the items into the order of CompareArchiveItems under the state; items that still
-// compare equal keep their order.
-void SortShown(const ItemSortState& state, ArchiveItemList::Items& items);
+// Puts the items into the order of CompareArchiveItems under the state. pathOrder, when given,
+// holds the items' ranks in the order of their paths (made here when empty and needed) and is
+// kept in step with the items' new order.
+void SortShown(const ItemSortState& state, ArchiveItemList::Items& items,
+               std::vector<uint32_t>* pathOrder = nullptr);
