@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "foundation/ProcessWindow.h"
 #include "PathUtils.h"
 #include "Tarnel.h"
 
@@ -99,6 +100,12 @@ void Archive::LoadListingInBackground(std::function<void(boost::shared_ptr<Archi
         if (listing) listing->changeCount = changeCount;
         loaded(listing);
     });
+}
+
+void Archive::AfterOperations(std::function<void()> ended)
+{
+    ProcessWindow& guiThread = ProcessWindow::Instance();
+    proxy_.AfterQueued([&guiThread, ended] { guiThread.Post(AOTL::detail::ActiveJob<>(ended)); });
 }
 
 bool Archive::InstallListing(const boost::shared_ptr<ArchiveListing>& listing)

@@ -65,6 +65,9 @@ public:
     // Posted behind the operations queued before (the open): the listing is loaded on the
     // worker and goes to loaded, there; null when the last open failed.
     void LoadListingInBackground(std::function<void(boost::shared_ptr<ArchiveListing>)> loaded);
+    // GUI thread: ended runs there once every operation asked of the archive so far has ended,
+    // behind what those operations queued for it (their ends among them).
+    void AfterOperations(std::function<void()> ended);
     // Takes a listing this archive loaded, as Refresh does; false when it holds no item list.
     // On the thread that owns the tree (the GUI thread once the model holds the archive).
     bool InstallListing(const boost::shared_ptr<ArchiveListing>& listing);

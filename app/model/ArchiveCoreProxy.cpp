@@ -101,6 +101,11 @@ void ArchiveCoreProxy::LoadListingAfterOpen(std::function<void(boost::shared_ptr
     Post([loaded](ArchiveCoreWrapper& core) { loaded(core.IsOpen() ? core.LoadListing() : nullptr); });
 }
 
+void ArchiveCoreProxy::AfterQueued(std::function<void()> then)
+{
+    Post([then](ArchiveCoreWrapper&) { then(); });
+}
+
 boost::shared_ptr<ArchiveListing> ArchiveCoreProxy::LoadListing()
 {
     return object_.Call(&ArchiveCoreWrapper::LoadListing);

@@ -46,6 +46,9 @@ public:
     // Posted behind the operations queued before it: on the worker, the listing when the last
     // open succeeded (null otherwise) goes to loaded, there.
     void LoadListingAfterOpen(std::function<void(boost::shared_ptr<ArchiveListing>)> loaded);
+    // Posted behind the operations queued before it: then runs on the worker once they have
+    // ended.
+    void AfterQueued(std::function<void()> then);
 
     // How many operations that may change the archive (every one but the listing's queries)
     // were asked of the engine so far; a listing loaded at one count is current while it holds.

@@ -285,6 +285,7 @@ public:
         log_->threads.push_back(::GetCurrentThreadId());
         return ResultContinue;
     }
+    void Note(std::wstring call) { Answer(call); }
 private:
     GuiLog* log_;
 };
@@ -324,6 +325,45 @@ TEST(EngineProxy, PostedOperationsLeaveTheGuiThreadFreeForTheirCallbacks)
     for (DWORD thread : log.threads) EXPECT_EQ(::GetCurrentThreadId(), thread);
     // The last holder lets go on the GUI thread: nothing is queued, so nothing waits.
     archive.reset();
+}
+
+// Carries Start to the GUI thread and waits there for the answer, and queues Finish there
+// without waiting, as the progress callback does.
+class GuiPostingCallback : public RecordingCallback {
+public:
+    explicit GuiPostingCallback(GuiLog* log) : gui_(log) {}
+    ECallbackResult Start() override
+    {
+        RecordingCallback::Start();
+        return gui_.Call(&GuiAnswers::Answer, std::wstring(L"Start"));
+    }
+    ECallbackResult Finish(bool success) override
+    {
+        gui_.Post(&GuiAnswers::Note, std::wstring(success ? L"Finish:1" : L"Finish:0"));
+        return RecordingCallback::Finish(success);
+    }
+private:
+    AOTL::detail::ActiveObject<GuiAnswers, AOTL::GUIThread<GuiAnswers, std::exception>> gui_;
+};
+
+// What waits for the operations asked of an archive runs on the GUI thread, behind the ends
+// they queued there; meanwhile the GUI thread answers them.
+TEST(EngineProxy, WhatFollowsTheOperationsRunsOnTheGuiThreadBehindTheirEnds)
+{
+    ProcessWindow::Instance();
+    GuiLog log;
+    auto engine = boost::make_shared<ScriptedEngine>();
+    engine->items = Records({Record(L"x.txt")});
+    auto archive = boost::make_shared<Archive>(engine, L"C:\\x.zip", boost::make_shared<RecordingCallback>(), false);
+    archive->Refresh();
+    auto callback = boost::make_shared<GuiPostingCallback>(&log);
+    archive->Test(callback);
+    archive->Test(callback);
+    archive->AfterOperations([&log] { GuiAnswers(&log).Answer(L"after"); });
+    EXPECT_TRUE(log.calls.empty()) << "run at once";
+    ASSERT_TRUE(PumpUntil([&] { return log.calls.size() == 5; }));
+    EXPECT_EQ((std::vector<std::wstring>{L"Start", L"Finish:1", L"Start", L"Finish:1", L"after"}), log.calls);
+    for (DWORD thread : log.threads) EXPECT_EQ(::GetCurrentThreadId(), thread);
 }
 
 } // namespace

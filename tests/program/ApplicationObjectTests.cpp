@@ -8,8 +8,10 @@
 #include "dialogs/add/CreateArchiveDlg.h"
 #include "foundation/MainWindowProvider.h"
 #include "foundation/MessageBoxPresenter.h"
+#include "foundation/MessageFormat.h"
 #include "foundation/ResourceStrings.h"
 #include "framework/Module.h"
+#include "Handles.h"
 #include "integration/HandOverList.h"
 #include "mainwindow/GUIBuilder.h"
 #include "program/Application.h"
@@ -26,7 +28,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <random>
@@ -650,6 +654,171 @@ TEST_F(ApplicationObjectTest, TheFirstAddsProgressWindowOutlivesTheSecondHandOve
     EXPECT_EQ(std::string::npos, listed.output.find("third.txt")) << listed.output;
     const auto tested = testsupport::Run7zz("t " + testsupport::ShellQuote(testsupport::UnixPath(archive)));
     EXPECT_EQ(0, tested.exitCode) << tested.output;
+}
+
+// Whether the window has this archive open and would take files into it, as the shell
+// extension asks before it hands files over.
+bool HasOpenForAdding(HWND frame, const std::wstring& archive)
+{
+    COPYDATASTRUCT data{};
+    data.dwData = 0x1105;   // the shell extension's question
+    data.cbData = static_cast<DWORD>((archive.size() + 1) * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t*>(archive.c_str());
+    return ::SendMessageW(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 1;
+}
+
+// Whether the Linux 7zz finds the archive sound and holding these names, and no others.
+::testing::AssertionResult HoldsSoundly(const std::wstring& archive, std::vector<std::string> names)
+{
+    const std::string quoted = testsupport::ShellQuote(testsupport::UnixPath(archive));
+    const auto tested = testsupport::Run7zz("t " + quoted);
+    if (tested.exitCode != 0) return ::testing::AssertionFailure() << "the archive tests unsound: " << tested.output;
+    const auto listed = testsupport::Run7zz("l -ba -slt " + quoted);
+    if (listed.exitCode != 0) return ::testing::AssertionFailure() << listed.output;
+    std::vector<std::string> held;
+    size_t at = 0;
+    const std::string key = "Path = ";
+    while ((at = listed.output.find(key, at)) != std::string::npos) {
+        const size_t end = listed.output.find_first_of("\r\n", at);
+        held.push_back(listed.output.substr(at + key.size(), end - at - key.size()));
+        at = end;
+    }
+    std::sort(held.begin(), held.end());
+    std::sort(names.begin(), names.end());
+    if (held != names) return ::testing::AssertionFailure() << "the archive holds: " << listed.output;
+    return ::testing::AssertionSuccess();
+}
+
+// Two hand-overs in a row, the first answered with Add into the open archive: a large file, and
+// one that another program holds. The second one's dialog comes up while that add runs, and the
+// user answers it with Add at once: into another archive (which closes the open one), a new one,
+// or the open one itself. The add asks about the held file after that answer, and the GUI thread
+// still answers it: the second choice is carried out once the first add has ended. Both adds
+// end, each archive holds its files, and the window ends with the second target open and usable.
+TEST_F(ApplicationObjectTest, TheSecondHandOverAnsweredWithAddWhileTheFirstOnesAddRunsWaitsForItsEnd)
+{
+    const struct {
+        const char* name;
+        const wchar_t* target;   // beside the open archive; null: the open archive
+        bool existing;
+    } cases[] = {
+        {"another existing archive", L"other.zip", true},
+        {"a new archive", L"new.zip", false},
+        {"the open archive", nullptr, false},
+    };
+    const HWND frame = Frame();
+    HWND list = FindDescendant(frame, &IsListView);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        for (const wchar_t* name : {L"kept.txt", L"other.txt", L"second.txt", L"held.txt"})
+            ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, std::string(100, 'x')));
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"first.bin", IncompressibleBytes(16 << 20)));
+        const std::wstring archive = dir / L"target.zip";
+        const std::wstring target = c.target ? dir / c.target : archive;
+        auto make = [&](const std::wstring& path, const wchar_t* file) {
+            return testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(path)) + " " +
+                                       testsupport::ShellQuote(testsupport::UnixPath(dir / file)));
+        };
+        const auto made = make(archive, L"kept.txt");
+        ASSERT_EQ(0, made.exitCode) << made.output;
+        if (c.existing) {
+            const auto other = make(target, L"other.txt");
+            ASSERT_EQ(0, other.exitCode) << other.output;
+        }
+        bool opened = false;
+        RunParamCommand(application_->Commands(), ECommand::OpenArchive,
+                        OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
+
+        // Held as another program holds a file: the add cannot read it and asks whether to try
+        // again. Told so each time, it asks until the file is let go after the second answer.
+        handles::FileHandle held(::CreateFileW((dir / L"held.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                               OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        bool secondAnswered = false, askedAfterTheAnswer = false;
+        boxes_.shown.clear();
+        boxes_.onShow = [&] {
+            if (secondAnswered && held) {
+                askedAfterTheAnswer = true;
+                held.Reset();
+            }
+            boxes_.Answer(IDRETRY);
+        };
+
+        // Watched on the GUI thread: the add-dropped dialogs in the order they are made, and the
+        // first add's progress window. The second dialog is answered as soon as it shows.
+        HWND dropped[2] = {nullptr, nullptr};
+        size_t droppedCount = 0;
+        HWND progress = nullptr;
+        std::atomic<bool> answered{false}, progressGone{false};
+        SentMessageSpy spy([&](const CWPSTRUCT& sent) {
+            if (sent.message == WM_INITDIALOG && IsDroppedDialog(sent.hwnd)) {
+                if (droppedCount < 2) dropped[droppedCount++] = sent.hwnd;
+            } else if (sent.message == WM_INITDIALOG && !progress && ::GetDlgItem(sent.hwnd, IDC_PROGRESS_BAR)) {
+                progress = sent.hwnd;
+            } else if (sent.message == WM_SHOWWINDOW && sent.wParam && sent.hwnd == dropped[1]) {
+                ::SetDlgItemTextW(dropped[1], IDC_DROP_TARGET, target.c_str());
+                ::PostMessageW(dropped[1], WM_COMMAND, MAKEWPARAM(IDC_DROP_ADD, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(dropped[1], IDC_DROP_ADD)));
+            } else if (sent.message == WM_WINDOWPOSCHANGING && sent.hwnd == dropped[1] &&
+                       (reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_HIDEWINDOW)) {
+                secondAnswered = true;
+                answered = true;
+            } else if (sent.message == WM_DESTROY && progress && sent.hwnd == progress) {
+                progressGone = true;
+            }
+        });
+        ASSERT_TRUE(spy.Installed());
+
+        std::atomic<bool> back{false};
+        dialogtest::Watcher watcher([&](dialogtest::Watcher& w) {
+            HWND first = w.WaitForDialog(&IsDroppedDialog);
+            if (!first) return;
+            w.Click(first, IDC_DROP_ADD);
+            if (!WaitFromWatcher([&] { return answered.load(); }, 120000)) w.Fail("the second dialog was not answered");
+            // A GUI thread that never comes back cannot end the test: the watcher ends the program.
+            if (::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 120000, nullptr) &&
+                WaitFromWatcher([&] { return back.load(); }, 180000))
+                return;
+            std::fprintf(stderr, "%s: the GUI thread no longer handles its messages\n", c.name);
+            std::fflush(stderr);
+            ::TerminateProcess(::GetCurrentProcess(), 3);
+        });
+        EXPECT_EQ(1, HandOver(frame, {dir / L"first.bin", dir / L"held.txt", archive}));
+        EXPECT_EQ(1, HandOver(frame, {dir / L"second.txt", target}));
+        const std::vector<std::wstring> listed =
+            !c.target    ? std::vector<std::wstring>{L"first.bin", L"held.txt", L"kept.txt", L"second.txt"}
+            : c.existing ? std::vector<std::wstring>{L"other.txt", L"second.txt"}
+                         : std::vector<std::wstring>{L"second.txt"};
+        auto sortedNames = [&] {
+            std::vector<std::wstring> names = ListedNames(list);
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        EXPECT_TRUE(PumpUntil([&] { return progressGone && sortedNames() == listed && ::IsWindowEnabled(frame); },
+                              120000));
+        back = true;
+        EXPECT_EQ("", watcher.Finish());
+        boxes_.onShow = nullptr;
+        EXPECT_EQ(2u, droppedCount);
+        EXPECT_TRUE(askedAfterTheAnswer) << "the first add did not ask after the second dialog was answered";
+        EXPECT_TRUE(HasOpenForAdding(frame, target));
+        // Only the first add's question, as often as it was asked.
+        EXPECT_FALSE(boxes_.shown.empty());
+        for (const auto& box : boxes_.shown)
+            EXPECT_EQ((MessageFormat(IDS_FILE_IN_USE_RETRY) % (dir / L"held.txt")).str(), box.text);
+        Run(ECommand::CloseArchive);
+
+        if (c.target) {
+            EXPECT_TRUE(HoldsSoundly(archive, {"first.bin", "held.txt", "kept.txt"}));
+            EXPECT_TRUE(HoldsSoundly(target, c.existing ? std::vector<std::string>{"other.txt", "second.txt"}
+                                                        : std::vector<std::string>{"second.txt"}));
+        } else {
+            EXPECT_TRUE(HoldsSoundly(archive, {"first.bin", "held.txt", "kept.txt", "second.txt"}));
+        }
+    }
 }
 
 // The window closed without a command line that failed: a normal end.
