@@ -290,11 +290,12 @@ private:
     GuiLog* log_;
 };
 
-// Carries Start and Finish to the GUI thread and waits there for the answer, as the
-// progress callback does.
+// Carries Start to the GUI thread and waits there for the answer, as the progress callback
+// does; Finish is carried there too, waited for or (as the progress callback does) only queued.
 class GuiForwardingCallback : public RecordingCallback {
 public:
-    explicit GuiForwardingCallback(GuiLog* log) : gui_(log) {}
+    enum FinishKind { FinishWaits, FinishQueued };
+    GuiForwardingCallback(GuiLog* log, FinishKind finish) : gui_(log), finish_(finish) {}
     ECallbackResult Start() override
     {
         RecordingCallback::Start();
@@ -302,22 +303,32 @@ public:
     }
     ECallbackResult Finish(bool success) override
     {
-        gui_.Call(&GuiAnswers::Answer, std::wstring(success ? L"Finish:1" : L"Finish:0"));
+        const std::wstring call = success ? L"Finish:1" : L"Finish:0";
+        if (finish_ == FinishWaits) gui_.Call(&GuiAnswers::Answer, call);
+        else gui_.Post(&GuiAnswers::Note, call);
         return RecordingCallback::Finish(success);
     }
 private:
     AOTL::detail::ActiveObject<GuiAnswers, AOTL::GUIThread<GuiAnswers, std::exception>> gui_;
+    const FinishKind finish_;
 };
 
-TEST(EngineProxy, PostedOperationsLeaveTheGuiThreadFreeForTheirCallbacks)
+// A scripted archive of x.txt, listed, whose operations can reach the GUI thread.
+boost::shared_ptr<Archive> ArchiveOfOneFileOverTheGuiThread()
 {
     ProcessWindow::Instance();
-    GuiLog log;
     auto engine = boost::make_shared<ScriptedEngine>();
     engine->items = Records({Record(L"x.txt")});
     auto archive = boost::make_shared<Archive>(engine, L"C:\\x.zip", boost::make_shared<RecordingCallback>(), false);
     archive->Refresh();
-    auto callback = boost::make_shared<GuiForwardingCallback>(&log);
+    return archive;
+}
+
+TEST(EngineProxy, PostedOperationsLeaveTheGuiThreadFreeForTheirCallbacks)
+{
+    GuiLog log;
+    auto archive = ArchiveOfOneFileOverTheGuiThread();
+    auto callback = boost::make_shared<GuiForwardingCallback>(&log, GuiForwardingCallback::FinishWaits);
     archive->Test(callback);
     archive->DeleteItems({archive->FindItem(L"x.txt", false)}, callback);
     ASSERT_TRUE(PumpUntil([&] { return callback->finishes == 2; }));
@@ -327,36 +338,13 @@ TEST(EngineProxy, PostedOperationsLeaveTheGuiThreadFreeForTheirCallbacks)
     archive.reset();
 }
 
-// Carries Start to the GUI thread and waits there for the answer, and queues Finish there
-// without waiting, as the progress callback does.
-class GuiPostingCallback : public RecordingCallback {
-public:
-    explicit GuiPostingCallback(GuiLog* log) : gui_(log) {}
-    ECallbackResult Start() override
-    {
-        RecordingCallback::Start();
-        return gui_.Call(&GuiAnswers::Answer, std::wstring(L"Start"));
-    }
-    ECallbackResult Finish(bool success) override
-    {
-        gui_.Post(&GuiAnswers::Note, std::wstring(success ? L"Finish:1" : L"Finish:0"));
-        return RecordingCallback::Finish(success);
-    }
-private:
-    AOTL::detail::ActiveObject<GuiAnswers, AOTL::GUIThread<GuiAnswers, std::exception>> gui_;
-};
-
 // What waits for the operations asked of an archive runs on the GUI thread, behind the ends
 // they queued there; meanwhile the GUI thread answers them.
 TEST(EngineProxy, WhatFollowsTheOperationsRunsOnTheGuiThreadBehindTheirEnds)
 {
-    ProcessWindow::Instance();
     GuiLog log;
-    auto engine = boost::make_shared<ScriptedEngine>();
-    engine->items = Records({Record(L"x.txt")});
-    auto archive = boost::make_shared<Archive>(engine, L"C:\\x.zip", boost::make_shared<RecordingCallback>(), false);
-    archive->Refresh();
-    auto callback = boost::make_shared<GuiPostingCallback>(&log);
+    auto archive = ArchiveOfOneFileOverTheGuiThread();
+    auto callback = boost::make_shared<GuiForwardingCallback>(&log, GuiForwardingCallback::FinishQueued);
     archive->Test(callback);
     archive->Test(callback);
     archive->AfterOperations([&log] { GuiAnswers(&log).Answer(L"after"); });

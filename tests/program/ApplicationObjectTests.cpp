@@ -70,6 +70,32 @@ protected:
     ScriptedBoxes boxes_;
     static Application* application_;
 
+    // A zip of the files, made by the independent producer.
+    static testsupport::RunResult MakeZip(const std::wstring& archive, const std::vector<std::wstring>& files)
+    {
+        std::string sources;
+        for (const std::wstring& file : files) sources += " " + testsupport::ShellQuote(testsupport::UnixPath(file));
+        return testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
+    }
+    // Opens the archive in the window, waiting for the end of the open.
+    static bool OpenNow(const std::wstring& archive)
+    {
+        bool opened = false;
+        RunParamCommand(application_->Commands(), ECommand::OpenArchive,
+                        OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
+        return opened;
+    }
+    // A zip of the files, made and opened in the window, which lists them.
+    static ::testing::AssertionResult OpenZipOf(const std::wstring& archive, const std::vector<std::wstring>& files)
+    {
+        const auto made = MakeZip(archive, files);
+        if (made.exitCode != 0) return ::testing::AssertionFailure() << made.output;
+        if (!OpenNow(archive)) return ::testing::AssertionFailure() << "the archive did not open";
+        HWND list = FindDescendant(Frame(), &IsListView);
+        if (!PumpUntil([&] { return ListView_GetItemCount(list) == static_cast<int>(files.size()); }))
+            return ::testing::AssertionFailure() << "the list does not show the archive's files";
+        return ::testing::AssertionSuccess();
+    }
     // An archive of a.txt (3000 bytes), b.txt (10) and c.txt (500), made in the folder and opened.
     static ::testing::AssertionResult OpenThreeFilesOfSizes(const testsupport::TempDir& dir)
     {
@@ -77,20 +103,16 @@ protected:
             const wchar_t* name;
             size_t size;
         } files[] = {{L"a.txt", 3000}, {L"b.txt", 10}, {L"c.txt", 500}};
-        std::string sources;
+        std::vector<std::wstring> sources;
         for (const auto& file : files) {
             if (!testsupport::WriteFileBytes(dir / file.name, std::string(file.size, 'x')))
                 return ::testing::AssertionFailure() << "cannot write a source";
-            sources += " " + testsupport::ShellQuote(testsupport::UnixPath(dir / file.name));
+            sources.push_back(dir / file.name);
         }
         const std::wstring archive = dir / L"sorted.zip";
-        const auto made =
-            testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + sources);
+        const auto made = MakeZip(archive, sources);
         if (made.exitCode != 0) return ::testing::AssertionFailure() << made.output;
-        bool opened = false;
-        RunParamCommand(application_->Commands(), ECommand::OpenArchive,
-                        OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
-        if (!opened) return ::testing::AssertionFailure() << "the archive did not open";
+        if (!OpenNow(archive)) return ::testing::AssertionFailure() << "the archive did not open";
         return ::testing::AssertionSuccess();
     }
 };
@@ -460,6 +482,12 @@ LRESULT HandOver(HWND frame, const std::vector<std::wstring>& paths)
     return ::SendMessageW(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
 }
 
+// Raises the flag when the scope of a script ends, however it ends.
+struct SetWhenDone {
+    std::atomic<bool>& flag;
+    ~SetWhenDone() { flag = true; }
+};
+
 // Two hand-overs in a row: the second one's dialog opens once the first one's is answered with
 // Add, and the add that answer started ends while the second dialog is still open. The main
 // window stays disabled under that dialog until it closes.
@@ -469,24 +497,14 @@ TEST_F(ApplicationObjectTest, TheMainWindowStaysDisabledUnderTheSecondHandOversD
     for (const wchar_t* name : {L"kept.txt", L"first.txt", L"second.txt"})
         ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, std::string(100, 'x')));
     const std::wstring archive = dir / L"target.zip";
-    const auto made = testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + " " +
-                                          testsupport::ShellQuote(testsupport::UnixPath(dir / L"kept.txt")));
-    ASSERT_EQ(0, made.exitCode) << made.output;
-    bool opened = false;
-    RunParamCommand(application_->Commands(), ECommand::OpenArchive,
-                    OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(OpenZipOf(archive, {dir / L"kept.txt"}));
     HWND list = FindDescendant(Frame(), &IsListView);
-    ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
 
     const HWND frame = Frame();
     std::atomic<bool> scriptDone{false};
     bool firstAddEnded = false, secondOpenThen = false, enabledUnderSecond = true;
     dialogtest::Watcher watcher([&](dialogtest::Watcher& w) {
-        struct Done {
-            std::atomic<bool>& flag;
-            ~Done() { flag = true; }
-        } done{scriptDone};
+        SetWhenDone done{scriptDone};
         HWND first = w.WaitForDialog(&IsDroppedDialog);
         if (!first) return;
         w.Click(first, IDC_DROP_ADD);
@@ -564,15 +582,8 @@ TEST_F(ApplicationObjectTest, TheFirstAddsProgressWindowOutlivesTheSecondHandOve
     for (const wchar_t* name : {L"second.txt", L"third.txt"})
         ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, std::string(100, 'x')));
     const std::wstring archive = dir / L"target.zip";
-    const auto made = testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(archive)) + " " +
-                                          testsupport::ShellQuote(testsupport::UnixPath(dir / L"kept.txt")));
-    ASSERT_EQ(0, made.exitCode) << made.output;
-    bool opened = false;
-    RunParamCommand(application_->Commands(), ECommand::OpenArchive,
-                    OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(OpenZipOf(archive, {dir / L"kept.txt"}));
     HWND list = FindDescendant(Frame(), &IsListView);
-    ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
 
     // Watched on the GUI thread as its windows are told: the add-dropped dialogs in the order they
     // are made, and the progress window. A dialog shows once its loop first finds nothing to do,
@@ -616,10 +627,7 @@ TEST_F(ApplicationObjectTest, TheFirstAddsProgressWindowOutlivesTheSecondHandOve
     std::atomic<bool> scriptDone{false};
     bool progressGoneWhenThirdCame = false, thirdOverMainWindow = false;
     dialogtest::Watcher watcher([&](dialogtest::Watcher& w) {
-        struct Done {
-            std::atomic<bool>& flag;
-            ~Done() { flag = true; }
-        } done{scriptDone};
+        SetWhenDone done{scriptDone};
         HWND first = w.WaitForDialog(&IsDroppedDialog);
         if (!first) return;
         w.Click(first, IDC_DROP_ADD);
@@ -716,21 +724,11 @@ TEST_F(ApplicationObjectTest, TheSecondHandOverAnsweredWithAddWhileTheFirstOnesA
         ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"first.bin", IncompressibleBytes(16 << 20)));
         const std::wstring archive = dir / L"target.zip";
         const std::wstring target = c.target ? dir / c.target : archive;
-        auto make = [&](const std::wstring& path, const wchar_t* file) {
-            return testsupport::Run7zz("a -tzip " + testsupport::ShellQuote(testsupport::UnixPath(path)) + " " +
-                                       testsupport::ShellQuote(testsupport::UnixPath(dir / file)));
-        };
-        const auto made = make(archive, L"kept.txt");
-        ASSERT_EQ(0, made.exitCode) << made.output;
         if (c.existing) {
-            const auto other = make(target, L"other.txt");
+            const auto other = MakeZip(target, {dir / L"other.txt"});
             ASSERT_EQ(0, other.exitCode) << other.output;
         }
-        bool opened = false;
-        RunParamCommand(application_->Commands(), ECommand::OpenArchive,
-                        OpenArchiveParam(archive, [&opened](bool ok) { opened = ok; }, false));
-        ASSERT_TRUE(opened);
-        ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
+        ASSERT_TRUE(OpenZipOf(archive, {dir / L"kept.txt"}));
 
         // Held as another program holds a file: the add cannot read it and asks whether to try
         // again. Told so each time, it asks until the file is let go after the second answer.
