@@ -156,7 +156,10 @@ void Archive::Close() {
     volumeSize_ = 0;
     updatable_ = false;
     selfExtracting_ = false;
-    settingsRefused_ = false;   // the next handler has been sent nothing yet
+    // The next handler has been sent nothing yet, and encryption asked of this one is not asked
+    // of it.
+    settingsRefused_ = false;
+    encrypt_ = false;
 }
 
 bool Archive::CanUpdate() {

@@ -89,6 +89,11 @@ HRESULT Archive::WriteItems(IOutStream* stream, const ArchiveFileList& files, co
     callback->Start();
     HRESULT hr = writer->UpdateItems(stream, static_cast<UInt32>(kept.size() + files.size()), update.Get());
     if (hr == S_OK) hr = update->ReportStoredWithoutData();
+    if (hr != S_OK && update->PasswordMissing()) {
+        // Reported here: the stop that follows is the engine's own, not the client's.
+        callback->ReportError(archivePath_, ErrorUnsupportedEncryptedMethod);
+        return E_ABORT;
+    }
     // The new archive opens again with the password its new items (and headers) were written with.
     if (hr == S_OK && !update->GivenPassword().empty()) password_ = update->GivenPassword();
     return hr;

@@ -166,7 +166,10 @@ HRESULT STDMETHODCALLTYPE CUpdateCallback::CryptoGetTextPassword2(Int32* passwor
         boost::shared_ptr<std::wstring> text;
         const ECallbackResult answer = client_->GetPassword(std::wstring(), text);
         if (answer == ResultAbort) return E_ABORT;
-        if (answer != ResultContinue || !text || text->empty()) return S_OK;
+        if (answer != ResultContinue || !text || text->empty()) {
+            passwordMissing_ = true;
+            return E_ABORT;
+        }
         if (password) {
             *password = ::SysAllocStringLen(text->c_str(), static_cast<UINT>(text->size()));
             if (!*password) return E_OUTOFMEMORY;

@@ -39,6 +39,9 @@ public:
 
     // The password handed to the handler for the new items; empty when none.
     const std::wstring& GivenPassword() const { return givenPassword_; }
+    // Encryption was asked for and the client gave no password: the write was stopped, as
+    // the new items would otherwise be stored in the clear.
+    bool PasswordMissing() const { return passwordMissing_; }
 
     // Once the handler has written the archive: reports done the folders and empty files it
     // stored without asking for their data (it asks only for data there is), so that every
@@ -64,4 +67,5 @@ private:
     // The new file whose data the handler took last; its result reports it done.
     int streamedFile_ = -1;
     std::wstring givenPassword_;
+    bool passwordMissing_ = false;
 };

@@ -723,6 +723,8 @@
 #define IDS_TYPES_NOT_ASSOCIATED             469   // %1% the file types, as "*.zip, *.rar"
 #define IDS_TEMP_FOLDER_NOT_WRITABLE         471   // %1% folder, %2% reason
 #define IDS_TEMP_FOLDER_NOT_TYPED            472
+#define IDS_WRITE_SETTINGS_REFUSED           473   // %1% archive
+#define IDS_WRITE_PASSWORD_MISSING           474   // %1% archive
 
 
 // --- Shell extension -------------------------------------------------------------------------

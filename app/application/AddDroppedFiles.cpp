@@ -5,6 +5,7 @@
 #include "commands/ICommandDispatcher.h"
 #include "foundation/MessagePump.h"
 #include "model/ArchiveModel.h"
+#include "settings/SettingManager.h"
 
 #include <boost/make_shared.hpp>
 
@@ -23,8 +24,15 @@ bool AwaitOperationsOnOpenArchive(ArchiveModel* model)
     return DispatchMessagesUntil([ended] { return *ended; });
 }
 
+// The add encrypts with the password given in the dialog, whatever was opened since.
+void TakePasswordOf(const AddDroppedChoice& choice)
+{
+    if (choice.properties.encrypt) GetSettingManager()->GetArchiver().password.Set(choice.password);
+}
+
 void AddToOpenArchive(ICommandDispatcher& commands, const AddDroppedChoice& choice)
 {
+    TakePasswordOf(choice);
     RunParamCommand(commands, ECommand::AddToArchive,
                     AddToArchiveParam(SourceList(), CommandCompletion(), choice.files, choice.properties, true, false));
 }
@@ -46,6 +54,7 @@ bool AddDroppedFiles(ICommandDispatcher& commands, ArchiveModel* model, const Ad
         AddToOpenArchive(commands, choice);
         return true;
     case DroppedAddAction::CreateArchive:
+        TakePasswordOf(choice);
         RunParamCommand(commands, ECommand::NewArchive,
                         NewArchiveParam(choice.targetPath, SourceList(), CommandCompletion(), choice.files,
                                         choice.properties));

@@ -157,15 +157,21 @@ bool CShortParamExecutor::TestArchive()
     return true;
 }
 
+bool CShortParamExecutor::TakePassword()
+{
+    if (!options_.encrypt) return true;
+    Settings::Archiver& archiver = GetSettingManager()->GetArchiver();
+    if (options_.password.empty())
+        RunOnGuiThread(commands_, ECommand::SetPassword);
+    else
+        archiver.password.Set(options_.password);
+    // A password dialog left with Cancel leaves none: nothing is written in the clear.
+    return !archiver.password.Get().empty();
+}
+
 bool CShortParamExecutor::AddFiles()
 {
     Settings::Archiver& archiver = GetSettingManager()->GetArchiver();
-    if (options_.encrypt) {
-        if (options_.password.empty())
-            RunOnGuiThread(commands_, ECommand::SetPassword);
-        else
-            archiver.password.Set(options_.password);
-    }
     if (operation_.filesToAdd.empty()) {
         outcome_->NoteFailure();
         ShowWarning(MessageFormat(IDS_NO_FILES_TO_WORK_ON), MessageFormat(IDS_PROGRAM_NAME), MB_OK, nullptr, true);
@@ -178,13 +184,21 @@ bool CShortParamExecutor::AddFiles()
     auto end = boost::make_shared<OperationEnd>(commands_, outcome_, options_, operation_, true, previousAddMode);
     const CommandCompletion completion = MakeCompletion(end);
     try {
-        if (!FileExists(operation_.archivePath)) {
+        const bool exists = FileExists(operation_.archivePath);
+        // Opening an archive forgets the password remembered before it: this add's password is
+        // taken once the archive is open.
+        if (exists)
+            RunParamCommand(commands_, ECommand::OpenArchive,
+                            OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
+        if (!TakePassword()) {
+            completion(false);
+            return true;
+        }
+        if (!exists) {
             RunParamCommand(commands_, ECommand::NewArchive,
                             NewArchiveParam(operation_.archivePath, SourceList(), completion, operation_.filesToAdd,
                                             operation_.properties));
         } else {
-            RunParamCommand(commands_, ECommand::OpenArchive,
-                            OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
             RunParamCommand(commands_, ECommand::AddToArchive,
                             AddToArchiveParam(SourceList(), completion, operation_.filesToAdd, operation_.properties,
                                               false, false));

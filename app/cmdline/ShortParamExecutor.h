@@ -48,6 +48,9 @@ private:
     bool ExtractFiles();
     bool TestArchive();
     bool AddFiles();
+    // The password of an encrypting add, from the command line or asked for; false when none
+    // was given.
+    bool TakePassword();
     bool DeleteFiles();
 
     ICommandDispatcher& commands_;

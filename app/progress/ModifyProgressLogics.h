@@ -13,6 +13,7 @@ public:
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
                                  FILETIME modified) override;
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
 };
 
 // Adding files: the add mode of the archiver settings decides which existing items are
@@ -29,6 +30,7 @@ public:
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
                                  FILETIME modified) override;
     ECallbackResult ItemDone(const std::wstring& name) override;
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
 
     const std::vector<std::wstring>& GetFilesToDelete() const { return filesToDelete_; }
 

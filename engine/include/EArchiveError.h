@@ -8,7 +8,7 @@ enum EArchiveError : int {
     ErrorWrongPassword = 2,
     ErrorData = 3,
     ErrorUnsupportedMethod = 4,        // also: the format cannot delete items
-    ErrorUnsupportedEncryptedMethod = 5,
+    ErrorUnsupportedEncryptedMethod = 5,   // also: an add asked to encrypt got no password
     ErrorItemNotInArchive = 6,
     ErrorCannotOpenForReading = 7,
     ErrorCannotCreateOutput = 8,

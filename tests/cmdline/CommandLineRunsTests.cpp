@@ -167,8 +167,10 @@ std::string OpenDialogs(const RunningProgram& program)
 
 // Runs the program to its end: dispatches this thread's messages meanwhile, and gives the
 // answers to the dialogs as they come up. A dialog that no answer recognises stays open, and
-// the run then ends at the limit as a hang.
-RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers, const std::wstring& folder = {})
+// the run then ends at the limit as a hang. A program that stays open after its work (one that
+// shows its window) is closed as a user would, once every answer is given and closeWhen holds.
+RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers, const std::wstring& folder = {},
+                   const std::function<bool(const RunningProgram&)>& closeWhen = nullptr)
 {
     ShownWatch shown;
     RunRecord record;
@@ -178,6 +180,7 @@ RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers,
         return record;
     }
     HWND frame = nullptr;
+    bool closed = false;
     std::set<HWND> answered;
     const DWORD start = ::GetTickCount();
     while (program.IsRunning() && ::GetTickCount() - start < kRunLimitMs) {
@@ -193,6 +196,11 @@ RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers,
                 ++record.answersGiven;
                 break;
             }
+        }
+        if (closeWhen && !closed && frame && record.answersGiven == answers.size() && program.Dialogs().empty() &&
+            closeWhen(program)) {
+            ::PostMessageW(frame, WM_CLOSE, 0, 0);
+            closed = true;
         }
         // Wakes at a message for this thread or at the program's end; the period only paces
         // the look at its dialogs.
@@ -633,6 +641,145 @@ TEST_F(CommandLineRuns, AddSpecFileEmailMailsTheNewArchiveAndEnds)
     EXPECT_NE(std::string::npos, log.find("src.zip")) << log;
     EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(bench / L"kept\\src.zip"));
     EXPECT_EQ("beta", Bench::Item(bench / L"kept\\src.zip", "b.txt"));
+}
+
+// What 7zz lists for one item of the archive under the key ("Encrypted", ...), with the password.
+std::string ListedValue(const std::wstring& archive, const std::string& item, const std::string& key,
+                        const std::string& password)
+{
+    const testsupport::RunResult listed =
+        testsupport::Run7zz("l -slt -p" + ShellQuote(password) + " " + ShellQuote(UnixPath(archive)));
+    const size_t at = listed.output.find("\nPath = " + item + "\n");
+    if (at == std::string::npos) return "(not listed)";
+    const size_t end = listed.output.find("\n\n", at + 1);
+    const size_t line = listed.output.find("\n" + key + " = ", at);
+    if (line == std::string::npos || line > end) return "(no " + key + ")";
+    const size_t begin = line + key.size() + 4;
+    return listed.output.substr(begin, listed.output.find('\n', begin) - begin);
+}
+
+std::string ContentOf(const std::wstring& archive, const std::string& item, const std::string& password)
+{
+    return testsupport::Run7zz("e -so -p" + ShellQuote(password) + " " + ShellQuote(UnixPath(archive)) + " " +
+                               ShellQuote(item) + " 2>/dev/null")
+        .output;
+}
+
+int TestWith(const std::wstring& archive, const std::string& password)
+{
+    return testsupport::Run7zz("t -p" + ShellQuote(password) + " " + ShellQuote(UnixPath(archive))).exitCode;
+}
+
+// The new-password dialog: the password typed twice, then OK.
+Answer TypeNewPassword(const std::wstring& password)
+{
+    return {[](HWND dialog) { return ::GetDlgItem(dialog, IDC_SET_PASSWORD_CONFIRM) != nullptr; },
+            [password](HWND dialog) {
+                ::SendDlgItemMessageW(dialog, IDC_SET_PASSWORD_EDIT, WM_SETTEXT, 0,
+                                      reinterpret_cast<LPARAM>(password.c_str()));
+                ::SendDlgItemMessageW(dialog, IDC_SET_PASSWORD_CONFIRM, WM_SETTEXT, 0,
+                                      reinterpret_cast<LPARAM>(password.c_str()));
+                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }};
+}
+
+// The Add to Archive dialog of a file named on the command line: the target typed, Encrypt
+// checked, Add.
+Answer AddEncryptedTo(const std::wstring& target)
+{
+    return {[](HWND dialog) { return ::GetDlgItem(dialog, IDC_DROP_ADD) != nullptr; },
+            [target](HWND dialog) {
+                ::SendDlgItemMessageW(dialog, IDC_DROP_TARGET, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+                ::SendDlgItemMessageW(dialog, IDC_DROP_ENCRYPT, BM_SETCHECK, BST_CHECKED, 0);
+                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_DROP_ENCRYPT, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_DROP_ENCRYPT)));
+                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_DROP_ADD, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_DROP_ADD)));
+            }};
+}
+
+// Encryption asked for when adding to an archive that exists: by the command line's switch, or
+// in the Add to Archive dialog of a file named on the command line (the dialog of a hand-over).
+// Both open the archive before the add, and the open forgot the password given before it.
+TEST_F(CommandLineRuns, AnAddToAnExistingArchiveEncryptsTheAddedItemsWithTheGivenPassword)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* archive;
+        const char* packSwitches;   // how 7zz made the archive of a.txt
+        bool byDialog;
+    };
+    const Case cases[] = {
+        {"zip, switch", L"e.zip", "", false},
+        {"7z, switch", L"e.7z", "", false},
+        {"7z holding encrypted items, switch", L"e.7z", "-pPW123", false},
+        {"zip, dialog", L"e.zip", "", true},
+        {"7z, dialog", L"e.7z", "", true},
+        {"7z holding encrypted items, dialog", L"e.7z", "-pPW123", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.WriteSources();
+        const std::wstring archive = b.Pack(c.archive, c.packSwitches, "a.txt");
+        const std::string oldItemEncrypted = ListedValue(archive, "a.txt", "Encrypted", "PW123");
+        RunRecord run;
+        if (c.byDialog) {
+            b.answers.push_back(AddEncryptedTo(archive));
+            b.answers.push_back(TypeNewPassword(L"PW123"));
+            // The program stays open with the archive it added to: closed once its list shows both.
+            run = RunToEnd(Quoted(b / L"src\\b.txt"), b.answers, {}, [](const RunningProgram& program) {
+                HWND frame = program.Frame();
+                return ::IsWindowEnabled(frame) && RunningProgram::ListCount(program.ListView()) == 2;
+            });
+        } else {
+            run = RunToEnd(L"-sPW123 -a " + Quoted(archive) + L" " + Quoted(b / L"src\\b.txt"), b.answers);
+        }
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(b.answers.size(), run.answersGiven);
+        EXPECT_EQ("+", ListedValue(archive, "b.txt", "Encrypted", "PW123"));
+        EXPECT_EQ(oldItemEncrypted, ListedValue(archive, "a.txt", "Encrypted", "PW123")) << "the old item is unchanged";
+        EXPECT_NE(0, TestWith(archive, "WRONG"));
+        EXPECT_EQ(0, TestWith(archive, "PW123"));
+        EXPECT_EQ("alpha", ContentOf(archive, "a.txt", "PW123"));
+        EXPECT_EQ("beta", ContentOf(archive, "b.txt", "PW123"));
+    }
+}
+
+// An encrypting add that cannot encrypt writes nothing: the archive stays as it was, byte for
+// byte, the user is told why, and the run ends with the code of a failure.
+TEST_F(CommandLineRuns, AnEncryptingAddThatCannotEncryptLeavesTheArchiveAsItWasAndFails)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* archive;
+        const wchar_t* password;   // as the switch gives it: empty asks for one
+        unsigned boxText;          // the box that says why, 0 when the user cancelled
+    };
+    const Case cases[] = {
+        {"a format that cannot encrypt", L"e.tar", L"PW123", IDS_WRITE_SETTINGS_REFUSED},
+        {"the password dialog cancelled", L"e.zip", L"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.WriteSources();
+        const std::wstring archive = b.Pack(c.archive, "", "a.txt");
+        const std::string before = testsupport::ReadFileBytes(archive);
+        if (c.boxText)
+            b.answers.push_back(PressOkOnBoxKeepingItsText(c.boxText, b.keptText));
+        else
+            b.answers.push_back(PressCancelOnDialogWith(IDC_SET_PASSWORD_CONFIRM));
+        const RunRecord run =
+            RunToEnd(L"-s" + std::wstring(c.password) + L" -a " + Quoted(archive) + L" " + Quoted(b / L"src\\b.txt"),
+                     b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(b.answers.size(), run.answersGiven);
+        EXPECT_TRUE(before == testsupport::ReadFileBytes(archive));
+        if (c.boxText) EXPECT_NE(std::wstring::npos, b.keptText.find(archive)) << Utf8(b.keptText);
+    }
 }
 
 } // namespace

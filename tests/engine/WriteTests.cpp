@@ -735,6 +735,50 @@ TEST_F(EngineWrite, EncryptionSurvivesEveryRewrite) {
     EXPECT_EQ(0, Run7zz("t -ppw " + Q(path)).exitCode);
 }
 
+TEST_F(EngineWrite, EncryptionWithoutAPasswordWritesNothing) {
+    // A client that gives no password must never get the new items stored in the clear.
+    struct Case {
+        const char* name;
+        std::wstring password;
+        ECallbackResult answer;
+    };
+    const Case answers[] = {{"an empty password", L"", ResultContinue}, {"a skip", L"pw", ResultSkip}};
+    ASSERT_TRUE(WriteFileBytes(Out(L"late.txt"), "must not be stored in the clear"));
+    const ArchiveFileList files(1, std::make_pair(Out(L"late.txt"), std::wstring(L"late.txt")));
+    for (const wchar_t* format : {L"7z", L"Zip"}) {
+        for (const Case& c : answers) {
+            SCOPED_TRACE(Utf8(format) + " answered with " + c.name);
+            CompressorProperties settings = Normal(format);
+            settings.encrypt = true;
+
+            const std::wstring created = Out(std::wstring(L"new.") + (std::wstring(format) == L"7z" ? L"7z" : L"zip"));
+            boost::shared_ptr<ScriptedCallback> create(new ScriptedCallback());
+            create->password = c.password;
+            create->passwordAnswer = c.answer;
+            EXPECT_FALSE(NewArchive()->Create(created, files, settings, create));
+            EXPECT_EQ(L"Start GetPassword ReportError:5 Finish:0", create->Trace());
+            EXPECT_EQ(created, create->errors.at(0).first);
+            EXPECT_FALSE(Exists(created));
+            EXPECT_FALSE(Exists(created + L".~rvtmp"));
+
+            const std::wstring path = Out(std::wstring(L"old.") + (std::wstring(format) == L"7z" ? L"7z" : L"zip"));
+            auto archive = Make(path, format);
+            const std::string before = ReadFileBytes(path);
+            ASSERT_TRUE(archive->SetCompressionSettings(settings));
+            boost::shared_ptr<ScriptedCallback> add(new ScriptedCallback());
+            add->password = c.password;
+            add->passwordAnswer = c.answer;
+            EXPECT_FALSE(archive->Update(files, std::vector<uint32_t>(), add));
+            EXPECT_EQ(L"Start GetPassword ReportError:5 Finish:0", add->Trace());
+            EXPECT_EQ(path, add->errors.at(0).first);
+            EXPECT_TRUE(before == ReadFileBytes(path));
+            EXPECT_FALSE(Exists(path + L".~rvtmp"));
+            archive->Close();
+            ::DeleteFileW(path.c_str());
+        }
+    }
+}
+
 TEST_F(EngineWrite, UpdateAfterRefusedSettingsWritesNothing) {
     struct Case {
         const wchar_t* name;
@@ -759,7 +803,7 @@ TEST_F(EngineWrite, UpdateAfterRefusedSettingsWritesNothing) {
         EXPECT_EQ(L"ReportError:4 Finish:0", callback->Trace());
         EXPECT_TRUE(before == ReadFileBytes(path));
 
-        // Opened again, the archive has a new handler that refused nothing.
+        // Opened again, the archive has a new handler that was asked nothing and refused nothing.
         boost::shared_ptr<ScriptedCallback> open(new ScriptedCallback());
         ASSERT_TRUE(archive->Open(path, open));
         boost::shared_ptr<ScriptedCallback> again(new ScriptedCallback());

@@ -14,4 +14,7 @@ struct AddDroppedChoice {
     std::wstring targetPath;          // the archive as typed
     AddItemList files;                // the dropped paths as items of the add
     CompressorProperties properties;  // also what a new archive is made with
+    // The password given for encrypting. Opening an existing target forgets the password
+    // remembered before it, so the choice keeps its own.
+    std::wstring password;
 };

@@ -98,6 +98,7 @@ void AddDroppedDlg::OnAdd()
     choice_.targetPath = target;
     choice_.files = logic_->GetFiles();
     choice_.properties = properties;
+    choice_.password = properties.encrypt ? GetSettingManager()->GetArchiver().password.Get() : std::wstring();
     chosen_ = true;
 }
 
