@@ -162,8 +162,9 @@ ShortOperation PlanDelete(const ShortOptions& options, const std::vector<std::ws
 int AddModeOf(const ShortOptions& options)
 {
     if (options.freshenOnly) return options.moveFiles ? 4 : 2;
+    // A move keeps the update rule: an archive copy newer than its source is never replaced.
+    if (options.updateOnly) return options.moveFiles ? 5 : 3;
     if (options.moveFiles) return 1;
-    if (options.updateOnly) return 3;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "settings/SettingManager.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -16,10 +17,16 @@ unsigned CurrentAddMode()
     return static_cast<unsigned>(GetSettingManager()->GetArchiver().addMode.Get());
 }
 
-bool SameName(const std::wstring& a, const std::wstring& b)
+// Modes 1 (move), 4 (freshen and move) and 5 (update and move) delete what they stored.
+bool IsMovingAddMode(unsigned mode)
 {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
+    return mode == 1 || mode == 4 || mode == 5;
+}
+
+// How many folders deep a path lies: a folder is removed only after those below it.
+size_t Depth(const std::wstring& path)
+{
+    return static_cast<size_t>(std::count_if(path.begin(), path.end(), [](wchar_t c) { return c == L'\\' || c == L'/'; }));
 }
 
 void ClearReadOnly(const std::wstring& path, DWORD attributes)
@@ -74,31 +81,19 @@ ECallbackResult AddProgressLogic::Start()
     return ResultContinue;
 }
 
-ECallbackResult AddProgressLogic::SetCurrentItem(const std::wstring& name)
-{
-    currentSource_ = progress_paths::IsComplete(name) ? name : std::wstring();
-    return ProgressLogic::SetCurrentItem(name);
-}
-
 ECallbackResult AddProgressLogic::AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                                boost::shared_ptr<std::wstring>& newName, uint64_t size,
                                                FILETIME modified)
 {
-    std::wstring source;
-    source.swap(currentSource_);
     ECallbackResult answer = ProgressLogic::AskOverwrite(target, itemIsNewer, newName, size, modified);
     if (answer != ResultContinue) return answer;
     switch (CurrentAddMode()) {
     case 2:
     case 3:
-        return itemIsNewer ? ResultContinue : ResultSkip;
     case 4:
-        if (itemIsNewer) return ResultContinue;
-        // The source moves although its copy in the archive stays: delete the source file on
-        // disk, never the item's path read as a path on disk.
-        if (!source.empty() && SameName(progress_paths::Leaf(source), progress_paths::Leaf(target)))
-            filesToDelete_.push_back(source);
-        return ResultSkip;
+    case 5:
+        // A source left out stays on disk, also in a moving mode: the archive does not hold it.
+        return itemIsNewer ? ResultContinue : ResultSkip;
     default:
         return ResultContinue;
     }
@@ -115,8 +110,8 @@ ECallbackResult AddProgressLogic::ItemDone(const std::wstring& name)
 {
     ECallbackResult answer = ProgressLogic::ItemDone(name);
     if (answer != ResultContinue) return answer;
-    unsigned mode = CurrentAddMode();
-    if (mode == 1 || mode == 4) filesToDelete_.push_back(name);
+    // Only a source the engine reports stored moves: the archive holds its content.
+    if (IsMovingAddMode(CurrentAddMode())) filesToDelete_.push_back(name);
     return ResultContinue;
 }
 
@@ -137,6 +132,10 @@ void AddProgressLogic::DeleteMovedSources()
         }
         RemoveMovedSource(name, false);
     }
+    // A folder emptied by the move goes once the folders below it have gone; one that still
+    // holds anything stays.
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const std::wstring& a, const std::wstring& b) { return Depth(a) > Depth(b); });
     for (const std::wstring& folder : folders) RemoveMovedSource(folder, true);
 }
 

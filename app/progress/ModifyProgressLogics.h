@@ -17,7 +17,7 @@ public:
 };
 
 // Adding files: the add mode of the archiver settings decides which existing items are
-// replaced, and in the moving modes the added sources are deleted after a success.
+// replaced, and in the moving modes the sources stored are deleted after a success.
 class AddProgressLogic : public ProgressLogic {
 public:
     using ProgressLogic::ProgressLogic;
@@ -25,7 +25,6 @@ public:
     // Only the first start opens the dialog: a command may start the logic before the engine.
     ECallbackResult Start() override;
     ECallbackResult Finish(bool success) override;
-    ECallbackResult SetCurrentItem(const std::wstring& name) override;
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
                                  FILETIME modified) override;
@@ -43,8 +42,6 @@ private:
 
     std::vector<std::wstring> filesToDelete_;
     bool addStarted_ = false;
-    // The file on disk the model or the engine reported last as current.
-    std::wstring currentSource_;
 };
 
 // A new archive: a stopped or failed creation drops the model's half-made archive, and only

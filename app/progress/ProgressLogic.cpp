@@ -265,7 +265,7 @@ ECallbackResult ProgressLogic::ReportError(const std::wstring& subject, EArchive
     }
     case ErrorNothingToWrite: {
         unsigned mode = AddMode();
-        if (mode >= 2 && mode <= 4)
+        if (mode >= 2 && mode <= 5)   // the modes that leave out sources not newer
             ShowInformation(MessageFormat(IDS_NOTHING_NEWER_TO_ADD), MessageFormat(IDS_NOTHING_TO_ADD_CAPTION), MB_OK,
                             owner);
         return ResultContinue;

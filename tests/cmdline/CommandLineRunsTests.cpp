@@ -371,6 +371,21 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
              EXPECT_EQ("alpha", Bench::Item(b / L"n.zip", "a.txt"));
              EXPECT_EQ((Names{L"c.log", L"sub"}), b.Names(L"src"));
          }},
+        {"-m -r -p moves a tree and removes every folder it emptied",
+         [](Bench& b) {
+             b.WriteSources();
+             b.Write(L"src\\sub\\deep\\e.txt", "epsilon");
+             testsupport::MakeDirs(b / L"src\\empty");
+             return L"-m -r -p " + Quoted(b / L"n.7z") + L" " + Quoted(b / L"src\\*");
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"a.txt", "b.txt", "c.log", "empty", "sub", "sub/d.txt", "sub/deep", "sub/deep/e.txt"}),
+                       Bench::Items(b / L"n.7z"));
+             EXPECT_EQ("epsilon", Bench::Item(b / L"n.7z", "sub/deep/e.txt"));
+             EXPECT_EQ(Names{}, b.Names(L"src"));
+             EXPECT_TRUE(b.Exists(L"src")) << "the folder named by the pattern is not one of the items";
+         }},
         {"-a to a read-only archive is refused and ends",
          [](Bench& b) {
              b.WriteSources();
@@ -779,6 +794,55 @@ TEST_F(CommandLineRuns, AnEncryptingAddThatCannotEncryptLeavesTheArchiveAsItWasA
         EXPECT_EQ(b.answers.size(), run.answersGiven);
         EXPECT_TRUE(before == testsupport::ReadFileBytes(archive));
         if (c.boxText) EXPECT_NE(std::wstring::npos, b.keptText.find(archive)) << Utf8(b.keptText);
+    }
+}
+
+// The add modes of the command line over three sources against an archive that holds two of
+// them: a.txt older on disk than its copy in the archive, b.txt newer, c.txt not in the
+// archive. Spelled out per row: what the archive holds of each name afterwards ("" when it is
+// not there) and which sources are still on disk. A move deletes exactly what it stored.
+TEST_F(CommandLineRuns, EachAddModeReplacesAddsAndMovesExactlyWhatItsRuleSays)
+{
+    struct Case {
+        const wchar_t* switches;
+        Strings archived;   // a.txt, b.txt, c.txt
+        std::vector<bool> onDisk;
+    };
+    const Strings older = {"NEWINARCH", "B2", "C"}, missing = {"NEWINARCH", "B2", ""};
+    const Case cases[] = {
+        {L"-m", {"OLDSRC", "B2", "C"}, {false, false, false}},
+        {L"-mu", older, {true, false, false}},
+        {L"-m -u", older, {true, false, false}},
+        {L"-mf", missing, {true, false, true}},
+        {L"-u", older, {true, true, true}},
+        {L"-f", missing, {true, true, true}},
+    };
+    const Strings names = {"a.txt", "b.txt", "c.txt"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.switches));
+        Bench b;
+        ASSERT_TRUE(testsupport::MakeDirs(b / L"dir"));
+        const testsupport::RunResult made = testsupport::RunUnix(
+            "printf NEWINARCH > a.txt && printf B1 > b.txt && touch -d '2025-01-01 12:00' a.txt b.txt && "
+            "7zz a ../x.7z a.txt b.txt && printf OLDSRC > a.txt && touch -d '2020-01-01 12:00' a.txt && "
+            "printf B2 > b.txt && touch -d '2026-06-01 12:00' b.txt && printf C > c.txt",
+            UnixPath(b / L"dir"));
+        ASSERT_EQ(0, made.exitCode) << made.output;
+
+        const RunRecord run = RunToEnd(std::wstring(c.switches) + L" " + Quoted(b / L"x.7z") + L" " +
+                                           Quoted(b / L"dir\\*.txt"),
+                                       b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(0, Bench::Test(b / L"x.7z"));
+        for (size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            const std::string archived = Bench::Item(b / L"x.7z", names[i]);
+            EXPECT_EQ(c.archived[i], archived);
+            const bool onDisk = b.Exists(L"dir\\" + testsupport::Wide(names[i]));
+            EXPECT_EQ(c.onDisk[i], onDisk);
+            if (!onDisk) EXPECT_FALSE(archived.empty()) << "a deleted source's content is in the archive";
+        }
     }
 }
 

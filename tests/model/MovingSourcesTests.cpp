@@ -81,7 +81,7 @@ private:
     Settings::Archiver::AddMode previousMode_{};
 };
 
-TEST_F(MovingSources, FreshenAndMoveDeletesTheSkippedSourceOnDiskNeverAFileNamedLikeTheItem)
+TEST_F(MovingSources, FreshenAndMoveDeletesTheStoredSourceKeepsTheSkippedOneAndNeverAFileNamedLikeTheItem)
 {
     // The archive holds dir\a.txt newer than its source and dir\b.txt older than its source.
     ASSERT_TRUE(WriteFileBytes(dir_ / L"stage\\dir\\a.txt", "archived a"));
@@ -117,7 +117,7 @@ TEST_F(MovingSources, FreshenAndMoveDeletesTheSkippedSourceOnDiskNeverAFileNamed
 
     EXPECT_EQ(1, completions_);
     EXPECT_TRUE(succeeded_);
-    EXPECT_FALSE(Exists(olderSource)) << "its copy in the archive stays, so the skipped source moves";
+    EXPECT_TRUE(Exists(olderSource)) << "left out, it stays: the archive does not hold its content";
     EXPECT_FALSE(Exists(newerSource)) << "the replacing source moves";
     EXPECT_EQ("unrelated", ReadFileBytes(bystander));
     EXPECT_EQ("archived a", ReadWith7zz(archivePath, "dir/a.txt"));

@@ -55,7 +55,8 @@ TEST_F(ModifyLogicTest, TheAddModeDecidesWhichItemsAreReplaced)
         ECallbackResult older, newer;
     } cases[] = {{0, ResultContinue, ResultContinue}, {1, ResultContinue, ResultContinue},
                  {2, ResultSkip, ResultContinue},     {3, ResultSkip, ResultContinue},
-                 {4, ResultSkip, ResultContinue},     {7, ResultContinue, ResultContinue}};
+                 {4, ResultSkip, ResultContinue},     {5, ResultSkip, ResultContinue},
+                 {7, ResultContinue, ResultContinue}};
     for (const Case& c : cases) {
         SetAddMode(c.mode);
         auto logic = Make<AddProgressLogic>();
@@ -65,28 +66,38 @@ TEST_F(ModifyLogicTest, TheAddModeDecidesWhichItemsAreReplaced)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(ModifyLogicTest, FreshenAndMoveDeletesTheSkippedSourceNeverTheItemPathOnDisk)
+TEST_F(ModifyLogicTest, AMovingModeDeletesOnlyTheSourcesTheEngineReportsStored)
 {
-    // A file in the current folder with the item's path: it must survive.
+    // A file in the current folder with the item's path: it must survive too.
     wchar_t current[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, current);
     ::SetCurrentDirectoryW(folder.Path().c_str());
     ASSERT_TRUE(testsupport::WriteFileBytes(folder / L"dir\\a.txt", "unrelated"));
-    const std::wstring source = folder / L"src\\a.txt";
-    ASSERT_TRUE(testsupport::WriteFileBytes(source, "source"));
+    const std::wstring leftOut = folder / L"src\\a.txt";
+    const std::wstring stored = folder / L"src\\b.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(leftOut, "older than its copy in the archive"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(stored, "newer than its copy"));
 
-    SetAddMode(4);
-    auto logic = Make<AddProgressLogic>();
-    logic->Start();
-    logic->SetCurrentItem(source);   // the check names the file on disk it asks about
-    EXPECT_EQ(ResultSkip, Ask(*logic, L"dir/a.txt", false));
-    EXPECT_EQ((std::vector<std::wstring>{source}), logic->GetFilesToDelete());
-    EXPECT_EQ(ResultSkip, Ask(*logic, L"dir/b.txt", false)) << "no source reported: nothing queued";
-    EXPECT_EQ(1u, logic->GetFilesToDelete().size());
-    logic->Finish(true);
+    for (int mode : {1, 4, 5}) {
+        SetAddMode(mode);
+        auto logic = Make<AddProgressLogic>();
+        logic->Start();
+        logic->SetCurrentItem(leftOut);   // the check names the file on disk it asks about
+        EXPECT_EQ(mode == 1 ? ResultContinue : ResultSkip, Ask(*logic, L"dir/a.txt", false)) << "mode " << mode;
+        EXPECT_TRUE(logic->GetFilesToDelete().empty()) << "mode " << mode << ": a question moves nothing";
+        logic->SetCurrentItem(stored);
+        EXPECT_EQ(ResultContinue, Ask(*logic, L"dir/b.txt", true)) << "mode " << mode;
+        if (mode == 1) {
+            logic->Finish(false);
+            continue;
+        }
+        logic->ItemDone(stored);
+        logic->Finish(true);
+        EXPECT_TRUE(Exists(leftOut)) << "mode " << mode << ": the archive does not hold it";
+        EXPECT_FALSE(Exists(stored)) << "mode " << mode << ": stored, it moved";
+        ASSERT_TRUE(testsupport::WriteFileBytes(stored, "newer than its copy"));
+    }
     ::SetCurrentDirectoryW(current);
-
-    EXPECT_FALSE(Exists(source)) << "the source moved";
     EXPECT_TRUE(Exists(folder / L"dir\\a.txt")) << "the unrelated file stays";
 }
 
@@ -115,7 +126,31 @@ TEST_F(ModifyLogicTest, MoveDeletesTheAddedFilesFirstThenTheirFoldersAndOnlyAfte
     logic->Finish(true);
     EXPECT_FALSE(Exists(file)) << "read-only files too";
     EXPECT_FALSE(Exists(sub));
-    EXPECT_TRUE(Exists(dir)) << "dir was still holding dir\\sub when its turn came";
+    EXPECT_FALSE(Exists(dir)) << "emptied by the move once dir\\sub had gone";
+}
+
+TEST_F(ModifyLogicTest, AMoveRemovesEveryFolderItEmptiedAndNoneThatStillHoldsAnything)
+{
+    // Folders reported before the folders below them, as a walk that enters a folder after
+    // naming it reports them; one folder keeps a file the move did not store.
+    const auto at = [this](const std::wstring& relative) { return folder / (L"top" + relative); };
+    ASSERT_TRUE(testsupport::WriteFileBytes(at(L"\\sub\\deep\\x.txt"), "x"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(at(L"\\sub\\y.txt"), "y"));
+    ASSERT_TRUE(testsupport::MakeDirs(at(L"\\empty")));
+    ASSERT_TRUE(testsupport::WriteFileBytes(at(L"\\keeps\\stored.txt"), "stored"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(at(L"\\keeps\\not stored.txt"), "left out"));
+    SetAddMode(1);
+
+    auto logic = Make<AddProgressLogic>();
+    logic->Start();
+    for (const wchar_t* done : {L"", L"\\sub", L"\\sub\\deep", L"\\sub\\deep\\x.txt", L"\\sub\\y.txt", L"\\empty",
+                                L"\\keeps", L"\\keeps\\stored.txt"})
+        logic->ItemDone(at(done));
+    logic->Finish(true);
+    for (const wchar_t* gone : {L"\\sub\\deep", L"\\sub", L"\\empty", L"\\keeps\\stored.txt"})
+        EXPECT_FALSE(Exists(at(gone))) << testsupport::Utf8(gone);
+    EXPECT_TRUE(Exists(at(L"\\keeps\\not stored.txt")));
+    EXPECT_TRUE(Exists(at(L""))) << "it still holds a folder with a file the move did not store";
 }
 
 TEST_F(ModifyLogicTest, AMoveNeverDeletesThroughALink)

@@ -206,10 +206,10 @@ TEST_F(ProgressReports, TheTestLogicKeepsEveryItemsOutcome)
     EXPECT_LE(jobs, 5u) << "only the start and the error wait, besides a refresh and the end";
 }
 
-TEST_F(ProgressReports, TheAddLogicMovesEverySourceItWasToldOfAndTheQuestionsSeeTheirOwnFile)
+TEST_F(ProgressReports, TheAddLogicMovesEverySourceItWasToldStoredAndNoneItLeftOut)
 {
     // Freshen and move: a source whose copy in the archive is newer is left out of the archive,
-    // and still moves; the others move once added.
+    // and stays; the others move once stored.
     SetAddMode(4);
     const int files = 200;
     auto source = [&](int i) { return folder / (L"src\\f" + std::to_wstring(i) + L".txt"); };
@@ -233,7 +233,7 @@ TEST_F(ProgressReports, TheAddLogicMovesEverySourceItWasToldOfAndTheQuestionsSee
     ASSERT_TRUE(PumpUntil([&] { return !completion.calls.empty(); }));
 
     EXPECT_EQ(std::vector<ECallbackResult>(files / 10, ResultSkip), answers);
-    for (int i = 0; i < files; ++i) EXPECT_FALSE(Exists(source(i))) << i;
+    for (int i = 0; i < files; ++i) EXPECT_EQ(i % 10 == 0, Exists(source(i))) << i;
     EXPECT_TRUE(Exists(untold));
     EXPECT_EQ(std::vector<bool>{true}, completion.calls);
     EXPECT_LE(jobs, files / 10 + 4u) << "only the start and the questions wait, besides refreshes and the end";
