@@ -7,8 +7,9 @@
 
 namespace sltlisting {
 
-// The items of `7zz l -slt`: each a map of its "Name = value" lines, by path with '\'.
+// One item's "Name = value" lines.
 typedef std::map<std::string, std::string> SltItem;
+// The items of `7zz l -slt`, by path with '\'.
 std::map<std::wstring, SltItem> ListSlt(const std::wstring& archive);
 
 // A time as 7zz lists it ("2001-02-03 04:05:06" in local time, with up to seven digits of
