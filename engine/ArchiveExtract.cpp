@@ -51,6 +51,7 @@ bool Archive::Extract(const ExtractSelection& selection, const std::wstring& des
         new CExtractCallbackImpl(items_, indices, target, callback));
     callback->Start();
     const HRESULT hr = RunExtraction(handler_.Get(), indices, 0, extractCallback.Get());
+    extractCallback->ApplyFolderTimes(handler_.Get());
 
     bool finish = hr == S_OK || hr == E_ABORT;
     if (hr == kDiskFullResult || hr == static_cast<HRESULT>(ERROR_HANDLE_DISK_FULL)) {

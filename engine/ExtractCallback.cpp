@@ -193,7 +193,10 @@ HRESULT STDMETHODCALLTYPE CExtractCallbackImpl::GetStream(UInt32 index, ISequent
         target_ = CombinePath(destination_, JoinNames(*names));
 
         if (item.isFolder) {
-            if (CreateComplexFolder(target_)) madeFolders_.insert(target_);
+            if (CreateComplexFolder(target_)) {
+                madeFolders_.insert(target_);
+                writtenFolders_.push_back({index, target_});
+            }
             return S_OK;
         }
 
@@ -400,6 +403,25 @@ HRESULT CExtractCallbackImpl::ReplaceTargetByTemporary() {
         return E_FAIL;
     }
     return S_OK;
+}
+
+// ---- folder times
+
+void CExtractCallbackImpl::ApplyFolderTimes(IInArchive* handler) {
+    for (const WrittenFolder& folder : writtenFolders_) {
+        FILETIME created, accessed, modified;
+        const bool hasCreated = ReadStoredTime(handler, folder.index, ItemProp::CreationTime, created);
+        const bool hasAccessed = ReadStoredTime(handler, folder.index, ItemProp::AccessTime, accessed);
+        const bool hasModified = ReadStoredTime(handler, folder.index, ItemProp::ModificationTime, modified);
+        if (!hasCreated && !hasAccessed && !hasModified) continue;
+        handles::FileHandle file(::CreateFileW(folder.path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!file) continue;
+        ::SetFileTime(file.Get(), hasCreated ? &created : nullptr, hasAccessed ? &accessed : nullptr,
+                      hasModified ? &modified : nullptr);
+    }
+    writtenFolders_.clear();
 }
 
 // ---- passwords

@@ -45,6 +45,9 @@ public:
     void DiscardPartialOutput();
     // How many items ended with a reported failure (not counting those retried).
     unsigned FailedItems() const { return failedItems_; }
+    // Gives each folder item this extraction wrote the times `handler` stores for it. Writing
+    // into a folder sets its modification time, so this comes once everything is written.
+    void ApplyFolderTimes(IInArchive* handler);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
 
@@ -79,6 +82,11 @@ private:
     boost::shared_ptr<IClientCallback> client_;
     PendingItems pending_;
     std::unordered_set<std::wstring> madeFolders_;   // output folders this extraction has made
+    struct WrittenFolder {
+        UInt32 index;
+        std::wstring path;
+    };
+    std::vector<WrittenFolder> writtenFolders_;      // folder items, made or there already
     std::wstring destination_;
     handles::ComPtr<COutFileStream> output_;
     handles::ComPtr<ISequentialOutStream> handedOut_;

@@ -11,12 +11,25 @@ namespace {
 
 // A time the item does not store is `missing`.
 void ReadTime(IInArchive* handler, UInt32 index, PROPID id, FILETIME& out, const FILETIME& missing) {
+    if (!ReadStoredTime(handler, index, id, out)) out = missing;
+}
+
+// A number the item does not store is 0.
+uint64_t ReadNumber(IInArchive* handler, UInt32 index, PROPID id) {
     PropVariant value;
     handler->GetProperty(index, id, &value);
-    out = value.vt == VT_FILETIME ? value.filetime : missing;
+    return UnsignedNumber(value).value_or(0);
 }
 
 } // namespace
+
+bool ReadStoredTime(IInArchive* handler, UInt32 index, PROPID id, FILETIME& out) {
+    PropVariant value;
+    handler->GetProperty(index, id, &value);
+    if (value.vt != VT_FILETIME) return false;
+    out = value.filetime;
+    return true;
+}
 
 FILETIME UtcNow() {
     SYSTEMTIME now;
@@ -61,19 +74,16 @@ bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& r
     ReadTime(handler, index, ItemProp::ModificationTime, record.modificationTime, now);
     ReadItemEncrypted(handler, index, record);
     if (!record.isFolder) {
-        PropVariant size, packed, crc;
-        handler->GetProperty(index, ItemProp::Size, &size);
-        handler->GetProperty(index, ItemProp::PackedSize, &packed);
-        handler->GetProperty(index, ItemProp::Crc, &crc);
-        record.size = size.vt == VT_UI8 ? size.uhVal.QuadPart : 0;
-        record.packedSize = packed.vt == VT_UI8 ? packed.uhVal.QuadPart : 0;
-        record.crc = crc.vt == VT_UI4 ? crc.ulVal : 0;
+        record.size = ReadNumber(handler, index, ItemProp::Size);
+        record.packedSize = ReadNumber(handler, index, ItemProp::PackedSize);
+        record.crc = static_cast<uint32_t>(ReadNumber(handler, index, ItemProp::Crc));
     }
     {
         PropVariant value;
         handler->GetProperty(index, ItemProp::Attributes, &value);
-        record.hasAttributes = value.vt == VT_UI4;
-        if (record.hasAttributes) record.attributes = value.ulVal;
+        const std::optional<uint64_t> attributes = UnsignedNumber(value);
+        record.hasAttributes = attributes.has_value();
+        if (record.hasAttributes) record.attributes = static_cast<uint32_t>(*attributes);
     }
     return true;
 }

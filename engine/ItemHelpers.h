@@ -21,6 +21,8 @@ bool FillItemProperties(IInArchive* handler, UInt32 index, ArchItemProperties& r
 // normal form, and the encryption flag.
 bool ReadItemPath(IInArchive* handler, UInt32 index, ArchItemProperties& record);
 bool ReadItemEncrypted(IInArchive* handler, UInt32 index, ArchItemProperties& record);
+// One time of item `index` (ItemProp::ModificationTime, ...); false when the item stores none.
+bool ReadStoredTime(IInArchive* handler, UInt32 index, PROPID id, FILETIME& out);
 
 // Cuts the path at every '\' and '/', drops empty parts and joins them with '\'.
 void NormalizeItemPath(ArchItemProperties& record);

@@ -23,7 +23,9 @@ PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w
           # the benchmarks: each measured program's own peak memory
           time
           # the printing tests: a PDF printer of the print system for Wine, and its text read back
-          cups printer-driver-cups-pdf libcups2 poppler-utils)
+          cups printer-driver-cups-pdf libcups2 poppler-utils
+          # the engine's listing tests: Cab and Arj archives made by producers other than 7zz
+          gcab arj)
 
 install_packages() {
   local missing=() p

@@ -253,7 +253,8 @@ HRESULT CCodecs::ReadFormats() {
         {
             PropVariant value;
             hr = get2 ? get2(i, HandlerProp::Flags, &value) : get1(HandlerProp::Flags, &value);
-            if (hr == S_OK && value.vt == VT_UI4) format.Flags = value.ulVal;
+            const std::optional<uint64_t> flags = UnsignedNumber(value);
+            if (hr == S_OK && flags) format.Flags = static_cast<UInt32>(*flags);
         }
         formats_.push_back(format);
     }

@@ -77,3 +77,21 @@ std::wstring PropVariant::String() const {
     if (vt != VT_BSTR || !bstrVal) return std::wstring();
     return std::wstring(bstrVal, SysStringLen(bstrVal));
 }
+
+std::optional<uint64_t> UnsignedNumber(const PROPVARIANT& value) {
+    auto notNegative = [](int64_t number) -> std::optional<uint64_t> {
+        if (number < 0) return std::nullopt;
+        return static_cast<uint64_t>(number);
+    };
+    switch (value.vt) {
+    case VT_UI1: return value.bVal;
+    case VT_UI2: return value.uiVal;
+    case VT_UI4: return value.ulVal;
+    case VT_UI8: return value.uhVal.QuadPart;
+    case VT_I1: return notNegative(value.cVal);
+    case VT_I2: return notNegative(value.iVal);
+    case VT_I4: return notNegative(value.lVal);
+    case VT_I8: return notNegative(value.hVal.QuadPart);
+    default: return std::nullopt;
+    }
+}

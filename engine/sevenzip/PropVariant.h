@@ -5,6 +5,7 @@
 #include <propidl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class PropVariant : public PROPVARIANT {
@@ -29,3 +30,8 @@ public:
     // The text of a VT_BSTR value; empty otherwise.
     std::wstring String() const;
 };
+
+// The value as an unsigned number when it is one. The library gives a number in whatever
+// integer type suits the format (a Cab item's size comes as 32 bits, a 7z item's as 64): any
+// unsigned type is taken, and a signed one when it holds no negative value.
+std::optional<uint64_t> UnsignedNumber(const PROPVARIANT& value);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -238,10 +239,16 @@ public:
         Write(L"src\\c.log", "gamma");
         Write(L"src\\sub\\d.txt", "delta");
     }
-    // The usual sources, packed as a.zip: a text file, a log, and a subfolder with a text file.
+    // The time the subfolder of the packed sources is stored with (UTC).
+    static constexpr const char* kStoredFolderTime = "2016-09-10 11:12:13";
+    // The usual sources, packed as a.zip: a text file, a log, and a subfolder with a text file,
+    // the subfolder stored with the time kStoredFolderTime.
     std::wstring PackedSources()
     {
         WriteSources();
+        const testsupport::RunResult touched =
+            testsupport::RunUnix(std::string("touch -d '") + kStoredFolderTime + " UTC' sub", UnixPath(dir_ / L"src"));
+        EXPECT_EQ(0, touched.exitCode) << touched.output;
         return Pack(L"a.zip", "", "a.txt c.log sub");
     }
     // The arguments of an extraction of PackedSources into the new folder out.
@@ -301,6 +308,19 @@ public:
             .output;
     }
     std::string Read(const std::wstring& name) const { return testsupport::ReadFileBytes(dir_ / name); }
+    // The modification time of a file or folder in UTC, as "2016-09-10 11:12:13".
+    std::string Modified(const std::wstring& name) const
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        SYSTEMTIME time;
+        if (!::GetFileAttributesExW((dir_ / name).c_str(), GetFileExInfoStandard, &data) ||
+            !::FileTimeToSystemTime(&data.ftLastWriteTime, &time))
+            return std::string();
+        char text[32];
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", time.wYear, time.wMonth, time.wDay,
+                      time.wHour, time.wMinute, time.wSecond);
+        return text;
+    }
     bool Exists(const std::wstring& name) const
     {
         return ::GetFileAttributesW((dir_ / name).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -422,6 +442,14 @@ TEST_F(CommandLineRuns, EachRunLeavesItsFilesAndEndsByItselfWithTheCodeOfItsOutc
          [](Bench& b) {
              EXPECT_EQ((Names{L"sub"}), b.Names(L"out"));
              EXPECT_EQ("delta", b.Read(L"out\\sub\\d.txt"));
+         }},
+        {"-ed with a folder's name extracts the folder with its stored time and what it holds",
+         [](Bench& b) { return L"-ed " + b.ArchiveAndDestination() + L" sub"; },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Names{L"sub"}), b.Names(L"out"));
+             EXPECT_EQ((Names{L"d.txt"}), b.Names(L"out\\sub"));
+             EXPECT_EQ(Bench::kStoredFolderTime, b.Modified(L"out\\sub"));
          }},
         {"-e of a file that is no archive says so and ends",
          [](Bench& b) {

@@ -134,7 +134,10 @@ std::wstring LongForm(const std::wstring& path) {
 }
 
 uint64_t LastWriteTime(const std::wstring& path) {
-    return GetFileLastWriteTime(path);
+    // Asked without opening the path, which a folder would need a flag of its own for.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
 DWORD Attributes(const std::wstring& path) {

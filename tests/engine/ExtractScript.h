@@ -76,6 +76,7 @@ std::vector<std::wstring> FilesStartingWith(const std::wstring& folder, const st
 // The long form the engine reports output paths in.
 std::wstring LongForm(const std::wstring& path);
 
+// The modification time of a file or folder; 0 when it cannot be read.
 uint64_t LastWriteTime(const std::wstring& path);
 DWORD Attributes(const std::wstring& path);
 

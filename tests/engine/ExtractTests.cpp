@@ -14,9 +14,11 @@
 #include "OpenArchive.h"
 #include "OpenCallback.h"
 #include "PathUtils.h"
+#include "SltListing.h"
 
 using namespace testsupport;
 using namespace extracttest;
+using namespace sltlisting;
 
 namespace {
 
@@ -173,6 +175,84 @@ TEST_F(EngineExtract, WritesEveryItemWithItsFoldersTimesAndAttributes) {
         EXPECT_TRUE(Attributes(dest + L"\\" + ArchiveFixture::kReadOnlyFile) & FILE_ATTRIBUTE_READONLY);
         EXPECT_FALSE(Attributes(dest + L"\\data\\a.txt") & FILE_ATTRIBUTE_READONLY);
         EXPECT_TRUE(FilesStartingWith(dest + L"\\data", L"Ravo").empty());
+    }
+}
+
+// Folders keep what 7zz lists as their stored times once their files are in them: nested and
+// empty ones, folders that were there before, a destination beyond the short path limit. A
+// folder the selection leaves out, made only to hold what is selected, gets no stored time.
+TEST_F(EngineExtract, FoldersAndFilesTakeTheirStoredTimes) {
+    const std::wstring source = At(L"src-times");
+    ASSERT_TRUE(WriteFileBytes(source + L"\\top\\g.txt", "g"));
+    ASSERT_TRUE(WriteFileBytes(source + L"\\top\\mid\\h.txt", "h"));
+    ASSERT_TRUE(WriteFileBytes(source + L"\\top\\mid\\inner\\f.txt", "f"));
+    ASSERT_TRUE(MakeDirs(source + L"\\top\\empty"));
+    // Folders last: writing into a folder sets its time.
+    const RunResult touched = RunUnix("touch -d '2010-01-01 10:00:00 UTC' top/g.txt"
+                                      " && touch -d '2010-02-02 11:00:00 UTC' top/mid/h.txt"
+                                      " && touch -d '2010-03-03 12:00:00.5 UTC' top/mid/inner/f.txt"
+                                      " && touch -d '2011-04-04 13:00:00 UTC' top/mid/inner"
+                                      " && touch -d '2012-05-05 14:00:00 UTC' top/mid"
+                                      " && touch -d '2013-06-06 15:00:00 UTC' top/empty"
+                                      " && touch -d '2014-07-07 16:00:00 UTC' top",
+                                      UnixPath(source));
+    ASSERT_EQ(0, touched.exitCode) << touched.output;
+    for (const char* type : {"7z", "zip"}) {
+        const RunResult made = Run7zz(std::string("a -t") + type + " ../times." + type + " top", UnixPath(source));
+        ASSERT_EQ(0, made.exitCode) << made.output;
+    }
+
+    struct Case {
+        const char* what;
+        const wchar_t* archive;
+        std::wstring dest;
+        std::wstring selected;   // the folder whose items are extracted; empty: every item
+        bool foldersThere;
+    };
+    const Case cases[] = {
+        {"every item of a 7z", L"times.7z", L"new-7z", L"", false},
+        {"every item of a zip", L"times.zip", L"new-zip", L"", false},
+        {"folders there already", L"times.7z", L"there", L"", true},
+        {"one folder and what it holds", L"times.7z", L"part", L"top\\mid", false},
+        {"a destination beyond the short path limit", L"times.7z",
+         L"long\\" + std::wstring(150, L'd') + L"\\" + std::wstring(150, L'e'), L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring dest = At(c.dest);
+        if (c.foldersThere) {
+            ASSERT_TRUE(WriteFileBytes(dest + L"\\top\\mid\\before.txt", "there before"));
+        }
+        auto inSelection = [&c](const std::wstring& path) {
+            return c.selected.empty() || path == c.selected || path.rfind(c.selected + L"\\", 0) == 0;
+        };
+        auto stored = ListSlt(At(c.archive));
+        ASSERT_EQ(7u, stored.size());
+        auto archive = OpenArchive(At(c.archive));
+        boost::shared_ptr<const ArchItemList> items;
+        ASSERT_TRUE(archive->GetItems(items));
+        ExtractSelection selection;
+        for (uint32_t i = 0; i < items->size(); ++i) {
+            if (inSelection((*items)[i].path)) selection[i] = (*items)[i].path;
+        }
+        boost::shared_ptr<ExtractScript> callback(new ExtractScript());
+        ASSERT_TRUE(archive->Extract(selection, dest, callback)) << Utf8(callback->Trace());
+        EXPECT_TRUE(callback->errors.empty()) << Utf8(callback->Trace());
+
+        for (const auto& item : stored) {
+            SCOPED_TRACE(Utf8(item.first));
+            const uint64_t time = SltTime(item.second.at("Modified"));
+            ASSERT_NE(0u, time);
+            const std::wstring out = LongForm(dest + L"\\" + item.first);
+            if (inSelection(item.first)) {
+                EXPECT_EQ(time, LastWriteTime(out));
+            } else if (item.first == L"top") {
+                EXPECT_NE(INVALID_FILE_ATTRIBUTES, Attributes(out));
+                EXPECT_NE(time, LastWriteTime(out));
+            } else {
+                EXPECT_EQ(INVALID_FILE_ATTRIBUTES, Attributes(out));
+            }
+        }
     }
 }
 

@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "ArchiveFixture.h"
 #include "RecordingCallback.h"
+#include "SltListing.h"
 #include "PathUtils.h"
 #include "Tarnel.h"
 
 using namespace testsupport;
+using namespace sltlisting;
 
 namespace {
 
@@ -63,34 +64,6 @@ protected:
 };
 
 ArchiveFixture* EngineOpen::fixture_ = nullptr;
-
-// The items of `7zz l -slt`: each a map of its "Name = value" lines, by path with '\\'.
-std::map<std::wstring, std::map<std::string, std::string>> ListSlt(const std::wstring& archive) {
-    std::map<std::wstring, std::map<std::string, std::string>> items;
-    RunResult listing = Run7zz("l -slt " + ShellQuote(UnixPath(archive)));
-    EXPECT_EQ(0, listing.exitCode) << listing.output;
-    const size_t start = listing.output.find("\n----------\n");
-    if (start == std::string::npos) return items;
-    std::istringstream lines(listing.output.substr(start + 12));
-    std::string line;
-    std::map<std::string, std::string>* current = nullptr;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t equals = line.find(" = ");
-        const std::string name = equals == std::string::npos ? line.substr(0, line.size() - 2) : line.substr(0, equals);
-        const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 3);
-        if (line.empty()) {
-            current = nullptr;
-        } else if (name == "Path") {
-            std::wstring path = Wide(value);
-            std::replace(path.begin(), path.end(), L'/', L'\\');
-            current = &items[path];
-        } else if (current) {
-            (*current)[name] = value;
-        }
-    }
-    return items;
-}
 
 uint64_t AsNumber(const FILETIME& time) {
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
@@ -201,6 +174,67 @@ TEST_F(EngineOpen, ListsAnArchiveOfAFormatWithoutAWriter) {
     const ArchItemProperties* timed = Find(*items, L"timed.txt");
     ASSERT_NE(nullptr, timed);
     EXPECT_EQ(ArchiveFixture::kTimedFileFileTime, AsNumber(timed->modificationTime));
+}
+
+// Archives of four producers, each listed as the independent 7zz lists the same file. The
+// library gives numbers in the type the format suggests (a Cab item's size as 32 bits, an Arj
+// item's packed size too), so this covers every type a listing meets.
+TEST_F(EngineOpen, ListsEveryItemAs7zzListsTheSameArchive) {
+    std::string deep = "data";
+    for (int level = 1; level <= 12; ++level) deep += "/level" + std::to_string(level);
+    const std::string files = "data/a.txt data/timed.txt data/noise.bin " + deep + "/deep.bin";
+    struct Case {
+        const char* producer;
+        const wchar_t* archive;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"gcab", L"items.cab", "gcab -c items.cab " + files},
+        {"arj", L"items.arj", "arj a items.arj " + files},
+        {"7zz zip", L"items.zip", "7zz a -tzip items.zip data"},
+        {"7zz 7z", L"items.7z", "7zz a -t7z items.7z data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.producer);
+        const RunResult made = RunUnix(c.command, UnixPath(fixture_->Root()));
+        ASSERT_EQ(0, made.exitCode) << made.output;
+        Opened opened = OpenWith(fixture_->Path(c.archive));
+        ASSERT_TRUE(opened.ok);
+        auto items = Items(*opened.archive);
+        ASSERT_TRUE(items);
+        const auto listed = ListSlt(fixture_->Path(c.archive));
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.size(), items->size());
+        for (const auto& entry : listed) {
+            SCOPED_TRACE(Utf8(entry.first));
+            const ArchItemProperties* item = Find(*items, entry.first);
+            ASSERT_NE(nullptr, item);
+            // A value 7zz lists, or null where it lists none.
+            auto given = [&entry](const char* name) -> const std::string* {
+                const auto found = entry.second.find(name);
+                return found == entry.second.end() || found->second.empty() ? nullptr : &found->second;
+            };
+            // 7zz tells a folder by its own line where the format has one, else by its attributes.
+            const std::string* folder = given("Folder");
+            const std::string* attributes = given("Attributes");
+            EXPECT_EQ((folder && *folder == "+") || (attributes && attributes->front() == 'D'), item->isFolder);
+            if (!item->isFolder) {
+                ASSERT_NE(nullptr, given("Size"));
+            }
+            if (const std::string* size = given("Size")) {
+                EXPECT_EQ(std::stoull(*size), item->size);
+            }
+            if (const std::string* packed = given("Packed Size")) {
+                EXPECT_EQ(std::stoull(*packed), item->packedSize);
+            }
+            if (const std::string* crc = given("CRC")) {
+                EXPECT_EQ(std::stoul(*crc, nullptr, 16), item->crc);
+            }
+            if (const std::string* modified = given("Modified")) {
+                EXPECT_EQ(SltTime(*modified), AsNumber(item->modificationTime)) << *modified;
+            }
+        }
+    }
 }
 
 // Numbered parts of a plain file: no archive inside, so the parts themselves are the
