@@ -13,6 +13,7 @@
 #include "SecurityWarningDlg.h"
 #include "settings/SettingManager.h"
 #include "temps/ITempsManager.h"
+#include "ViewPaths.h"
 
 #include <boost/bind.hpp>
 
@@ -366,22 +367,29 @@ void ViewDlg::Execute(const ViewExecutor& executor)
     files.erase(std::remove_if(files.begin(), files.end(),
                                [](const boost::shared_ptr<ArchiveItem>& item) { return !item || item->IsFolder(); }),
                 files.end());
-    if (files.empty()) return;
+    std::vector<std::wstring> itemPaths;
+    for (const boost::shared_ptr<ArchiveItem>& file : files)
+        itemPaths.push_back(CombinePath(file->GetFolderPath(), temps_.GetTempFileName(file->GetName())));
+    const std::vector<std::wstring> paths = ViewPathsBelowFolder(itemPaths);
+    ViewPlacements placements;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!paths[i].empty()) placements.push_back(ViewPlacement{files[i], paths[i]});
+    if (placements.empty()) return;
+
     const std::wstring folder = temps_.GetUniqueTempPath();
     if (folder.empty()) {
         ShowProgramError(MessageFormat(IDS_NO_TEMP_FOLDER));
         return;
     }
     ViewedFiles viewed;
-    for (const boost::shared_ptr<ArchiveItem>& file : files) {
-        const std::wstring name = temps_.GetTempFileName(file->GetName());
-        viewed.push_back(ViewedFile(CombinePath(folder, name), name));
-    }
+    for (const ViewPlacement& placement : placements)
+        viewed.push_back(
+            ViewedFile(CombinePath(folder, placement.path), temps_.GetTempFileName(placement.item->GetName())));
     RaiseViewExtractionFlag();
     try {
         // The completion holds what it needs by value: this object may be replaced by the
         // next request before the extraction ends.
-        host_.ExtractForView(folder, files, boost::bind(&OnExtracted, _1, executor, viewed));
+        host_.ExtractForView(folder, placements, boost::bind(&OnExtracted, _1, executor, viewed));
     } catch (...) {
         LowerViewExtractionFlag();
         throw;

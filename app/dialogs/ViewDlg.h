@@ -86,7 +86,8 @@ public:
                                  const ChoiceDefaults& defaults);
 
 private:
-    // Extracts the selected files and, once they are there, opens each with the executor.
+    // Extracts the selected files, each to a path of its own below a fresh folder, and, once
+    // they are there, opens each with the executor.
     void Execute(const ViewExecutor& executor);
     // The lower-cased extension of the one selected item; empty unless exactly one is selected.
     std::wstring GetSelectedExtension();

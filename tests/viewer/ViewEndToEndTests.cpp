@@ -2,12 +2,16 @@
 // real extraction logic and the real dialogs: a double click opens a text in the internal
 // viewer; "open with" a chosen program hands it the extracted file, the program changes it,
 // the user says yes to writing it back, and 7zz finds the change in the archive; a selection
-// holding a program anywhere is warned about before anything is extracted.
+// holding a program anywhere is warned about before anything is extracted; files of one name
+// from two folders, viewed together, each open from a path of its own and go back to their
+// own items.
 #include <gtest/gtest.h>
 
 #include "addfiles/ArchiveWriteBack.h"
 #include "addfiles/TempsHandler.h"
 #include "application/CommandManager.h"
+#include "application/ExtractCommands.h"
+#include "application/OperationLauncher.h"
 #include "ChangeReports.h"
 #include "commands/CommandParams.h"
 #include "DialogDriver.h"
@@ -16,10 +20,8 @@
 #include "foundation/ProcessWindow.h"
 #include "framework/ListViewCtrl.h"
 #include "mainwindow/view/ArchiveView.h"
-#include "model/Archive.h"
 #include "model/ArchiveModel.h"
 #include "ModelTestSupport.h"
-#include "progress/CallbackFactory.h"
 #include "progress/ViewedFiles.h"
 #include "RecordingCallback.h"
 #include "resource.h"
@@ -27,6 +29,7 @@
 #include "temps/TempsManager.h"
 #include "TestSupport.h"
 #include "ViewerTestSupport.h"
+#include "ViewTestSupport.h"
 #include "ViewTestWindows.h"
 
 #include <boost/make_shared.hpp>
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,11 +50,23 @@ namespace {
 // The view and model of the running test, for the commands registered once per process.
 ArchiveView* g_view = nullptr;
 ArchiveModel* g_model = nullptr;
-std::vector<std::wstring> g_extractions;   // destinations command 10 was run with
+std::vector<std::wstring> g_extractions;   // destinations command 11 was run with
 
-// Command 16 as the application binds it, and command 10 with a destination as the
-// application carries it out: the items extracted there through the extraction logic, the
-// completion called with the outcome.
+// What the application's extract commands need around them, over the running test's model.
+class ExtractHost : public IExtractCommandsHost {
+public:
+    boost::shared_ptr<IClientCallback> CreateOperationCallback(ArchiveOperation operation,
+                                                               const OperationCompletion& completion,
+                                                               const std::vector<std::wstring>& archives) override
+    {
+        return ::CreateOperationCallback(nullptr, g_model, operation, completion, archives);
+    }
+    IExtractSource* GetExtractSource() override { return nullptr; }
+    void OpenFolderWindow(const std::wstring&) override {}
+};
+
+// Command 16 as the application binds it, and command 11, which extracts the files for
+// viewing, by the application's own handler over the running test's model.
 void RegisterCommands()
 {
     static bool done = false;
@@ -63,21 +79,15 @@ void RegisterCommands()
     table->SetCommand(ECommand::ViewFile, [] {
         if (g_view) g_view->OpenSelectedItems(false);
     });
-    table->SetParamCommand<void, const StdExtarctArchiveParam&>(
-        ECommand::ExtractFromArchive, [](const StdExtarctArchiveParam& record) {
+    table->SetParamCommand<void, const TempExtarctArchiveParam&>(
+        ECommand::ExtractToTemp, [](const TempExtarctArchiveParam& record) {
             g_extractions.push_back(record.GetDestination());
-            boost::shared_ptr<Archive> archive = g_model ? g_model->GetArchive() : boost::shared_ptr<Archive>();
-            if (!archive || record.GetDestination().empty()) {
+            if (!g_model) {
                 if (record.GetOnFinish()) record.GetOnFinish()(false);
                 return;
             }
-            ArchiveOperationInitializer init;
-            init.mainWindow = nullptr;
-            init.model = g_model;
-            init.completion = record.GetOnFinish();
-            const ItemList items = record.GetItems();
-            archive->ExtractSelection(record.GetDestination(), ArchiveItemVector(items.begin(), items.end()),
-                                      GetCallbackFactory()->Create(OpExtract, init), true);
+            ExtractHost host;
+            ExtractCommands(*g_model, host).TempExtract(record);
         });
 }
 
@@ -190,6 +200,31 @@ protected:
         ASSERT_TRUE(viewtest::PumpUntil([&] { return fw::CListViewCtrl(view->GetListWindow()).GetItemCount() > 0; }));
     }
 
+    // Waits a little longer than the time in which a change to an extracted file is taken for
+    // the extraction's own writing.
+    static void LetExtractionsSettle()
+    {
+        const DWORD started = ::GetTickCount();
+        while (::GetTickCount() - started <= TempsManager::ExtractionSettleMs) ::Sleep(10);
+    }
+
+    // Opens an archive of "a\n.txt" and "b\n.txt", shows it as the flat list and views both files
+    // together, opening them with a recording executor; returns the view folder.
+    std::wstring ViewTwoFilesOfOneName(viewtest::RecordingExecutors& executors)
+    {
+        archive = Make(L"namesakes.7z", {{"a/n.txt", "from a"}, {"b/n.txt", "from b"}});
+        Open(archive);
+        view->OnSimpleView();
+        fw::CListViewCtrl list(view->GetListWindow());
+        EXPECT_TRUE(viewtest::PumpUntil([&] { return list.GetItemCount() == 2; }));
+        Select({L"n.txt"});
+        ViewDlg viewing(*view, manager(), executors.Executors());
+        viewing.View();
+        EXPECT_TRUE(viewtest::PumpUntil([&] { return executors.calls.size() >= 2; }, 60000));
+        EXPECT_FALSE(GetSettingManager()->GetArchiver().extractingForView.Get());
+        return g_extractions.size() == 1 ? g_extractions[0] : std::wstring();
+    }
+
     // Selects the rows of these names in the list, which gets the focus.
     void Select(const std::vector<std::wstring>& names)
     {
@@ -203,6 +238,7 @@ protected:
     }
 
     TempDir dir;
+    std::wstring archive;
     viewertest::SettingsInFolder settings;
     viewertest::RecordingBoxes boxes{IDYES};
     tempstest::ChangeReports reports;
@@ -289,8 +325,7 @@ TEST_F(ViewFromArchive, AFileChangedByTheChosenProgramIsWrittenBackIntoTheArchiv
     EXPECT_EQ("original", testsupport::ReadFileBytes(viewed));
     EXPECT_FALSE(GetSettingManager()->GetArchiver().extractingForView.Get());
     // A change so soon after the extraction is taken for the extraction's own writing.
-    const DWORD started = ::GetTickCount();
-    while (::GetTickCount() - started <= TempsManager::ExtractionSettleMs) ::Sleep(10);
+    LetExtractionsSettle();
     ::SetEvent(go);
     ASSERT_TRUE(viewtest::PumpUntil(
         [&] { return ::GetFileAttributesW((record + L".done").c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000));
@@ -329,4 +364,44 @@ TEST_F(ViewFromArchive, AProgramAnywhereInTheSelectionIsWarnedAboutBeforeAnythin
     EXPECT_NE(std::wstring::npos, message.find(L"b.exe"));
     EXPECT_TRUE(g_extractions.empty()) << "refused: nothing is extracted or opened";
     EXPECT_FALSE(GetSettingManager()->GetArchiver().extractingForView.Get());
+}
+
+TEST_F(ViewFromArchive, FilesOfOneNameFromTwoFoldersOpenEachFromItsOwnPathWithoutAQuestion)
+{
+    viewtest::RecordingExecutors executors;
+    const std::wstring folder = ViewTwoFilesOfOneName(executors);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(boxes.boxes.empty()) << "nothing asked about files the program extracted itself";
+
+    ASSERT_EQ(2u, executors.calls.size());
+    std::map<std::wstring, std::string> opened;   // path handed to the executor -> what it holds
+    for (const auto& call : executors.calls) {
+        EXPECT_EQ(L"shell", call.executor);
+        EXPECT_EQ(L"n.txt", call.file.second);
+        opened[call.file.first] = testsupport::ReadFileBytes(call.file.first);
+    }
+    const std::map<std::wstring, std::string> expected{{folder + L"\\a\\n.txt", "from a"},
+                                                       {folder + L"\\b\\n.txt", "from b"}};
+    EXPECT_EQ(expected, opened);
+}
+
+TEST_F(ViewFromArchive, AChangedFileOfTwoOfOneNameIsWrittenBackToItsOwnItem)
+{
+    viewtest::RecordingExecutors executors;
+    const std::wstring folder = ViewTwoFilesOfOneName(executors);
+    ASSERT_FALSE(folder.empty());
+    const std::wstring copyOfB = folder + L"\\b\\n.txt";
+    ASSERT_EQ("from b", testsupport::ReadFileBytes(copyOfB));
+    const size_t asked = boxes.boxes.size();
+
+    LetExtractionsSettle();
+    ASSERT_TRUE(testsupport::WriteFileBytes(copyOfB, "changed in b"));
+    ASSERT_TRUE(reports.Flush(tempstest::ChangeReports::FolderOf(copyOfB)));
+    manager().CheckModifiedFiles();
+    ASSERT_EQ(asked + 1, boxes.boxes.size());
+    EXPECT_NE(std::wstring::npos, boxes.boxes.back().text.find(copyOfB));
+    EXPECT_EQ("changed in b", ReadWith7zz(archive, "b/n.txt"));
+    EXPECT_EQ("from a", ReadWith7zz(archive, "a/n.txt"));
+    auto test = testsupport::Run7zz("t " + Quoted(archive));
+    EXPECT_EQ(0, test.exitCode) << test.output;
 }

@@ -162,9 +162,11 @@ TEST_F(ViewFlow, ViewExtractsTheSelectedFilesAndOpensThemOnceTheyAreThere)
     ASSERT_EQ(1u, host.requests.size());
     const FakeHost::Request& request = host.requests[0];
     EXPECT_EQ(temps.manager->GetTempFolder(), GetDirectoryPart(request.folder));
-    ASSERT_EQ(2u, request.items.size());   // the folder is not extracted
-    EXPECT_EQ(L"a.txt", request.items[0]->GetName());
-    EXPECT_EQ(L"b.log", request.items[1]->GetName());
+    ASSERT_EQ(2u, request.files.size());   // the folder is not extracted
+    EXPECT_EQ(L"a.txt", request.files[0].item->GetName());
+    EXPECT_EQ(L"a.txt", request.files[0].path);
+    EXPECT_EQ(L"b.log", request.files[1].item->GetName());
+    EXPECT_EQ(L"b.log", request.files[1].path);
     EXPECT_TRUE(request.flagWhenAsked);
     EXPECT_TRUE(executors.calls.empty());   // nothing opens before the files are there
 

@@ -20,11 +20,11 @@ boost::shared_ptr<ArchiveItem> Folder(const std::wstring& name)
     return folder;
 }
 
-void FakeHost::ExtractForView(const std::wstring& folder, const ViewItems& items,
+void FakeHost::ExtractForView(const std::wstring& folder, const ViewPlacements& files,
                               const boost::function<void(bool)>& done)
 {
     if (failToAsk) throw std::runtime_error("no extract command");
-    requests.push_back(Request{folder, items, done, ExtractingForView()});
+    requests.push_back(Request{folder, files, done, ExtractingForView()});
 }
 
 ViewExecutors RecordingExecutors::Executors()

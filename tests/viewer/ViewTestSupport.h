@@ -23,13 +23,13 @@ class FakeHost : public IViewHost {
 public:
     struct Request {
         std::wstring folder;
-        ViewItems items;
+        ViewPlacements files;
         boost::function<void(bool)> done;
         bool flagWhenAsked;   // extractingForView when the extraction was asked for
     };
     ViewItems GetSelectedItems() override { return selected; }
     ViewItems GetAllFiles() override { return all; }
-    void ExtractForView(const std::wstring& folder, const ViewItems& items,
+    void ExtractForView(const std::wstring& folder, const ViewPlacements& files,
                         const boost::function<void(bool)>& done) override;
 
     ViewItems selected;

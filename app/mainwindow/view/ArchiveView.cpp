@@ -36,6 +36,7 @@
 #include <shlobj.h>
 
 #include <cwctype>
+#include <map>
 
 namespace {
 
@@ -536,10 +537,12 @@ ViewItems ArchiveView::GetAllFiles()
     return ViewItems(files.begin(), files.end());
 }
 
-void ArchiveView::ExtractForView(const std::wstring& folder, const ViewItems& items,
+void ArchiveView::ExtractForView(const std::wstring& folder, const ViewPlacements& files,
                                  const boost::function<void(bool)>& done)
 {
-    RunParamCommand(commands_, ECommand::ExtractFromArchive, StdExtarctArchiveParam(folder, items, done));
+    std::map<unsigned, std::wstring> selection;
+    for (const ViewPlacement& file : files) selection[static_cast<unsigned>(file.item->GetIndex())] = file.path;
+    RunParamCommand(commands_, ECommand::ExtractToTemp, TempExtarctArchiveParam(folder, selection, done));
 }
 
 bool ArchiveView::AskNewFolderName(const std::wstring& folderPath, std::wstring& name)

@@ -105,9 +105,9 @@ public:
     void OpenSelectedItems(bool view);
     // The system's open-with dialog for the selected file.
     void OpenWithSystemDialog();
-    // IViewHost: every file of the open archive; the extraction for viewing runs command 10.
+    // IViewHost: every file of the open archive; the extraction for viewing runs command 11.
     ViewItems GetAllFiles() override;
-    void ExtractForView(const std::wstring& folder, const ViewItems& items,
+    void ExtractForView(const std::wstring& folder, const ViewPlacements& files,
                         const boost::function<void(bool)>& done) override;
     // Reloads the list for the present style view (also when the regional settings change).
     void Refresh();
