@@ -951,8 +951,11 @@ def command_line_benchmarks():
     of the mixed zip into an empty folder (goal: at most 0.80 of the console program's time, which
     pays for printing every name; the time until the first file appears is printed beside it), and
     "-r -p -a" creation of a zip of the mixed tree with Deflate at the normal level ("-ld3";
-    goal: at most 1.10 times the console program's time), split into the engine's creation
-    alone, the process's start and end (the same command line for one small file) and the rest.
+    goal: at most the console program's time: the engine hands the format library the new items
+    in the order of their paths in the archive, as the console program does, so that its
+    multi-threaded writer is not left with the large files on one thread at the end), split into
+    the engine's creation alone, the process's start and end (the same command line for one
+    small file) and the rest.
     BENCH_BEFORE_BIN=<a bin folder of another build> alternates that build's Ravo.exe in the
     same series, for a before and after. A run that does not end in time is stopped and reported."""
     import shutil
@@ -1108,7 +1111,7 @@ def command_line_benchmarks():
                 [WINE, REFERENCE, "x", "-y", "-bso0", "-bsp0", f"-o{out}", archive], os.path.dirname(REFERENCE),
                 empty_out, lambda: same_tree(tree, out), watch=out)
         shutil.rmtree(out, ignore_errors=True)
-        compare("command line -a zip (200 MB mixed)", 1.10,
+        compare("command line -a zip (200 MB mixed)", 1.00,
                 ["-r", "-p", "-ld3", "-a", windows_path(created), windows_path(tree)],
                 [WINE, REFERENCE, "a", "-bso0", "-bsp0", "-tzip", "-mm=Deflate", "-mx=5", created, "."], tree,
                 no_archive, lambda: holds_tree(created, tree),

@@ -27,43 +27,46 @@ DiskInfoReader::DiskInfoReader(const std::vector<std::pair<std::wstring, std::ws
     size_t nameStart = 0;
     for (const auto& source : sources) {
         std::wstring folder = FolderOf(source.first, nameStart);
-        if (!folder.empty()) ++sourcesPerFolder_[std::move(folder)];
+        if (!folder.empty()) ++folders_[std::move(folder)].sourcesLeft;
     }
 }
 
 bool DiskInfoReader::Read(ArchItemProperties& record, const std::wstring& diskPath)
 {
     size_t nameStart = 0;
-    std::wstring folder = FolderOf(diskPath, nameStart);
-    if (folder.empty()) return ReadDiskFileInfo(record, diskPath);
-    if (folder != folder_) {
-        folder_ = std::move(folder);
-        entries_.clear();
-        auto counted = sourcesPerFolder_.find(folder_);
-        if (counted != sourcesPerFolder_.end() && counted->second >= kSourcesWorthListing) ListFolder(counted->second);
+    auto folder = folders_.find(FolderOf(diskPath, nameStart));
+    if (folder == folders_.end()) return ReadDiskFileInfo(record, diskPath);
+    Folder& read = folder->second;
+    if (!read.looked) {
+        read.looked = true;
+        if (read.sourcesLeft >= kSourcesWorthListing) ListFolder(folder->first, read);
     }
-    auto found = entries_.find(diskPath.substr(nameStart));
-    if (found == entries_.end()) return ReadDiskFileInfo(record, diskPath);
-    FillFromDiskData(record, found->second, diskPath);
-    return true;
+    auto found = read.entries.find(diskPath.substr(nameStart));
+    bool exists = true;
+    if (found == read.entries.end())
+        exists = ReadDiskFileInfo(record, diskPath);
+    else
+        FillFromDiskData(record, found->second, diskPath);
+    if (--read.sourcesLeft == 0) folders_.erase(folder);
+    return exists;
 }
 
-void DiskInfoReader::ListFolder(size_t sources)
+void DiskInfoReader::ListFolder(const std::wstring& path, Folder& folder)
 {
     WIN32_FIND_DATAW data;
-    handles::FindHandle find(::FindFirstFileExW((folder_ + L"\\*").c_str(), FindExInfoBasic, &data,
+    handles::FindHandle find(::FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &data,
                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!find) return;
-    const size_t most = sources * kEntriesPerSource + kSourcesWorthListing;
+    const size_t most = folder.sourcesLeft * kEntriesPerSource + kSourcesWorthListing;
     do {
         const wchar_t* name = data.cFileName;
         if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
-        if (entries_.size() == most) {
-            entries_.clear();
+        if (folder.entries.size() == most) {
+            folder.entries.clear();
             return;
         }
-        entries_.emplace(name, WIN32_FILE_ATTRIBUTE_DATA{data.dwFileAttributes, data.ftCreationTime,
-                                                         data.ftLastAccessTime, data.ftLastWriteTime,
-                                                         data.nFileSizeHigh, data.nFileSizeLow});
+        folder.entries.emplace(name, WIN32_FILE_ATTRIBUTE_DATA{data.dwFileAttributes, data.ftCreationTime,
+                                                               data.ftLastAccessTime, data.ftLastWriteTime,
+                                                               data.nFileSizeHigh, data.nFileSizeLow});
     } while (::FindNextFileW(find.Get(), &data));
 }

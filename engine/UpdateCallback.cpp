@@ -4,6 +4,7 @@
 #include "GuardedCall.h"
 #include "ItemHelpers.h"
 #include "PropVariant.h"
+#include "WriteOrder.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ const IID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x
 CUpdateCallback::CUpdateCallback(const FileList& newFiles, const std::vector<Int32>& keptItems,
                                  boost::shared_ptr<IClientCallback> client, UInt32 attributeMask, bool encrypt)
     : keptItems_(keptItems), client_(client), encrypt_(encrypt), newFiles_(newFiles),
-      isFolder_(newFiles.size(), false), storedWithoutData_(newFiles.size(), false),
-      dataAsked_(newFiles.size(), false), done_(newFiles.size(), false), attributeMask_(attributeMask),
-      disk_(newFiles) {}
+      writeOrder_(OrderByStoredPath(newFiles)), isFolder_(newFiles.size(), false),
+      storedWithoutData_(newFiles.size(), false), dataAsked_(newFiles.size(), false), done_(newFiles.size(), false),
+      attributeMask_(attributeMask), disk_(newFiles) {}
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
@@ -51,6 +52,11 @@ HRESULT STDMETHODCALLTYPE CUpdateCallback::GetUpdateItemInfo(UInt32 index, Int32
     });
 }
 
+int CUpdateCallback::NewFileAt(UInt32 index) const {
+    if (index < keptItems_.size() || index - keptItems_.size() >= writeOrder_.size()) return -1;
+    return writeOrder_[index - keptItems_.size()];
+}
+
 HRESULT CUpdateCallback::ReadNewFile(int number) {
     const std::pair<std::wstring, std::wstring>& file = newFiles_[number];
     fileInfo_ = ArchItemProperties();
@@ -76,8 +82,8 @@ HRESULT CUpdateCallback::ReadNewFile(int number) {
 
 HRESULT STDMETHODCALLTYPE CUpdateCallback::GetProperty(UInt32 index, PROPID propId, PROPVARIANT* value) {
     return GuardedCall([&]() -> HRESULT {
-        if (index < keptItems_.size() || index - keptItems_.size() >= newFiles_.size()) return E_INVALIDARG;
-        const int number = static_cast<int>(index - keptItems_.size());
+        const int number = NewFileAt(index);
+        if (number < 0) return E_INVALIDARG;
         if (number != currentFile_) {
             HRESULT hr = ReadNewFile(number);
             if (hr != S_OK) return hr;
@@ -103,8 +109,8 @@ HRESULT STDMETHODCALLTYPE CUpdateCallback::GetStream(UInt32 index, ISequentialIn
         if (!inStream) return E_POINTER;
         *inStream = nullptr;
         streamedFile_ = -1;
-        if (index < keptItems_.size() || index - keptItems_.size() >= newFiles_.size()) return E_INVALIDARG;
-        const int number = static_cast<int>(index - keptItems_.size());
+        const int number = NewFileAt(index);
+        if (number < 0) return E_INVALIDARG;
         const std::wstring& diskPath = newFiles_[number].first;
         dataAsked_[number] = true;
         if (client_->SetCurrentItem(diskPath) != ResultContinue) return E_ABORT;
@@ -143,7 +149,7 @@ HRESULT STDMETHODCALLTYPE CUpdateCallback::SetOperationResult(Int32 result) {
 
 HRESULT CUpdateCallback::ReportStoredWithoutData() {
     return GuardedCall([&]() -> HRESULT {
-        for (size_t n = 0; n < newFiles_.size(); ++n) {
+        for (const int n : writeOrder_) {
             const std::wstring& diskPath = newFiles_[n].first;
             if (diskPath.empty() || !storedWithoutData_[n] || dataAsked_[n] || done_[n]) continue;
             // A source that has gained data since it was read was not stored whole: it stays

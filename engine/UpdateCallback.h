@@ -20,7 +20,8 @@ class CUpdateCallback final : public IArchiveUpdateCallback, public ICryptoGetTe
 public:
     typedef std::vector<std::pair<std::wstring, std::wstring>> FileList;  // (disk path, path in the archive)
 
-    // keptItems: indices in the open archive, in output order; the new files follow them.
+    // keptItems: indices in the open archive, in output order; the new files follow them, in
+    // the order of their paths in the archive (OrderByStoredPath), whatever their order here.
     CUpdateCallback(const FileList& newFiles, const std::vector<Int32>& keptItems,
                     boost::shared_ptr<IClientCallback> client, UInt32 attributeMask, bool encrypt);
 
@@ -49,6 +50,8 @@ public:
     HRESULT ReportStoredWithoutData();
 
 private:
+    // The number in newFiles_ of output item `index`; -1 for a kept item or an index beyond.
+    int NewFileAt(UInt32 index) const;
     HRESULT ReadNewFile(int number);
 
     std::vector<Int32> keptItems_;
@@ -57,6 +60,7 @@ private:
     ArchItemProperties fileInfo_;
     bool encrypt_;
     FileList newFiles_;
+    std::vector<int> writeOrder_;   // the numbers of the new files, in output order
     std::vector<bool> isFolder_;
     // Per new file: read from disk as a folder or an empty file; its data asked for; reported done.
     std::vector<bool> storedWithoutData_;

@@ -241,20 +241,22 @@ TEST(EngineItemHelpers, FolderChainsAndDiskInformation) {
 }
 
 // The reader answers every source as a query of its own would, whether it lists the folder
-// (many sources in it), gives the listing up (many more entries than sources), or queries on
-// its own (few sources; a source made after the folder was listed; a source named in another
-// case than the listing's).
+// (many sources in it, also when those of a subfolder come between them), gives the listing up
+// (many more entries than sources), or queries on its own (few sources; a source made after the
+// folder was listed; a source named in another case than the listing's).
 TEST(EngineItemHelpers, SourcesReadAFolderAtATimeAsEachOnItsOwn) {
     TempDir dir;
     struct Case {
         const char* name;
         int sources;      // files of the folder that are sources
         int others;       // further files of the folder that are not
+        int inSubfolder;  // sources in its subfolder, read one after each of the folder's first ones
     };
     const Case cases[] = {
-        {"many sources: the folder is listed", 40, 3},
-        {"few sources: each is queried", 3, 3},
-        {"far more entries than sources: the listing is given up", 20, 200},
+        {"many sources: the folder is listed", 40, 3, 0},
+        {"few sources: each is queried", 3, 3, 0},
+        {"far more entries than sources: the listing is given up", 20, 200, 0},
+        {"many sources, a subfolder's between them: both folders are listed", 40, 3, 30},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -267,6 +269,11 @@ TEST(EngineItemHelpers, SourcesReadAFolderAtATimeAsEachOnItsOwn) {
             // The last source is made only once the reader has begun with the folder.
             if (n != c.sources - 1) ASSERT_TRUE(WriteFileBytes(path, std::string(static_cast<size_t>(n), 'x')));
             if (n < c.sources) sources.emplace_back(path, L"f" + std::to_wstring(n));
+        }
+        for (int n = 0; n < c.inSubfolder; ++n) {
+            const std::wstring path = folder + L"\\sub\\g" + std::to_wstring(n) + L".txt";
+            ASSERT_TRUE(WriteFileBytes(path, std::string(static_cast<size_t>(n), 'g')));
+            sources.emplace(sources.begin() + 2 * n + 2, path, L"sub\\g" + std::to_wstring(n));
         }
         ASSERT_TRUE(::SetFileAttributesW(sources[1].first.c_str(), FILE_ATTRIBUTE_READONLY));
         DiskInfoReader reader(sources);

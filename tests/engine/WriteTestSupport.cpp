@@ -183,6 +183,16 @@ std::map<std::string, std::map<std::string, std::string>> ListSlt(const std::wst
     return items;
 }
 
+std::vector<std::string> ListedPaths(const std::wstring& archive) {
+    std::vector<std::string> paths;
+    bool inItems = false;
+    for (const std::string& line : Lines(Run7zz("l -slt " + Q(archive)).output)) {
+        if (line.rfind("----------", 0) == 0) inItems = true;
+        if (inItems && line.rfind("Path = ", 0) == 0) paths.push_back(line.substr(7));
+    }
+    return paths;
+}
+
 std::map<std::string, std::string> ArchiveSlt(const std::wstring& archive, const std::string& extra) {
     std::map<std::string, std::string> values;
     RunResult result = Run7zz("l -slt " + extra + " " + Q(archive));

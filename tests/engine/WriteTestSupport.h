@@ -78,6 +78,8 @@ testsupport::RunResult Run7zzIn(const std::wstring& folder, const std::string& a
 // The items of `7zz l -slt`, each a map of its "Name = value" lines, by path.
 std::map<std::string, std::map<std::string, std::string>> ListSlt(const std::wstring& archive,
                                                                    const std::string& extra = std::string());
+// The paths of the items of `7zz l -slt`, in the order it lists them.
+std::vector<std::string> ListedPaths(const std::wstring& archive);
 // Archive-level "Name = value" lines of `7zz l -slt` (before the item list).
 std::map<std::string, std::string> ArchiveSlt(const std::wstring& archive, const std::string& extra = std::string());
 
