@@ -69,18 +69,41 @@ BOOL CWindow::SetWindowPos(HWND after, int x, int y, int cx, int cy, UINT flags)
     return ::SetWindowPos(m_hWnd, after, x, y, cx, cy, flags);
 }
 
-BOOL CWindow::CenterWindow(HWND center)
+namespace {
+
+// The window to centre over: center, or the parent or owner when null, while it is shown.
+HWND CentreOver(HWND window, HWND center)
 {
-    if (!center) center = ::GetParent(m_hWnd);
-    const bool overWindow = center && ::IsWindowVisible(center) && !::IsIconic(center);
-    // The work area of the screen the window is centred on; the whole window stays inside it.
+    if (!center) center = ::GetParent(window);
+    return center && ::IsWindowVisible(center) && !::IsIconic(center) ? center : nullptr;
+}
+
+// The work area of the screen of the window centred over, or of the window itself.
+RECT WorkAreaOver(HWND window, HWND over)
+{
     RECT work{};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    if (::GetMonitorInfoW(::MonitorFromWindow(overWindow ? center : m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    if (::GetMonitorInfoW(::MonitorFromWindow(over ? over : window, MONITOR_DEFAULTTOPRIMARY), &monitor))
         work = monitor.rcWork;
     else
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+} // namespace
+
+RECT CWindow::CenteringWorkArea(HWND center) const
+{
+    return WorkAreaOver(m_hWnd, CentreOver(m_hWnd, center));
+}
+
+BOOL CWindow::CenterWindow(HWND center)
+{
+    center = CentreOver(m_hWnd, center);
+    const bool overWindow = center != nullptr;
+    // The whole window stays inside the work area.
+    const RECT work = WorkAreaOver(m_hWnd, center);
     RECT area = work;
     if (overWindow) ::GetWindowRect(center, &area);
     RECT own{};

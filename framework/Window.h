@@ -71,6 +71,8 @@ public:
     // Over center (the parent or owner when null) while it is shown, else over the work area;
     // a top-level window is kept inside the work area of its screen.
     BOOL CenterWindow(HWND center = nullptr);
+    // The work area that CenterWindow with the same center keeps the window inside.
+    RECT CenteringWorkArea(HWND center = nullptr) const;
 
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }

@@ -105,6 +105,7 @@
 #define IDS_NOT_AN_ARCHIVE                   164
 #define IDS_PATH_TOO_LONG_CAPTION            303
 #define IDS_PATH_TOO_LONG_TO_ADD             304   // %1% path
+#define IDS_PATH_TOO_LONG_FOLDER_TO_ADD      480   // %1% path
 #define IDS_FILE_FOLDER_NAME_CLASH           305   // %1% path
 #define IDS_ITEM_DAMAGED_SKIPPED             121
 #define IDS_DISK_FULL                        230

@@ -18,9 +18,9 @@ using boost::placeholders::_1;
 
 namespace {
 
-void Complete(const CommandCompletion& onFinish, bool result)
+void Complete(const CommandCompletion& onFinish, const OperationOutcome& outcome)
 {
-    if (onFinish) onFinish(result);
+    if (onFinish) onFinish(outcome);
 }
 
 // The completion of a new archive: a success makes it the newest recent archive and starts a
@@ -33,15 +33,15 @@ struct AddToRecentIfSucceedFunc {
     boost::shared_ptr<IRecentArchives> recent;
     ITempsManager* temps;
 
-    void operator()(bool result) const
+    void operator()(const OperationOutcome& outcome) const
     {
-        if (result) {
+        if (outcome) {
             temps->OpenTempFolder();
             if (recent) recent->Add(path);
         } else {
             temps->CloseTempFolder();
         }
-        Complete(callback, result);
+        Complete(callback, outcome);
     }
 };
 

@@ -90,7 +90,7 @@ private:
     // Command 7 on the GUI thread, after the outcome of the run's last step.
     void ExitProgram(bool succeeded);
     // A completion that tells the run's outcome, then takes the step, once.
-    boost::function<void(bool)> Ending(boost::function<void(bool)> step);
+    boost::function<void(OperationOutcome)> Ending(boost::function<void(OperationOutcome)> step);
     // The paths of a list file; a list that is not whole throws CDamagedList.
     std::vector<std::wstring> ReadList(const std::wstring& listFile);
     void BatchExtract(const std::vector<std::wstring>& destinations, const std::vector<std::wstring>& archives);

@@ -28,14 +28,14 @@ void RunExit(ICommandDispatcher& commands)
 // Runs once, with the outcome of an operation, on whichever thread it ends.
 class RunOnce {
 public:
-    explicit RunOnce(boost::function<void(bool)> step) : step_(std::move(step)) {}
-    void operator()(bool ok)
+    explicit RunOnce(CommandCompletion step) : step_(std::move(step)) {}
+    void operator()(const OperationOutcome& outcome)
     {
-        if (!done_.exchange(true)) step_(ok);
+        if (!done_.exchange(true)) step_(outcome);
     }
 
 private:
-    boost::function<void(bool)> step_;
+    CommandCompletion step_;
     std::atomic<bool> done_{false};
 };
 
@@ -97,14 +97,14 @@ std::wstring RunTempFolder(ICommandDispatcher& commands)
 
 } // namespace
 
-boost::function<void(bool)> CommandLineProcessor::Ending(boost::function<void(bool)> step)
+boost::function<void(OperationOutcome)> CommandLineProcessor::Ending(boost::function<void(OperationOutcome)> step)
 {
-    boost::shared_ptr<RunOutcome> outcome = outcome_;
-    auto once = boost::make_shared<RunOnce>([outcome, step](bool ok) {
-        outcome->Note(ok);
-        step(ok);
+    boost::shared_ptr<RunOutcome> run = outcome_;
+    auto once = boost::make_shared<RunOnce>([run, step](const OperationOutcome& outcome) {
+        run->Note(outcome);
+        step(outcome);
     });
-    return [once](bool ok) { (*once)(ok); };
+    return [once](const OperationOutcome& outcome) { (*once)(outcome); };
 }
 
 std::wstring CommandLineProcessor::ProposeArchivePath(const std::vector<std::wstring>& paths, bool inTempFolder)

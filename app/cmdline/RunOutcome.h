@@ -1,16 +1,18 @@
 // Whether everything the command line asked for went well: it did not when the command line
 // was refused, an archive it named could not be opened, or an operation it started failed,
-// was refused or was cancelled. Shared by the processor and the completions of the operations
-// it starts, which may end on any thread, also after the processor has gone.
+// was refused, was cancelled or left items out. Shared by the processor and the completions of
+// the operations it starts, which may end on any thread, also after the processor has gone.
 #pragma once
+
+#include "progress/OperationOutcome.h"
 
 #include <atomic>
 
 class RunOutcome {
 public:
-    void Note(bool ok)
+    void Note(const OperationOutcome& outcome)
     {
-        if (!ok) failed_ = true;
+        if (!outcome || outcome.ItemsLeftOut()) failed_ = true;
     }
     void NoteFailure() { failed_ = true; }
     bool Failed() const { return failed_; }

@@ -43,10 +43,11 @@ public:
     {
     }
 
-    void OnOperationFinished(bool ok)
+    void OnOperationFinished(const OperationOutcome& outcome)
     {
         if (finished_.exchange(true)) return;
-        outcome_->Note(ok);
+        outcome_->Note(outcome);
+        const bool ok = outcome;
         // The add mode of this command line is not the user's choice for later adds.
         if (restoreAddMode_) GetSettingManager()->GetArchiver().addMode.Set(previousAddMode_);
         try {
@@ -79,7 +80,7 @@ private:
 
 CommandCompletion MakeCompletion(const boost::shared_ptr<OperationEnd>& end)
 {
-    return [end](bool ok) { end->OnOperationFinished(ok); };
+    return [end](const OperationOutcome& outcome) { end->OnOperationFinished(outcome); };
 }
 
 } // namespace

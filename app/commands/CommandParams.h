@@ -8,6 +8,7 @@
 #include "ArchItemProperties.h"
 #include "CompressorProperties.h"
 #include "model/ArchiveItem.h"
+#include "progress/OperationOutcome.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
@@ -20,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-using CommandCompletion = boost::function<void(bool)>;
+using CommandCompletion = boost::function<void(OperationOutcome)>;
 // (path on disk, path inside the archive)
 using FilePairList = std::vector<std::pair<std::wstring, std::wstring>>;
 using ItemList = std::vector<boost::shared_ptr<ArchiveItem>>;

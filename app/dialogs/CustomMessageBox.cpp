@@ -68,9 +68,10 @@ private:
 LRESULT CustomMessageBoxImpl::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 {
     SetWindowText(title_);
-    RECT desktop{};
-    ::GetClientRect(::GetDesktopWindow(), &desktop);
-    maxTextWidth_ = (desktop.right - desktop.left) / 2;
+    // Half the work area of the screen the box is shown on: the box, wider by its icon and
+    // margins, fits that screen.
+    const RECT work = CenteringWorkArea();
+    maxTextWidth_ = (work.right - work.left) / 2;
     font_ = GetDlgItem(IDC_CUSTOM_BOX_FONT_SOURCE).GetFont();
 
     for (const auto& part : parts_) {

@@ -1,9 +1,14 @@
 // The check of files before they are added: each entry is looked up in the tree, and the
 // user is asked (through the operation's callback) about entries that exist already, that
 // clash with an item of the other kind, or whose path on disk is too long.
+//
+// A folder left out because its path is too long takes everything below it along: a file list
+// names a folder before what it holds, and what lies below a folder left out is not asked about
+// again.
 #include "Archive.h"
 #include "ItemPathComponents.h"
 #include "PathUtils.h"
+#include "SafeOutputNames.h"
 
 #include <windows.h>
 
@@ -87,6 +92,12 @@ bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced,
         if (answer == ResultAbort) throw StopOperationException();
         return answer;
     };
+    std::vector<std::wstring> tooLongLeftOut;
+    auto belowLeftOut = [&](const std::wstring& diskPath) {
+        for (const std::wstring& leftOut : tooLongLeftOut)
+            if (IsPathInsideFolder(leftOut, diskPath)) return true;
+        return false;
+    };
     try {
         for (const auto& file : files) {
             const std::wstring& diskPath = file.first;
@@ -96,7 +107,12 @@ bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced,
             std::vector<std::wstring> components = SplitItemPath(archivePath);
 
             if (diskPath.size() > kMaxDiskPath && callback) {
-                if (ask(callback->ReportError(archivePath, ErrorPathTooLong)) == ResultSkip) continue;
+                if (belowLeftOut(diskPath)) continue;
+                // The question names the path as the user chose it, on disk.
+                if (ask(callback->ReportError(diskPath, ErrorPathTooLong)) == ResultSkip) {
+                    tooLongLeftOut.push_back(diskPath);
+                    continue;
+                }
             }
 
             bool isFolder = true;

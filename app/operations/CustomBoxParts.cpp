@@ -11,6 +11,10 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kTextGap = 10;
 constexpr int kIconGap = 5;
+// A text part is measured and drawn alike: broken at blanks, and inside a word too long for a
+// line, as a multi-line edit control breaks it.
+constexpr UINT kWrapFormat = DT_WORDBREAK | DT_EDITCONTROL;
+constexpr DWORD kWrapStyle = SS_LEFT | SS_EDITCONTROL;
 
 // The space before a part: none for the first part of a row.
 int GapBefore(const ICustomBoxLayout& box, int gap)
@@ -134,6 +138,13 @@ void CEmptyLine::Align(ICustomBoxLayout&) {}
 
 // --- CText ----------------------------------------------------------------------------------
 
+RECT WrappedTextRect(HDC dc, const std::wstring& text, int left, int top, int maxWidth)
+{
+    RECT rect{left, top, left + maxWidth, top};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | kWrapFormat);
+    return rect;
+}
+
 CText::CText(const std::wstring& text, bool endsRow) : text_(text), endsRow_(endsRow) {}
 
 void CText::Create(ICustomBoxLayout& box)
@@ -146,11 +157,10 @@ void CText::Create(ICustomBoxLayout& box)
         ScreenDC dc(box.GetBoxWindow());
         if (dc.Get()) {
             SelectedObject font(dc.Get(), box.GetBoxFont());
-            ::DrawTextW(dc.Get(), text_.c_str(), static_cast<int>(text_.size()), &rect_,
-                        DT_CALCRECT | DT_WORDBREAK);
+            rect_ = WrappedTextRect(dc.Get(), text_, left, top, box.GetMaxTextWidth());
         }
     }
-    window_ = MakeChild(box, L"STATIC", text_.c_str(), SS_LEFT, rect_, 0xFFFF);
+    window_ = MakeChild(box, L"STATIC", text_.c_str(), kWrapStyle, rect_, 0xFFFF);
     Advance(box, rect_, gap);
     if (endsRow_) box.CloseRow();
 }

@@ -59,6 +59,11 @@ private:
     int height_;
 };
 
+// The rectangle a text takes from (left, top) in the font selected into dc when it is wrapped
+// at maxWidth: at its blanks, and inside a word wider than maxWidth (a long path), so that it
+// is never wider than maxWidth.
+RECT WrappedTextRect(HDC dc, const std::wstring& text, int left, int top, int maxWidth);
+
 // A block of text, wrapped at the box's maximum text width.
 class CText : public IControl {
 public:

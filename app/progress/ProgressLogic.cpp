@@ -4,6 +4,7 @@
 #include "foundation/MessageBoxes.h"
 #include "LongOperationAlert.h"
 #include "operations/CustomBoxParts.h"
+#include "PathUtils.h"
 #include "ProgressDialogMaker.h"
 #include "ProgressPaths.h"
 #include "resource.h"
@@ -23,6 +24,13 @@ bool LongOperationAlertOn()
 unsigned AddMode()
 {
     return static_cast<unsigned>(GetSettingManager()->GetArchiver().addMode.Get());
+}
+
+// Read through the path's long form: the plain form of a path too long is refused.
+bool IsFolderOnDisk(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(ToLongPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 } // namespace
@@ -53,7 +61,7 @@ void ProgressLogic::CallCompletion(bool success)
 {
     if (completionCalled_) return;
     completionCalled_ = true;
-    if (completion_) completion_(success);
+    if (completion_) completion_(OperationOutcome(success, itemsLeftOut_));
 }
 
 ECallbackResult ProgressLogic::StopOperation()
@@ -218,8 +226,9 @@ ECallbackResult ProgressLogic::AskErrorQuestion(unsigned captionId, const Messag
     parts.push_back(boost::shared_ptr<IControl>(new CCustomButton(IDOK, false)));
     parts.push_back(boost::shared_ptr<IControl>(new CCustomButton(IDCANCEL, true)));
     int answer = ShowCustomMessageBox(parts, MessageFormat(captionId), [this] { return ConfirmCancel(); });
-    if (answer == IDOK) return okAnswer;
-    return StopOperation();
+    if (answer != IDOK) return StopOperation();
+    itemsLeftOut_ = true;
+    return okAnswer;
 }
 
 ECallbackResult ProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
@@ -283,7 +292,11 @@ ECallbackResult ProgressLogic::ReportError(const std::wstring& subject, EArchive
         }
         return ResultContinue;
     case ErrorPathTooLong:
-        return AskErrorQuestion(IDS_PATH_TOO_LONG_CAPTION, MessageFormat(IDS_PATH_TOO_LONG_TO_ADD) % native,
+        // A folder is left out with everything in it: the question says which it is.
+        return AskErrorQuestion(IDS_PATH_TOO_LONG_CAPTION,
+                                MessageFormat(IsFolderOnDisk(subject) ? IDS_PATH_TOO_LONG_FOLDER_TO_ADD
+                                                                      : IDS_PATH_TOO_LONG_TO_ADD) %
+                                    native,
                                 ResultSkip);
     case ErrorKindMismatch:
         return AskErrorQuestion(IDS_ERROR_CAPTION, MessageFormat(IDS_FILE_FOLDER_NAME_CLASH) % native, ResultContinue);

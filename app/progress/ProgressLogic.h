@@ -8,6 +8,7 @@
 #include "IOperationModel.h"
 #include "IProgressDlgImpl.h"
 #include "IProgressLogic.h"
+#include "OperationOutcome.h"
 #include "Progress.h"
 
 #include "foundation/MainWindowProvider.h"
@@ -24,8 +25,9 @@
 #include <memory>
 #include <string>
 
-// Told once how the operation ended: false after a failure and after a stop of the user.
-using OperationCompletion = boost::function<void(bool)>;
+// Told once how the operation ended: false after a failure and after a stop of the user; a
+// success tells whether the user left items out.
+using OperationCompletion = boost::function<void(OperationOutcome)>;
 
 class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation, public IAnsweredReports {
 public:
@@ -97,7 +99,7 @@ protected:
     bool StopStands() const { return cancelConfirmed_ || stopAnswered_; }
 
     // The error question with OK and Cancel; Cancel ends it only once the stop is confirmed.
-    // OK answers okAnswer; anything else stops the operation.
+    // OK answers okAnswer and leaves the item it names out; anything else stops the operation.
     ECallbackResult AskErrorQuestion(unsigned captionId, const MessageFormat& text, ECallbackResult okAnswer);
 
     // The lock of the main window, taken once and given back once.
@@ -118,6 +120,7 @@ private:
     bool takingAnswered_ = false;                 // reports answered already: no stop asked about
     bool cancelConfirmed_ = false;
     bool stopAnswered_ = false;
+    bool itemsLeftOut_ = false;
     uint64_t totalAmount_ = 0;
     uint64_t completedAmount_ = 0;
     IMainWindowProvider* mainWindow_;

@@ -655,6 +655,87 @@ TEST_F(CommandLineRuns, APasswordTypedForEncryptedNamesServesTheItemsOfTheSameRu
     EXPECT_EQ("delta", bench.Read(L"out\\sub\\d.txt"));
 }
 
+// A box with the caption, as the user saw it: its window, its message, and the work area of the
+// screen it was shown on.
+struct SeenBox {
+    RECT window{};
+    RECT workArea{};
+    std::wstring message;
+};
+
+// Presses OK on every box with the caption, up to the count; keeps the first one as it was seen.
+std::vector<Answer> PressOkOnBoxesTitled(unsigned captionId, size_t count, SeenBox& first)
+{
+    const std::wstring caption = ResourceText(captionId);
+    std::vector<Answer> answers;
+    for (size_t i = 0; i < count; ++i)
+        answers.push_back({[caption](HWND dialog) { return RunningProgram::Text(dialog) == caption; },
+                           [&first, i](HWND dialog) {
+                               if (i == 0) {
+                                   ::GetWindowRect(dialog, &first.window);
+                                   MONITORINFO monitor{};
+                                   monitor.cbSize = sizeof(monitor);
+                                   ::GetMonitorInfoW(::MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+                                   first.workArea = monitor.rcWork;
+                                   first.message = RunningProgram::MessageOf(dialog);
+                               }
+                               ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                           }});
+    return answers;
+}
+
+// A name of the length that makes the path below the folder exactly as long as wanted.
+std::wstring NameFilling(const std::wstring& folder, size_t pathLength, wchar_t letter)
+{
+    return std::wstring(pathLength - folder.size() - 1, letter);
+}
+
+TEST_F(CommandLineRuns, AFolderWhosePathIsTooLongIsLeftOutWithItsContentsAfterOneBoxAndTheRunEndsWithOne)
+{
+    // src\deep\<d1>\<d2>\<d3>\<file>: d1 and what it holds directly stay below 255 characters,
+    // d2 is the first folder above them, and the file's path is 338 characters long.
+    Bench bench;
+    bench.Write(L"src\\a.txt", "alpha");
+    ASSERT_TRUE(testsupport::MakeDirs(bench / L"src\\deep"));
+    const std::wstring n1 = NameFilling(bench / L"src\\deep", 200, L'a');
+    const std::wstring d1 = bench / L"src\\deep\\" + n1;
+    const std::wstring n2 = NameFilling(d1, 280, L'b');
+    const std::wstring d2 = d1 + L"\\" + n2;
+    const std::wstring n3 = NameFilling(d2, 300, L'c');
+    const std::wstring d3 = d2 + L"\\" + n3;
+    const std::wstring nf = NameFilling(d3, 338 - 4, L'f') + L".txt";
+    ASSERT_EQ(338u, (d3 + L"\\" + nf).size());
+    // Made from the Unix side, which knows no limit of a path's length.
+    const std::string u1 = UnixPath(bench / L"src\\deep") + "/" + Utf8(n1), u2 = u1 + "/" + Utf8(n2),
+                      u3 = u2 + "/" + Utf8(n3);
+    const testsupport::RunResult made = testsupport::RunUnix(
+        "mkdir -p " + ShellQuote(u3) + " && printf kept > " + ShellQuote(u1 + "/kept.txt") + " && printf inner > " +
+        ShellQuote(u2 + "/inner.txt") + " && printf deepest > " + ShellQuote(u3 + "/" + Utf8(nf)));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+
+    // Enough answers for a box per item below the folder: only one may be needed.
+    SeenBox box;
+    bench.answers = PressOkOnBoxesTitled(IDS_PATH_TOO_LONG_CAPTION, 4, box);
+    const RunRecord run = RunToEnd(L"-a -r -p " + Quoted(bench / L"x.7z") + L" " + Quoted(bench / L"src\\*"),
+                                   bench.answers);
+    ASSERT_TRUE(run.ended) << run.fault;
+
+    EXPECT_EQ(1u, run.answersGiven) << "one box for the folder, none for what lies in it";
+    // The box fits the screen's work area, and its message holds the folder's whole path on disk
+    // and calls it a folder.
+    EXPECT_GE(box.window.left, box.workArea.left);
+    EXPECT_LE(box.window.right, box.workArea.right);
+    EXPECT_LE(box.window.right - box.window.left, box.workArea.right - box.workArea.left);
+    EXPECT_NE(std::wstring::npos, box.message.find(d2)) << Utf8(box.message);
+    EXPECT_EQ(0u, box.message.find(FixedPart(IDS_PATH_TOO_LONG_FOLDER_TO_ADD))) << Utf8(box.message);
+
+    // Items were left out: the command line did not get all it asked for.
+    EXPECT_EQ(1u, run.exitCode);
+    const std::string below = "deep/" + Utf8(n1);
+    EXPECT_EQ((Strings{"a.txt", "deep", below, below + "/kept.txt"}), Bench::Items(bench / L"x.7z"));
+    EXPECT_EQ("kept", Bench::Item(bench / L"x.7z", below + "/kept.txt"));
+}
+
 TEST_F(CommandLineRuns, AddSpecFileEmailMailsTheNewArchiveAndEnds)
 {
     // The program beside a stand-in of the mail library, which keeps what it is handed: the

@@ -216,6 +216,90 @@ TEST(CustomMessageBox, LongTextWrapsAndTheIconBesideItIsCentred)
     EXPECT_LT(text.right, client.right);
 }
 
+// A path far wider than a line, as the question about a path too long to add shows it.
+std::wstring UnbrokenPath()
+{
+    return L"C:\\data\\" + std::wstring(160, L'a') + L"\\" + std::wstring(160, L'b') + L"\\file.txt";
+}
+
+TEST(CustomMessageBox, AnUnbrokenPathWrapsWithinHalfTheWorkAreaAndIsShownWhole)
+{
+    const std::wstring message = L"The folder " + UnbrokenPath() + L" cannot be added.";
+    RECT window{}, work{}, text{};
+    std::vector<std::string> cut;
+    Watcher watcher([&](Watcher& w) {
+        HWND box = w.WaitForDialog(IsCustomBox);
+        if (!box) return;
+        ::GetWindowRect(box, &window);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        ::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        work = monitor.rcWork;
+        for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (::IsWindowVisible(child) && dialogtest::WindowText(child) == message)
+                text = dialogtest::ClientRectOf(box, child);
+        cut = dialogtest::TextsCutOff(box);
+        w.Click(box, IDOK);
+    });
+    CustomMessageBox box(L"Path Too Long", ErrorQuestion(message));
+    EXPECT_EQ(box.DoModal(nullptr), IDOK);
+    EXPECT_EQ(watcher.Finish(), "");
+    EXPECT_LE(text.right - text.left, (work.right - work.left) / 2);
+    EXPECT_GT(text.bottom - text.top, 0);
+    EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front());
+    // The whole box lies on the screen.
+    EXPECT_GE(window.left, work.left);
+    EXPECT_LE(window.right, work.right);
+    EXPECT_GE(window.top, work.top);
+    EXPECT_LE(window.bottom, work.bottom);
+}
+
+TEST(WrappedTextRect, TextIsNeverWiderThanItsWidthAndAWordWiderThanALineBreaksInside)
+{
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    HGDIOBJ previous = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const int line = metrics.tmHeight;
+    const int width = 300;
+    auto singleLineWidth = [&](const std::wstring& text) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    std::wstring words;
+    for (int i = 0; i < 60; ++i) words += L"word" + std::to_wstring(i) + L" ";
+    struct Case {
+        const char* what;
+        std::wstring text;
+        bool oneLine;
+    };
+    const Case cases[] = {
+        {"a short text", L"message", true},
+        {"words", words, false},
+        {"an unbroken path", UnbrokenPath(), false},
+        {"a path in a sentence", L"The path " + UnbrokenPath() + L" is too long.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RECT rect = WrappedTextRect(dc, c.text, 7, 11, width);
+        EXPECT_EQ(7, rect.left);
+        EXPECT_EQ(11, rect.top);
+        EXPECT_LE(rect.right - rect.left, width);
+        if (c.oneLine) {
+            EXPECT_EQ(line, rect.bottom - rect.top);
+            EXPECT_EQ(singleLineWidth(c.text), rect.right - rect.left);
+        } else {
+            // At least as many lines as the text is wide in lines of this width.
+            const int lines = (singleLineWidth(c.text) + width - 1) / width;
+            EXPECT_GE(rect.bottom - rect.top, lines * line);
+        }
+    }
+    ::SelectObject(dc, previous);
+    ::DeleteDC(dc);
+}
+
 TEST(CustomMessageBox, AnIconOfUnknownKindTakesNoSpace)
 {
     RECT withIcon{}, withoutIcon{};

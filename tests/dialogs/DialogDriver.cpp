@@ -181,6 +181,7 @@ bool TextLayout(HWND control, HDC dc, int& width, UINT& format)
         if (style & SS_ELLIPSISMASK) return false;   // shortened on purpose
         format |= type == SS_LEFTNOWORDWRAP ? DT_SINGLELINE : DT_WORDBREAK;
         if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+        if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;   // breaks inside a word too long for a line
         return true;
     }
     if (kind != L"Button") return false;

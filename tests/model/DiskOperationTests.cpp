@@ -207,7 +207,8 @@ TEST_F(DiskOperations, ClashesAndLongDiskPathsAreAskedAboutAndOnlyKeptFilesAreWr
         const size_t asked = c.answers.size();
         ASSERT_EQ(asked, callback->questions.size());
         const wchar_t* kinds[] = {L"ReportError:18", L"ReportError:18", L"ReportError:17"};
-        const wchar_t* subjects[] = {L"src\\docs", L"src\\top.txt", L"long.txt"};
+        // The clashes name the archive's items, the long path the file on disk.
+        const std::wstring subjects[] = {L"src\\docs", L"src\\top.txt", longPath};
         for (size_t i = 0; i < asked; ++i) {
             EXPECT_EQ(kinds[i], callback->questions[i].kind);
             EXPECT_EQ(subjects[i], callback->questions[i].subject);

@@ -142,11 +142,50 @@ TEST_F(FileCheck, LongDiskPathsAreReportedFrom256Characters)
     Outcome skipped = Add({{at256, L"long.txt"}, {File(), L"after.txt"}}, {ResultSkip});
     ASSERT_EQ(1u, skipped.questions.size());
     EXPECT_EQ(L"ReportError:17", skipped.questions[0].kind);
-    EXPECT_EQ(L"long.txt", skipped.questions[0].subject);
+    EXPECT_EQ(at256, skipped.questions[0].subject) << "the path on disk, as the user chose it";
     EXPECT_EQ((ArchiveFileList{{File(), L"after.txt"}}), skipped.files);
 
     Outcome stopped = Add({{at256, L"long.txt"}, {File(), L"after.txt"}}, {ResultAbort});
     EXPECT_FALSE(stopped.requested);
+}
+
+TEST_F(FileCheck, WhatLiesBelowAFolderLeftOutForItsLongPathIsLeftOutWithoutAQuestion)
+{
+    // A list names a folder before what it holds, as the folder walk gives it.
+    const std::wstring folder = L"C:\\" + std::wstring(253, L'p');
+    const std::wstring sibling = folder + L"q";   // begins as the folder does, but lies beside it
+    struct Case {
+        const char* what;
+        ArchiveFileList files;
+        std::vector<std::wstring> asked;
+        ArchiveFileList kept;
+    };
+    const Case cases[] = {
+        {"a folder, its files and its subfolder",
+         {{folder, L"p"}, {folder + L"\\a.txt", L"p\\a.txt"}, {folder + L"\\sub", L"p\\sub"},
+          {folder + L"\\sub\\b.txt", L"p\\sub\\b.txt"}, {File(), L"after.txt"}},
+         {folder},
+         {{File(), L"after.txt"}}},
+        {"two folders side by side, listed before what they hold",
+         {{folder, L"p"}, {sibling, L"q"}, {sibling + L"\\b.txt", L"q\\b.txt"}, {folder + L"\\a.txt", L"p\\a.txt"}},
+         {folder, sibling},
+         {}},
+        {"files, each on its own",
+         {{folder + L"\\a.txt", L"p\\a.txt"}, {folder + L"\\b.txt", L"p\\b.txt"}, {File(), L"after.txt"}},
+         {folder + L"\\a.txt", folder + L"\\b.txt"},
+         {{File(), L"after.txt"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome = Add(c.files, std::deque<ECallbackResult>(c.files.size(), ResultSkip));
+        std::vector<std::wstring> asked;
+        for (const RecordingCallback::Question& question : outcome.questions) {
+            EXPECT_EQ(L"ReportError:17", question.kind);
+            asked.push_back(question.subject);
+        }
+        EXPECT_EQ(c.asked, asked);
+        EXPECT_EQ(c.kept, outcome.files);
+    }
 }
 
 TEST_F(FileCheck, StoppingEndsTheCheckWithoutARequestAndEndsTheOperationOnce)

@@ -6,6 +6,7 @@
 #include "ProgressTestSupport.h"
 #include "resource.h"
 #include "settings/SettingManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,72 @@ TEST_F(ProgressLogicTest, EachErrorCodeShowsItsTextAndGivesItsAnswer)
         }
         EXPECT_EQ(c.stops, logic->IsCancelRequested());
         logic->Finish(true);
+    }
+}
+
+TEST_F(ProgressLogicTest, APathTooLongIsShownWholeAsOnDiskAndAFolderIsNamedAFolder)
+{
+    // Longer than the plain calls take: the question reads what the path is all the same.
+    testsupport::TempDir disk;
+    const std::wstring name(130, L'n');
+    const std::wstring folder = disk / (name + L"\\" + name);
+    const std::wstring file = folder + L"\\" + name + L".txt";
+    ASSERT_LT(255u, folder.size());
+    const std::string unixFolder = testsupport::UnixPath(disk.Path()) + "/" + testsupport::Utf8(name) + "/" +
+                                   testsupport::Utf8(name);
+    const testsupport::RunResult made =
+        testsupport::RunUnix("mkdir -p '" + unixFolder + "' && printf x > '" + unixFolder + "/" +
+                             testsupport::Utf8(name) + ".txt'");
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    struct Case {
+        const char* what;
+        std::wstring path;
+        int text;
+    };
+    const Case cases[] = {
+        {"a folder", folder, IDS_PATH_TOO_LONG_FOLDER_TO_ADD},
+        {"a file", file, IDS_PATH_TOO_LONG_TO_ADD},
+        {"a path gone meanwhile", folder + L"\\gone", IDS_PATH_TOO_LONG_TO_ADD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.shown.clear();
+        auto logic = MakeLogic();
+        logic->Start();
+        EXPECT_EQ(ResultSkip, logic->ReportError(c.path, ErrorPathTooLong));
+        ASSERT_EQ(1u, boxes.shown.size());
+        EXPECT_EQ(Text(IDS_PATH_TOO_LONG_CAPTION), boxes.shown[0].caption);
+        EXPECT_EQ(Filled(Text(c.text), c.path, L""), boxes.shown[0].text);
+        logic->Finish(true);
+    }
+}
+
+TEST_F(ProgressLogicTest, ASuccessAfterAnErrorQuestionAnsweredWithOkTellsThatItemsWereLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::vector<EArchiveError> reports;
+        bool success;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"no report", {}, true, false},
+        {"a path too long", {ErrorPathTooLong}, true, true},
+        {"a name of the other kind", {ErrorKindMismatch}, true, true},
+        {"a method not supported", {ErrorUnsupportedMethod}, true, true},
+        {"a message that asks nothing", {ErrorCrc}, true, false},
+        {"a failure after a path too long", {ErrorPathTooLong}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        completion.calls.clear();
+        completion.itemsLeftOut.clear();
+        auto logic = MakeLogic();
+        logic->Start();
+        for (EArchiveError code : c.reports) logic->ReportError(L"C:\\data\\item.txt", code);
+        logic->Finish(c.success);
+        EXPECT_EQ(std::vector<bool>{c.success}, completion.calls);
+        EXPECT_EQ(std::vector<bool>{c.leftOut}, completion.itemsLeftOut);
     }
 }
 

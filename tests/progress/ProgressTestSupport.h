@@ -10,6 +10,7 @@
 #include "operations/IOperationDialogs.h"
 #include "progress/IOperationModel.h"
 #include "progress/IProgressDlgImpl.h"
+#include "progress/OperationOutcome.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -178,12 +179,16 @@ public:
     boost::shared_ptr<int> archive{new int(0)};
 };
 
-// Collects the completion's calls.
+// Collects the completion's calls: the success of each, and whether it left items out.
 struct CompletionLog {
     std::vector<bool> calls;
-    std::function<void(bool)> Function()
+    std::vector<bool> itemsLeftOut;
+    std::function<void(OperationOutcome)> Function()
     {
-        return [this](bool success) { calls.push_back(success); };
+        return [this](const OperationOutcome& outcome) {
+            calls.push_back(outcome);
+            itemsLeftOut.push_back(outcome.ItemsLeftOut());
+        };
     }
 };
 
