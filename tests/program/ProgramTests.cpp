@@ -298,4 +298,72 @@ TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
         << testsupport::Utf8(RunningProgram::Text(frame));
 }
 
+// Presses a button of a dialog of the program as its click would.
+void PressButton(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+// A plain file named on the command line is offered for an archive beside it. Encrypt checked,
+// Add and a password given, the add starts once the password dialog closes, without any input
+// meanwhile: a new archive is made with the password; a file of that name that is no archive
+// is reported at once.
+TEST_F(ProgramTest, AFileOfTheCommandLineAddedWithAPasswordIsAddedOnceThePasswordDialogCloses)
+{
+    const struct {
+        const char* name;
+        const char* existingTarget;   // the contents of note.zip before the start; null: none
+    } cases[] = {
+        {"a new archive", nullptr},
+        {"a file of the archive's name that is no archive", "this is not an archive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"note.txt", "a note\n"));
+        const std::wstring archive = dir / L"note.zip";
+        if (c.existingTarget) {
+            ASSERT_TRUE(testsupport::WriteFileBytes(archive, c.existingTarget));
+        }
+
+        RunningProgram program(Quoted(dir / L"note.txt"));
+        ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
+        HWND dropped = nullptr;
+        ASSERT_TRUE(
+            program.WaitUntil([&] { return (dropped = program.WindowWithControl(IDC_DROP_TARGET)) != nullptr; }));
+        ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_ENCRYPT), BM_SETCHECK, BST_CHECKED, 0);
+        PressButton(dropped, IDC_DROP_ADD);
+        HWND password = nullptr;
+        ASSERT_TRUE(program.WaitUntil(
+            [&] { return (password = program.WindowWithControl(IDC_SET_PASSWORD_EDIT)) != nullptr; }));
+        for (int id : {IDC_SET_PASSWORD_EDIT, IDC_SET_PASSWORD_CONFIRM})
+            ::SendMessageW(::GetDlgItem(password, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret"));
+        PressButton(password, IDOK);
+        ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindowVisible(password); }));
+
+        if (c.existingTarget) {
+            HWND box = nullptr;
+            ASSERT_TRUE(program.WaitUntil([&] { return (box = program.Dialog()) != nullptr; }));
+            EXPECT_EQ(LoadResourceString(IDS_CANNOT_OPEN_ARCHIVE_CAPTION), RunningProgram::Text(box));
+            EXPECT_EQ(LoadResourceString(IDS_OPENED_NOT_AN_ARCHIVE), RunningProgram::MessageOf(box));
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() == nullptr; }));
+            EXPECT_EQ(c.existingTarget, testsupport::ReadFileBytes(archive));
+            continue;
+        }
+        // The archive is made, and the window shows it once the add has ended.
+        HWND frame = nullptr;
+        ASSERT_TRUE(program.WaitUntil([&] {
+            frame = program.MainWindow();
+            return frame && RunningProgram::Text(frame) == TitleWith(L"note.zip") && ::IsWindowEnabled(frame);
+        }));
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0u, program.WaitForExit());
+        const auto tested = testsupport::Run7zz("t -psecret " + ShellQuote(UnixPath(archive)));
+        EXPECT_EQ(0, tested.exitCode) << tested.output;
+        const auto listed = testsupport::Run7zz("l -slt " + ShellQuote(UnixPath(archive)));
+        EXPECT_NE(std::string::npos, listed.output.find("Encrypted = +")) << listed.output;
+    }
+}
+
 } // namespace
