@@ -13,6 +13,7 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -304,18 +305,43 @@ void PressButton(HWND dialog, int id)
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
+// A window of this test's thread in front of the program: another program's window, whose
+// thread takes no messages while it waits for the program.
+class WindowOfAnotherProgramInFront {
+public:
+    WindowOfAnotherProgramInFront()
+        : window_(::CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 240,
+                                    120, nullptr, nullptr, nullptr, nullptr))
+    {
+        if (window_) ::SetForegroundWindow(window_);
+    }
+    ~WindowOfAnotherProgramInFront()
+    {
+        if (window_) ::DestroyWindow(window_);
+    }
+    WindowOfAnotherProgramInFront(const WindowOfAnotherProgramInFront&) = delete;
+    WindowOfAnotherProgramInFront& operator=(const WindowOfAnotherProgramInFront&) = delete;
+
+    bool InFront() const { return window_ && ::GetForegroundWindow() == window_; }
+
+private:
+    HWND window_;
+};
+
 // A plain file named on the command line is offered for an archive beside it. Encrypt checked,
 // Add and a password given, the add starts once the password dialog closes, without any input
 // meanwhile: a new archive is made with the password; a file of that name that is no archive
-// is reported at once.
+// is reported at once, also when another program's window has come to the front.
 TEST_F(ProgramTest, AFileOfTheCommandLineAddedWithAPasswordIsAddedOnceThePasswordDialogCloses)
 {
     const struct {
         const char* name;
         const char* existingTarget;   // the contents of note.zip before the start; null: none
+        bool anotherProgramInFront;   // when the password dialog closes
     } cases[] = {
-        {"a new archive", nullptr},
-        {"a file of the archive's name that is no archive", "this is not an archive"},
+        {"a new archive", nullptr, false},
+        {"a file of the archive's name that is no archive", "this is not an archive", false},
+        {"a file that is no archive, another program in front", "this is not an archive", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,6 +352,7 @@ TEST_F(ProgramTest, AFileOfTheCommandLineAddedWithAPasswordIsAddedOnceThePasswor
             ASSERT_TRUE(testsupport::WriteFileBytes(archive, c.existingTarget));
         }
 
+        std::unique_ptr<WindowOfAnotherProgramInFront> anotherProgram;
         RunningProgram program(Quoted(dir / L"note.txt"));
         ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
         HWND dropped = nullptr;
@@ -338,6 +365,10 @@ TEST_F(ProgramTest, AFileOfTheCommandLineAddedWithAPasswordIsAddedOnceThePasswor
             [&] { return (password = program.WindowWithControl(IDC_SET_PASSWORD_EDIT)) != nullptr; }));
         for (int id : {IDC_SET_PASSWORD_EDIT, IDC_SET_PASSWORD_CONFIRM})
             ::SendMessageW(::GetDlgItem(password, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret"));
+        if (c.anotherProgramInFront) {
+            anotherProgram.reset(new WindowOfAnotherProgramInFront);
+            ASSERT_TRUE(anotherProgram->InFront());
+        }
         PressButton(password, IDOK);
         ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindowVisible(password); }));
 
