@@ -43,6 +43,11 @@ HWND MainWindowHandle()
     return search.found;
 }
 
+void BringMainWindowToFront()
+{
+    if (HWND main = MainWindowHandle()) ::SetForegroundWindow(main);
+}
+
 HWND DialogOwner()
 {
     if (HWND active = fw::UsableOwner(::GetActiveWindow())) return active;

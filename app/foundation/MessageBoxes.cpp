@@ -22,18 +22,6 @@ boost::shared_ptr<MessageFactoryProxy> CurrentFactory()
     return g_factory;
 }
 
-// Brings the program to the front on the calling thread; failures change nothing.
-void BringProgramToFront()
-{
-    HWND foreground = ::GetForegroundWindow();
-    DWORD foregroundThread = foreground ? ::GetWindowThreadProcessId(foreground, nullptr) : 0;
-    DWORD ownThread = ::GetCurrentThreadId();
-    bool attached = foregroundThread && foregroundThread != ownThread &&
-                    ::AttachThreadInput(ownThread, foregroundThread, TRUE);
-    if (HWND main = MainWindowHandle()) ::SetForegroundWindow(main);
-    if (attached) ::AttachThreadInput(ownThread, foregroundThread, FALSE);
-}
-
 int ShowDirect(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner)
 {
     return GetMessageBoxPresenter().ShowMessageBox(owner ? owner : MainWindowHandle(), text.str(), caption.str(), style);
@@ -74,7 +62,7 @@ unsigned MessageFactory::Show(const MessageFormat& text, const MessageFormat& ca
 
 int ShowMessage(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner, bool direct)
 {
-    BringProgramToFront();
+    BringMainWindowToFront();
     if (!direct) {
         if (boost::shared_ptr<MessageFactoryProxy> factory = CurrentFactory())
             return static_cast<int>(

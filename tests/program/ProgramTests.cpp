@@ -13,6 +13,7 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -296,6 +297,104 @@ TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
     ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(program.WaitUntil([&] { return RunningProgram::Text(frame) == TitleWith(L"demo.7z"); }))
         << testsupport::Utf8(RunningProgram::Text(frame));
+}
+
+// Presses a button of a dialog of the program as its click would.
+void PressButton(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+// A window of this test's thread in front of the program: another program's window, whose
+// thread takes no messages while it waits for the program.
+class WindowOfAnotherProgramInFront {
+public:
+    WindowOfAnotherProgramInFront()
+        : window_(::CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 240,
+                                    120, nullptr, nullptr, nullptr, nullptr))
+    {
+        if (window_) ::SetForegroundWindow(window_);
+    }
+    ~WindowOfAnotherProgramInFront()
+    {
+        if (window_) ::DestroyWindow(window_);
+    }
+    WindowOfAnotherProgramInFront(const WindowOfAnotherProgramInFront&) = delete;
+    WindowOfAnotherProgramInFront& operator=(const WindowOfAnotherProgramInFront&) = delete;
+
+    bool InFront() const { return window_ && ::GetForegroundWindow() == window_; }
+
+private:
+    HWND window_;
+};
+
+// A plain file named on the command line is offered for an archive beside it. Encrypt checked,
+// Add and a password given, the add starts once the password dialog closes, without any input
+// meanwhile: a new archive is made with the password; a file of that name that is no archive
+// is reported at once, also when another program's window has come to the front.
+TEST_F(ProgramTest, AFileOfTheCommandLineAddedWithAPasswordIsAddedOnceThePasswordDialogCloses)
+{
+    const struct {
+        const char* name;
+        const char* existingTarget;   // the contents of note.zip before the start; null: none
+        bool anotherProgramInFront;   // when the password dialog closes
+    } cases[] = {
+        {"a new archive", nullptr, false},
+        {"a file of the archive's name that is no archive", "this is not an archive", false},
+        {"a file that is no archive, another program in front", "this is not an archive", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"note.txt", "a note\n"));
+        const std::wstring archive = dir / L"note.zip";
+        if (c.existingTarget) {
+            ASSERT_TRUE(testsupport::WriteFileBytes(archive, c.existingTarget));
+        }
+
+        std::unique_ptr<WindowOfAnotherProgramInFront> anotherProgram;
+        RunningProgram program(Quoted(dir / L"note.txt"));
+        ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
+        HWND dropped = nullptr;
+        ASSERT_TRUE(
+            program.WaitUntil([&] { return (dropped = program.WindowWithControl(IDC_DROP_TARGET)) != nullptr; }));
+        ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_ENCRYPT), BM_SETCHECK, BST_CHECKED, 0);
+        PressButton(dropped, IDC_DROP_ADD);
+        HWND password = nullptr;
+        ASSERT_TRUE(program.WaitUntil(
+            [&] { return (password = program.WindowWithControl(IDC_SET_PASSWORD_EDIT)) != nullptr; }));
+        for (int id : {IDC_SET_PASSWORD_EDIT, IDC_SET_PASSWORD_CONFIRM})
+            ::SendMessageW(::GetDlgItem(password, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret"));
+        if (c.anotherProgramInFront) {
+            anotherProgram.reset(new WindowOfAnotherProgramInFront);
+            ASSERT_TRUE(anotherProgram->InFront());
+        }
+        PressButton(password, IDOK);
+        ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindowVisible(password); }));
+
+        if (c.existingTarget) {
+            HWND box = nullptr;
+            ASSERT_TRUE(program.WaitUntil([&] { return (box = program.Dialog()) != nullptr; }));
+            EXPECT_EQ(LoadResourceString(IDS_CANNOT_OPEN_ARCHIVE_CAPTION), RunningProgram::Text(box));
+            EXPECT_EQ(LoadResourceString(IDS_OPENED_NOT_AN_ARCHIVE), RunningProgram::MessageOf(box));
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() == nullptr; }));
+            EXPECT_EQ(c.existingTarget, testsupport::ReadFileBytes(archive));
+            continue;
+        }
+        // The archive is made, and the window shows it once the add has ended.
+        HWND frame = nullptr;
+        ASSERT_TRUE(program.WaitUntil([&] {
+            frame = program.MainWindow();
+            return frame && RunningProgram::Text(frame) == TitleWith(L"note.zip") && ::IsWindowEnabled(frame);
+        }));
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0u, program.WaitForExit());
+        const auto tested = testsupport::Run7zz("t -psecret " + ShellQuote(UnixPath(archive)));
+        EXPECT_EQ(0, tested.exitCode) << tested.output;
+        const auto listed = testsupport::Run7zz("l -slt " + ShellQuote(UnixPath(archive)));
+        EXPECT_NE(std::string::npos, listed.output.find("Encrypted = +")) << listed.output;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "dialogs/DialogServices.h"
 #include "dialogs/DialogTexts.h"
 #include "foundation/folder_prep/FolderPreparation.h"
+#include "foundation/MainWindowProvider.h"
 #include "PathUtils.h"
 
 #include <cwchar>
@@ -49,13 +50,7 @@ HWND BringMainWindowForward()
     HWND main = dialogs::GetMainWindowHandle();
     if (!main) return nullptr;
     if (::IsIconic(main)) ::ShowWindow(main, SW_RESTORE);
-    const DWORD self = ::GetCurrentThreadId();
-    HWND foreground = ::GetForegroundWindow();
-    const DWORD foregroundThread = foreground ? ::GetWindowThreadProcessId(foreground, nullptr) : 0;
-    const bool attached =
-        foregroundThread != 0 && foregroundThread != self && ::AttachThreadInput(self, foregroundThread, TRUE);
-    ::SetForegroundWindow(main);
-    if (attached) ::AttachThreadInput(self, foregroundThread, FALSE);
+    BringMainWindowToFront();
     return main;
 }
 
