@@ -10,6 +10,12 @@
 
 ArchiveModel::ArchiveModel() : alive_(boost::make_shared<int>(0)) {}
 
+ArchiveModel::~ArchiveModel()
+{
+    boost::shared_ptr<Archive> last = Exchange(boost::shared_ptr<Archive>());
+    last.reset();
+}
+
 boost::shared_ptr<Archive> ArchiveModel::GetArchive() const { return boost::atomic_load(&archive_); }
 
 boost::shared_ptr<Archive> ArchiveModel::Exchange(const boost::shared_ptr<Archive>& archive)

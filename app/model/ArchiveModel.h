@@ -18,6 +18,9 @@
 class ArchiveModel {
 public:
     ArchiveModel();
+    // Lets the open archive go only after the model stopped holding it: what goes with the
+    // archive (an operation's logic ending) may still ask the model for its archive.
+    ~ArchiveModel();
     ArchiveModel(const ArchiveModel&) = delete;
     ArchiveModel& operator=(const ArchiveModel&) = delete;
 

@@ -348,4 +348,42 @@ TEST(FindCompressor, TheLastExtensionChoosesTheWritableFormat)
     }
 }
 
+// Stands in for an operation's logic that asks the model for its archive as it ends, which it
+// may do when its callback goes with the last archive that kept it.
+class AsksTheModelWhenReleased : public RecordingCallback {
+public:
+    AsksTheModelWhenReleased(ArchiveModel& model, int& asked, bool& sawArchive)
+        : model_(model), asked_(asked), sawArchive_(sawArchive)
+    {
+    }
+    ~AsksTheModelWhenReleased() override
+    {
+        ++asked_;
+        sawArchive_ = static_cast<bool>(model_.GetArchive());
+    }
+
+private:
+    ArchiveModel& model_;
+    int& asked_;
+    bool& sawArchive_;
+};
+
+TEST_F(Model, AnOperationsCallbackThatGoesWithTheModelFindsTheModelWithoutArchive)
+{
+    int asked = 0;
+    bool sawArchive = true;
+    {
+        ArchiveModel model;
+        boost::shared_ptr<Archive> archive =
+            model.OpenArchive(*dir_ / L"first.zip", boost::make_shared<RecordingCallback>(), false);
+        ASSERT_TRUE(archive);
+        auto callback = boost::make_shared<AsksTheModelWhenReleased>(model, asked, sawArchive);
+        archive->Test(callback);   // the archive keeps the operation's callback
+        ASSERT_TRUE(callback->WaitForFinish());
+    }
+    // The model went with the archive and the callback it kept; the archive was destroyed once.
+    EXPECT_EQ(1, asked);
+    EXPECT_FALSE(sawArchive);
+}
+
 } // namespace
