@@ -58,7 +58,9 @@ public:
                                               archivePath_);
                 RunParamOnGuiThread(*commands_, ECommand::CloseArchive, close);
             }
-            if (ok && clearArchiveBits_) ClearArchiveAttributes(files_);
+            // A file left out keeps its mark of not being archived; the mark of every file stays
+            // then, as which ones were stored is not known here.
+            if (ok && clearArchiveBits_ && !outcome.ItemsLeftOut()) ClearArchiveAttributes(files_);
         } catch (...) {
             // The program closes all the same.
         }

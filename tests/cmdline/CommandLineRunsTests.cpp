@@ -736,6 +736,33 @@ TEST_F(CommandLineRuns, AFolderWhosePathIsTooLongIsLeftOutWithItsContentsAfterOn
     EXPECT_EQ("kept", Bench::Item(bench / L"x.7z", below + "/kept.txt"));
 }
 
+TEST_F(CommandLineRuns, AnAddThatClearsArchiveMarksButLeftAFileOutLeavesThatFileMarked)
+{
+    // A path of 257 characters: too long to add, short enough for every file function.
+    Bench bench;
+    bench.Write(L"src\\a.txt", "alpha");
+    const std::wstring probe = bench / L"probe.txt";
+    ASSERT_TRUE(testsupport::WriteFileBytes(probe, "probe"));
+    ASSERT_TRUE(::SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL));
+    if (::GetFileAttributesW(probe.c_str()) & FILE_ATTRIBUTE_ARCHIVE)
+        GTEST_SKIP() << "the file system does not keep a cleared archive attribute";
+    const std::wstring longFile = bench / L"src\\" + NameFilling(bench / L"src", 257 - 4, L'l') + L".txt";
+    ASSERT_EQ(257u, longFile.size());
+    ASSERT_TRUE(testsupport::WriteFileBytes(longFile, "long"));
+    ASSERT_NE(0u, ::GetFileAttributesW(longFile.c_str()) & FILE_ATTRIBUTE_ARCHIVE) << "marked as not archived";
+
+    SeenBox box;
+    bench.answers = PressOkOnBoxesTitled(IDS_PATH_TOO_LONG_CAPTION, 1, box);
+    // -a+ clears the mark "not archived" of what it added.
+    const RunRecord run = RunToEnd(L"-a+ " + Quoted(bench / L"x.7z") + L" " + Quoted(bench / L"src\\*"), bench.answers);
+    ASSERT_TRUE(run.ended) << run.fault;
+    EXPECT_EQ(1u, run.answersGiven);
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ((Strings{"a.txt"}), Bench::Items(bench / L"x.7z"));
+    // The file left out must still be taken by the next add of what is not archived.
+    EXPECT_NE(0u, ::GetFileAttributesW(longFile.c_str()) & FILE_ATTRIBUTE_ARCHIVE);
+}
+
 TEST_F(CommandLineRuns, AddSpecFileEmailMailsTheNewArchiveAndEnds)
 {
     // The program beside a stand-in of the mail library, which keeps what it is handed: the

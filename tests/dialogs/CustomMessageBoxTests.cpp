@@ -254,6 +254,32 @@ TEST(CustomMessageBox, AnUnbrokenPathWrapsWithinHalfTheWorkAreaAndIsShownWhole)
     EXPECT_LE(window.bottom, work.bottom);
 }
 
+TEST(CustomMessageBox, AnAmpersandInATextIsShownAsWrittenAndNotAsAMnemonic)
+{
+    const std::wstring message = L"The file C:\\R&D\\Q&&A.txt cannot be added.";
+    bool found = false;
+    LONG style = 0;
+    std::vector<std::string> cut;
+    Watcher watcher([&](Watcher& w) {
+        HWND box = w.WaitForDialog(IsCustomBox);
+        if (!box) return;
+        for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (dialogtest::WindowText(child) == message) {
+                found = true;
+                style = ::GetWindowLongW(child, GWL_STYLE);
+            }
+        cut = dialogtest::TextsCutOff(box);
+        w.Click(box, IDOK);
+    });
+    CustomMessageBox box(L"Path Too Long", ErrorQuestion(message));
+    EXPECT_EQ(box.DoModal(nullptr), IDOK);
+    EXPECT_EQ(watcher.Finish(), "");
+    ASSERT_TRUE(found);
+    // Without it the static draws "R&D" as an underlined D and "Q&&A" as "Q&A".
+    EXPECT_NE(0, style & SS_NOPREFIX);
+    EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front());
+}
+
 TEST(WrappedTextRect, TextIsNeverWiderThanItsWidthAndAWordWiderThanALineBreaksInside)
 {
     HDC dc = ::CreateCompatibleDC(nullptr);
