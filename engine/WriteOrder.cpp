@@ -4,21 +4,11 @@
 #include <numeric>
 
 #include "CompareNames.h"
+#include "PathUtils.h"
 
 namespace {
 
 typedef std::vector<std::wstring> PathParts;
-
-PathParts PartsOf(const std::wstring& path) {
-    PathParts parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != L'\\' && path[i] != L'/') continue;
-        if (i > start) parts.push_back(path.substr(start, i - start));
-        start = i + 1;
-    }
-    return parts;
-}
 
 int CompareExactly(const std::wstring& a, const std::wstring& b) { return a.compare(b); }
 
@@ -36,7 +26,7 @@ int CompareParts(const PathParts& a, const PathParts& b, int (*compare)(const st
 std::vector<int> OrderByStoredPath(const std::vector<std::pair<std::wstring, std::wstring>>& files) {
     std::vector<PathParts> paths;
     paths.reserve(files.size());
-    for (const auto& file : files) paths.push_back(PartsOf(file.second));
+    for (const auto& file : files) paths.push_back(SplitPathElements(file.second));
     std::vector<int> order(files.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&paths](int x, int y) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 // The numbers of the files (pairs of a path on disk and a path in the archive) ordered by their
-// paths in the archive, compared part by part ("\" and "/" separate, empty parts do not count),
-// so that a folder comes right before what it holds: without regard to case first, then
-// exactly. Files whose paths are equal keep their order.
+// paths in the archive, compared part by part (as SplitPathElements parts them), so that a
+// folder comes right before what it holds: without regard to case first, then exactly. Files
+// whose paths are equal keep their order.
 std::vector<int> OrderByStoredPath(const std::vector<std::pair<std::wstring, std::wstring>>& files);

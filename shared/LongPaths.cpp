@@ -51,6 +51,11 @@ std::wstring WithoutLongPathPrefix(const std::wstring& path) {
     return path;
 }
 
+bool IsFolderOnDisk(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(ToLongPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool CreateDirectoryTree(const std::wstring& path) {
     const std::wstring longPath = ToLongPath(path);
     const size_t start = FirstCreatableLevel(longPath);

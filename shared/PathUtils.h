@@ -63,6 +63,9 @@ std::wstring ToLongPath(const std::wstring& path);
 // The path without its long-path prefix, as a user reads it and as the system reports it:
 // "\\?\C:\..." becomes "C:\...", "\\?\UNC\srv\..." becomes "\\srv\..."; other texts as they are.
 std::wstring WithoutLongPathPrefix(const std::wstring& path);
+// Whether a folder stands at the path; read through the long-path form, so that a path longer
+// than the plain calls take is found as well.
+bool IsFolderOnDisk(const std::wstring& path);
 bool CreateDirectoryTree(const std::wstring& path);
 // Read-only files stop the removal (false). Junctions and symbolic links inside the tree
 // are removed as links; what they point to is never entered.

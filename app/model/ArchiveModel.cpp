@@ -12,8 +12,8 @@ ArchiveModel::ArchiveModel() : alive_(boost::make_shared<int>(0)) {}
 
 ArchiveModel::~ArchiveModel()
 {
-    boost::shared_ptr<Archive> last = Exchange(boost::shared_ptr<Archive>());
-    last.reset();
+    // The returned holder lets the archive go once the model holds none.
+    Exchange(boost::shared_ptr<Archive>());
 }
 
 boost::shared_ptr<Archive> ArchiveModel::GetArchive() const { return boost::atomic_load(&archive_); }

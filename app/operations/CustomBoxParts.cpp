@@ -12,8 +12,8 @@ constexpr int kButtonHeight = 23;
 constexpr int kTextGap = 10;
 constexpr int kIconGap = 5;
 // A text part is measured and drawn alike: broken at blanks, and inside a word too long for a
-// line, as a multi-line edit control breaks it.
-// A text part shows paths and names: an & in them is a character, never a mnemonic.
+// line, as a multi-line edit control breaks it; an & in a path or name is a character, never
+// a mnemonic.
 constexpr UINT kWrapFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 constexpr DWORD kWrapStyle = SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX;
 

@@ -46,26 +46,21 @@ void RemoveMovedSource(const std::wstring& path, bool folder)
                   MB_OK);
 }
 
-// A write the engine refused before writing anything: the settings asked for (method, level,
-// encryption) do not suit the archive's format, or encryption was asked for without a
-// password. The archive is named; false for every other report.
-bool ShowRefusedWrite(const std::wstring& archive, EArchiveError code, HWND owner)
+} // namespace
+
+// The engine reports a refused write with the archive as subject: code 4 when the settings asked
+// for (method, level, encryption) do not suit the archive's format, 5 when encryption was asked
+// for without a password.
+ECallbackResult WritingProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
 {
+    if (CheckCancel()) return ResultAbort;
     unsigned text = 0;
     if (code == ErrorUnsupportedMethod) text = IDS_WRITE_SETTINGS_REFUSED;
     else if (code == ErrorUnsupportedEncryptedMethod) text = IDS_WRITE_PASSWORD_MISSING;
-    else return false;
-    ShowError(MessageFormat(text) % progress_paths::Native(archive), MessageFormat(IDS_ERROR_CAPTION), MB_OK, owner);
-    return true;
-}
-
-} // namespace
-
-ECallbackResult UpdateProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
-{
-    if (CheckCancel()) return ResultAbort;
-    if (ShowRefusedWrite(subject, code, DialogWindow())) return ResultContinue;
-    return ProgressLogic::ReportError(subject, code);
+    else return ProgressLogic::ReportError(subject, code);
+    ShowError(MessageFormat(text) % progress_paths::Native(subject), MessageFormat(IDS_ERROR_CAPTION), MB_OK,
+              DialogWindow());
+    return ResultContinue;
 }
 
 ECallbackResult UpdateProgressLogic::AskOverwrite(const std::wstring&, bool, boost::shared_ptr<std::wstring>&,
@@ -97,13 +92,6 @@ ECallbackResult AddProgressLogic::AskOverwrite(const std::wstring& target, bool 
     default:
         return ResultContinue;
     }
-}
-
-ECallbackResult AddProgressLogic::ReportError(const std::wstring& subject, EArchiveError code)
-{
-    if (CheckCancel()) return ResultAbort;
-    if (ShowRefusedWrite(subject, code, DialogWindow())) return ResultContinue;
-    return ProgressLogic::ReportError(subject, code);
 }
 
 ECallbackResult AddProgressLogic::ItemDone(const std::wstring& name)

@@ -6,21 +6,29 @@
 
 #include <vector>
 
-// Writing edited files back: every overwrite question is answered with overwrite.
-class UpdateProgressLogic : public ProgressLogic {
+// Operations that write items into an archive: a write the engine refused before writing
+// anything (settings the format does not take, encryption without a password) is told as an
+// error naming the archive, not as a question about one item.
+class WritingProgressLogic : public ProgressLogic {
 public:
     using ProgressLogic::ProgressLogic;
+    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
+};
+
+// Writing edited files back: every overwrite question is answered with overwrite.
+class UpdateProgressLogic : public WritingProgressLogic {
+public:
+    using WritingProgressLogic::WritingProgressLogic;
     ECallbackResult AskOverwrite(const std::wstring& target, bool itemIsNewer,
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
                                  FILETIME modified) override;
-    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
 };
 
 // Adding files: the add mode of the archiver settings decides which existing items are
 // replaced, and in the moving modes the sources stored are deleted after a success.
-class AddProgressLogic : public ProgressLogic {
+class AddProgressLogic : public WritingProgressLogic {
 public:
-    using ProgressLogic::ProgressLogic;
+    using WritingProgressLogic::WritingProgressLogic;
 
     // Only the first start opens the dialog: a command may start the logic before the engine.
     ECallbackResult Start() override;
@@ -29,7 +37,6 @@ public:
                                  boost::shared_ptr<std::wstring>& newName, uint64_t size,
                                  FILETIME modified) override;
     ECallbackResult ItemDone(const std::wstring& name) override;
-    ECallbackResult ReportError(const std::wstring& subject, EArchiveError code) override;
 
     const std::vector<std::wstring>& GetFilesToDelete() const { return filesToDelete_; }
 

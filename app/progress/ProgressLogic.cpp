@@ -26,13 +26,6 @@ unsigned AddMode()
     return static_cast<unsigned>(GetSettingManager()->GetArchiver().addMode.Get());
 }
 
-// Read through the path's long form: the plain form of a path too long is refused.
-bool IsFolderOnDisk(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(ToLongPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 } // namespace
 
 ProgressLogic::ProgressLogic(IMainWindowProvider* mainWindow, boost::shared_ptr<IOperationModel> model,

@@ -301,10 +301,12 @@ public:
     {
         return testsupport::Run7zz("t -pnone " + ShellQuote(UnixPath(archive))).exitCode;
     }
-    static std::string Item(const std::wstring& archive, const std::string& item)
+    // The content of the item, read with the password ("none" for an archive without one).
+    static std::string Item(const std::wstring& archive, const std::string& item,
+                            const std::string& password = "none")
     {
-        return testsupport::Run7zz("e -so -pnone " + ShellQuote(UnixPath(archive)) + " " + ShellQuote(item) +
-                                   " 2>/dev/null")
+        return testsupport::Run7zz("e -so -p" + ShellQuote(password) + " " + ShellQuote(UnixPath(archive)) + " " +
+                                   ShellQuote(item) + " 2>/dev/null")
             .output;
     }
     std::string Read(const std::wstring& name) const { return testsupport::ReadFileBytes(dir_ / name); }
@@ -809,13 +811,6 @@ std::string ListedValue(const std::wstring& archive, const std::string& item, co
     return listed.output.substr(begin, listed.output.find('\n', begin) - begin);
 }
 
-std::string ContentOf(const std::wstring& archive, const std::string& item, const std::string& password)
-{
-    return testsupport::Run7zz("e -so -p" + ShellQuote(password) + " " + ShellQuote(UnixPath(archive)) + " " +
-                               ShellQuote(item) + " 2>/dev/null")
-        .output;
-}
-
 int TestWith(const std::wstring& archive, const std::string& password)
 {
     return testsupport::Run7zz("t -p" + ShellQuote(password) + " " + ShellQuote(UnixPath(archive))).exitCode;
@@ -893,8 +888,8 @@ TEST_F(CommandLineRuns, AnAddToAnExistingArchiveEncryptsTheAddedItemsWithTheGive
         EXPECT_EQ(oldItemEncrypted, ListedValue(archive, "a.txt", "Encrypted", "PW123")) << "the old item is unchanged";
         EXPECT_NE(0, TestWith(archive, "WRONG"));
         EXPECT_EQ(0, TestWith(archive, "PW123"));
-        EXPECT_EQ("alpha", ContentOf(archive, "a.txt", "PW123"));
-        EXPECT_EQ("beta", ContentOf(archive, "b.txt", "PW123"));
+        EXPECT_EQ("alpha", Bench::Item(archive, "a.txt", "PW123"));
+        EXPECT_EQ("beta", Bench::Item(archive, "b.txt", "PW123"));
     }
 }
 
@@ -929,7 +924,9 @@ TEST_F(CommandLineRuns, AnEncryptingAddThatCannotEncryptLeavesTheArchiveAsItWasA
         EXPECT_EQ(1u, run.exitCode);
         EXPECT_EQ(b.answers.size(), run.answersGiven);
         EXPECT_TRUE(before == testsupport::ReadFileBytes(archive));
-        if (c.boxText) EXPECT_NE(std::wstring::npos, b.keptText.find(archive)) << Utf8(b.keptText);
+        if (c.boxText) {
+            EXPECT_NE(std::wstring::npos, b.keptText.find(archive)) << Utf8(b.keptText);
+        }
     }
 }
 
@@ -977,7 +974,9 @@ TEST_F(CommandLineRuns, EachAddModeReplacesAddsAndMovesExactlyWhatItsRuleSays)
             EXPECT_EQ(c.archived[i], archived);
             const bool onDisk = b.Exists(L"dir\\" + testsupport::Wide(names[i]));
             EXPECT_EQ(c.onDisk[i], onDisk);
-            if (!onDisk) EXPECT_FALSE(archived.empty()) << "a deleted source's content is in the archive";
+            if (!onDisk) {
+                EXPECT_FALSE(archived.empty()) << "a deleted source's content is in the archive";
+            }
         }
     }
 }

@@ -154,16 +154,14 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-} // namespace
-
-std::map<std::string, std::map<std::string, std::string>> ListSlt(const std::wstring& archive,
-                                                                   const std::string& extra) {
-    std::map<std::string, std::map<std::string, std::string>> items;
+// The items of `7zz l -slt`, each a map of its "Name = value" lines, in the order listed.
+std::vector<std::map<std::string, std::string>> SltItemsInOrder(const std::wstring& archive, const std::string& extra) {
+    std::vector<std::map<std::string, std::string>> items;
     RunResult result = Run7zz("l -slt " + extra + " " + Q(archive));
     bool inItems = false;
     std::map<std::string, std::string> current;
     auto flush = [&]() {
-        if (!current.empty()) items[current.count("Path") ? current["Path"] : std::string()] = current;
+        if (!current.empty()) items.push_back(current);
         current.clear();
     };
     for (const std::string& line : Lines(result.output)) {
@@ -183,12 +181,23 @@ std::map<std::string, std::map<std::string, std::string>> ListSlt(const std::wst
     return items;
 }
 
+} // namespace
+
+std::map<std::string, std::map<std::string, std::string>> ListSlt(const std::wstring& archive,
+                                                                   const std::string& extra) {
+    std::map<std::string, std::map<std::string, std::string>> items;
+    for (auto& item : SltItemsInOrder(archive, extra)) {
+        const std::string path = item.count("Path") ? item["Path"] : std::string();
+        items[path] = std::move(item);
+    }
+    return items;
+}
+
 std::vector<std::string> ListedPaths(const std::wstring& archive) {
     std::vector<std::string> paths;
-    bool inItems = false;
-    for (const std::string& line : Lines(Run7zz("l -slt " + Q(archive)).output)) {
-        if (line.rfind("----------", 0) == 0) inItems = true;
-        if (inItems && line.rfind("Path = ", 0) == 0) paths.push_back(line.substr(7));
+    for (const auto& item : SltItemsInOrder(archive, std::string())) {
+        const auto path = item.find("Path");
+        if (path != item.end()) paths.push_back(path->second);
     }
     return paths;
 }

@@ -75,11 +75,6 @@ void Tell(const MessageFormat& text, HWND owner) {
     ShowInformation(text, MessageFormat(IDS_PROGRAM_NAME), MB_OK, owner, true);
 }
 
-bool IsFolder(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(ToLongPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The network library is loaded on demand: only paths on shares need it.
 DWORD ConnectWithPlatform(HWND owner, const std::wstring& remoteName) {
     using AddConnection = DWORD(WINAPI*)(HWND, LPNETRESOURCEW, LPCWSTR, LPCWSTR, DWORD);
@@ -133,7 +128,7 @@ bool PrepareTargetFolder(const std::wstring& path, HWND owner) {
         }
     }
     // A file standing where the folder should be does not count as the folder.
-    if (IsFolder(parts.parent)) return true;
+    if (IsFolderOnDisk(parts.parent)) return true;
 
     if (ShowInformation(MessageFormat(IDS_ASK_CREATE_FOLDER) % parts.leaf % parts.parent,
                         MessageFormat(IDS_PROGRAM_NAME), MB_YESNO, owner, true) != IDYES) {
@@ -145,7 +140,7 @@ bool PrepareTargetFolder(const std::wstring& path, HWND owner) {
     } catch (const std::exception&) {
         created = false;
     }
-    if (created && IsFolder(parts.parent)) return true;
+    if (created && IsFolderOnDisk(parts.parent)) return true;
     Tell(MessageFormat(IDS_CANNOT_CREATE_FOLDER) % parts.parent, owner);
     return false;
 }
