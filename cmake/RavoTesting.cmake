@@ -5,7 +5,8 @@
 # more than most test cases, so the cases of a program run in one process.
 enable_testing()
 
-add_library(ravo_testsupport STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.cpp)
+add_library(ravo_testsupport STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.cpp
+            ${CMAKE_SOURCE_DIR}/tests/support/ProcessStart.cpp)
 target_include_directories(ravo_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/shared)
 target_link_libraries(ravo_testsupport PUBLIC ravo_gtest)
 

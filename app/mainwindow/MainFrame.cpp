@@ -383,8 +383,6 @@ LRESULT CMainFrame::OnFileListQueued(UINT, WPARAM, LPARAM, BOOL&)
     // loop (or another dialog's), which could not end before it. A list whose turn has not come
     // stays queued: the window's enabling serves it (OnEnable).
     if (fileLists_.empty() || servingFileList_ || !IsWindowEnabled()) return 0;
-    std::vector<std::wstring> paths = std::move(fileLists_.front());
-    fileLists_.pop_front();
     // The next list gets its turn when this one is done, also when it failed.
     struct Turn {
         CMainFrame& frame;
@@ -395,7 +393,14 @@ LRESULT CMainFrame::OnFileListQueued(UINT, WPARAM, LPARAM, BOOL&)
             if (!frame.fileLists_.empty()) frame.PostMessage(WM_APP_FILELISTQUEUED);
         }
     } turn(*this);
-    OnFileList(paths);
+    // Served here, one after the other, rather than from a message posted for the next: an
+    // operation the last list started takes the window from the queue too, and which of the two
+    // came first would depend on how soon its worker got going.
+    while (!fileLists_.empty() && IsWindowEnabled()) {
+        std::vector<std::wstring> paths = std::move(fileLists_.front());
+        fileLists_.pop_front();
+        OnFileList(paths);
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ArchiveFixture.h"
+#include "ProcessStart.h"
 #include "FileStreams.h"
 #include "WriteTestSupport.h"
 
@@ -27,11 +28,8 @@ std::wstring ModuleCopy() {
 
 DWORD RunAndWait(const std::wstring& exe, const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!testsupport::StartProcess(exe, commandLine, nullptr, process))
         return 0xFFFFFFFF;
     WaitForSingleObject(process.hProcess, 120000);
     DWORD code = 0xFFFFFFFF;

@@ -584,6 +584,56 @@ TEST_F(MainFrameTest, HandedOverListsTakeTurnsAndWaitWhileTheWindowIsHeld)
     g_dropFiles = nullptr;
 }
 
+// An operation's start as the thread's queue brings it: it takes the window (disables it) when
+// the message posted to this window is handled.
+class HoldingWindow : public fw::CWindowImpl<HoldingWindow, fw::CWindow, fw::WinTraits<WS_POPUP>> {
+public:
+    FW_DECLARE_WND_CLASS(L"RavoMainFrameHoldingWindow")
+    FW_BEGIN_MSG_MAP(HoldingWindow)
+        FW_MESSAGE_HANDLER(WM_APP, OnApp)
+    FW_END_MSG_MAP()
+    HWND held = nullptr;
+    LRESULT OnApp(UINT, WPARAM wParam, LPARAM, BOOL&)
+    {
+        held = reinterpret_cast<HWND>(wParam);
+        ::EnableWindow(held, FALSE);
+        return 0;
+    }
+};
+
+TEST_F(MainFrameTest, AListThatCameDuringTheOneBeforeIsServedBeforeAnOperationThatOneStartedTakesTheWindow)
+{
+    // The first list's dialog runs its own loop, in which the second list arrives. Its answer
+    // starts an operation whose hold of the window is still queued when the command returns, as
+    // an add's is until its worker has started: the second list is served before that hold.
+    HoldingWindow operation;
+    ASSERT_TRUE(operation.Create(nullptr));
+    HWND frame = *frame_;
+    std::vector<std::wstring> targets;
+    bool heldAtTheSecond = false;
+    g_dropFiles = [&](const DropArchiveParam& param) {
+        targets.push_back(param.GetTargetArchive());
+        if (targets.size() > 1) {
+            heldAtTheSecond = operation.held != nullptr;
+            return;
+        }
+        EXPECT_EQ(1, SendCopyData(frame, WM_APP_FILELIST, WriteHandOverList({L"C:\second.zip"})));
+        wintest::PumpPending();
+        operation.PostMessage(WM_APP, reinterpret_cast<WPARAM>(frame));
+    };
+    RouteDropFilesCommand();
+    EXPECT_EQ(1, SendCopyData(frame, WM_APP_FILELIST, WriteHandOverList({L"C:\first.zip"})));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return operation.held != nullptr; }));
+    wintest::PumpPending();
+    EXPECT_EQ((std::vector<std::wstring>{L"C:\first.zip", L"C:\second.zip"}), targets)
+        << "the second list waits for the end of the operation";
+    EXPECT_FALSE(heldAtTheSecond);
+    ::EnableWindow(frame, TRUE);
+    wintest::PumpPending();
+    g_dropFiles = nullptr;
+    operation.DestroyWindow();
+}
+
 // A window whose handler fails.
 class FailingWindow : public fw::CWindowImpl<FailingWindow, fw::CWindow, fw::WinTraits<WS_POPUP>> {
 public:

@@ -574,16 +574,29 @@ SentMessageSpy* SentMessageSpy::current_ = nullptr;
 // active window. The user cancels the dialog once both are on screen, while the add runs: the
 // progress window stays until the add has ended, and the add completes. A hand-over that arrives
 // while the progress window stands is served once the add has ended, over the main window.
+// The add cannot end before the cancel: one of its files is held as another program holds it,
+// and let go only once the second dialog has gone.
 TEST_F(ApplicationObjectTest, TheFirstAddsProgressWindowOutlivesTheSecondHandOversDialogCancelledWhileTheAddRuns)
 {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"kept.txt", std::string(100, 'x')));
     ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"first.bin", IncompressibleBytes(16 << 20)));
-    for (const wchar_t* name : {L"second.txt", L"third.txt"})
+    for (const wchar_t* name : {L"second.txt", L"third.txt", L"held.txt"})
         ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, std::string(100, 'x')));
     const std::wstring archive = dir / L"target.zip";
     ASSERT_TRUE(OpenZipOf(archive, {dir / L"kept.txt"}));
     HWND list = FindDescendant(Frame(), &IsListView);
+
+    // The add asks whether to try the held file again, and is told so until the file is let go.
+    handles::FileHandle held(::CreateFileW((dir / L"held.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    bool secondGone = false;
+    boxes_.shown.clear();
+    boxes_.onShow = [&] {
+        if (secondGone) held.Reset();
+        boxes_.Answer(IDRETRY);
+    };
 
     // Watched on the GUI thread as its windows are told: the add-dropped dialogs in the order they
     // are made, and the progress window. A dialog shows once its loop first finds nothing to do,
@@ -616,6 +629,7 @@ TEST_F(ApplicationObjectTest, TheFirstAddsProgressWindowOutlivesTheSecondHandOve
         } else if (sent.message == WM_WINDOWPOSCHANGING && sent.hwnd == dropped[1] &&
                    (reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_HIDEWINDOW)) {
             progressStoodAtTheCancel = progress && !progressGone;
+            secondGone = true;
         } else if (sent.message == WM_DESTROY && progress && sent.hwnd == progress) {
             // An owner destroys the windows it owns before itself.
             progressWentWithSecond = ::IsWindow(dropped[1]) != FALSE;
@@ -639,25 +653,30 @@ TEST_F(ApplicationObjectTest, TheFirstAddsProgressWindowOutlivesTheSecondHandOve
         w.Click(third, IDCANCEL);
         w.WaitUntilGone(third);
     });
-    EXPECT_EQ(1, HandOver(frame, {dir / L"first.bin", archive}));
+    EXPECT_EQ(1, HandOver(frame, {dir / L"first.bin", dir / L"held.txt", archive}));
     EXPECT_EQ(1, HandOver(frame, {dir / L"second.txt", archive}));
     EXPECT_TRUE(PumpUntil([&] { return scriptDone.load(); }, 180000));
     EXPECT_EQ("", watcher.Finish());
+    boxes_.onShow = nullptr;
     ASSERT_TRUE(progress) << "the first add showed no progress window";
     ASSERT_TRUE(secondCancelled) << "the second dialog and the progress window were never up together";
     ASSERT_TRUE(progressStoodAtTheCancel) << "the add had ended before the second dialog was cancelled";
     EXPECT_FALSE(progressWentWithSecond) << "the progress window went with the second dialog while the add ran";
     EXPECT_TRUE(progressGoneWhenThirdCame);
     EXPECT_TRUE(thirdOverMainWindow);
-    EXPECT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 3; }));
     EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(frame) != FALSE; }));
-    EXPECT_TRUE(boxes_.shown.empty());
+    // Only the held file's question, as often as it was asked.
+    EXPECT_FALSE(boxes_.shown.empty());
+    for (const auto& box : boxes_.shown)
+        EXPECT_EQ((MessageFormat(IDS_FILE_IN_USE_RETRY) % (dir / L"held.txt")).str(), box.text);
     Run(ECommand::CloseArchive);
 
     const auto listed = testsupport::Run7zz("l -ba " + testsupport::ShellQuote(testsupport::UnixPath(archive)));
     ASSERT_EQ(0, listed.exitCode) << listed.output;
     EXPECT_NE(std::string::npos, listed.output.find("first.bin")) << listed.output;
     EXPECT_NE(std::string::npos, listed.output.find("kept.txt")) << listed.output;
+    EXPECT_NE(std::string::npos, listed.output.find("held.txt")) << listed.output;
     EXPECT_EQ(std::string::npos, listed.output.find("second.txt")) << listed.output;
     EXPECT_EQ(std::string::npos, listed.output.find("third.txt")) << listed.output;
     const auto tested = testsupport::Run7zz("t " + testsupport::ShellQuote(testsupport::UnixPath(archive)));
@@ -796,7 +815,11 @@ TEST_F(ApplicationObjectTest, TheSecondHandOverAnsweredWithAddWhileTheFirstOnesA
             return names;
         };
         EXPECT_TRUE(PumpUntil([&] { return progressGone && sortedNames() == listed && ::IsWindowEnabled(frame); },
-                              120000));
+                              120000))
+            << "progress window gone " << progressGone << ", second dialog " << (dropped[1] ? "made" : "not made")
+            << (::IsWindow(dropped[1]) && ::IsWindowVisible(dropped[1]) ? " and shown" : "") << ", answered "
+            << answered << ", questions " << boxes_.shown.size() << ", window enabled "
+            << (::IsWindowEnabled(frame) != FALSE) << ", listed " << testing::PrintToString(sortedNames());
         back = true;
         EXPECT_EQ("", watcher.Finish());
         boxes_.onShow = nullptr;

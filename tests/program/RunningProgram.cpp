@@ -3,6 +3,7 @@
 #include "application/SettingsFolder.h"
 #include "ProgramWindows.h"
 #include "settings/SettingManager.h"
+#include "ProcessStart.h"
 #include "TestSupport.h"
 
 #include <commctrl.h>
@@ -13,11 +14,8 @@ RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstri
     const std::wstring program = from + L"\\Ravo.exe";
     std::wstring line = L"\"" + program + L"\"";
     if (!commandLine.empty()) line += L" " + commandLine;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (::CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                         from.c_str(), &startup, &info)) {
+    if (testsupport::StartProcess(program, line, from.c_str(), info)) {
         process_.Reset(info.hProcess);
         ::CloseHandle(info.hThread);
         processId_ = info.dwProcessId;

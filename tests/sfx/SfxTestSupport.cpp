@@ -1,5 +1,7 @@
 #include "SfxTestSupport.h"
 
+#include "ProcessStart.h"
+
 #include <gtest/gtest.h>
 
 namespace sfxtest {
@@ -49,11 +51,8 @@ PROCESS_INFORMATION StartSfx(const std::wstring& exePath, const std::wstring& ar
 {
     std::wstring commandLine = L"\"" + exePath + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!testsupport::StartProcess(exePath, commandLine, nullptr, process))
         ADD_FAILURE() << "cannot start " << testsupport::Utf8(exePath) << ": " << GetLastError();
     return process;
 }

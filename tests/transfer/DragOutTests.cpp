@@ -20,7 +20,8 @@ protected:
         Target(const std::wstring& logPath, const wchar_t* mode, int y)
             : log(logPath), peer(L"DropTargetPeer", {log.Path(), L"900", std::to_wstring(y), mode})
         {
-            EXPECT_GE(log.WaitFor("ready"), 0) << "the drop target did not come up";
+            EXPECT_GE(log.WaitFor("ready"), 0) << "the drop target did not come up: " << peer.State() << ", its log "
+                                               << testing::PrintToString(log.Lines());
             EXPECT_TRUE(WaitUntil([&] { return (window = peer.Window()) != nullptr; }));
             RECT rect{};
             ::GetWindowRect(window, &rect);

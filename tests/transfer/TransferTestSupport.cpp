@@ -1,5 +1,6 @@
 #include "TransferTestSupport.h"
 
+#include "ProcessStart.h"
 #include "TestSupport.h"
 
 #include <fstream>
@@ -60,14 +61,23 @@ Peer::Peer(const std::wstring& program, const std::vector<std::wstring>& argumen
     const std::wstring path = TestsFolder() + L"\\" + program + L".exe";
     std::wstring line = L"\"" + path + L"\"";
     for (const std::wstring& argument : arguments) line += L" \"" + argument + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (::CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    if (testsupport::StartProcess(path, line, nullptr, info)) {
         process_.Reset(info.hProcess);
         ::CloseHandle(info.hThread);
         processId_ = info.dwProcessId;
+    } else {
+        startError_ = ::GetLastError();
     }
+}
+
+std::string Peer::State() const
+{
+    if (!process_.Valid()) return "not started (error " + std::to_string(startError_) + ")";
+    if (::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) return "running";
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.Get(), &code);
+    return "ended with exit code " + std::to_string(code);
 }
 
 Peer::~Peer()

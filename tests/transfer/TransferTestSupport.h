@@ -39,6 +39,9 @@ public:
     Peer& operator=(const Peer&) = delete;
 
     bool Started() const { return process_.Valid(); }
+    // Where the program stands, for a failure's message: not started (with the system's error),
+    // running, or ended (with its exit code).
+    std::string State() const;
     // The exit code; STILL_ACTIVE when the program has not ended within the limit.
     DWORD WaitForExit(DWORD limitMs = 30000);
     // The program's visible top-level window; null when it has none.
@@ -47,6 +50,7 @@ public:
 private:
     handles::KernelHandle process_;
     DWORD processId_ = 0;
+    DWORD startError_ = 0;
 };
 
 // Runs a helper program to its end; its exit code, or STILL_ACTIVE.

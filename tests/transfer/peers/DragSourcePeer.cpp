@@ -1,7 +1,7 @@
 // Another program's drag: a window that starts dragging a file list when the left button is
 // pressed on it. Usage: DragSourcePeer <log> <x> <y> <path>...
-// Log: "ready", "down", "feedback <effect> <x> <y>" at every feedback the drag asks for,
-// "result <hr> <effect>" (hexadecimal result).
+// Log: "started" as its first step, "ready", "down", "feedback <effect> <x> <y>" at every
+// feedback the drag asks for, "result <hr> <effect>" (hexadecimal result).
 #include "PeerSupport.h"
 
 #include <ole2.h>
@@ -126,6 +126,7 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 5) return 2;
     PeerLog log(argv[1]);
+    log.Line("started");
     g_log = &log;
     for (int i = 4; i < argc; ++i) g_paths.push_back(argv[i]);
     ::OleInitialize(nullptr);

@@ -1,8 +1,8 @@
 // Another program's drop target: a window that takes file lists, copying or moving as told, and
 // logs what it receives. Usage: DropTargetPeer <log> <x> <y> copy|move
-// Log: "ready", "enter <count>", "over" at every move or tick over it, "leave", then for a
-// drop "drop <count>", one line
-// "file|folder|missing <path>" per path as the disk has it at that moment, and "dropped".
+// Log: "started" as its first step, "ready", "enter <count>", "over" at every move or tick over
+// it, "leave", then for a drop "drop <count>", one line "file|folder|missing <path>" per path as
+// the disk has it at that moment, and "dropped".
 // It runs until it is closed.
 #include "PeerSupport.h"
 
@@ -92,6 +92,7 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 5) return 2;
     PeerLog log(argv[1]);
+    log.Line("started");
     ::OleInitialize(nullptr);
     HWND window = MakePeerWindow(L"RavoTestDropTarget", ::DefWindowProcW, _wtoi(argv[2]), _wtoi(argv[3]), 200);
     Target target(log, std::wstring(argv[4]) == L"move");
