@@ -43,9 +43,9 @@ HWND MainWindowHandle()
     return search.found;
 }
 
-void BringMainWindowToFront()
+void BringToFront(HWND window)
 {
-    if (HWND main = MainWindowHandle()) ::SetForegroundWindow(main);
+    if (window) ::SetForegroundWindow(window);
 }
 
 HWND DialogOwner()

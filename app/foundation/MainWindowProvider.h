@@ -30,12 +30,12 @@ void ClearMainWindowMark(HWND window);
 // The window marked as the main window; null while there is none. Any thread.
 HWND MainWindowHandle();
 
-// Asks the system to make the main window the foreground window; nothing when there is none or
-// the system refuses. The input of the thread that owns the foreground window is never joined
-// for it: while joined, the calling thread deactivates that thread's windows by messages sent
-// to them, and a thread of another program that takes no messages at that moment (busy, or
-// waiting for this one) would hold the calling thread until it does.
-void BringMainWindowToFront();
+// Asks the system to make the window (the main window) the foreground window; nothing for null
+// or when the system refuses. The input of the thread that owns the foreground window is never
+// joined for it: while joined, the calling thread deactivates that thread's windows by messages
+// sent to them, and a thread of another program that takes no messages at that moment (busy,
+// or waiting for this one) would hold the calling thread until it does.
+void BringToFront(HWND window);
 
 // The window that a dialog or box opened now on the calling thread belongs to: the thread's
 // active window, otherwise the main window (which may be hidden); null when there is neither.

@@ -62,7 +62,7 @@ unsigned MessageFactory::Show(const MessageFormat& text, const MessageFormat& ca
 
 int ShowMessage(const MessageFormat& text, const MessageFormat& caption, unsigned style, HWND owner, bool direct)
 {
-    BringMainWindowToFront();
+    BringToFront(MainWindowHandle());
     if (!direct) {
         if (boost::shared_ptr<MessageFactoryProxy> factory = CurrentFactory())
             return static_cast<int>(

@@ -297,9 +297,10 @@ public:
         std::sort(items.begin(), items.end());
         return items;
     }
-    static int Test(const std::wstring& archive)
+    // The exit code of `7zz t` with the password ("none" for an archive without one).
+    static int Test(const std::wstring& archive, const std::string& password = "none")
     {
-        return testsupport::Run7zz("t -pnone " + ShellQuote(UnixPath(archive))).exitCode;
+        return testsupport::Run7zz("t -p" + ShellQuote(password) + " " + ShellQuote(UnixPath(archive))).exitCode;
     }
     // The content of the item, read with the password ("none" for an archive without one).
     static std::string Item(const std::wstring& archive, const std::string& item,
@@ -811,11 +812,6 @@ std::string ListedValue(const std::wstring& archive, const std::string& item, co
     return listed.output.substr(begin, listed.output.find('\n', begin) - begin);
 }
 
-int TestWith(const std::wstring& archive, const std::string& password)
-{
-    return testsupport::Run7zz("t -p" + ShellQuote(password) + " " + ShellQuote(UnixPath(archive))).exitCode;
-}
-
 // The new-password dialog: the password typed twice, then OK.
 Answer TypeNewPassword(const std::wstring& password)
 {
@@ -886,8 +882,8 @@ TEST_F(CommandLineRuns, AnAddToAnExistingArchiveEncryptsTheAddedItemsWithTheGive
         EXPECT_EQ(b.answers.size(), run.answersGiven);
         EXPECT_EQ("+", ListedValue(archive, "b.txt", "Encrypted", "PW123"));
         EXPECT_EQ(oldItemEncrypted, ListedValue(archive, "a.txt", "Encrypted", "PW123")) << "the old item is unchanged";
-        EXPECT_NE(0, TestWith(archive, "WRONG"));
-        EXPECT_EQ(0, TestWith(archive, "PW123"));
+        EXPECT_NE(0, Bench::Test(archive, "WRONG"));
+        EXPECT_EQ(0, Bench::Test(archive, "PW123"));
         EXPECT_EQ("alpha", Bench::Item(archive, "a.txt", "PW123"));
         EXPECT_EQ("beta", Bench::Item(archive, "b.txt", "PW123"));
     }

@@ -22,6 +22,12 @@ using testsupport::ShellQuote;
 using testsupport::TempDir;
 using testsupport::UnixPath;
 
+// Presses a button of a dialog of the program as its click would.
+void PressButton(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
 std::wstring Quoted(const std::wstring& path)
 {
     return L"\"" + path + L"\"";
@@ -182,7 +188,7 @@ TEST_F(ProgramTest, AnArchiveThatCannotBeOpenedIsReportedAndTheWindowStaysWithou
         HWND box = program.Dialog();
         EXPECT_EQ(LoadResourceString(c.caption), RunningProgram::Text(box));
         EXPECT_EQ(LoadResourceString(c.message), RunningProgram::MessageOf(box));
-        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        PressButton(box, IDOK);
         ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() == nullptr; }));
         HWND frame = program.MainWindow();
         ASSERT_TRUE(frame);
@@ -220,7 +226,7 @@ TEST_F(ProgramTest, WithoutItsEngineTheProgramStartsAndAnOpenEndsItWithABoxNamin
         return box != nullptr;
     };
     ASSERT_TRUE(program.WaitUntil(findBox));
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    PressButton(box, IDOK);
     EXPECT_EQ(2u, program.WaitForExit());
 }
 
@@ -230,7 +236,7 @@ void DismissFileTypeQuestion(RunningProgram& program)
 {
     HWND dialog = nullptr;
     ASSERT_TRUE(program.WaitUntil([&] { return (dialog = program.WindowWithControl(IDC_ASSOC_ALL_FILE_TYPES)) != nullptr; }));
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PressButton(dialog, IDCANCEL);
     ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindow(dialog); }));
 }
 
@@ -294,15 +300,9 @@ TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
     ASSERT_TRUE(edit);
     const std::wstring typed = dir_ / L"demo";
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    PressButton(dialog, IDOK);
     EXPECT_TRUE(program.WaitUntil([&] { return RunningProgram::Text(frame) == TitleWith(L"demo.7z"); }))
         << testsupport::Utf8(RunningProgram::Text(frame));
-}
-
-// Presses a button of a dialog of the program as its click would.
-void PressButton(HWND dialog, int id)
-{
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 // A window of this test's thread in front of the program: another program's window, whose
@@ -377,7 +377,7 @@ TEST_F(ProgramTest, AFileOfTheCommandLineAddedWithAPasswordIsAddedOnceThePasswor
             ASSERT_TRUE(program.WaitUntil([&] { return (box = program.Dialog()) != nullptr; }));
             EXPECT_EQ(LoadResourceString(IDS_CANNOT_OPEN_ARCHIVE_CAPTION), RunningProgram::Text(box));
             EXPECT_EQ(LoadResourceString(IDS_OPENED_NOT_AN_ARCHIVE), RunningProgram::MessageOf(box));
-            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            PressButton(box, IDOK);
             ASSERT_TRUE(program.WaitUntil([&] { return program.Dialog() == nullptr; }));
             EXPECT_EQ(c.existingTarget, testsupport::ReadFileBytes(archive));
             continue;

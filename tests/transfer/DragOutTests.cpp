@@ -20,8 +20,7 @@ protected:
         Target(const std::wstring& logPath, const wchar_t* mode, int y)
             : log(logPath), peer(L"DropTargetPeer", {log.Path(), L"900", std::to_wstring(y), mode})
         {
-            EXPECT_GE(log.WaitFor("ready"), 0) << "the drop target did not come up: " << peer.State() << ", its log "
-                                               << testing::PrintToString(log.Lines());
+            peer.WaitUntilReady(log);
             EXPECT_TRUE(WaitUntil([&] { return (window = peer.Window()) != nullptr; }));
             RECT rect{};
             ::GetWindowRect(window, &rect);

@@ -151,8 +151,7 @@ PeerDrag TransferTest::DragFromPeer(const std::vector<std::wstring>& paths, POIN
     std::vector<std::wstring> arguments{log.Path(), L"1000", L"40"};
     arguments.insert(arguments.end(), paths.begin(), paths.end());
     Peer source(L"DragSourcePeer", arguments);
-    EXPECT_GE(log.WaitFor("ready"), 0) << "the drag source did not come up: " << source.State() << ", its log "
-                                        << testing::PrintToString(log.Lines());
+    source.WaitUntilReady(log);
     HWND window = nullptr;
     EXPECT_TRUE(WaitUntil([&] { return (window = source.Window()) != nullptr; }));
     if (!window) return drag;

@@ -3,6 +3,8 @@
 #include "ProcessStart.h"
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 
 namespace transfertest {
@@ -71,13 +73,17 @@ Peer::Peer(const std::wstring& program, const std::vector<std::wstring>& argumen
     }
 }
 
-std::string Peer::State() const
+bool Peer::WaitUntilReady(const PeerLogFile& log) const
 {
-    if (!process_.Valid()) return "not started (error " + std::to_string(startError_) + ")";
-    if (::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) return "running";
+    if (log.WaitFor("ready") >= 0) return true;
+    std::string state = "running";
     DWORD code = 0;
-    ::GetExitCodeProcess(process_.Get(), &code);
-    return "ended with exit code " + std::to_string(code);
+    if (!process_.Valid()) state = "not started (error " + std::to_string(startError_) + ")";
+    else if (::WaitForSingleObject(process_.Get(), 0) != WAIT_TIMEOUT && ::GetExitCodeProcess(process_.Get(), &code))
+        state = "ended with exit code " + std::to_string(code);
+    ADD_FAILURE() << "the helper program did not come up: " << state << ", its log "
+                  << testing::PrintToString(log.Lines());
+    return false;
 }
 
 Peer::~Peer()

@@ -39,9 +39,10 @@ public:
     Peer& operator=(const Peer&) = delete;
 
     bool Started() const { return process_.Valid(); }
-    // Where the program stands, for a failure's message: not started (with the system's error),
-    // running, or ended (with its exit code).
-    std::string State() const;
+    // Waits until the program's log has its line "ready"; false with a failure that says where
+    // the program stood (not started with the system's error, running, or ended with its exit
+    // code) and what it logged.
+    bool WaitUntilReady(const PeerLogFile& log) const;
     // The exit code; STILL_ACTIVE when the program has not ended within the limit.
     DWORD WaitForExit(DWORD limitMs = 30000);
     // The program's visible top-level window; null when it has none.

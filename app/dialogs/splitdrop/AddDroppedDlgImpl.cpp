@@ -50,7 +50,7 @@ HWND BringMainWindowForward()
     HWND main = dialogs::GetMainWindowHandle();
     if (!main) return nullptr;
     if (::IsIconic(main)) ::ShowWindow(main, SW_RESTORE);
-    BringMainWindowToFront();
+    BringToFront(main);
     return main;
 }
 
