@@ -75,11 +75,6 @@ bool IsRegisteredApplication(const std::wstring& name)
     return false;
 }
 
-bool IsClassKey(const std::wstring& progId)
-{
-    return !progId.empty() && OpenKey(HKEY_CLASSES_ROOT, progId);
-}
-
 void AnnounceAssociationChange()
 {
     ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
@@ -209,9 +204,8 @@ void RestoreAssociation(const std::wstring& extension)
 {
     const std::wstring dotted = ToDottedExtension(extension);
     const std::wstring owner = GetPreviousAssociation(dotted);
-    // Only an owner known to exist gets the type back: the association object takes only a
-    // registered application, the class keys only a ProgID that is there. Otherwise the type is
-    // left as it is.
+    // The association object takes only a registered application: another owner leaves the
+    // type as it is there.
     if (NewRoad()) {
         if (!IsRegisteredApplication(owner)) return;
         handles::ComPtr<IApplicationAssociationRegistration> registration =
@@ -219,7 +213,9 @@ void RestoreAssociation(const std::wstring& extension)
         if (registration) registration->SetAppAsDefault(owner.c_str(), dotted.c_str(), AT_FILEEXTENSION);
         return;
     }
-    if (!IsExtensionAssociated(dotted) || !IsClassKey(owner) || owner == GetAssociationProgId()) return;
+    // The class key gets back what it named before, as it was: a class that has gone since is
+    // still the user's choice, and a type that named none names none again.
+    if (!IsExtensionAssociated(dotted) || owner == GetAssociationProgId()) return;
     if (SetDefaultValue(HKEY_CLASSES_ROOT, dotted, owner)) AnnounceAssociationChange();
 }
 

@@ -3,7 +3,8 @@
 // it the class keys of the registry, where ".ext" names the program's ProgID.
 //
 // The previous owner of a type is remembered when the program takes it, and given back when the
-// type is cleared, but only an owner that is known to exist. The settings value
+// type is cleared: on the older road whatever the class key named, none when it named none; on
+// the newer road only an application the association object knows. The settings value
 // fileAssociations holds positions in the list of associable extensions. GUI thread only.
 #pragma once
 

@@ -260,7 +260,7 @@ TEST_F(OlderRoadTest, TheClassKeysNameTheProgIdWhichOpensTheProgramAndAZipBrings
     EXPECT_TRUE(ClassKeyExists(L"Ravo.file\\shell\\open\\command"));
 }
 
-TEST_F(OlderRoadTest, AClearedTypeGetsItsRememberedOwnerBackButNeverAnEmptyOne)
+TEST_F(OlderRoadTest, AClearedTypeGetsItsRememberedOwnerBackAndOneThatHadNoneHasNoneAgain)
 {
     SetClassDefault(L"Other.zip", L"Other archive");
     SetClassDefault(L".zip", L"Other.zip");
@@ -271,7 +271,8 @@ TEST_F(OlderRoadTest, AClearedTypeGetsItsRememberedOwnerBackButNeverAnEmptyOne)
     EXPECT_EQ(L"Other.zip", GetPreviousAssociation(L"zip"));
     Choose({});
     EXPECT_EQ(L"Other.zip", ClassDefault(L".zip"));
-    EXPECT_NE(L"", ClassDefault(L".gz")) << "a type without a known owner is not given an empty one";
+    EXPECT_EQ(L"", ClassDefault(L".gz")) << "a type that had no owner has none again";
+    EXPECT_FALSE(IsExtensionAssociated(L"gz"));
 }
 
 TEST_F(OlderRoadTest, OkWithoutAChangeTouchesNothing)

@@ -2,7 +2,9 @@
 // show one page each, OK saves every page and applies the view once, unless the folder for
 // temporary files cannot hold them, Cancel undoes nothing, the dialog-open flag stands while the
 // dialog exists, however its run ends and whatever dialog came and went over it, the boxes its
-// pages show belong to it, and Restore Defaults tells of each change once, as it is made.
+// pages show belong to it, a file type cleared on its page goes back to the owner it had (none
+// when it had none) and shows cleared, and Restore Defaults tells of each change once, as it is
+// made.
 #include "ConfigTestSupport.h"
 #include "DialogDriver.h"
 #include "dialogs/settings/Configuration.h"
@@ -26,6 +28,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -409,6 +412,71 @@ TEST_F(SettingsBoxesTest, TypesTheSystemRefusesAreNamedInABoxOfTheSettingsDialog
     EXPECT_TRUE(boxes[0].ownedByTheDialog);
     EXPECT_FALSE(boxes[0].dialogEnabled);
     EXPECT_TRUE(GetAssociatedExtensionIndices().empty());
+}
+
+// The Shell integration page on the older road, where the class key of each type names its
+// owner; no archive type belongs to anyone when a test starts.
+class ShellPageClassKeysTest : public SettingsBoxesTest {
+protected:
+    ShellPageClassKeysTest()
+    {
+        platform_.vista = false;
+        for (const std::wstring& key : ArchiveClassKeys()) DeleteClassKey(key);
+    }
+    // Ticks or clears the row and presses OK.
+    void Tick(int row, bool ticked)
+    {
+        OkWithShellPage(
+            [&](HWND page) { ListView_SetCheckState(::GetDlgItem(page, IDC_SHELL_FILE_TYPES), row, ticked); }, 0);
+    }
+    // Whether the page shows the row ticked; OK then changes nothing.
+    bool ShownTicked(int row)
+    {
+        bool ticked = false;
+        OkWithShellPage(
+            [&](HWND page) { ticked = ListView_GetCheckState(::GetDlgItem(page, IDC_SHELL_FILE_TYPES), row) != 0; }, 0);
+        return ticked;
+    }
+};
+
+TEST_F(ShellPageClassKeysTest, AnUntickedTypeGoesBackToTheOwnerItHadAndToNoneWhenItHadNone)
+{
+    struct Case {
+        const char* what;
+        std::wstring extension;
+        std::wstring owner;   // what the type's class key named before; empty: no key
+        bool ownerIsAClass;   // the owner has a class key of its own
+    };
+    const Case cases[] = {
+        {"no owner", L"gz", L"", false},
+        {"a registered class", L"zip", L"Other.zip", true},
+        {"a class that is not registered", L"tar", L"Gone.tar", false},
+    };
+    KeptClassKeys owners({L"Other.zip", L"Gone.tar"});
+    const std::vector<std::wstring> extensions = GetAssociableExtensions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring dotted = L"." + c.extension;
+        const auto found = std::find(extensions.begin(), extensions.end(), c.extension);
+        ASSERT_NE(extensions.end(), found);
+        const int row = static_cast<int>(found - extensions.begin());
+        if (c.owner.empty()) {
+            DeleteClassKey(dotted);
+        } else {
+            SetClassDefault(dotted, c.owner);
+            if (c.ownerIsAClass) SetClassDefault(c.owner, L"Other archive");
+            else DeleteClassKey(c.owner);
+        }
+
+        Tick(row, true);
+        EXPECT_EQ(L"Ravo.file", ClassDefault(dotted));
+        EXPECT_TRUE(ShownTicked(row));
+
+        Tick(row, false);
+        EXPECT_EQ(c.owner, ClassDefault(dotted));
+        EXPECT_FALSE(IsExtensionAssociated(c.extension));
+        EXPECT_FALSE(ShownTicked(row)) << "the page shows the type as the user left it";
+    }
 }
 
 // Restore Defaults makes its changes at once, and each change tells of itself once, as it is
