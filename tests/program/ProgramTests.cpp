@@ -2,9 +2,11 @@
 #include "foundation/MessageFormat.h"
 #include "foundation/ResourceStrings.h"
 #include "mainwindow/StatusController.h"
+#include "ProgramWindows.h"
 #include "resource.h"
 #include "RunningProgram.h"
 #include "settings/RecentArchives.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +248,7 @@ TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplaced
     ::DeleteFileW((folder + L"\\Settings.xml").c_str());   // the fixture left only this one
     ASSERT_TRUE(::RemoveDirectoryW(folder.c_str()));
     {
-        RunningProgram program{std::wstring()};
+        RunningProgram program{std::wstring(), std::wstring(), StartSettings::AsTheyAre};
         ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
         DismissFileTypeQuestion(program);
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder.c_str()));
@@ -256,15 +258,63 @@ TEST_F(ProgramTest, TheFirstStartMakesTheSettingsFolderAndADamagedFileIsReplaced
     EXPECT_EQ("0", SettingValue(testsupport::ReadFileBytes(folder + L"\\Settings.xml"), "styleView"));
 
     ASSERT_TRUE(testsupport::WriteFileBytes(folder + L"\\Settings.xml", "<?xml version=\"1.0\"?><broken"));
-    RunningProgram program{std::wstring()};
+    RunningProgram program{std::wstring(), std::wstring(), StartSettings::AsTheyAre};
     ASSERT_TRUE(program.WaitUntil([&] { return program.MainWindow() != nullptr; }));
     DismissFileTypeQuestion(program);
-    EXPECT_EQ(nullptr, program.Dialog());
+    // The defaults check for updates at the start: a server that answers on this machine may
+    // offer one. No other dialog comes.
+    for (HWND dialog : program.Dialogs())
+        EXPECT_TRUE(::GetDlgItem(dialog, IDC_UPDATE_DOWNLOAD)) << testsupport::Utf8(RunningProgram::Text(dialog));
     ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, program.WaitForExit());
     const std::string settings = testsupport::ReadFileBytes(folder + L"\\Settings.xml");
     EXPECT_EQ("45", SettingValue(settings, "leftPos"));
     EXPECT_EQ("0", SettingValue(settings, "styleView"));
+}
+
+// A program started for a test reads the automatic update check off, whatever the settings file
+// said, unless the test asks for the settings as they are. The settings dialog's General page
+// shows what the program read; its sound alert, switched on here, shows the page has loaded.
+TEST_F(ProgramTest, AProgramStartedForATestHasTheUpdateCheckOffUnlessItAsksForTheSettingsAsTheyAre)
+{
+    const struct {
+        const char* name;
+        StartSettings settings;
+        bool checkShown;
+    } cases[] = {
+        {"a start for another test", StartSettings::UpdateCheckOff, false},
+        {"a start with the settings as they are", StartSettings::AsTheyAre, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            // The check is on, and not due before the year 2100: no start here asks a server.
+            SettingManager settings;
+            settings.Load(GetSettingsFolder() + L"\\Settings.xml");
+            AssignWithoutSaving(settings.GetGeneral().autocheckForUpdates, true);
+            AssignWithoutSaving(settings.GetGeneral().longOperationsAudioAlert, true);
+            settings.GetUpdate().nextUpdateTime.Set(L"4102444800");
+            settings.Save();
+        }
+        RunningProgram program(L"--show-settings", std::wstring(), c.settings);
+        ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
+        HWND dialog = nullptr;
+        ASSERT_TRUE(
+            program.WaitUntil([&] { return (dialog = program.WindowWithControl(IDC_SETTINGS_TABS)) != nullptr; }));
+        const auto control = [&](int id) {
+            return programwindows::FindDescendant(dialog, [id](HWND window) { return ::GetDlgCtrlID(window) == id; });
+        };
+        const auto checked = [](HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; };
+        HWND alert = nullptr;
+        ASSERT_TRUE(program.WaitUntil([&] { return (alert = control(IDC_GENERAL_AUDIO_ALERT)) && checked(alert); }));
+        HWND updateCheck = control(IDC_GENERAL_AUTO_UPDATE_CHECK);
+        ASSERT_TRUE(updateCheck);
+        EXPECT_EQ(c.checkShown, checked(updateCheck));
+        PressButton(dialog, IDCANCEL);
+        ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindow(dialog) && program.MainWindow() != nullptr; }));
+        ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
+        EXPECT_NE(DWORD(STILL_ACTIVE), program.WaitForExit());
+    }
 }
 
 TEST_F(ProgramTest, ACommandLineOfBlanksShowsTheWindow)

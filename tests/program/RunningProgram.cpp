@@ -8,8 +8,9 @@
 
 #include <commctrl.h>
 
-RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstring& folder)
+RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstring& folder, StartSettings settings)
 {
+    if (settings == StartSettings::UpdateCheckOff) WriteUpdateCheckOff();
     const std::wstring from = folder.empty() ? testsupport::BinDir() : folder;
     const std::wstring program = from + L"\\Ravo.exe";
     std::wstring line = L"\"" + program + L"\"";
@@ -304,6 +305,15 @@ void WriteQuietSettings()
     SettingManager settings;
     settings.Load(GetSettingsFolder() + L"\\Settings.xml");
     AssignWithoutSaving(settings.GetShellIntegration().neverShowFileAssocDlg, true);
+    AssignWithoutSaving(settings.GetGeneral().autocheckForUpdates, false);
+    settings.Save();
+}
+
+void WriteUpdateCheckOff()
+{
+    SettingManager settings;
+    settings.Load(GetSettingsFolder() + L"\\Settings.xml");
+    if (!settings.GetGeneral().autocheckForUpdates.Get()) return;
     AssignWithoutSaving(settings.GetGeneral().autocheckForUpdates, false);
     settings.Save();
 }

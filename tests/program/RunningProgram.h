@@ -14,10 +14,21 @@
 #include <string>
 #include <vector>
 
+// What a start does with the program's settings file before the program runs.
+enum class StartSettings {
+    // The automatic update check is switched off, every other value kept: a program started for
+    // another test meets no update offer from whatever server answers on this machine.
+    UpdateCheckOff,
+    // The file as the test left it, or none: for the tests of the update check and of a start
+    // from the defaults.
+    AsTheyAre,
+};
+
 class RunningProgram {
 public:
     // Starts Ravo.exe from the deliverables' folder, or from another folder, with the command line.
-    explicit RunningProgram(const std::wstring& commandLine, const std::wstring& folder = std::wstring());
+    explicit RunningProgram(const std::wstring& commandLine, const std::wstring& folder = std::wstring(),
+                            StartSettings settings = StartSettings::UpdateCheckOff);
     // A program still running is asked to close, and ended when it does not.
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
@@ -84,6 +95,9 @@ using testsupport::ResourceText;
 // Writes the program's settings file with the start-up questions off (the file-type dialog and
 // the automatic update check), keeping its other values: a started program meets neither by chance.
 void WriteQuietSettings();
+// Switches the automatic update check off in the program's settings file, keeping its other
+// values; a file that has it off already is left as it is.
+void WriteUpdateCheckOff();
 
 // The program's settings files, put back as they were when this goes; while it lives the
 // program starts from its defaults, with the start-up questions off.

@@ -182,6 +182,8 @@ protected:
         ASSERT_EQ(S_OK, target->Drop(data.Get(), 0, {0, 0}, &effect));
     }
 
+    // The extension starts the program itself: its start-up questions are off from the start.
+    SavedSettingsFiles settings_;
     TempDir dir_;
     shelltest::ShellLibrary library_;
     ComPtr<IContextMenu3> object_;

@@ -98,7 +98,7 @@ TEST_F(UpdateProgramTest, TheCheckAtStartUpOffersTheUpdateAndTheMenusCheckTellsW
     server_.SetReply({200, RecordingHttpServer::ReplyDocument("1", "2.1", "http://127.0.0.1/get", "http://127.0.0.1/new"),
                       true});
     const int64_t started = static_cast<int64_t>(std::time(nullptr));
-    RunningProgram program(L"");
+    RunningProgram program(L"", std::wstring(), StartSettings::AsTheyAre);
     ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
     ASSERT_TRUE(server_.WaitForRequests(1)) << "the automatic check at start-up";
     EXPECT_FALSE(ManualCheck(server_.Requests()[0]));
@@ -148,7 +148,7 @@ TEST_F(UpdateProgramTest, TheCheckAtStartUpOffersTheUpdateAndTheMenusCheckTellsW
 TEST_F(UpdateProgramTest, ClosingTheProgramUnderTheUpdateDialogEndsIt)
 {
     server_.SetReply({200, RecordingHttpServer::ReplyDocument("1", "2.1", "http://127.0.0.1/get", "http://127.0.0.1/new")});
-    RunningProgram program(L"");
+    RunningProgram program(L"", std::wstring(), StartSettings::AsTheyAre);
     ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
     ASSERT_TRUE(program.WaitUntil([&] { return DialogWith(program, IDC_UPDATE_DOWNLOAD) != nullptr; }));
     ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
