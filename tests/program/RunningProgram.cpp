@@ -8,14 +8,16 @@
 
 #include <commctrl.h>
 
-RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstring& folder)
+RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstring& folder,
+                               const std::wstring& startFolder)
 {
     const std::wstring from = folder.empty() ? testsupport::BinDir() : folder;
     const std::wstring program = from + L"\\Ravo.exe";
     std::wstring line = L"\"" + program + L"\"";
     if (!commandLine.empty()) line += L" " + commandLine;
     PROCESS_INFORMATION info{};
-    if (testsupport::StartProcess(program, line, from.c_str(), info)) {
+    const std::wstring current = startFolder.empty() ? from : startFolder;
+    if (testsupport::StartProcess(program, line, current.c_str(), info)) {
         process_.Reset(info.hProcess);
         ::CloseHandle(info.hThread);
         processId_ = info.dwProcessId;
