@@ -1089,4 +1089,69 @@ TEST_F(CommandLineRuns, WithoutAPatternAndWithStarDotStarEveryItemIsSelected)
     }
 }
 
+// Files and folders named on the command line from several folders: each that exists is added,
+// once, under its name below its own folder; one that the archive cannot take beside another
+// of the same name is named in a box, and the run ends with 1.
+TEST_F(CommandLineRuns, FilesAndFoldersNamedFromSeveralFoldersAreEachAddedOnceOrTheRunSaysWhichWasLeftOut)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* switches;
+        std::vector<std::wstring> named;   // below the bench's folder
+        Strings items;
+        Strings contents;                  // of the items that are files, in their order
+        const wchar_t* leftOut;            // named in the box, below the bench's folder; none: null
+    };
+    const Case cases[] = {
+        {"two files from two folders", L"-a", {L"a\\1.txt", L"b\\2.txt"}, {"1.txt", "2.txt"}, {"a1", "b2"}, nullptr},
+        {"-p: each below its own folder", L"-p -a", {L"a\\1.txt", L"b\\sub\\6.txt"}, {"1.txt", "6.txt"},
+         {"a1", "b6"}, nullptr},
+        {"-P: each with its own folder's name", L"-P -a", {L"a\\1.txt", L"b\\sub\\6.txt"}, {"a/1.txt", "sub/6.txt"},
+         {"a1", "b6"}, nullptr},
+        {"a folder elsewhere with -r", L"-r -p -a", {L"a\\1.txt", L"c"}, {"1.txt", "3.txt", "deep", "deep/4.txt"},
+         {"a1", "c3", "", "c4"}, nullptr},
+        {"a folder elsewhere without -r", L"-a", {L"a\\1.txt", L"c"}, {"1.txt", "3.txt"}, {"a1", "c3"}, nullptr},
+        {"a file in a subfolder of the first one's folder without -r", L"-a", {L"a\\1.txt", L"a\\sub\\5.txt"},
+         {"1.txt", "5.txt"}, {"a1", "a5"}, nullptr},
+        {"the same file named twice", L"-a", {L"a\\1.txt", L"b\\2.txt", L"B\\2.TXT"}, {"1.txt", "2.txt"},
+         {"a1", "b2"}, nullptr},
+        {"a file the walk found named again", L"-r -p -a", {L"a", L"a\\sub\\5.txt"}, {"1.txt", "sub", "sub/5.txt"},
+         {"a1", "", "a5"}, nullptr},
+        {"two names that differ only in case", L"-a", {L"a\\1.txt", L"b\\1.TXT"}, {"1.txt"}, {"a1"}, L"b\\1.TXT"},
+        {"the user's exclusion still applies", L"-x*.log -a", {L"a\\1.txt", L"b\\7.log"}, {"1.txt"}, {"a1"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.Write(L"a\\1.txt", "a1");
+        b.Write(L"a\\sub\\5.txt", "a5");
+        b.Write(L"b\\1.TXT", "b1");
+        b.Write(L"b\\2.txt", "b2");
+        b.Write(L"b\\7.log", "b7");
+        b.Write(L"b\\sub\\6.txt", "b6");
+        b.Write(L"c\\3.txt", "c3");
+        b.Write(L"c\\deep\\4.txt", "c4");
+        if (c.leftOut) b.answers.push_back(PressOkOnBoxKeepingItsText(IDS_SAME_NAME_LEFT_OUT, b.keptText));
+        std::wstring commandLine = std::wstring(c.switches) + L" " + Quoted(b / L"x.zip");
+        for (const std::wstring& named : c.named) commandLine += L" " + Quoted(b / named);
+
+        const RunRecord run = RunToEnd(commandLine, b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(c.leftOut ? 1u : 0u, run.exitCode);
+        EXPECT_FALSE(run.windowShown);
+        EXPECT_EQ(b.answers.size(), run.answersGiven);
+        EXPECT_EQ(c.items, Bench::Items(b / L"x.zip"));
+        for (size_t i = 0; i < c.items.size() && i < c.contents.size(); ++i) {
+            if (!c.contents[i].empty()) {
+                EXPECT_EQ(c.contents[i], Bench::Item(b / L"x.zip", c.items[i])) << c.items[i];
+            }
+        }
+        if (c.leftOut) {
+            EXPECT_NE(std::wstring::npos, b.keptText.find(b / c.leftOut)) << Utf8(b.keptText);
+            EXPECT_EQ(std::wstring::npos, b.keptText.find(b / L"a\\1.txt")) << Utf8(b.keptText);
+        }
+    }
+}
+
 } // namespace

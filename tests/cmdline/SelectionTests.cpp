@@ -543,4 +543,68 @@ TEST_F(FilesOnDisk, ListFilesOfPatternsAndTheArchiveTimes)
     EXPECT_EQ(now.wYear, ToSystemTime(created.archiveTimes.lastWrite).wYear);
 }
 
+// Files and folders named after the first pattern, from other folders: each is taken from its
+// own folder as the first pattern's is; a path found again is taken once; a name that the
+// archive would hold twice is left out and reported.
+TEST_F(FilesOnDisk, NamedFilesAndFoldersAreTakenFromTheirOwnFolders)
+{
+    for (const wchar_t* name : {L"Other\\o.txt", L"Other\\deep\\f.txt", L"Clash\\B.DOC"})
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, "data"));
+    const std::wstring other = dir / L"Other", clash = dir / L"Clash";
+    using Paths = std::map<std::wstring, std::wstring>;   // path on disk -> name in the archive
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::wstring, std::wstring>> letters;
+        std::vector<std::wstring> arguments;
+        Paths entries;
+        std::vector<std::wstring> leftOut;
+    };
+    const Case cases[] = {
+        {"a file from another folder", {}, {L"x.zip", base + L"\\b.doc", other + L"\\o.txt"},
+         {{base + L"\\b.doc", L"b.doc"}, {other + L"\\o.txt", L"o.txt"}}, {}},
+        {"with p below its own folder", {{L"p", L""}}, {L"x.zip", base + L"\\b.doc", other + L"\\o.txt"},
+         {{base + L"\\b.doc", L"/b.doc"}, {other + L"\\o.txt", L"/o.txt"}}, {}},
+        {"with P with its own folder's name", {{L"P", L""}}, {L"x.zip", base + L"\\b.doc", other + L"\\o.txt"},
+         {{base + L"\\b.doc", L"/Base/b.doc"}, {other + L"\\o.txt", L"/Other/o.txt"}}, {}},
+        {"a folder elsewhere: its direct files", {}, {L"x.zip", base + L"\\b.doc", other},
+         {{base + L"\\b.doc", L"b.doc"}, {other + L"\\o.txt", L"o.txt"}}, {}},
+        {"a folder elsewhere with r and p", {{L"r", L""}, {L"p", L""}}, {L"x.zip", base + L"\\b.doc", other},
+         {{base + L"\\b.doc", L"/b.doc"}, {other + L"\\o.txt", L"/o.txt"}, {other + L"\\deep", L"/deep"},
+          {other + L"\\deep\\f.txt", L"/deep/f.txt"}},
+         {}},
+        {"a file below the first folder without r", {}, {L"x.zip", base + L"\\b.doc", base + L"\\sub\\c.txt"},
+         {{base + L"\\b.doc", L"b.doc"}, {base + L"\\sub\\c.txt", L"c.txt"}}, {}},
+        {"the same file named again, in other letters", {},
+         {L"x.zip", base + L"\\b.doc", dir / L"BASE\\B.DOC", base + L"\\.\\b.doc"}, {{base + L"\\b.doc", L"b.doc"}},
+         {}},
+        {"a file the walk found named again", {{L"r", L""}, {L"p", L""}}, {L"x.zip", base + L"\\sub", base + L"\\sub\\c.txt"},
+         {{base + L"\\sub\\c.txt", L"/c.txt"}, {base + L"\\sub\\deep", L"/deep"},
+          {base + L"\\sub\\deep\\d.txt", L"/deep/d.txt"}},
+         {}},
+        {"one name in other letters from two folders", {}, {L"x.zip", base + L"\\b.doc", clash + L"\\B.DOC"},
+         {{base + L"\\b.doc", L"b.doc"}}, {clash + L"\\B.DOC"}},
+        {"two folders of one name are one folder", {{L"r", L""}}, {L"x.zip", base + L"\\sub", other},
+         {{base + L"\\sub\\c.txt", L"c.txt"}, {base + L"\\sub\\deep", L"deep"}, {base + L"\\sub\\deep\\d.txt", L"d.txt"},
+          {other + L"\\o.txt", L"o.txt"}, {other + L"\\deep\\f.txt", L"f.txt"}},
+         {}},
+        {"the user's exclusion applies to named files", {{L"x", L"*.txt"}}, {L"x.zip", base + L"\\b.doc", other + L"\\o.txt"},
+         {{base + L"\\b.doc", L"b.doc"}}, {}},
+        {"hidden files stay out unless w lets them in", {}, {L"x.zip", base + L"\\b.doc", base + L"\\hidden.txt"},
+         {{base + L"\\b.doc", L"b.doc"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShortOptions options = Letters(c.letters);
+        options.addFiles = true;
+        const ShortOperation operation = Plan(options, c.arguments, base);
+        Paths entries;
+        for (const FileEntry& entry : operation.filesToAdd) {
+            EXPECT_EQ(0u, entries.count(entry.first)) << Utf8(entry.first) << " taken twice";
+            entries[entry.first] = entry.second;
+        }
+        EXPECT_EQ(c.entries, entries);
+        EXPECT_EQ(c.leftOut, operation.sameNameLeftOut);
+    }
+}
+
 } // namespace
