@@ -149,6 +149,7 @@
 #define IDS_ARCHIVE_IN_USE_CAPTION           196
 #define IDS_ASK_OPEN_EXISTING_ARCHIVE        177   // %1% archive
 #define IDS_NO_FILES_TO_WORK_ON              351
+#define IDS_SAME_NAME_LEFT_OUT               493   // %1% files, one a line
 #define IDS_DELETE_CAPTION                   358
 #define IDS_NOTHING_TO_DELETE                359
 #define IDS_ASK_DELETE_ALL_CONTENT           110

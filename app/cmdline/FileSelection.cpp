@@ -76,6 +76,18 @@ std::wstring NormalizeBelowRoot(const std::wstring& rootName, const std::wstring
     return result;
 }
 
+// "*.*" as a pattern's last element takes every name there, with or without a dot, as it does
+// everywhere on the system: it reads as "*", which already takes one or more characters.
+std::wstring WithEveryNameElement(const std::wstring& pattern)
+{
+    static const std::wstring kEveryName = L"*.*";
+    const size_t size = pattern.size();
+    if (size < kEveryName.size() || pattern.compare(size - kEveryName.size(), kEveryName.size(), kEveryName) != 0)
+        return pattern;
+    if (size > kEveryName.size() && !IsSeparator(pattern[size - kEveryName.size() - 1])) return pattern;
+    return pattern.substr(0, size - 2);
+}
+
 bool IsLeapYear(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // A day of the calendar that a file time can hold.
@@ -98,7 +110,8 @@ std::wstring LowerCase(const std::wstring& text)
 
 bool MatchesPattern(const std::wstring& pattern, const std::wstring& name)
 {
-    if (pattern.find_first_of(L"?*") != std::wstring::npos && MatchWildcard(name, pattern, false) != -1)
+    if (pattern.find_first_of(L"?*") != std::wstring::npos &&
+        MatchWildcard(name, WithEveryNameElement(pattern), false) != -1)
         return true;
     return name.find(pattern) != std::wstring::npos;
 }

@@ -12,9 +12,9 @@
 std::wstring LowerCase(const std::wstring& text);
 
 // One pattern against one name. A pattern with "?" or "*" is searched anywhere in the name
-// ("?" one character, "*" one or more, across separators too, letters in any case); any
-// pattern also matches a name that holds it as a substring, exactly (an empty pattern matches
-// every name).
+// ("?" one character, "*" one or more, across separators too, letters in any case); a last
+// element "*.*" is "*", every name, dotted or not. Any pattern also matches a name that holds
+// it as a substring, exactly (an empty pattern matches every name).
 bool MatchesPattern(const std::wstring& pattern, const std::wstring& name);
 
 struct NamePatterns {

@@ -2,7 +2,12 @@
 
 #include "addfiles/AddItemNames.h"
 #include "FolderWalk.h"
+#include "Handles.h"
+#include "model/ItemPathComponents.h"
 #include "PathUtils.h"
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -33,6 +38,92 @@ std::wstring Generic(std::wstring path)
         if (ch == L'\\') ch = L'/';
     return path;
 }
+
+struct NoCaseLess {
+    bool operator()(const std::wstring& a, const std::wstring& b) const { return CompareNoCase(a, b) < 0; }
+};
+
+// A name in the archive as one path: its elements joined by "\", whatever separators it has.
+std::wstring StoredPath(const std::wstring& name)
+{
+    std::wstring path;
+    for (const std::wstring& element : SplitItemPath(name)) {
+        if (!path.empty()) path += L'\\';
+        path += element;
+    }
+    return path;
+}
+
+// The entries of one search, from any number of starting points: a file or folder found again
+// is taken once, and of two entries that the archive would hold under one name only the first.
+class EntryCollector {
+public:
+    explicit EntryCollector(const FileSearch& search) : search_(search) {}
+
+    // Walks the folder (with its subfolders when the search recurses); names are taken below the
+    // folder, or below its parent when the base folder's name is stored too.
+    void WalkFolder(const std::wstring& folder)
+    {
+        const std::wstring root = RootOf(folder);
+        ScanFolder(folder, [&](const std::wstring& path, DWORD attributes) { Take(path, attributes, root); },
+                   search_.recurse);
+    }
+
+    // A file or folder that a pattern names, taken from its own folder; a pattern with wildcards
+    // or that names nothing on disk only filters the names that the walks find.
+    void TakeNamed(const std::wstring& pattern, const std::wstring& startFolder)
+    {
+        if (pattern.find_first_of(L"*?") != std::wstring::npos) return;
+        std::wstring path = pattern;
+        GetFullPath(path);   // "." and ".." as the system resolves them
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return;
+        const std::wstring base = BaseFolderOf(path, startFolder);
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return WalkFolder(base);
+        // The name as the folder's listing has it, as a walk would find it.
+        WIN32_FIND_DATAW data;
+        handles::FindHandle find(::FindFirstFileW(path.c_str(), &data));
+        const std::wstring name = find.Valid() ? std::wstring(data.cFileName) : addnames::LastElement(path);
+        Take(CombinePath(base, name), attributes, RootOf(base));
+    }
+
+    FilesFound found;
+
+private:
+    std::wstring RootOf(const std::wstring& base) const
+    {
+        return search_.storeBaseFolderName ? addnames::NativeParent(base) : base;
+    }
+
+    void Take(const std::wstring& path, DWORD attributes, const std::wstring& root)
+    {
+        if (path == root) return;
+        FileEntry entry;
+        if (!MatchesPatterns(search_.patterns, path) ||
+            !MakeFileEntry(path, attributes, root, search_.storeFolderNames, search_.filter, entry))
+            return;
+        if (!paths_.insert(path).second) return;
+        const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const auto stored = storedNames_.emplace(StoredPath(entry.second), Taken{path, folder});
+        if (!stored.second) {
+            const Taken& earlier = stored.first->second;
+            // The same file spelled otherwise, or two folders that are one folder in the archive.
+            if (IsSameFileSystemPath(earlier.path, path) || (folder && earlier.folder)) return;
+            found.sameNameLeftOut.push_back(path);
+            return;
+        }
+        found.entries.push_back(entry);
+    }
+
+    struct Taken {
+        std::wstring path;
+        bool folder;
+    };
+
+    const FileSearch& search_;
+    std::set<std::wstring, NoCaseLess> paths_;
+    std::map<std::wstring, Taken, NoCaseLess> storedNames_;   // by the name in the archive
+};
 
 } // namespace
 
@@ -69,22 +160,12 @@ bool MakeFileEntry(const std::wstring& path, DWORD attributes, const std::wstrin
     return keep;
 }
 
-std::vector<FileEntry> CollectFiles(const FileSearch& search, const std::wstring& startFolder)
+FilesFound CollectFiles(const FileSearch& search, const std::wstring& startFolder)
 {
-    std::vector<FileEntry> entries;
-    const std::wstring base = BaseFolderOf(search.firstPattern, startFolder);
-    const std::wstring root = search.storeBaseFolderName ? addnames::NativeParent(base) : base;
-    ScanFolder(
-        base,
-        [&](const std::wstring& path, DWORD attributes) {
-            if (path == root) return;
-            FileEntry entry;
-            if (MatchesPatterns(search.patterns, path) &&
-                MakeFileEntry(path, attributes, root, search.storeFolderNames, search.filter, entry))
-                entries.push_back(entry);
-        },
-        search.recurse);
-    return entries;
+    EntryCollector collector(search);
+    collector.WalkFolder(BaseFolderOf(search.firstPattern, startFolder));
+    for (const std::wstring& pattern : search.laterPatterns) collector.TakeNamed(pattern, startFolder);
+    return collector.found;
 }
 
 void ClearArchiveAttributes(const std::vector<FileEntry>& entries)

@@ -1,6 +1,7 @@
 // The files that a one-letter add command line stores: a walk through the base folder that
-// the first pattern names, the name patterns, the attribute, archive-bit and date filters, and
-// the names under which the files are stored.
+// the first pattern names, the files and folders that the later patterns name, the name
+// patterns, the attribute, archive-bit and date filters, and the names under which the files
+// are stored.
 #pragma once
 
 #include "FileSelection.h"
@@ -27,6 +28,9 @@ struct AddFilter {
 struct FileSearch {
     NamePatterns patterns;           // include patterns absolute and lower-cased
     std::wstring firstPattern;       // the first include pattern, absolute, in its own case
+    // The later include patterns, absolute, in their own case. One that names a file or folder
+    // on disk is taken from its own folder as the first is: a folder is walked, a file taken.
+    std::vector<std::wstring> laterPatterns;
     bool recurse = false;            // subfolders too, and the folders become entries
     bool storeFolderNames = false;   // names keep their folders below the root
     bool storeBaseFolderName = false;// the root is the base folder's parent
@@ -43,8 +47,16 @@ std::wstring BaseFolderOf(const std::wstring& firstPattern, const std::wstring& 
 bool MakeFileEntry(const std::wstring& path, DWORD attributes, const std::wstring& root, bool storeFolderNames,
                    const AddFilter& filter, FileEntry& entry);
 
-// Every entry the walk finds that the patterns and filters let through, in walk order.
-std::vector<FileEntry> CollectFiles(const FileSearch& search, const std::wstring& startFolder);
+struct FilesFound {
+    std::vector<FileEntry> entries;   // in the order found, each path on disk once
+    // Files that an entry before them leaves out: the archive would hold both under one name
+    // (names compare without regard to case). Two folders of one name are one folder.
+    std::vector<std::wstring> sameNameLeftOut;
+};
+
+// Every entry that the walk of the first pattern's folder finds, then those of the files and
+// folders that later patterns name, that the patterns and filters let through.
+FilesFound CollectFiles(const FileSearch& search, const std::wstring& startFolder);
 
 // Clears the archive attribute of every entry's file; a file that cannot be read is left alone.
 void ClearArchiveAttributes(const std::vector<FileEntry>& entries);

@@ -122,6 +122,7 @@ ShortOperation PlanAdd(const ShortOptions& options, const std::vector<std::wstri
     FileSearch search;
     for (std::wstring& pattern : include) pattern = MakeAbsolute(pattern, startFolder);
     search.firstPattern = include.empty() ? std::wstring() : include.front();
+    if (include.size() > 1) search.laterPatterns.assign(include.begin() + 1, include.end());
     search.patterns.include = LowerCased(include);
     search.patterns.exclude = options.excludePatterns;
     search.recurse = options.recurseFolders;
@@ -135,7 +136,11 @@ ShortOperation PlanAdd(const ShortOptions& options, const std::vector<std::wstri
     search.filter.notNewerThan = options.notNewerThan;
     search.filter.archivePath = operation.archivePath;
     // Without any pattern (an empty list file) nothing is selected.
-    if (!include.empty()) operation.filesToAdd = CollectFiles(search, startFolder);
+    if (!include.empty()) {
+        FilesFound found = CollectFiles(search, startFolder);
+        operation.filesToAdd = std::move(found.entries);
+        operation.sameNameLeftOut = std::move(found.sameNameLeftOut);
+    }
 
     operation.patterns = search.patterns;
     operation.properties = MakeProperties(options, compressor);

@@ -25,6 +25,7 @@ struct ShortOperation {
     bool keepPaths = false;
     // Add.
     std::vector<FileEntry> filesToAdd;
+    std::vector<std::wstring> sameNameLeftOut;   // files found that another's name in the archive leaves out
     CompressorProperties properties;
     int addMode = 0;                 // Settings::Archiver::AddMode
     FileTimes archiveTimes;          // as the archive had them before, to give them back with k

@@ -21,6 +21,16 @@ void ExitProgram(ICommandDispatcher& commands)
     RunOnGuiThread(commands, ECommand::Exit);
 }
 
+// The paths one to a line; a long list ends after its first lines with an ellipsis.
+std::wstring PathLines(const std::vector<std::wstring>& paths)
+{
+    const size_t kShown = 20;
+    std::wstring lines;
+    for (size_t i = 0; i < paths.size() && i < kShown; ++i) lines += (i > 0 ? L"\n" : L"") + paths[i];
+    if (paths.size() > kShown) lines += L"\n\x2026";
+    return lines;
+}
+
 void WriteOverwriteChoice(ExtractOverwrite choice)
 {
     Settings::View& view = GetSettingManager()->GetView();
@@ -180,6 +190,12 @@ bool CShortParamExecutor::AddFiles()
         ShowWarning(MessageFormat(IDS_NO_FILES_TO_WORK_ON), MessageFormat(IDS_PROGRAM_NAME), MB_OK, nullptr, true);
         ExitProgram(commands_);
         return true;
+    }
+    if (!operation_.sameNameLeftOut.empty()) {
+        // The others are added all the same; the run tells that it did not do all it was asked.
+        outcome_->NoteFailure();
+        ShowWarning(MessageFormat(IDS_SAME_NAME_LEFT_OUT) % PathLines(operation_.sameNameLeftOut),
+                    MessageFormat(IDS_PROGRAM_NAME), MB_OK, nullptr, true);
     }
 
     const Settings::Archiver::AddMode previousAddMode = archiver.addMode.Get();

@@ -170,12 +170,14 @@ std::string OpenDialogs(const RunningProgram& program)
 // answers to the dialogs as they come up. A dialog that no answer recognises stays open, and
 // the run then ends at the limit as a hang. A program that stays open after its work (one that
 // shows its window) is closed as a user would, once every answer is given and closeWhen holds.
+// The program starts in its own folder, or in startFolder when one is given.
 RunRecord RunToEnd(const std::wstring& commandLine, std::vector<Answer> answers, const std::wstring& folder = {},
-                   const std::function<bool(const RunningProgram&)>& closeWhen = nullptr)
+                   const std::function<bool(const RunningProgram&)>& closeWhen = nullptr,
+                   const std::wstring& startFolder = {})
 {
     ShownWatch shown;
     RunRecord record;
-    RunningProgram program(commandLine, folder);
+    RunningProgram program(commandLine, folder, StartSettings::UpdateCheckOff, startFolder);
     if (!program.Started()) {
         record.fault = "the program did not start: error " + std::to_string(program.StartError());
         return record;
@@ -973,6 +975,181 @@ TEST_F(CommandLineRuns, EachAddModeReplacesAddsAndMovesExactlyWhatItsRuleSays)
             if (!onDisk) {
                 EXPECT_FALSE(archived.empty()) << "a deleted source's content is in the archive";
             }
+        }
+    }
+}
+
+// What lies below a folder on disk, as the Linux side finds it: relative paths with "/", a
+// folder's with a "/" at its end, sorted.
+Strings TreeBelow(const std::wstring& folder)
+{
+    const testsupport::RunResult found =
+        testsupport::RunUnix("find . -mindepth 1 \\( -type d -printf '%P/\\n' \\) -o -printf '%P\\n'", UnixPath(folder));
+    Strings paths;
+    size_t begin = 0;
+    for (size_t end; (end = found.output.find('\n', begin)) != std::string::npos; begin = end + 1)
+        paths.push_back(found.output.substr(begin, end - begin));
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The times the folders of the tree below are stored with (UTC).
+const char* const kTopFolderTime = "2016-09-10 11:12:13";
+const char* const kMidFolderTime = "2015-05-06 07:08:09";
+const char* const kEmptyFolderTime = "2014-03-04 05:06:07";
+
+// src holds names with and without a dot, in its root and below it, and an empty folder:
+// LICENSE, notes.txt, top\Makefile, top\mid\n.txt, top\empty.
+void WriteDottedAndPlainNames(Bench& b)
+{
+    ASSERT_TRUE(testsupport::MakeDirs(b / L"src"));
+    const testsupport::RunResult made = testsupport::RunUnix(
+        std::string("mkdir -p top/mid top/empty && printf license > LICENSE && printf notes > notes.txt && "
+                    "printf make > top/Makefile && printf n > top/mid/n.txt && touch -d '") +
+            kMidFolderTime + " UTC' top/mid && touch -d '" + kEmptyFolderTime + " UTC' top/empty && touch -d '" +
+            kTopFolderTime + " UTC' top",
+        UnixPath(b / L"src"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+}
+
+// Extraction, deletion and adding without a pattern, with "*.*" and with "*.txt": without one and
+// with "*.*" every item is selected, names without a dot too (every file below the start folder
+// for an add); "*.txt" keeps its meaning. An extraction with the items' paths gives the folders
+// their stored times.
+TEST_F(CommandLineRuns, WithoutAPatternAndWithStarDotStarEveryItemIsSelected)
+{
+    enum class Kind { Extract, Delete, Add };
+    struct Case {
+        Kind kind;
+        const wchar_t* switches;
+        const wchar_t* pattern;   // empty: none
+        Strings selected;         // extracted below out, or the items the archive holds afterwards
+        bool folderTimes;
+    };
+    const Strings everyFile = {"LICENSE", "Makefile", "n.txt", "notes.txt"};
+    const Strings everyPath = {"LICENSE", "notes.txt", "top/", "top/Makefile", "top/empty/", "top/mid/", "top/mid/n.txt"};
+    const Strings everyItem = {"LICENSE", "notes.txt", "top", "top/Makefile", "top/empty", "top/mid", "top/mid/n.txt"};
+    const Strings direct = {"LICENSE", "notes.txt"};
+    const Case cases[] = {
+        {Kind::Extract, L"-e", L"", everyFile, false},
+        {Kind::Extract, L"-e", L"*.*", everyFile, false},
+        {Kind::Extract, L"-e", L"*.txt", {"n.txt", "notes.txt"}, false},
+        {Kind::Extract, L"-ed", L"", everyPath, true},
+        {Kind::Extract, L"-ed", L"*.*", everyPath, true},
+        {Kind::Extract, L"-ed", L"*.txt", {"notes.txt", "top/", "top/mid/", "top/mid/n.txt"}, false},
+        // Deletion chooses among the archive's files: its folders stay.
+        {Kind::Delete, L"-d", L"", {"top", "top/empty", "top/mid"}, false},
+        {Kind::Delete, L"-d", L"*.*", {"top", "top/empty", "top/mid"}, false},
+        {Kind::Delete, L"-d", L"*.txt", {"LICENSE", "top", "top/Makefile", "top/empty", "top/mid"}, false},
+        {Kind::Add, L"-a", L"", direct, false},
+        {Kind::Add, L"-a", L"*.*", direct, false},
+        {Kind::Add, L"-a", L"*.txt", {"notes.txt"}, false},
+        {Kind::Add, L"-r -p -a", L"", everyItem, false},
+        {Kind::Add, L"-r -p -a", L"*.*", everyItem, false},
+        {Kind::Add, L"-r -p -a", L"*.txt", {"notes.txt", "top/mid/n.txt"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.switches) + " '" + Utf8(c.pattern) + "'");
+        Bench b;
+        WriteDottedAndPlainNames(b);
+        const std::wstring pattern = *c.pattern ? L" " + std::wstring(c.pattern) : std::wstring();
+        std::wstring archive, startFolder;
+        std::wstring commandLine = std::wstring(c.switches) + L" ";
+        if (c.kind == Kind::Extract) {
+            archive = b.Pack(L"a.7z", "", "LICENSE notes.txt top");
+            ASSERT_TRUE(testsupport::MakeDirs(b / L"out"));
+            commandLine += Quoted(archive) + L" " + Quoted(b / L"out") + pattern;
+        } else if (c.kind == Kind::Delete) {
+            archive = b.Pack(L"a.zip", "", "LICENSE notes.txt top");
+            commandLine += Quoted(archive) + pattern;
+        } else {
+            // The patterns are taken from the folder the program starts in.
+            archive = b / L"x.zip";
+            startFolder = b / L"src";
+            commandLine += Quoted(archive) + pattern;
+        }
+        const RunRecord run = RunToEnd(commandLine, b.answers, {}, nullptr, startFolder);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_FALSE(run.windowShown);
+        EXPECT_EQ(0u, run.answersGiven);
+        if (c.kind == Kind::Extract) {
+            EXPECT_EQ(c.selected, TreeBelow(b / L"out"));
+        } else {
+            EXPECT_EQ(c.selected, Bench::Items(archive));
+            EXPECT_EQ(0, Bench::Test(archive));
+        }
+        if (c.folderTimes) {
+            EXPECT_EQ(kTopFolderTime, b.Modified(L"out\\top"));
+            EXPECT_EQ(kMidFolderTime, b.Modified(L"out\\top\\mid"));
+            EXPECT_EQ(kEmptyFolderTime, b.Modified(L"out\\top\\empty"));
+            EXPECT_EQ("license", b.Read(L"out\\LICENSE"));
+            EXPECT_EQ("make", b.Read(L"out\\top\\Makefile"));
+        }
+    }
+}
+
+// Files and folders named on the command line from several folders: each that exists is added,
+// once, under its name below its own folder; one that the archive cannot take beside another
+// of the same name is named in a box, and the run ends with 1.
+TEST_F(CommandLineRuns, FilesAndFoldersNamedFromSeveralFoldersAreEachAddedOnceOrTheRunSaysWhichWasLeftOut)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* switches;
+        std::vector<std::wstring> named;   // below the bench's folder
+        Strings items;
+        Strings contents;                  // of the items that are files, in their order
+        const wchar_t* leftOut;            // named in the box, below the bench's folder; none: null
+    };
+    const Case cases[] = {
+        {"two files from two folders", L"-a", {L"a\\1.txt", L"b\\2.txt"}, {"1.txt", "2.txt"}, {"a1", "b2"}, nullptr},
+        {"-p: each below its own folder", L"-p -a", {L"a\\1.txt", L"b\\sub\\6.txt"}, {"1.txt", "6.txt"},
+         {"a1", "b6"}, nullptr},
+        {"-P: each with its own folder's name", L"-P -a", {L"a\\1.txt", L"b\\sub\\6.txt"}, {"a/1.txt", "sub/6.txt"},
+         {"a1", "b6"}, nullptr},
+        {"a folder elsewhere with -r", L"-r -p -a", {L"a\\1.txt", L"c"}, {"1.txt", "3.txt", "deep", "deep/4.txt"},
+         {"a1", "c3", "", "c4"}, nullptr},
+        {"a folder elsewhere without -r", L"-a", {L"a\\1.txt", L"c"}, {"1.txt", "3.txt"}, {"a1", "c3"}, nullptr},
+        {"a file in a subfolder of the first one's folder without -r", L"-a", {L"a\\1.txt", L"a\\sub\\5.txt"},
+         {"1.txt", "5.txt"}, {"a1", "a5"}, nullptr},
+        {"the same file named twice", L"-a", {L"a\\1.txt", L"b\\2.txt", L"B\\2.TXT"}, {"1.txt", "2.txt"},
+         {"a1", "b2"}, nullptr},
+        {"a file the walk found named again", L"-r -p -a", {L"a", L"a\\sub\\5.txt"}, {"1.txt", "sub", "sub/5.txt"},
+         {"a1", "", "a5"}, nullptr},
+        {"two names that differ only in case", L"-a", {L"a\\1.txt", L"b\\1.TXT"}, {"1.txt"}, {"a1"}, L"b\\1.TXT"},
+        {"the user's exclusion still applies", L"-x*.log -a", {L"a\\1.txt", L"b\\7.log"}, {"1.txt"}, {"a1"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.Write(L"a\\1.txt", "a1");
+        b.Write(L"a\\sub\\5.txt", "a5");
+        b.Write(L"b\\1.TXT", "b1");
+        b.Write(L"b\\2.txt", "b2");
+        b.Write(L"b\\7.log", "b7");
+        b.Write(L"b\\sub\\6.txt", "b6");
+        b.Write(L"c\\3.txt", "c3");
+        b.Write(L"c\\deep\\4.txt", "c4");
+        if (c.leftOut) b.answers.push_back(PressOkOnBoxKeepingItsText(IDS_SAME_NAME_LEFT_OUT, b.keptText));
+        std::wstring commandLine = std::wstring(c.switches) + L" " + Quoted(b / L"x.zip");
+        for (const std::wstring& named : c.named) commandLine += L" " + Quoted(b / named);
+
+        const RunRecord run = RunToEnd(commandLine, b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(c.leftOut ? 1u : 0u, run.exitCode);
+        EXPECT_FALSE(run.windowShown);
+        EXPECT_EQ(b.answers.size(), run.answersGiven);
+        EXPECT_EQ(c.items, Bench::Items(b / L"x.zip"));
+        for (size_t i = 0; i < c.items.size() && i < c.contents.size(); ++i) {
+            if (!c.contents[i].empty()) {
+                EXPECT_EQ(c.contents[i], Bench::Item(b / L"x.zip", c.items[i])) << c.items[i];
+            }
+        }
+        if (c.leftOut) {
+            EXPECT_NE(std::wstring::npos, b.keptText.find(b / c.leftOut)) << Utf8(b.keptText);
+            EXPECT_EQ(std::wstring::npos, b.keptText.find(b / L"a\\1.txt")) << Utf8(b.keptText);
         }
     }
 }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -474,10 +475,16 @@ TEST_F(Processor, DeleteTakesTheItemsThatMatch)
     Log log = Run(L"-d \"" + archive + L"\"");
     ASSERT_EQ(2u, log.size());
     EXPECT_EQ(L"66 worker items of " + archive, log[0]);
-    // Without patterns every item whose path holds a dot goes.
-    EXPECT_TRUE(log[1] == L"9 worker delete a.txt|docs\\b.txt dialog=0" ||
-                log[1] == L"9 worker delete docs\\b.txt|a.txt dialog=0")
-        << Utf8(log[1]);
+    // Without patterns every item goes, whether its path holds a dot or not (in the set's order).
+    const std::wstring head = L"9 worker delete ", tail = L" dialog=0";
+    ASSERT_EQ(0u, log[1].find(head)) << Utf8(log[1]);
+    ASSERT_EQ(log[1].size() - tail.size(), log[1].rfind(tail)) << Utf8(log[1]);
+    const std::wstring names = log[1].substr(head.size(), log[1].size() - head.size() - tail.size()) + L"|";
+    std::vector<std::wstring> deleted;
+    for (size_t begin = 0, end; (end = names.find(L'|', begin)) != std::wstring::npos; begin = end + 1)
+        deleted.push_back(names.substr(begin, end - begin));
+    std::sort(deleted.begin(), deleted.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"README", L"a.txt", L"docs\\b.txt"}), deleted);
     EXPECT_EQ(Log{L"7 gui exit"}, Finish(9, true));
 }
 

@@ -108,10 +108,34 @@ TEST(Patterns, WildcardsSearchAndPlainPatternsAreSubstrings)
         {L"ABC", L"abc", false},           // plain: exact letters
         {L"", L"anything", true},
         {L"c:\\work\\*.txt", L"c:\\work\\sub\\deep\\a.txt", true},   // "*" spans folders
-        {L"*.*", L"readme", false},
-        {L"*.*", L"docs\\readme", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.matches, MatchesPattern(c.pattern, c.name)) << Utf8(c.pattern) << " " << Utf8(c.name);
+}
+
+TEST(Patterns, StarDotStarAsTheLastElementTakesEveryNameDottedOrNot)
+{
+    struct Case {
+        const wchar_t* pattern;
+        const wchar_t* name;
+        bool matches;
+    } cases[] = {
+        {L"*.*", L"readme", true},
+        {L"*.*", L"docs\\readme", true},
         {L"*.*", L"docs.d\\readme", true},
-        {L"*.*", L".profile", false},
+        {L"*.*", L".profile", true},
+        {L"*.*", L"a.txt", true},
+        {L"c:\\work\\*.*", L"c:\\work\\noext", true},
+        {L"c:\\work\\*.*", L"c:\\work\\sub\\noext", true},
+        {L"c:\\work\\*.*", L"c:\\other\\noext", false},
+        {L"docs/*.*", L"docs/readme", true},
+        // Every other pattern keeps its meaning.
+        {L"a*.*", L"abc", false},
+        {L"a*.*", L"abc.d", true},
+        {L"*.*.*", L"a.b", false},
+        {L"*.*.*", L"a.b.c", true},
+        {L"*.*\\x", L"a\\x", false},
+        {L"*.*\\x", L"a.b\\x", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.matches, MatchesPattern(c.pattern, c.name)) << Utf8(c.pattern) << " " << Utf8(c.name);
@@ -347,16 +371,18 @@ TEST(Operation, ExtractTakesArchiveListDestinationAndPatterns)
     EXPECT_TRUE(missing.patterns.include.empty());
 }
 
-TEST(Operation, DeleteDefaultsToEveryNameWithADot)
+TEST(Operation, DeleteAndExtractDefaultToEveryItem)
 {
     ShortOperation operation = Plan(Letters({{L"d", L""}}), {L"x.zip"}, L"C:\\start");
     EXPECT_EQ(ShortMode::Delete, operation.mode);
     EXPECT_EQ(L"C:\\start\\x.zip", operation.archivePath);
     EXPECT_EQ(std::vector<std::wstring>{L"*.*"}, operation.patterns.include);
-    // As the command line asks: every item whose path holds a dot after at least one character.
-    for (const wchar_t* name : {L"a.txt", L"docs\\readme", L"docs.d\\readme"})
-        EXPECT_EQ(std::wstring(name) != L"docs\\readme", MatchesPatterns(operation.patterns, name)) << Utf8(name);
-    EXPECT_FALSE(MatchesPatterns(operation.patterns, L"README"));
+    const ShortOperation extract = Plan(Letters({{L"e", L"d"}}), {L"x.zip"}, L"C:\\start");
+    // Every item, whether its path holds a dot or not.
+    for (const wchar_t* name : {L"a.txt", L"docs\\readme", L"docs.d\\readme", L"README", L"docs", L".profile"}) {
+        EXPECT_TRUE(MatchesPatterns(operation.patterns, name)) << Utf8(name);
+        EXPECT_TRUE(MatchesPatterns(extract.patterns, name)) << Utf8(name);
+    }
 
     // Patterns match paths inside the archive: they stay relative, with backslashes.
     ShortOperation some = Plan(Letters({{L"d", L""}}), {L"x.zip", L"Docs/*.TXT"}, L"C:\\start");
@@ -425,12 +451,15 @@ TEST_F(FilesOnDisk, DirectFilesByPatternWithoutHiddenSystemOrTheArchive)
     using Names = std::map<std::wstring, std::wstring>;
     // "*.txt" is searched in the path: "a.txt.bak" holds it too.
     EXPECT_EQ((Names{{L"a.txt", L"a.txt"}, {L"a.txt.bak", L"a.txt.bak"}}), Add({}, {L"x.zip", L"*.txt"}));
-    // "*.*" needs a dot with a character on each side; the archive is never added to itself,
-    // also when it is named in other letters than the patterns.
-    EXPECT_EQ((Names{{L"a.txt", L"a.txt"}, {L"b.doc", L"b.doc"}, {L"a.txt.bak", L"a.txt.bak"}}),
-              Add({}, {L"X.ZIP"}));
-    EXPECT_EQ((Names{{L"a.txt", L"a.txt"}, {L"b.doc", L"b.doc"}, {L"a.txt.bak", L"a.txt.bak"}}),
-              Add({}, {base + L"\\x.zip", base + L"\\*.*"}));
+    // No pattern and "*.*" take every file of the folder, with or without a dot; the archive
+    // is never added to itself, also when it is named in other letters than the patterns.
+    const Names every = {{L"a.txt", L"a.txt"}, {L"b.doc", L"b.doc"}, {L"noext", L"noext"}, {L"a.txt.bak", L"a.txt.bak"}};
+    EXPECT_EQ(every, Add({}, {L"X.ZIP"}));
+    EXPECT_EQ(every, Add({}, {L"x.zip", L"*.*"}));
+    EXPECT_EQ(every, Add({}, {base + L"\\x.zip", base + L"\\*.*"}));
+    Names withTheZip = every;
+    withTheZip[L"x.zip"] = L"x.zip";
+    EXPECT_EQ(withTheZip, Add({}, {dir / L"elsewhere.zip", base + L"\\*.*"}));
     // Plain patterns are substrings of the whole path.
     EXPECT_EQ((Names{{L"a.txt", L"a.txt"}, {L"a.txt.bak", L"a.txt.bak"}}), Add({}, {L"x.zip", L"a.txt"}));
     // A folder as the first pattern: its direct files.
@@ -438,7 +467,7 @@ TEST_F(FilesOnDisk, DirectFilesByPatternWithoutHiddenSystemOrTheArchive)
                      {L"x.zip", L"x.zip"}}),
               Add({}, {L"other.zip", base}));
     // Exclusions, and hidden and system files let in by w.
-    EXPECT_EQ((Names{{L"b.doc", L"b.doc"}}), Add({{L"x", L"*.txt"}}, {L"x.zip"}));
+    EXPECT_EQ((Names{{L"b.doc", L"b.doc"}, {L"noext", L"noext"}}), Add({{L"x", L"*.txt"}}, {L"x.zip"}));
     EXPECT_EQ((Names{{L"a.txt", L"a.txt"}, {L"hidden.txt", L"hidden.txt"}}),
               Add({{L"w", L"h"}, {L"x", L"*.bak"}}, {L"x.zip", L"*.txt"}));
     EXPECT_EQ((Names{{L"a.txt", L"a.txt"}, {L"hidden.txt", L"hidden.txt"}, {L"system.txt", L"system.txt"}}),
@@ -456,12 +485,18 @@ TEST_F(FilesOnDisk, SubfoldersAndStoredFolderNames)
     EXPECT_EQ((Names{{L"a.txt", L"/Base/a.txt"}, {L"sub\\c.txt", L"/Base/sub/c.txt"},
                      {L"sub\\deep\\d.txt", L"/Base/sub/deep/d.txt"}}),
               Add({{L"r", L""}, {L"P", L""}, {L"x", L"*.bak"}}, {L"x.zip", base + L"\\*.txt"}));
-    // With r the folders that match become entries of their own.
+    // With r the folders that match become entries of their own; no pattern takes every one,
+    // dotted or not.
     const Names all = Add({{L"r", L""}, {L"p", L""}}, {L"x.zip"});
     EXPECT_EQ(L"/sub.d", all.at(L"sub.d"));
     EXPECT_EQ(L"/sub.d/e", all.at(L"sub.d\\e"));
-    EXPECT_EQ(0u, all.count(L"sub"));
+    EXPECT_EQ(L"/sub", all.at(L"sub"));
+    EXPECT_EQ(L"/sub/deep", all.at(L"sub\\deep"));
+    EXPECT_EQ(L"/noext", all.at(L"noext"));
     EXPECT_EQ(0u, all.count(L"x.zip"));
+    const Names folders = Add({{L"r", L""}, {L"p", L""}}, {L"x.zip", L"*.d"});
+    EXPECT_EQ(1u, folders.count(L"sub.d"));
+    EXPECT_EQ(0u, folders.count(L"sub"));
 }
 
 TEST_F(FilesOnDisk, DatesAndArchiveBits)
@@ -470,16 +505,17 @@ TEST_F(FilesOnDisk, DatesAndArchiveBits)
     SetWriteTime(base + L"\\a.txt", Day(2020, 1, 1));
     SetWriteTime(base + L"\\b.doc", Day(2020, 1, 1, 12));
     SetWriteTime(base + L"\\a.txt.bak", Day(2019, 12, 31));
+    SetWriteTime(base + L"\\noext", Day(2019, 12, 31));
     // t leaves out a file written exactly on the day; T takes it.
     EXPECT_EQ((Names{{L"b.doc", L"b.doc"}}), Add({{L"t", L"20200101"}}, {L"x.zip", L"*.*"}));
-    EXPECT_EQ((Names{{L"a.txt", L"a.txt"}, {L"a.txt.bak", L"a.txt.bak"}}),
+    EXPECT_EQ((Names{{L"a.txt", L"a.txt"}, {L"a.txt.bak", L"a.txt.bak"}, {L"noext", L"noext"}}),
               Add({{L"T", L"200101"}}, {L"x.zip", L"*.*"}));
 
     // Some file systems under Wine report the archive attribute on every file.
     ASSERT_TRUE(SetFileAttributesW((base + L"\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
     if (GetFileAttributesW((base + L"\\a.txt").c_str()) & FILE_ATTRIBUTE_ARCHIVE)
         GTEST_SKIP() << "the file system does not keep a cleared archive attribute";
-    for (const wchar_t* name : {L"a.txt", L"b.doc", L"a.txt.bak"})
+    for (const wchar_t* name : {L"a.txt", L"b.doc", L"a.txt.bak", L"noext"})
         ASSERT_TRUE(SetFileAttributesW((base + L"\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL));
     ASSERT_TRUE(SetFileAttributesW((base + L"\\b.doc").c_str(), FILE_ATTRIBUTE_ARCHIVE));
     EXPECT_EQ((Names{{L"b.doc", L"b.doc"}}), Add({{L"i", L""}}, {L"x.zip", L"*.*"}));
@@ -505,6 +541,70 @@ TEST_F(FilesOnDisk, ListFilesOfPatternsAndTheArchiveTimes)
     SYSTEMTIME now = {};
     GetSystemTime(&now);
     EXPECT_EQ(now.wYear, ToSystemTime(created.archiveTimes.lastWrite).wYear);
+}
+
+// Files and folders named after the first pattern, from other folders: each is taken from its
+// own folder as the first pattern's is; a path found again is taken once; a name that the
+// archive would hold twice is left out and reported.
+TEST_F(FilesOnDisk, NamedFilesAndFoldersAreTakenFromTheirOwnFolders)
+{
+    for (const wchar_t* name : {L"Other\\o.txt", L"Other\\deep\\f.txt", L"Clash\\B.DOC"})
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / name, "data"));
+    const std::wstring other = dir / L"Other", clash = dir / L"Clash";
+    using Paths = std::map<std::wstring, std::wstring>;   // path on disk -> name in the archive
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::wstring, std::wstring>> letters;
+        std::vector<std::wstring> arguments;
+        Paths entries;
+        std::vector<std::wstring> leftOut;
+    };
+    const Case cases[] = {
+        {"a file from another folder", {}, {L"x.zip", base + L"\\b.doc", other + L"\\o.txt"},
+         {{base + L"\\b.doc", L"b.doc"}, {other + L"\\o.txt", L"o.txt"}}, {}},
+        {"with p below its own folder", {{L"p", L""}}, {L"x.zip", base + L"\\b.doc", other + L"\\o.txt"},
+         {{base + L"\\b.doc", L"/b.doc"}, {other + L"\\o.txt", L"/o.txt"}}, {}},
+        {"with P with its own folder's name", {{L"P", L""}}, {L"x.zip", base + L"\\b.doc", other + L"\\o.txt"},
+         {{base + L"\\b.doc", L"/Base/b.doc"}, {other + L"\\o.txt", L"/Other/o.txt"}}, {}},
+        {"a folder elsewhere: its direct files", {}, {L"x.zip", base + L"\\b.doc", other},
+         {{base + L"\\b.doc", L"b.doc"}, {other + L"\\o.txt", L"o.txt"}}, {}},
+        {"a folder elsewhere with r and p", {{L"r", L""}, {L"p", L""}}, {L"x.zip", base + L"\\b.doc", other},
+         {{base + L"\\b.doc", L"/b.doc"}, {other + L"\\o.txt", L"/o.txt"}, {other + L"\\deep", L"/deep"},
+          {other + L"\\deep\\f.txt", L"/deep/f.txt"}},
+         {}},
+        {"a file below the first folder without r", {}, {L"x.zip", base + L"\\b.doc", base + L"\\sub\\c.txt"},
+         {{base + L"\\b.doc", L"b.doc"}, {base + L"\\sub\\c.txt", L"c.txt"}}, {}},
+        {"the same file named again, in other letters", {},
+         {L"x.zip", base + L"\\b.doc", dir / L"BASE\\B.DOC", base + L"\\.\\b.doc"}, {{base + L"\\b.doc", L"b.doc"}},
+         {}},
+        {"a file the walk found named again", {{L"r", L""}, {L"p", L""}}, {L"x.zip", base + L"\\sub", base + L"\\sub\\c.txt"},
+         {{base + L"\\sub\\c.txt", L"/c.txt"}, {base + L"\\sub\\deep", L"/deep"},
+          {base + L"\\sub\\deep\\d.txt", L"/deep/d.txt"}},
+         {}},
+        {"one name in other letters from two folders", {}, {L"x.zip", base + L"\\b.doc", clash + L"\\B.DOC"},
+         {{base + L"\\b.doc", L"b.doc"}}, {clash + L"\\B.DOC"}},
+        {"two folders of one name are one folder", {{L"r", L""}}, {L"x.zip", base + L"\\sub", other},
+         {{base + L"\\sub\\c.txt", L"c.txt"}, {base + L"\\sub\\deep", L"deep"}, {base + L"\\sub\\deep\\d.txt", L"d.txt"},
+          {other + L"\\o.txt", L"o.txt"}, {other + L"\\deep\\f.txt", L"f.txt"}},
+         {}},
+        {"the user's exclusion applies to named files", {{L"x", L"*.txt"}}, {L"x.zip", base + L"\\b.doc", other + L"\\o.txt"},
+         {{base + L"\\b.doc", L"b.doc"}}, {}},
+        {"hidden files stay out unless w lets them in", {}, {L"x.zip", base + L"\\b.doc", base + L"\\hidden.txt"},
+         {{base + L"\\b.doc", L"b.doc"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShortOptions options = Letters(c.letters);
+        options.addFiles = true;
+        const ShortOperation operation = Plan(options, c.arguments, base);
+        Paths entries;
+        for (const FileEntry& entry : operation.filesToAdd) {
+            EXPECT_EQ(0u, entries.count(entry.first)) << Utf8(entry.first) << " taken twice";
+            entries[entry.first] = entry.second;
+        }
+        EXPECT_EQ(c.entries, entries);
+        EXPECT_EQ(c.leftOut, operation.sameNameLeftOut);
+    }
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 #include <commctrl.h>
 
-RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstring& folder, StartSettings settings)
+RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstring& folder, StartSettings settings,
+                               const std::wstring& startFolder)
 {
     if (settings == StartSettings::UpdateCheckOff) WriteUpdateCheckOff();
     const std::wstring from = folder.empty() ? testsupport::BinDir() : folder;
@@ -16,7 +17,8 @@ RunningProgram::RunningProgram(const std::wstring& commandLine, const std::wstri
     std::wstring line = L"\"" + program + L"\"";
     if (!commandLine.empty()) line += L" " + commandLine;
     PROCESS_INFORMATION info{};
-    if (testsupport::StartProcess(program, line, from.c_str(), info)) {
+    const std::wstring current = startFolder.empty() ? from : startFolder;
+    if (testsupport::StartProcess(program, line, current.c_str(), info)) {
         process_.Reset(info.hProcess);
         ::CloseHandle(info.hThread);
         processId_ = info.dwProcessId;

@@ -26,9 +26,11 @@ enum class StartSettings {
 
 class RunningProgram {
 public:
-    // Starts Ravo.exe from the deliverables' folder, or from another folder, with the command line.
+    // Starts Ravo.exe from the deliverables' folder, or from another folder, with the command line;
+    // its current folder is the program's folder unless startFolder names another.
     explicit RunningProgram(const std::wstring& commandLine, const std::wstring& folder = std::wstring(),
-                            StartSettings settings = StartSettings::UpdateCheckOff);
+                            StartSettings settings = StartSettings::UpdateCheckOff,
+                            const std::wstring& startFolder = std::wstring());
     // A program still running is asked to close, and ended when it does not.
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
