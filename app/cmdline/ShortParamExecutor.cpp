@@ -189,10 +189,11 @@ bool CShortParamExecutor::AddFiles()
     try {
         const bool exists = FileExists(operation_.archivePath);
         // Opening an archive forgets the password remembered before it: this add's password is
-        // taken once the archive is open.
+        // taken once the archive is open. The password given is the first one tried for
+        // encrypted names; the user is asked only when it does not open the archive.
         if (exists)
             RunParamCommand(commands_, ECommand::OpenArchive,
-                            OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
+                            OpenArchiveParam(operation_.archivePath, CommandCompletion(), false, options_.password));
         if (!TakePassword()) {
             completion(false);
             return true;

@@ -977,4 +977,44 @@ TEST_F(CommandLineRuns, EachAddModeReplacesAddsAndMovesExactlyWhatItsRuleSays)
     }
 }
 
+// An archive whose names are encrypted asks for a password before it opens. The switch's
+// password is tried first: the box comes only when that password does not open the archive,
+// and the added item is written with the switch's password either way.
+TEST_F(CommandLineRuns, AnAddWithAPasswordOpensAnArchiveWithEncryptedNamesByItAndEncryptsWithIt)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* password;   // of the switch
+        size_t boxes;              // password questions of the open
+    };
+    const Case cases[] = {
+        {"the password that opens the archive", L"PW1", 0},
+        {"another password", L"PWOTHER", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.Write(L"src\\old.txt", "old");
+        b.Write(L"src\\new.txt", "new");
+        const std::wstring archive = b.Pack(L"h.7z", "-pPW1 -mhe=on", "old.txt");
+        // Answers for two questions, so that a run that asks more than it should still ends.
+        for (int asked = 0; asked < 2; ++asked) b.answers.push_back(TypeAndPressOk(IDC_ENTER_PASSWORD_EDIT, L"PW1"));
+        const RunRecord run = RunToEnd(L"-s" + std::wstring(c.password) + L" -a " + Quoted(archive) + L" " +
+                                           Quoted(b / L"src\\new.txt"),
+                                       b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_FALSE(run.windowShown);
+        EXPECT_EQ(c.boxes, run.answersGiven);
+        const std::string password = Utf8(c.password);
+        EXPECT_EQ("+", ListedValue(archive, "new.txt", "Encrypted", password));
+        EXPECT_EQ("new", Bench::Item(archive, "new.txt", password));
+        EXPECT_NE("new", Bench::Item(archive, "new.txt", "WRONG"));
+        if (c.boxes == 0) {
+            EXPECT_EQ(0, Bench::Test(archive, "PW1"));
+            EXPECT_EQ("old", Bench::Item(archive, "old.txt", "PW1"));
+        }
+    }
+}
+
 } // namespace
