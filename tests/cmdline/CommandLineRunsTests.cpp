@@ -977,6 +977,19 @@ TEST_F(CommandLineRuns, EachAddModeReplacesAddsAndMovesExactlyWhatItsRuleSays)
     }
 }
 
+// The text of a resource string after its argument.
+std::wstring TextAfterArgument(unsigned id)
+{
+    const std::wstring text = ResourceText(id);
+    const size_t argument = text.find(L"%1%");
+    return argument == std::wstring::npos ? std::wstring() : text.substr(argument + 3);
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // An archive whose names are encrypted asks for a password before it opens. The switch's
 // password is tried first: the box comes only when that password does not open the archive,
 // and the added item is written with the switch's password either way.
@@ -1014,6 +1027,29 @@ TEST_F(CommandLineRuns, AnAddWithAPasswordOpensAnArchiveWithEncryptedNamesByItAn
             EXPECT_EQ(0, Bench::Test(archive, "PW1"));
             EXPECT_EQ("old", Bench::Item(archive, "old.txt", "PW1"));
         }
+    }
+}
+
+// Freshening replaces what the archive holds: onto an archive that is not there it writes and
+// moves nothing, says that the archive does not exist, and the run ends with 1.
+TEST_F(CommandLineRuns, FreshenOntoAnArchiveThatIsNotThereWritesAndMovesNothingAndEndsWithOne)
+{
+    for (const wchar_t* switches : {L"-f", L"-mf"}) {
+        SCOPED_TRACE(Utf8(switches));
+        Bench b;
+        b.WriteSources();
+        b.answers.push_back(PressOkOnBoxKeepingItsText(IDS_FILE_DOES_NOT_EXIST, b.keptText));
+        const RunRecord run =
+            RunToEnd(std::wstring(switches) + L" " + Quoted(b / L"n.zip") + L" " + Quoted(b / L"src\\*.txt"), b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_FALSE(run.windowShown);
+        EXPECT_EQ(b.answers.size(), run.answersGiven);
+        EXPECT_NE(std::wstring::npos, b.keptText.find(b / L"n.zip")) << Utf8(b.keptText);
+        EXPECT_TRUE(EndsWith(b.keptText, TextAfterArgument(IDS_FILE_DOES_NOT_EXIST))) << Utf8(b.keptText);
+        EXPECT_FALSE(b.Exists(L"n.zip"));
+        EXPECT_EQ((Names{L"a.txt", L"b.txt", L"c.log", L"sub"}), b.Names(L"src"));
+        EXPECT_EQ("alpha", b.Read(L"src\\a.txt"));
     }
 }
 
