@@ -3,6 +3,7 @@
 // files, that its list file is gone, whether the main window was ever shown, that the program
 // ended by itself, and the exit code that tells a script whether it worked.
 #include "application/SettingsFolder.h"
+#include "Handles.h"
 #include "PathUtils.h"
 #include "resource.h"
 #include "RunningProgram.h"
@@ -1051,6 +1052,31 @@ TEST_F(CommandLineRuns, FreshenOntoAnArchiveThatIsNotThereWritesAndMovesNothingA
         EXPECT_EQ((Names{L"a.txt", L"b.txt", L"c.log", L"sub"}), b.Names(L"src"));
         EXPECT_EQ("alpha", b.Read(L"src\\a.txt"));
     }
+}
+
+// A move whose source another program holds open without letting it be deleted: the archive
+// holds the source, the source stays, the box says it was not deleted, and the run ends with 1
+// as it did not do all it was asked.
+TEST_F(CommandLineRuns, AMoveThatCouldNotDeleteASourceHeldOpenKeepsItAndEndsWithOne)
+{
+    Bench b;
+    b.WriteSources();
+    // Held as a program holds a file it reads: others may read it too, not delete it.
+    const handles::FileHandle held(::CreateFileW((b / L"src\\a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    b.answers.push_back(PressOkOnBoxKeepingItsText(IDS_FILE_IN_USE_NOT_DELETED, b.keptText));
+    const RunRecord run = RunToEnd(L"-m " + Quoted(b / L"n.zip") + L" " + Quoted(b / L"src\\*.txt"), b.answers);
+    ASSERT_TRUE(run.ended) << run.fault;
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_FALSE(run.windowShown);
+    EXPECT_EQ(b.answers.size(), run.answersGiven);
+    EXPECT_NE(std::wstring::npos, b.keptText.find(L"a.txt")) << Utf8(b.keptText);
+    EXPECT_TRUE(EndsWith(b.keptText, TextAfterArgument(IDS_FILE_IN_USE_NOT_DELETED))) << Utf8(b.keptText);
+    EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"n.zip"));
+    EXPECT_EQ("alpha", Bench::Item(b / L"n.zip", "a.txt"));
+    EXPECT_EQ("beta", Bench::Item(b / L"n.zip", "b.txt"));
+    EXPECT_EQ((Names{L"a.txt", L"c.log", L"sub"}), b.Names(L"src"));
 }
 
 } // namespace

@@ -153,6 +153,8 @@ TEST_F(ModifyLogicTest, AMoveRemovesEveryFolderItEmptiedAndNoneThatStillHoldsAny
         EXPECT_FALSE(Exists(at(gone))) << testsupport::Utf8(gone);
     EXPECT_TRUE(Exists(at(L"\\keeps\\not stored.txt")));
     EXPECT_TRUE(Exists(at(L""))) << "it still holds a folder with a file the move did not store";
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    EXPECT_EQ(std::vector<bool>{false}, completion.sourcesKept) << "a folder still holding a file stays by rule";
 }
 
 TEST_F(ModifyLogicTest, AMoveNeverDeletesThroughALink)
@@ -456,4 +458,7 @@ TEST_F(ModifyLogicTest, AMovedSourceThatIsInUseStaysAndIsNamed)
     text.replace(text.find(L"%1%"), 3, busy);
     EXPECT_EQ(text, boxes.shown[0].text);
     EXPECT_EQ(LoadResourceString(IDS_CANNOT_DELETE_FILE_CAPTION), boxes.shown[0].caption);
+    // The add worked, and its completion hears that a source it stored is still on disk.
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    EXPECT_EQ(std::vector<bool>{true}, completion.sourcesKept);
 }
