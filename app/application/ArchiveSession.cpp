@@ -10,6 +10,7 @@
 #include "Handles.h"
 #include "model/ArchiveModel.h"
 #include "PathUtils.h"
+#include "progress/GivenPasswordFirst.h"
 #include "progress/ops/OperationChecks.h"
 #include "resource.h"
 #include "settings/RecentArchives.h"
@@ -104,6 +105,7 @@ bool ArchiveSession::OpenArchive(const OpenArchiveParam& param)
         OnOpenArchiveFinished(result, path, onFinish);
     };
     boost::shared_ptr<IClientCallback> callback = host_.CreateOperationCallback(OpOpen, completion);
+    if (!param.GetPassword().empty()) callback = boost::make_shared<GivenPasswordFirst>(callback, param.GetPassword());
     lock->Take();
     boost::shared_ptr<Archive> archive;
     try {

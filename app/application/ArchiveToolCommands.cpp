@@ -190,7 +190,7 @@ void ArchiveToolCommands::GetItems(ItemsGetterParam param)
     // open before, whose items are not the ones asked for.
     // The open's end reaches the GUI thread after the open itself has returned here.
     const bool opened = WaitForCompletion([&](const boost::function<void(bool)>& completion) {
-        host_.OpenArchive(OpenArchiveParam(param.GetArchivePath(), completion, false));
+        host_.OpenArchive(OpenArchiveParam(param.GetArchivePath(), completion, false, param.GetPassword()));
     });
     if (!opened) return;
     boost::shared_ptr<Archive> archive = model_.GetArchive();

@@ -73,8 +73,9 @@ public:
 
     // Command 60.
     void UpdateFromTemps(const UpdateArchiveParam& param);
-    // Command 66: the files of the archive, when it could be opened (it is then the open one);
-    // otherwise the caller's set stays as it was.
+    // Command 66: the files of the archive, when it could be opened (it is then the open one;
+    // the record's password answers its first request for one); otherwise the caller's set
+    // stays as it was.
     void GetItems(ItemsGetterParam param);
 
     // Command 24: an empty password is asked for.

@@ -185,6 +185,16 @@ bool CShortParamExecutor::TakePassword()
 bool CShortParamExecutor::AddFiles()
 {
     Settings::Archiver& archiver = GetSettingManager()->GetArchiver();
+    const bool exists = FileExists(operation_.archivePath);
+    if (options_.freshenOnly && !exists) {
+        // Freshening replaces only what the archive holds: without one, nothing is written and
+        // no source is moved.
+        outcome_->NoteFailure();
+        ShowWarning(MessageFormat(IDS_FILE_DOES_NOT_EXIST) % operation_.archivePath, MessageFormat(IDS_PROGRAM_NAME),
+                    MB_OK, nullptr, true);
+        ExitProgram(commands_);
+        return true;
+    }
     if (operation_.filesToAdd.empty()) {
         outcome_->NoteFailure();
         ShowWarning(MessageFormat(IDS_NO_FILES_TO_WORK_ON), MessageFormat(IDS_PROGRAM_NAME), MB_OK, nullptr, true);
@@ -203,12 +213,12 @@ bool CShortParamExecutor::AddFiles()
     auto end = boost::make_shared<OperationEnd>(commands_, outcome_, options_, operation_, true, previousAddMode);
     const CommandCompletion completion = MakeCompletion(end);
     try {
-        const bool exists = FileExists(operation_.archivePath);
         // Opening an archive forgets the password remembered before it: this add's password is
-        // taken once the archive is open.
+        // taken once the archive is open. The password given is the first one tried for
+        // encrypted names; the user is asked only when it does not open the archive.
         if (exists)
             RunParamCommand(commands_, ECommand::OpenArchive,
-                            OpenArchiveParam(operation_.archivePath, CommandCompletion(), false));
+                            OpenArchiveParam(operation_.archivePath, CommandCompletion(), false, options_.password));
         if (!TakePassword()) {
             completion(false);
             return true;

@@ -30,18 +30,22 @@ using SourceList = std::vector<std::wstring>;
 
 // Command 1. An empty path asks for one with the open dialog. With async the engine opens the
 // archive on the archive's worker and the command returns at once; without it the archive is
-// open (or refused) when the command returns.
+// open (or refused) when the command returns. A password, when given, answers the archive's
+// first request for one (encrypted names); the user is asked only when it does not open it.
 class OpenArchiveParam {
 public:
-    OpenArchiveParam(const std::wstring& archivePath, const CommandCompletion& onFinish, bool async)
-        : onFinish_(onFinish), archivePath_(archivePath), async_(async) {}
+    OpenArchiveParam(const std::wstring& archivePath, const CommandCompletion& onFinish, bool async,
+                     const std::wstring& password = std::wstring())
+        : onFinish_(onFinish), archivePath_(archivePath), async_(async), password_(password) {}
     CommandCompletion GetOnFinish() const { return onFinish_; }
     std::wstring GetArchivePath() const { return archivePath_; }
     bool GetAsync() const { return async_; }
+    std::wstring GetPassword() const { return password_; }
 private:
     CommandCompletion onFinish_;
     std::wstring archivePath_;
     bool async_;
+    std::wstring password_;
 };
 
 // Command 0. An empty path asks for one; empty sources and files ask for them with the add-files
@@ -235,7 +239,8 @@ private:
     CommandCompletion onFinish_;
 };
 
-// Command 66, passed by value: the items of the archive file go into the caller's set.
+// Command 66, passed by value: the items of the archive file go into the caller's set; the
+// password is tried first when the archive asks for one to be opened.
 class ItemsGetterParam {
 public:
     ItemsGetterParam(std::set<boost::shared_ptr<ArchiveItem>>* result, const std::wstring& archivePath,

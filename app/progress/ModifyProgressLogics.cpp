@@ -36,14 +36,18 @@ void ClearReadOnly(const std::wstring& path, DWORD attributes)
 }
 
 // Removes a file, or a folder that is empty by now; a file another program holds is reported.
-void RemoveMovedSource(const std::wstring& path, bool folder)
+// False when the source is still there although it was to go: a folder that still holds
+// anything (what the move did not take) stays by rule, and a source already gone is gone.
+bool RemoveMovedSource(const std::wstring& path, bool folder)
 {
     ClearReadOnly(path, ::GetFileAttributesW(path.c_str()));
     BOOL removed = folder ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str());
-    if (removed) return;
-    if (::GetLastError() == ERROR_SHARING_VIOLATION)
+    if (removed) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION)
         ShowError(MessageFormat(IDS_FILE_IN_USE_NOT_DELETED) % path, MessageFormat(IDS_CANNOT_DELETE_FILE_CAPTION),
                   MB_OK);
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || (folder && error == ERROR_DIR_NOT_EMPTY);
 }
 
 } // namespace
@@ -118,13 +122,14 @@ void AddProgressLogic::DeleteMovedSources()
             folders.push_back(name);
             continue;
         }
-        RemoveMovedSource(name, false);
+        if (!RemoveMovedSource(name, false)) NoteSourceKept();
     }
     // A folder emptied by the move goes once the folders below it have gone; one that still
     // holds anything stays.
     std::stable_sort(folders.begin(), folders.end(),
                      [](const std::wstring& a, const std::wstring& b) { return Depth(a) > Depth(b); });
-    for (const std::wstring& folder : folders) RemoveMovedSource(folder, true);
+    for (const std::wstring& folder : folders)
+        if (!RemoveMovedSource(folder, true)) NoteSourceKept();
 }
 
 ECallbackResult AddProgressLogic::Finish(bool success)

@@ -25,7 +25,8 @@ public:
 };
 
 // Adding files: the add mode of the archiver settings decides which existing items are
-// replaced, and in the moving modes the sources stored are deleted after a success.
+// replaced, and in the moving modes the sources stored are deleted after a success; a source
+// that could not be deleted is told to the completion.
 class AddProgressLogic : public WritingProgressLogic {
 public:
     using WritingProgressLogic::WritingProgressLogic;

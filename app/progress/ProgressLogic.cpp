@@ -54,7 +54,7 @@ void ProgressLogic::CallCompletion(bool success)
 {
     if (completionCalled_) return;
     completionCalled_ = true;
-    if (completion_) completion_(OperationOutcome(success, itemsLeftOut_));
+    if (completion_) completion_(OperationOutcome(success, itemsLeftOut_, sourcesKept_));
 }
 
 ECallbackResult ProgressLogic::StopOperation()

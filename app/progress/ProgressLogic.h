@@ -26,7 +26,7 @@
 #include <string>
 
 // Told once how the operation ended: false after a failure and after a stop of the user; a
-// success tells whether the user left items out.
+// success tells whether the user left items out and whether a move kept sources on disk.
 using OperationCompletion = boost::function<void(OperationOutcome)>;
 
 class ProgressLogic : public IProgressLogic, public IClientCallback, public IAbandonedOperation, public IAnsweredReports {
@@ -106,6 +106,10 @@ protected:
     void LockMainWindow();
     void UnlockMainWindow();
 
+    // A source the operation stored stays on disk although it was to go (a move): the
+    // completion hears it.
+    void NoteSourceKept() { sourcesKept_ = true; }
+
     bool HasStarted() const { return started_; }
     bool HasFinished() const { return finished_; }
     void MarkFinished() { finished_ = true; }
@@ -121,6 +125,7 @@ private:
     bool cancelConfirmed_ = false;
     bool stopAnswered_ = false;
     bool itemsLeftOut_ = false;
+    bool sourcesKept_ = false;
     uint64_t totalAmount_ = 0;
     uint64_t completedAmount_ = 0;
     IMainWindowProvider* mainWindow_;

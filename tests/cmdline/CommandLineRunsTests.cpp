@@ -3,6 +3,7 @@
 // files, that its list file is gone, whether the main window was ever shown, that the program
 // ended by itself, and the exit code that tells a script whether it worked.
 #include "application/SettingsFolder.h"
+#include "Handles.h"
 #include "PathUtils.h"
 #include "resource.h"
 #include "RunningProgram.h"
@@ -1152,6 +1153,107 @@ TEST_F(CommandLineRuns, FilesAndFoldersNamedFromSeveralFoldersAreEachAddedOnceOr
             EXPECT_EQ(std::wstring::npos, b.keptText.find(b / L"a\\1.txt")) << Utf8(b.keptText);
         }
     }
+}
+
+// The text of a resource string after its argument.
+std::wstring TextAfterArgument(unsigned id)
+{
+    const std::wstring text = ResourceText(id);
+    const size_t argument = text.find(L"%1%");
+    return argument == std::wstring::npos ? std::wstring() : text.substr(argument + 3);
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// An archive whose names are encrypted asks for a password before it opens. The switch's
+// password is tried first: the box comes only when that password does not open the archive,
+// and the added item is written with the switch's password either way.
+TEST_F(CommandLineRuns, AnAddWithAPasswordOpensAnArchiveWithEncryptedNamesByItAndEncryptsWithIt)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* password;   // of the switch
+        size_t boxes;              // password questions of the open
+    };
+    const Case cases[] = {
+        {"the password that opens the archive", L"PW1", 0},
+        {"another password", L"PWOTHER", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.Write(L"src\\old.txt", "old");
+        b.Write(L"src\\new.txt", "new");
+        const std::wstring archive = b.Pack(L"h.7z", "-pPW1 -mhe=on", "old.txt");
+        // Answers for two questions, so that a run that asks more than it should still ends.
+        for (int asked = 0; asked < 2; ++asked) b.answers.push_back(TypeAndPressOk(IDC_ENTER_PASSWORD_EDIT, L"PW1"));
+        const RunRecord run = RunToEnd(L"-s" + std::wstring(c.password) + L" -a " + Quoted(archive) + L" " +
+                                           Quoted(b / L"src\\new.txt"),
+                                       b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_FALSE(run.windowShown);
+        EXPECT_EQ(c.boxes, run.answersGiven);
+        const std::string password = Utf8(c.password);
+        EXPECT_EQ("+", ListedValue(archive, "new.txt", "Encrypted", password));
+        EXPECT_EQ("new", Bench::Item(archive, "new.txt", password));
+        EXPECT_NE("new", Bench::Item(archive, "new.txt", "WRONG"));
+        if (c.boxes == 0) {
+            EXPECT_EQ(0, Bench::Test(archive, "PW1"));
+            EXPECT_EQ("old", Bench::Item(archive, "old.txt", "PW1"));
+        }
+    }
+}
+
+// Freshening replaces what the archive holds: onto an archive that is not there it writes and
+// moves nothing, says that the archive does not exist, and the run ends with 1.
+TEST_F(CommandLineRuns, FreshenOntoAnArchiveThatIsNotThereWritesAndMovesNothingAndEndsWithOne)
+{
+    for (const wchar_t* switches : {L"-f", L"-mf"}) {
+        SCOPED_TRACE(Utf8(switches));
+        Bench b;
+        b.WriteSources();
+        b.answers.push_back(PressOkOnBoxKeepingItsText(IDS_FILE_DOES_NOT_EXIST, b.keptText));
+        const RunRecord run =
+            RunToEnd(std::wstring(switches) + L" " + Quoted(b / L"n.zip") + L" " + Quoted(b / L"src\\*.txt"), b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_FALSE(run.windowShown);
+        EXPECT_EQ(b.answers.size(), run.answersGiven);
+        EXPECT_NE(std::wstring::npos, b.keptText.find(b / L"n.zip")) << Utf8(b.keptText);
+        EXPECT_TRUE(EndsWith(b.keptText, TextAfterArgument(IDS_FILE_DOES_NOT_EXIST))) << Utf8(b.keptText);
+        EXPECT_FALSE(b.Exists(L"n.zip"));
+        EXPECT_EQ((Names{L"a.txt", L"b.txt", L"c.log", L"sub"}), b.Names(L"src"));
+        EXPECT_EQ("alpha", b.Read(L"src\\a.txt"));
+    }
+}
+
+// A move whose source another program holds open without letting it be deleted: the archive
+// holds the source, the source stays, the box says it was not deleted, and the run ends with 1
+// as it did not do all it was asked.
+TEST_F(CommandLineRuns, AMoveThatCouldNotDeleteASourceHeldOpenKeepsItAndEndsWithOne)
+{
+    Bench b;
+    b.WriteSources();
+    // Held as a program holds a file it reads: others may read it too, not delete it.
+    const handles::FileHandle held(::CreateFileW((b / L"src\\a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    b.answers.push_back(PressOkOnBoxKeepingItsText(IDS_FILE_IN_USE_NOT_DELETED, b.keptText));
+    const RunRecord run = RunToEnd(L"-m " + Quoted(b / L"n.zip") + L" " + Quoted(b / L"src\\*.txt"), b.answers);
+    ASSERT_TRUE(run.ended) << run.fault;
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_FALSE(run.windowShown);
+    EXPECT_EQ(b.answers.size(), run.answersGiven);
+    EXPECT_NE(std::wstring::npos, b.keptText.find(L"a.txt")) << Utf8(b.keptText);
+    EXPECT_TRUE(EndsWith(b.keptText, TextAfterArgument(IDS_FILE_IN_USE_NOT_DELETED))) << Utf8(b.keptText);
+    EXPECT_EQ((Strings{"a.txt", "b.txt"}), Bench::Items(b / L"n.zip"));
+    EXPECT_EQ("alpha", Bench::Item(b / L"n.zip", "a.txt"));
+    EXPECT_EQ("beta", Bench::Item(b / L"n.zip", "b.txt"));
+    EXPECT_EQ((Names{L"a.txt", L"c.log", L"sub"}), b.Names(L"src"));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // Add, create, update, delete, split and open: their own answers and ends.
 #include "foundation/ResourceStrings.h"
+#include "progress/GivenPasswordFirst.h"
 #include "progress/ModifyProgressLogics.h"
 #include "ProgressTestSupport.h"
 #include "resource.h"
 #include "settings/SettingManager.h"
 #include "TestSupport.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 using namespace progresstest;
@@ -151,6 +153,8 @@ TEST_F(ModifyLogicTest, AMoveRemovesEveryFolderItEmptiedAndNoneThatStillHoldsAny
         EXPECT_FALSE(Exists(at(gone))) << testsupport::Utf8(gone);
     EXPECT_TRUE(Exists(at(L"\\keeps\\not stored.txt")));
     EXPECT_TRUE(Exists(at(L""))) << "it still holds a folder with a file the move did not store";
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    EXPECT_EQ(std::vector<bool>{false}, completion.sourcesKept) << "a folder still holding a file stays by rule";
 }
 
 TEST_F(ModifyLogicTest, AMoveNeverDeletesThroughALink)
@@ -318,6 +322,33 @@ TEST_F(ModifyLogicTest, OpeningAsksForThePasswordAndKeepsIt)
     EXPECT_EQ(0, main.LockCount());
 }
 
+// An open given a password (the command line's) answers the archive's first request with it
+// and remembers it as a typed one; only a further request, after it did not open the archive,
+// asks the user.
+TEST_F(ModifyLogicTest, AnOpenGivenAPasswordTriesItFirstAndAsksOnlyWhenItDoesNotOpen)
+{
+    Settings::Archiver& archiver = GetSettingManager()->GetArchiver();
+    archiver.password.Set(L"from before");
+    GivenPasswordFirst open(boost::make_shared<OpenProgressLogic>(&main, model, completion.Function()), L"given");
+    open.Start();
+    EXPECT_EQ(L"", archiver.password.Get()) << "opening clears the last password";
+    boost::shared_ptr<std::wstring> password;
+    EXPECT_EQ(ResultContinue, open.GetPassword(L"C:\\a.7z", password));
+    ASSERT_TRUE(password);
+    EXPECT_EQ(L"given", *password);
+    EXPECT_EQ(L"given", archiver.password.Get()) << "kept for the archive's later operations";
+    EXPECT_TRUE(operationDialogs.passwordRequests.empty()) << "no question for the password given";
+
+    operationDialogs.AnswerPassword(IDOK, L"typed");
+    EXPECT_EQ(ResultContinue, open.GetPassword(L"C:\\a.7z", password));
+    EXPECT_EQ(L"typed", *password);
+    EXPECT_EQ(L"typed", archiver.password.Get());
+    EXPECT_EQ(1u, operationDialogs.passwordRequests.size());
+    open.Finish(false);
+    EXPECT_EQ(std::vector<bool>{false}, completion.calls);
+    EXPECT_EQ(0, main.LockCount());
+}
+
 TEST_F(ModifyLogicTest, ASuccessfulOpenLeavesTellingTheObserversToTheModel)
 {
     OpenProgressLogic logic(&main, model, completion.Function());
@@ -427,4 +458,7 @@ TEST_F(ModifyLogicTest, AMovedSourceThatIsInUseStaysAndIsNamed)
     text.replace(text.find(L"%1%"), 3, busy);
     EXPECT_EQ(text, boxes.shown[0].text);
     EXPECT_EQ(LoadResourceString(IDS_CANNOT_DELETE_FILE_CAPTION), boxes.shown[0].caption);
+    // The add worked, and its completion hears that a source it stored is still on disk.
+    EXPECT_EQ(std::vector<bool>{true}, completion.calls);
+    EXPECT_EQ(std::vector<bool>{true}, completion.sourcesKept);
 }

@@ -179,15 +179,18 @@ public:
     boost::shared_ptr<int> archive{new int(0)};
 };
 
-// Collects the completion's calls: the success of each, and whether it left items out.
+// Collects the completion's calls: the success of each, whether it left items out, and
+// whether it kept sources it was to delete.
 struct CompletionLog {
     std::vector<bool> calls;
     std::vector<bool> itemsLeftOut;
+    std::vector<bool> sourcesKept;
     std::function<void(OperationOutcome)> Function()
     {
         return [this](const OperationOutcome& outcome) {
             calls.push_back(outcome);
             itemsLeftOut.push_back(outcome.ItemsLeftOut());
+            sourcesKept.push_back(outcome.SourcesKept());
         };
     }
 };
