@@ -57,6 +57,13 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b) {
     return _wcsicmp(a.c_str(), b.c_str());
 }
 
+int CompareFileNames(std::wstring_view a, std::wstring_view b) {
+    // The system call refuses the empty view's missing text.
+    if (a.empty() || b.empty()) return static_cast<int>(!a.empty()) - static_cast<int>(!b.empty());
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) -
+           CSTR_EQUAL;
+}
+
 std::wstring CompactMiddle(const std::wstring& text, size_t limit) {
     if (text.size() <= limit) return text;
     // A limit below the length of the ellipsis leaves the ellipsis alone.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Path text
@@ -18,6 +19,16 @@ std::wstring GetExtensionPart(const std::wstring& path);
 std::wstring CombinePath(const std::wstring& directory, const std::wstring& name);
 void TrimTrailingChar(std::wstring& text, wchar_t ch);
 int CompareNoCase(const std::wstring& a, const std::wstring& b);
+// Two names as Windows compares the names of files: without regard to case, each character
+// taken in its upper case as the file system takes it, whatever the user's language (where
+// CompareNoCase folds only the letters A to Z). Negative, 0 or positive: it also orders a set
+// in which names that are one file on Windows are one entry.
+int CompareFileNames(std::wstring_view a, std::wstring_view b);
+// Upper case keeps a name's length, so names of different lengths are never the same.
+inline bool IsSameFileName(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size() && CompareFileNames(a, b) == 0;
+}
 // The names between separators; leading separators (a root or a network prefix) count as one
 // element of their own, so paths that differ only in repeated separators split alike.
 std::vector<std::wstring> SplitPathElements(const std::wstring& path);

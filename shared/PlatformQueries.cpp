@@ -121,11 +121,8 @@ bool IsSameFileSystemPath(const std::wstring& a, const std::wstring& b) {
     GetFullPath(fullB);
     const std::vector<std::wstring> first = SplitPathElements(fullA), second = SplitPathElements(fullB);
     if (first.size() != second.size()) return false;
-    for (size_t i = 0; i < first.size(); ++i) {
-        if (CompareStringOrdinal(first[i].c_str(), static_cast<int>(first[i].size()), second[i].c_str(),
-                                 static_cast<int>(second[i].size()), TRUE) != CSTR_EQUAL)
-            return false;
-    }
+    for (size_t i = 0; i < first.size(); ++i)
+        if (!IsSameFileName(first[i], second[i])) return false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "NewFolderDlg.h"
 
+#include "PathUtils.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -16,17 +18,12 @@ bool IsForbiddenCharacter(wchar_t c)
     return c < 32 || std::wcschr(L"<>:\"/\\|*?", c) != nullptr;
 }
 
-bool SameNameIgnoringCase(const std::wstring& a, const wchar_t* b)
-{
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
-}
-
 bool IsDeviceName(std::wstring stem)
 {
     const size_t end = stem.find_last_not_of(L' ');
     stem.erase(end == std::wstring::npos ? 0 : end + 1);
     for (const wchar_t* device : kDeviceNames)
-        if (SameNameIgnoringCase(stem, device)) return true;
+        if (IsSameFileName(stem, device)) return true;
     return false;
 }
 

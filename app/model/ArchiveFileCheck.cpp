@@ -2,15 +2,26 @@
 // user is asked (through the operation's callback) about entries that exist already, that
 // clash with an item of the other kind, or whose path on disk is too long.
 //
+// Paths compare as Windows compares the names of files, because the items become files there:
+// an entry replaces (by the operation's answer) the item whose path is its own without regard
+// to case, and an entry is met by the entries of the same add before it as by items. A kept
+// entry is stored under the archive's spelling of the folders and the item it meets, and else
+// under the spelling of the first entry of the add through them, so that the archive never
+// gains a second path that is the same file on Windows.
+//
 // A folder left out because its path is too long takes everything below it along: a file list
 // names a folder before what it holds, and what lies below a folder left out is not asked about
 // again.
+#include "AddedPaths.h"
 #include "Archive.h"
 #include "ItemPathComponents.h"
 #include "PathUtils.h"
 #include "SafeOutputNames.h"
+#include "TreePathMatch.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,63 +29,6 @@ namespace {
 class StopOperationException {};
 
 const size_t kMaxDiskPath = 255;
-
-// Looks for an entry's path in the tree; names compare exactly.
-class ItemChecker : public ArchiveVisitor {
-public:
-    ItemChecker(const std::vector<std::wstring>& components, bool entryIsFolder)
-        : components_(components), depth_(static_cast<uint32_t>(components.size()) - 1),
-          expectFolder_(components.size() == 1 ? entryIsFolder : true), entryIsFolder_(entryIsFolder)
-    {
-    }
-
-    bool VisitFolder(ArchiveFolder& folder) override
-    {
-        if (folder.GetName() != components_[position_]) return true;
-        if (!expectFolder_) {
-            conflict = true;
-            found = &folder;
-        }
-        if (Advance()) {
-            folder.VisitChildren(*this);
-        } else if (folder.GetIndex() != -1) {
-            // A folder that exists only implicitly counts as absent.
-            exists = true;
-            found = &folder;
-        }
-        return false;
-    }
-
-    bool VisitFile(ArchiveFile& file) override
-    {
-        if (file.GetName() != components_[position_]) return true;
-        found = &file;
-        if (expectFolder_) conflict = true;
-        else exists = true;
-        return false;
-    }
-
-    ArchiveItem* found = nullptr;
-    bool conflict = false;
-    bool exists = false;
-
-private:
-    // False when the path is used up.
-    bool Advance()
-    {
-        ++position_;
-        ++count_;
-        if (count_ == depth_) expectFolder_ = entryIsFolder_;
-        return count_ <= depth_;
-    }
-
-    const std::vector<std::wstring>& components_;
-    size_t position_ = 0;
-    uint32_t depth_;
-    uint32_t count_ = 0;
-    bool expectFolder_;
-    bool entryIsFolder_;
-};
 
 } // namespace
 
@@ -92,6 +46,8 @@ bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced,
         if (answer == ResultAbort) throw StopOperationException();
         return answer;
     };
+    AddedPaths added;
+    std::vector<bool> superseded;   // one for each kept entry
     std::vector<std::wstring> tooLongLeftOut;
     auto belowLeftOut = [&](const std::wstring& diskPath) {
         for (const std::wstring& leftOut : tooLongLeftOut)
@@ -117,41 +73,64 @@ bool Archive::CheckFiles(const FileList& files, std::vector<uint32_t>& replaced,
 
             bool isFolder = true;
             FILETIME time = {};
+            uint64_t size = 0;
             if (!diskPath.empty()) {
                 WIN32_FILE_ATTRIBUTE_DATA data;
                 if (!::GetFileAttributesExW(diskPath.c_str(), GetFileExInfoStandard, &data)) continue;
                 isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
                 time = data.ftLastWriteTime;
+                size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
             }
 
-            ItemChecker checker(components, isFolder);
-            if (!components.empty()) root_->VisitChildren(checker);
-
-            bool keep = addNew;
-            if (checker.conflict) {
-                ECallbackResult answer =
-                    callback ? ask(callback->ReportError(checker.found->GetFullPath(), ErrorKindMismatch))
-                             : ResultContinue;
-                if (answer == ResultContinue || answer == ResultSkip) keep = false;
-            } else if (checker.exists) {
-                keep = true;
-                ArchiveItem& existing = *checker.found;
-                bool newer = ::CompareFileTime(existing.GetModifiedTime(), &time) == -1;
+            // Whether the entry replaces what holds its path, by the operation's answer.
+            auto replaces = [&](const std::wstring& subject, const FILETIME& modified, uint64_t itsSize) {
+                const bool newer = ::CompareFileTime(&modified, &time) == -1;
                 boost::shared_ptr<std::wstring> newName;
-                // The file on disk is named first: the question names only the archive's item,
+                // The file on disk is named first: the question names only what it replaces,
                 // and an operation that moves its sources must know which file was meant.
                 if (callback && !diskPath.empty()) ask(callback->SetCurrentItem(diskPath));
+                return !callback || ask(callback->AskOverwrite(subject, newer, newName, itsSize, modified)) ==
+                                        ResultContinue;
+            };
+
+            const TreePathMatch match = MatchTreePath(*root_, components, isFolder);
+            std::vector<std::wstring> spelled = components;
+            std::copy(match.spelling.begin(), match.spelling.end(), spelled.begin());
+            const AddedPaths::Meeting earlier = added.Meet(spelled, isFolder);
+
+            bool keep = addNew;
+            if (earlier.outcome == AddedPaths::Meeting::Clash ||
+                (earlier.outcome == AddedPaths::Meeting::Free && match.outcome == TreePathMatch::Clash)) {
+                const std::wstring subject =
+                    earlier.outcome == AddedPaths::Meeting::Clash ? earlier.path : match.item->GetFullPath();
                 ECallbackResult answer =
-                    callback ? ask(callback->AskOverwrite(existing.GetFullPath(), newer, newName, existing.GetSize(),
-                                                          *existing.GetModifiedTime()))
-                             : ResultContinue;
-                if (answer == ResultContinue) replaced.push_back(static_cast<uint32_t>(existing.GetIndex()));
-                else keep = false;
+                    callback ? ask(callback->ReportError(subject, ErrorKindMismatch)) : ResultContinue;
+                if (answer == ResultContinue || answer == ResultSkip) keep = false;
+            } else if (earlier.outcome == AddedPaths::Meeting::Taken) {
+                // The earlier entry stands for what the archive will hold at the path.
+                keep = replaces(earlier.path, earlier.earlier.modified, earlier.earlier.size);
+                if (keep) superseded[earlier.earlier.index] = true;
+            } else if (match.outcome == TreePathMatch::Existing) {
+                ArchiveItem& existing = *match.item;
+                keep = replaces(existing.GetFullPath(), *existing.GetModifiedTime(), existing.GetSize());
+                if (keep) replaced.push_back(static_cast<uint32_t>(existing.GetIndex()));
             }
-            if (keep) kept.push_back(file);
+            if (keep) {
+                added.Take(spelled, AddedPaths::Entry{kept.size(), isFolder, time, size});
+                kept.emplace_back(diskPath, RespellItemPath(archivePath, spelled));
+                superseded.push_back(false);
+            }
         }
     } catch (const StopOperationException&) {
         return false;
     }
+    // An entry that a later one of its path replaced is not written.
+    size_t next = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (superseded[i]) continue;
+        if (next != i) kept[next] = std::move(kept[i]);
+        ++next;
+    }
+    kept.resize(next);
     return true;
 }

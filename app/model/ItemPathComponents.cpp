@@ -23,3 +23,23 @@ std::vector<std::wstring> SplitItemPath(const std::wstring& path)
     SplitItemPath(path, views);
     return std::vector<std::wstring>(views.begin(), views.end());
 }
+
+std::wstring RespellItemPath(const std::wstring& path, const std::vector<std::wstring>& components)
+{
+    std::wstring result;
+    result.reserve(path.size());
+    size_t next = 0;
+    size_t start = 0;
+    while (start < path.size()) {
+        if (IsItemPathSeparator(path[start])) {
+            result += path[start++];
+            continue;
+        }
+        size_t end = start;
+        while (end < path.size() && !IsItemPathSeparator(path[end])) ++end;
+        if (next < components.size()) result += components[next++];
+        else result.append(path, start, end - start);
+        start = end;
+    }
+    return result;
+}

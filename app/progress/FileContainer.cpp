@@ -47,16 +47,10 @@ std::wstring LeafOf(const std::wstring& path)
     return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
-bool SamePath(const std::wstring& a, const std::wstring& b)
-{
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
-}
-
 void AddScannedFile(const std::wstring& item, const std::wstring& source, FileContainer& out, bool withFolderName,
                     const boost::shared_ptr<IClientCallback>& callback)
 {
-    if (SamePath(WithSlashes(item), WithSlashes(source))) return;
+    if (IsSameFileName(WithSlashes(item), WithSlashes(source))) return;
     const std::wstring parent = WithSlashes(ParentOf(item));
     std::wstring relative = parent.size() > source.size() ? parent.substr(source.size()) : std::wstring();
     std::wstring name = relative + L"/" + LeafOf(item);

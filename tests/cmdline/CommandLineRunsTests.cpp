@@ -1256,4 +1256,138 @@ TEST_F(CommandLineRuns, AMoveThatCouldNotDeleteASourceHeldOpenKeepsItAndEndsWith
     EXPECT_EQ((Names{L"a.txt", L"c.log", L"sub"}), b.Names(L"src"));
 }
 
+// Names that differ only in case are one file on Windows. The archive (made by 7zz) holds
+// Readme.TXT older than the disk's readme.txt, NOTES.txt newer than the disk's notes.txt, and
+// Keep.txt; the disk's names are added by every add mode. Each mode's rule decides whether the
+// source replaces the item, which keeps the archive's spelling; the archive never gains a second
+// item of the same name, and a move deletes exactly what it stored.
+TEST_F(CommandLineRuns, EachAddModeReplacesTheItemWhoseNameDiffersOnlyInCaseByItsRule)
+{
+    struct Case {
+        const wchar_t* switches;
+        const char* readme;   // what Readme.TXT holds afterwards
+        const char* notes;    // what NOTES.txt holds afterwards
+        bool readmeOnDisk, notesOnDisk;
+    };
+    const Case cases[] = {
+        {L"-a", "NEWER", "OLDER", true, true},
+        {L"-m", "NEWER", "OLDER", false, false},
+        {L"-u", "NEWER", "ARCHIVED NOTES", true, true},
+        {L"-f", "NEWER", "ARCHIVED NOTES", true, true},
+        {L"-mu", "NEWER", "ARCHIVED NOTES", false, true},
+        {L"-mf", "NEWER", "ARCHIVED NOTES", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.switches));
+        Bench b;
+        ASSERT_TRUE(testsupport::MakeDirs(b / L"stage"));
+        ASSERT_TRUE(testsupport::MakeDirs(b / L"c"));
+        const testsupport::RunResult made = testsupport::RunUnix(
+            "printf 'ARCHIVED README' > Readme.TXT && printf 'ARCHIVED NOTES' > NOTES.txt && printf K > Keep.txt && "
+            "touch -d '2022-01-01 12:00' Readme.TXT NOTES.txt Keep.txt && "
+            "7zz a ../x.7z Readme.TXT NOTES.txt Keep.txt && "
+            "printf NEWER > ../c/readme.txt && touch -d '2025-01-01 12:00' ../c/readme.txt && "
+            "printf OLDER > ../c/notes.txt && touch -d '2019-01-01 12:00' ../c/notes.txt",
+            UnixPath(b / L"stage"));
+        ASSERT_EQ(0, made.exitCode) << made.output;
+
+        const RunRecord run =
+            RunToEnd(std::wstring(c.switches) + L" " + Quoted(b / L"x.7z") + L" " + Quoted(b / L"c\\*.txt"), b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ((Strings{"Keep.txt", "NOTES.txt", "Readme.TXT"}), Bench::Items(b / L"x.7z"));
+        EXPECT_EQ(0, Bench::Test(b / L"x.7z"));
+        EXPECT_EQ(c.readme, Bench::Item(b / L"x.7z", "Readme.TXT"));
+        EXPECT_EQ(c.notes, Bench::Item(b / L"x.7z", "NOTES.txt"));
+        EXPECT_EQ("K", Bench::Item(b / L"x.7z", "Keep.txt"));
+        EXPECT_EQ(c.readmeOnDisk, b.Exists(L"c\\readme.txt"));
+        EXPECT_EQ(c.notesOnDisk, b.Exists(L"c\\notes.txt"));
+    }
+}
+
+// Folders too: what goes into a folder the archive holds under another case goes into that
+// folder, by the command line's folder walk and by files dropped on an archive; and two
+// dropped sources whose names differ only in case are stored under one name, the later one
+// replacing the earlier as a copy into one folder does.
+TEST_F(CommandLineRuns, AnAddPutsWhatDiffersOnlyInCaseIntoTheNamesTheArchiveHoldsAndStoresEachNameOnce)
+{
+    // The archive x.zip made by 7zz holds Docs/old.txt and Readme.TXT, both older than the sources.
+    auto packed = [](Bench& b) {
+        EXPECT_TRUE(testsupport::MakeDirs(b / L"stage\\Docs"));
+        const testsupport::RunResult made = testsupport::RunUnix(
+            "printf ARCHIVED > Docs/old.txt && printf R > Readme.TXT && "
+            "touch -d '2020-01-01 12:00' Docs/old.txt Docs Readme.TXT && 7zz a ../x.zip Docs Readme.TXT",
+            UnixPath(b / L"stage"));
+        EXPECT_EQ(0, made.exitCode) << made.output;
+        return b / L"x.zip";
+    };
+    const Row rows[] = {
+        {"-r -p -a of a folder docs goes into Docs",
+         [&](Bench& b) {
+             const std::wstring archive = packed(b);
+             b.Write(L"t\\docs\\new.txt", "NEW");
+             b.Write(L"t\\docs\\OLD.TXT", "REPLACED");
+             return L"-r -p -a " + Quoted(archive) + L" " + Quoted(b / L"t\\*");
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"Docs", "Docs/new.txt", "Docs/old.txt", "Readme.TXT"}), Bench::Items(b / L"x.zip"));
+             EXPECT_EQ("NEW", Bench::Item(b / L"x.zip", "Docs/new.txt"));
+             EXPECT_EQ("REPLACED", Bench::Item(b / L"x.zip", "Docs/old.txt"));
+         }},
+        {"dropped folder DOCS goes into Docs",
+         [&](Bench& b) {
+             const std::wstring archive = packed(b);
+             b.Write(L"t\\DOCS\\new.txt", "NEW");
+             b.Write(L"t\\DOCS\\Old.Txt", "REPLACED");
+             return L"--add-drop-files " + Quoted(b.List({b / L"t\\DOCS", archive}));
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"Docs", "Docs/new.txt", "Docs/old.txt", "Readme.TXT"}), Bench::Items(b / L"x.zip"));
+             EXPECT_EQ("NEW", Bench::Item(b / L"x.zip", "Docs/new.txt"));
+             EXPECT_EQ("REPLACED", Bench::Item(b / L"x.zip", "Docs/old.txt"));
+         }},
+        {"two dropped files of one name in two cases are stored once, the later replacing",
+         [&](Bench& b) {
+             const std::wstring archive = packed(b);
+             b.Write(L"one\\notes.txt", "FIRST");
+             b.Write(L"two\\NOTES.TXT", "SECOND");
+             b.Write(L"two\\README.txt", "DROPPED");
+             return L"--add-drop-files " +
+                    Quoted(b.List({b / L"one\\notes.txt", b / L"two\\NOTES.TXT", b / L"two\\README.txt", archive}));
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"Docs", "Docs/old.txt", "Readme.TXT", "notes.txt"}), Bench::Items(b / L"x.zip"));
+             EXPECT_EQ("SECOND", Bench::Item(b / L"x.zip", "notes.txt"));
+             EXPECT_EQ("DROPPED", Bench::Item(b / L"x.zip", "Readme.TXT"));
+         }},
+        {"two dropped folders of one name in two cases make one folder",
+         [&](Bench& b) {
+             const std::wstring archive = packed(b);
+             b.Write(L"one\\new\\a.txt", "A");
+             b.Write(L"two\\NEW\\b.txt", "B");
+             return L"--add-drop-files " + Quoted(b.List({b / L"one\\new", b / L"two\\NEW", archive}));
+         },
+         0, false,
+         [](Bench& b) {
+             EXPECT_EQ((Strings{"Docs", "Docs/old.txt", "Readme.TXT", "new", "new/a.txt", "new/b.txt"}),
+                       Bench::Items(b / L"x.zip"));
+             EXPECT_EQ("B", Bench::Item(b / L"x.zip", "new/b.txt"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bench bench;
+        const std::wstring commandLine = row.prepare(bench);
+        const RunRecord run = RunToEnd(commandLine, bench.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(row.exitCode, run.exitCode);
+        EXPECT_EQ(row.windowShown, run.windowShown);
+        EXPECT_EQ(0, Bench::Test(bench / L"x.zip"));
+        row.check(bench);
+    }
+}
+
 } // namespace

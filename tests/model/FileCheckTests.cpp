@@ -214,4 +214,156 @@ TEST_F(FileCheck, StoppingEndsTheCheckWithoutARequestAndEndsTheOperationOnce)
     }
 }
 
+// Names compare as Windows compares the names of files: an entry whose path is an item's path
+// without regard to case names that item, and goes in under the archive's spelling of the item
+// and of the folders on its way.
+TEST_F(FileCheck, AnEntryMeetsTheItemWhosePathDiffersOnlyInCaseAndTakesItsSpelling)
+{
+    opened_ = OpenScripted({Record(L"Readme.TXT", false, 7), Record(L"Docs", true), Record(L"Docs\\old.txt", false, 3),
+                            Record(L"Implicit\\in.txt"), Record(L"Notes", true), Record(L"LICENSE"),
+                            Record(L"\u00C4rger.txt", false, 2)});
+    struct Case {
+        const char* what;
+        bool folder;                  // the entry on disk is a folder
+        const wchar_t* entry;         // its path in the archive as given
+        const wchar_t* asked;         // the question's kind, null for none
+        const wchar_t* subject;
+        const wchar_t* stored;        // null: left out
+        std::vector<uint32_t> replaced;
+    };
+    const Case cases[] = {
+        {"a file", false, L"readme.txt", L"AskOverwrite", L"Readme.TXT", L"Readme.TXT", {0}},
+        {"a file beyond A to Z", false, L"\u00E4rger.txt", L"AskOverwrite", L"\u00C4rger.txt", L"\u00C4rger.txt", {6}},
+        {"a file in a folder", false, L"DOCS\\OLD.TXT", L"AskOverwrite", L"Docs\\old.txt", L"Docs\\old.txt", {2}},
+        {"a new file in a folder", false, L"docs\\new.txt", nullptr, nullptr, L"Docs\\new.txt", {}},
+        {"separators as given", false, L"docs/new.txt", nullptr, nullptr, L"Docs/new.txt", {}},
+        {"a new file in an implicit folder", false, L"implicit\\New.txt", nullptr, nullptr, L"Implicit\\New.txt", {}},
+        {"a listed folder", true, L"DOCS", L"AskOverwrite", L"Docs", L"Docs", {1}},
+        {"an implicit folder", true, L"IMPLICIT", nullptr, nullptr, L"Implicit", {}},
+        {"a file where a folder is", false, L"notes", L"ReportError:18", L"Notes", nullptr, {}},
+        {"a folder where a file is", true, L"license", L"ReportError:18", L"LICENSE", nullptr, {}},
+        {"a file on a file's path", false, L"license\\x.txt", L"ReportError:18", L"LICENSE", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome = Add({{c.folder ? Folder() : File(), c.entry}}, {ResultContinue});
+        ASSERT_TRUE(outcome.requested);
+        if (c.asked) {
+            ASSERT_EQ(1u, outcome.questions.size());
+            EXPECT_EQ(c.asked, outcome.questions[0].kind);
+            EXPECT_EQ(c.subject, outcome.questions[0].subject);
+        } else {
+            EXPECT_TRUE(outcome.questions.empty());
+        }
+        const ArchiveFileList stored = c.stored ? ArchiveFileList{{c.folder ? Folder() : File(), c.stored}}
+                                                : ArchiveFileList{};
+        EXPECT_EQ(stored, outcome.files);
+        EXPECT_EQ(c.replaced, outcome.replaced);
+    }
+}
+
+// An archive made where case counts may hold several paths that are one on Windows: an entry
+// takes the item spelled exactly as it is, else the one that holds its path, else the first by
+// name; it never adds a further spelling.
+TEST_F(FileCheck, AmongItemsThatDifferOnlyInCaseTheEntryTakesTheOneSpelledLikeIt)
+{
+    opened_ = OpenScripted({Record(L"A.txt"), Record(L"a.txt"), Record(L"Sub\\x.txt"), Record(L"sub\\y.txt"),
+                            Record(L"Twice", true), Record(L"TWICE")});
+    struct Case {
+        const wchar_t* entry;
+        bool folder;
+        const wchar_t* stored;
+        std::vector<uint32_t> replaced;
+    };
+    const Case cases[] = {
+        {L"a.txt", false, L"a.txt", {1}},          {L"A.txt", false, L"A.txt", {0}},
+        {L"SUB\\Y.TXT", false, L"sub\\y.txt", {3}}, {L"sub\\X.txt", false, L"Sub\\x.txt", {2}},
+        {L"sub\\z.txt", false, L"sub\\z.txt", {}},  {L"SUB\\z.txt", false, L"Sub\\z.txt", {}},
+        {L"twice", true, L"Twice", {4}},            {L"twice", false, L"TWICE", {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testsupport::Utf8(c.entry));
+        const std::wstring disk = c.folder ? Folder() : File();
+        Outcome outcome = Add({{disk, c.entry}}, {ResultContinue});
+        EXPECT_EQ((ArchiveFileList{{disk, c.stored}}), outcome.files);
+        EXPECT_EQ(c.replaced, outcome.replaced);
+    }
+}
+
+// The entries of one add meet the entries before them as they meet the archive's items: the
+// later one of a name replaces the earlier one by the operation's answer (asked as about an
+// item, the earlier file's time and size standing for the item's), takes its spelling and the
+// spelling of its folders, and clashes with an earlier one of the other kind.
+TEST_F(FileCheck, EntriesOfOneAddWhoseNamesDifferOnlyInCaseAreStoredOnce)
+{
+    opened_ = OpenScripted({Record(L"Readme.TXT", false, 7)});
+    const std::wstring older = disk_ / L"one\\notes.txt", newer = disk_ / L"two\\NOTES.TXT";
+    ASSERT_TRUE(testsupport::WriteFileBytes(older, "first"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(newer, "second!"));
+    const testsupport::RunResult touched =
+        testsupport::RunUnix("touch -d '2020-01-01 12:00' " + testsupport::ShellQuote(testsupport::UnixPath(older)));
+    ASSERT_EQ(0, touched.exitCode) << touched.output;
+    using Q = RecordingCallback::Question;
+    struct Case {
+        const char* what;
+        ArchiveFileList entries;
+        std::deque<ECallbackResult> answers;
+        std::vector<Q> asked;   // kind, subject, newer, size
+        ArchiveFileList stored;
+        std::vector<uint32_t> replaced;
+    };
+    const Case cases[] = {
+        {"the later file replaces",
+         {{older, L"notes.txt"}, {newer, L"NOTES.TXT"}},
+         {ResultContinue},
+         {{L"AskOverwrite", L"notes.txt", true, 5}},
+         {{newer, L"notes.txt"}},
+         {}},
+        {"the later file is refused",
+         {{older, L"notes.txt"}, {newer, L"NOTES.TXT"}},
+         {ResultSkip},
+         {{L"AskOverwrite", L"notes.txt", true, 5}},
+         {{older, L"notes.txt"}},
+         {}},
+        {"an older file after a newer one",
+         {{newer, L"NOTES.TXT"}, {older, L"notes.txt"}},
+         {ResultSkip},
+         {{L"AskOverwrite", L"NOTES.TXT", false, 7}},
+         {{newer, L"NOTES.TXT"}},
+         {}},
+        {"both meet an item; the item is replaced once",
+         {{older, L"readme.txt"}, {newer, L"README.txt"}},
+         {ResultContinue, ResultContinue},
+         {{L"AskOverwrite", L"Readme.TXT", true, 7}, {L"AskOverwrite", L"Readme.TXT", true, 5}},
+         {{newer, L"Readme.TXT"}},
+         {0}},
+        {"folders of one name",
+         {{older, L"new\\a.txt"}, {newer, L"NEW\\b.txt"}, {Folder(), L"New"}},
+         {},
+         {},
+         {{older, L"new\\a.txt"}, {newer, L"new\\b.txt"}, {Folder(), L"new"}},
+         {}},
+        {"a folder where an earlier file is",
+         {{older, L"notes"}, {Folder(), L"NOTES"}, {newer, L"Notes\\x.txt"}},
+         {ResultContinue, ResultContinue},
+         {{L"ReportError:18", L"notes", false, 0}, {L"ReportError:18", L"notes", false, 0}},
+         {{older, L"notes"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome = Add(c.entries, c.answers);
+        ASSERT_EQ(c.asked.size(), outcome.questions.size());
+        for (size_t i = 0; i < c.asked.size(); ++i) {
+            EXPECT_EQ(c.asked[i].kind, outcome.questions[i].kind);
+            EXPECT_EQ(c.asked[i].subject, outcome.questions[i].subject);
+            if (c.asked[i].kind != L"AskOverwrite") continue;
+            EXPECT_EQ(c.asked[i].newer, outcome.questions[i].newer);
+            EXPECT_EQ(c.asked[i].size, outcome.questions[i].size);
+        }
+        EXPECT_EQ(c.stored, outcome.files);
+        EXPECT_EQ(c.replaced, outcome.replaced);
+    }
+}
+
 } // namespace

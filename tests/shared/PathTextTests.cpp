@@ -98,6 +98,31 @@ TEST(CompareNoCase, IgnoresTheCaseOfAsciiLetters) {
     EXPECT_GT(CompareNoCase(L"ab", L""), 0);
 }
 
+TEST(CompareFileNames, NamesAreOneWhenTheyDifferOnlyInCaseAsWindowsComparesFileNames) {
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        int sign;   // of the comparison
+    };
+    const Case cases[] = {
+        {L"Readme.TXT", L"readme.txt", 0},
+        {L"\u00C4rger.txt", L"\u00E4rger.txt", 0},          // beyond A to Z as well
+        {L"\u0394OCS", L"\u03B4ocs", 0},
+        {L"", L"", 0},
+        {L"readme.txt", L"readme.txt ", -1},
+        {L"a", L"AB", -1},
+        {L"", L"a", -1},
+        {L"b", L"A", 1},
+        {L"readme.txt", L"read\u00E9.txt", -1},               // an accent is no case
+    };
+    for (const Case& c : cases) {
+        const int forth = CompareFileNames(c.a, c.b), back = CompareFileNames(c.b, c.a);
+        EXPECT_EQ(c.sign, (forth > 0) - (forth < 0)) << static_cast<int>(&c - cases);
+        EXPECT_EQ(-c.sign, (back > 0) - (back < 0)) << static_cast<int>(&c - cases);
+        EXPECT_EQ(c.sign == 0, IsSameFileName(c.a, c.b)) << static_cast<int>(&c - cases);
+    }
+}
+
 TEST(CompactMiddle, KeepsBothEndsAroundAnEllipsis) {
     const std::wstring text65(L"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!@#");
     ASSERT_EQ(65u, text65.size());
