@@ -29,6 +29,14 @@ inline bool IsSameFileName(std::wstring_view a, std::wstring_view b)
 {
     return a.size() == b.size() && CompareFileNames(a, b) == 0;
 }
+// Orders a set or map by names as Windows compares the names of files: names that are one
+// file are one key. Names of different lengths are told apart by their lengths alone.
+struct FileNameOrder {
+    bool operator()(std::wstring_view a, std::wstring_view b) const
+    {
+        return a.size() != b.size() ? a.size() < b.size() : CompareFileNames(a, b) < 0;
+    }
+};
 // The names between separators; leading separators (a root or a network prefix) count as one
 // element of their own, so paths that differ only in repeated separators split alike.
 std::vector<std::wstring> SplitPathElements(const std::wstring& path);

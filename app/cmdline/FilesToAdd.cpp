@@ -39,10 +39,6 @@ std::wstring Generic(std::wstring path)
     return path;
 }
 
-struct NoCaseLess {
-    bool operator()(const std::wstring& a, const std::wstring& b) const { return CompareNoCase(a, b) < 0; }
-};
-
 // A name in the archive as one path: its elements joined by "\", whatever separators it has.
 std::wstring StoredPath(const std::wstring& name)
 {
@@ -121,8 +117,8 @@ private:
     };
 
     const FileSearch& search_;
-    std::set<std::wstring, NoCaseLess> paths_;
-    std::map<std::wstring, Taken, NoCaseLess> storedNames_;   // by the name in the archive
+    std::set<std::wstring, FileNameOrder> paths_;
+    std::map<std::wstring, Taken, FileNameOrder> storedNames_;   // by the name in the archive
 };
 
 } // namespace

@@ -43,18 +43,11 @@ public:
     void Take(const std::vector<std::wstring>& components, const Entry& entry);
 
 private:
-    // Names that are one file on Windows have one length, so most names are told apart by it.
-    struct NameOrder {
-        bool operator()(const std::wstring& a, const std::wstring& b) const
-        {
-            return a.size() != b.size() ? a.size() < b.size() : CompareFileNames(a, b) < 0;
-        }
-    };
     struct Node {
         std::wstring name;
         bool named = false;   // an entry has this path; otherwise a folder on the way to one
         Entry entry;          // when named
-        std::map<std::wstring, std::unique_ptr<Node>, NameOrder> children;
+        std::map<std::wstring, std::unique_ptr<Node>, FileNameOrder> children;
     };
 
     Node root_;
