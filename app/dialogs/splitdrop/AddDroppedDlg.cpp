@@ -91,7 +91,8 @@ void AddDroppedDlg::OnAdd()
     const DroppedAddPlan plan = PlanDroppedAdd(target, properties.volumeSize != 0, OpenArchivePath(model_));
     if (plan.action == DroppedAddAction::RefuseExistingVolumes) {
         ShowInformation(MessageFormat(IDS_OPERATION_NOT_ALLOWED) % IDS_REASON_CANNOT_ADD % kVolumeSetWord,
-                        MessageFormat(IDS_OPERATION_NOT_ALLOWED_CAPTION) % IDS_REASON_CANNOT_ADD_TITLE, MB_OK);
+                        MessageFormat(IDS_OPERATION_NOT_ALLOWED_CAPTION) % IDS_REASON_CANNOT_ADD_TITLE, MB_OK,
+                        impl_->GetWindow());
         return;
     }
     choice_.plan = plan;

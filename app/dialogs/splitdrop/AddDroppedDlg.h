@@ -24,7 +24,8 @@ class ArchiveModel;
 // What the window calls on the front.
 class IAddDroppedDlgHandler {
 public:
-    // Settles the choice, once Validate has accepted the target and the dialog has ended.
+    // Settles the choice, once Validate has accepted the target and before the dialog ends, so
+    // that what it asks (a password) stands over the dialog.
     virtual void OnAdd() = 0;
     // Whether the target can take the dropped paths; a refusal has been explained.
     virtual bool Validate() = 0;
@@ -62,7 +63,8 @@ public:
 
     // Proposes the target (an empty one lets the dialog propose it) and runs the dialog;
     // returns when it has closed: true when the user chose Add (GetChoice), false when the
-    // dialog was cancelled or the add was refused after it closed.
+    // dialog was cancelled or the add was refused or given up at Add (the password dialog
+    // cancelled).
     bool Init(const std::wstring& targetPath);
     const AddDroppedChoice& GetChoice() const { return choice_; }
 
