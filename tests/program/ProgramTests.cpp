@@ -5,6 +5,7 @@
 #include "resource.h"
 #include "RunningProgram.h"
 #include "settings/RecentArchives.h"
+#include "settings/SettingManager.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -475,6 +476,69 @@ TEST_F(ProgramTest, AddPressedByAnotherProgramMakesTheArchiveOnceThePasswordDial
         const auto listed = testsupport::Run7zz("l -slt " + ShellQuote(UnixPath(archive)));
         EXPECT_NE(std::string::npos, listed.output.find("Encrypted = +")) << listed.output;
     }
+}
+
+// The Add to Archive dialog proposes a zip; an existing 7z typed over it brings the 7z's own
+// compression line and password dialog, as after Browse: no Deflate, no ZipCrypto, and the
+// added item is stored as the 7z's own method encrypts it.
+TEST_F(ProgramTest, AnArchiveOfAnotherFormatTypedInAddToArchiveBringsItsOwnCompressionAndEncryption)
+{
+    {
+        // Deflate at its last level, remembered for Zip.
+        SettingManager settings;
+        settings.Load(GetSettingsFolder() + L"\\Settings.xml");
+        AssignWithoutSaving(settings.GetArchiver().compressionMethod,
+                            std::map<std::wstring, std::pair<std::wstring, unsigned int>>{{L"Zip", {L"Deflate", 5u}}});
+        settings.Save();
+    }
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"note5.txt", "the fifth note\n"));
+    const std::wstring archive = dir_ / L"note5.7z";
+    auto made = testsupport::Run7zz("a -bso0 " + ShellQuote(UnixPath(archive)) + " a.txt", UnixPath(dir_ / L"src"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+
+    RunningProgram program(Quoted(dir_ / L"note5.txt"));
+    ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
+    HWND dropped = nullptr;
+    ASSERT_TRUE(program.WaitUntil([&] { return (dropped = program.WindowWithControl(IDC_DROP_TARGET)) != nullptr; }));
+    HWND line = ::GetDlgItem(dropped, IDC_DROP_COMPRESSION_INFO);
+    wchar_t proposed[MAX_PATH] = L"";
+    ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_TARGET), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(proposed));
+    EXPECT_EQ(dir_ / L"note5.zip", std::wstring(proposed));
+    EXPECT_NE(std::wstring::npos, RunningProgram::Text(line).find(L": Deflate, Ultra "))
+        << testsupport::Utf8(RunningProgram::Text(line));
+
+    ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_TARGET), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
+    const std::wstring shown = RunningProgram::Text(line);
+    EXPECT_NE(std::wstring::npos, shown.find(L": LZMA, Normal ")) << testsupport::Utf8(shown);
+    EXPECT_EQ(std::wstring::npos, shown.find(L"Deflate")) << testsupport::Utf8(shown);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dropped, IDC_DROP_ENCRYPT)));
+
+    ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_ENCRYPT), BM_SETCHECK, BST_CHECKED, 0);
+    PressButton(dropped, IDC_DROP_ADD);
+    HWND password = nullptr;
+    ASSERT_TRUE(program.WaitUntil(
+        [&] { return (password = program.WindowWithControl(IDC_SET_PASSWORD_EDIT)) != nullptr; }));
+    for (int id : {IDC_SET_PASSWORD_METHOD_STANDARD, IDC_SET_PASSWORD_METHOD_AES256})
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(password, id))) << "no method choice for a 7z";
+    GivePassword(program, password, L"secret");
+
+    HWND frame = nullptr;
+    ASSERT_TRUE(program.WaitUntil([&] {
+        frame = program.MainWindow();
+        return frame && RunningProgram::Text(frame) == TitleWith(L"note5.7z") && ::IsWindowEnabled(frame) &&
+               RunningProgram::ListCount(program.ListView()) == 2;
+    }));
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, program.WaitForExit());
+    const auto listed = testsupport::Run7zz("l -slt -psecret " + ShellQuote(UnixPath(archive)));
+    const size_t item = listed.output.find("\nPath = note5.txt\n");
+    ASSERT_NE(std::string::npos, item) << listed.output;
+    const size_t method = listed.output.find("\nMethod = ", item);
+    ASSERT_NE(std::string::npos, method) << listed.output;
+    const std::string stored = listed.output.substr(method + 10, listed.output.find('\n', method + 1) - method - 10);
+    EXPECT_EQ(0u, stored.find("LZMA")) << stored;
+    EXPECT_NE(std::string::npos, stored.find("7zAES")) << stored;
+    EXPECT_EQ(0, testsupport::Run7zz("t -psecret " + ShellQuote(UnixPath(archive))).exitCode);
 }
 
 } // namespace

@@ -29,6 +29,8 @@ public:
     virtual void OnAdd() = 0;
     // Whether the target can take the dropped paths; a refusal has been explained.
     virtual bool Validate() = 0;
+    // The target's field now holds this text: the options follow the format it names.
+    virtual void OnTargetEdited(const std::wstring& target) = 0;
     virtual void OnChangeCompression() = 0;
     // The user chose another archive: the options start again for its format.
     virtual void SetCompressor(const CompressorInfo& format, bool splitAllowed) = 0;
@@ -71,6 +73,7 @@ public:
     // IAddDroppedDlgHandler
     void OnAdd() override;
     bool Validate() override;
+    void OnTargetEdited(const std::wstring& target) override;
     void OnChangeCompression() override;
     void SetCompressor(const CompressorInfo& format, bool splitAllowed) override;
     void ToggleLayout() override;
@@ -78,6 +81,8 @@ public:
 
 private:
     void ShowRefusal(const MessageFormat& text);
+    // The options follow the format of the archive named; a name no format takes changes nothing.
+    void FollowTarget(const std::wstring& target);
 
     ArchiveModel* model_;
     boost::shared_ptr<IAddDroppedDlgImpl> impl_;

@@ -321,3 +321,10 @@ LRESULT AddDroppedDlgImpl::OnVolumeSizeEdited(WORD, WORD, HWND, BOOL&)
     FilterNumericComboText(volumeCombo_, lastValidVolumeText_);
     return 0;
 }
+
+LRESULT AddDroppedDlgImpl::OnTargetEdited(WORD, WORD, HWND edit, BOOL&)
+{
+    // Only the field is read: the other controls may still wait to be filled.
+    handler_.OnTargetEdited(WindowText(edit));
+    return 0;
+}
