@@ -64,6 +64,49 @@ const wchar_t* const kPreviousProps[kSubclassSlots] = {
     L"Ravo.Fw.Prev6", L"Ravo.Fw.Prev7", L"Ravo.Fw.Prev8", L"Ravo.Fw.Prev9", L"Ravo.Fw.Prev10",
     L"Ravo.Fw.Prev11", L"Ravo.Fw.Prev12", L"Ravo.Fw.Prev13", L"Ravo.Fw.Prev14", L"Ravo.Fw.Prev15"};
 
+// The depth of the framework's dispatches on this thread, and the innermost modal run there.
+thread_local int t_dispatchDepth = 0;
+thread_local ModalRun* t_innermostRun = nullptr;
+
+} // namespace
+
+// A modal run of a dialog. The dialog manager wakes the run's loop for the dialog's end with a
+// message it posts as the dialog is ended. A handler that ends the dialog and then runs another
+// modal loop (a question asked after the choice was made) lets that loop take the message; when
+// the handler was reached inside the run loop's wait for a message, as a message sent from
+// another thread or program is (a button pressed by BM_CLICK), the loop would then wait for the
+// next input. So the run is woken again once the dispatch that ended it has returned.
+struct ModalRun {
+    ModalRun() : loopDepth(t_dispatchDepth), outer(t_innermostRun) { t_innermostRun = this; }
+    ~ModalRun() { t_innermostRun = outer; }
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+
+    int loopDepth;          // the dispatch depth at which the run's loop takes its messages
+    HWND wake = nullptr;    // the dialog, ended inside a dispatch and not woken since
+    ModalRun* outer;
+};
+
+namespace {
+
+// One dispatch of a framework window; when the thread is back in the loop of a modal run whose
+// dialog was ended meanwhile, that loop is woken.
+class DispatchDepth {
+public:
+    DispatchDepth() { ++t_dispatchDepth; }
+    ~DispatchDepth()
+    {
+        --t_dispatchDepth;
+        for (ModalRun* run = t_innermostRun; run; run = run->outer) {
+            if (!run->wake || run->loopDepth != t_dispatchDepth) continue;
+            ::PostMessageW(run->wake, WM_NULL, 0, 0);
+            run->wake = nullptr;
+        }
+    }
+    DispatchDepth(const DispatchDepth&) = delete;
+    DispatchDepth& operator=(const DispatchDepth&) = delete;
+};
+
 } // namespace
 
 struct Procedures {
@@ -190,6 +233,7 @@ LRESULT WindowRoot::DefWindowProc()
 
 LRESULT WindowRoot::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled)
 {
+    const DispatchDepth depth;   // outlives the final call below, which may delete this
     MSG current{hwnd, msg, wParam, lParam, 0, {0, 0}};
     const MSG* outer = currentMsg_;
     currentMsg_ = &current;
@@ -336,6 +380,8 @@ INT_PTR WindowRoot::RunModalDialog(HINSTANCE instance, LPCWSTR templateName, HWN
     {
         ModalOwnerScope ownerHold(owner);
         modalOwner_ = &ownerHold;
+        ModalRun run;
+        modalRun_ = &run;
         PendingScope pending(this, PendingKind::Dialog);
         result = ::DialogBoxParamW(instance, templateName, owner, &Procedures::Dialog, initParam);
         // The owner went away between the check and the making: the dialog stands on its own.
@@ -344,6 +390,7 @@ INT_PTR WindowRoot::RunModalDialog(HINSTANCE instance, LPCWSTR templateName, HWN
             result = ::DialogBoxParamW(instance, templateName, nullptr, &Procedures::Dialog, initParam);
         }
         modalOwner_ = nullptr;
+        modalRun_ = nullptr;
     }
     modal_ = false;
     return result;
@@ -365,6 +412,7 @@ BOOL WindowRoot::EndModalDialog(INT_PTR code)
 {
     if (kind_ != Kind::Dialog || !modal_) return FALSE;
     const BOOL ended = ::EndDialog(HandleRef(), code);
+    if (ended && modalRun_ && t_dispatchDepth > modalRun_->loopDepth) modalRun_->wake = HandleRef();
     // The system has enabled the owner, so that it takes the activation back; what else holds
     // the owner gets its word in right away.
     if (modalOwner_) modalOwner_->Release();

@@ -20,6 +20,8 @@ class WindowClassInfo;
 
 namespace detail {
 
+struct ModalRun;
+
 class WindowRoot : public IMessageMap {
 public:
     WindowRoot() = default;
@@ -71,6 +73,7 @@ private:
     int subclassSlot_ = -1;
     bool modal_ = false;
     ModalOwnerScope* modalOwner_ = nullptr;   // the hold of the owner while a modal run lasts
+    ModalRun* modalRun_ = nullptr;            // the modal run of this dialog while it lasts
     bool finalPending_ = false;
     const MSG* currentMsg_ = nullptr;
 };

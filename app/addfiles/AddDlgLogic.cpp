@@ -1,6 +1,7 @@
 #include "AddDlgLogic.h"
 
 #include "AddItemNames.h"
+#include "EncryptionMethods.h"
 #include "FolderWalk.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ResourceStrings.h"
@@ -64,11 +65,29 @@ void AddDlgLogic::Init(const CompressorInfo& compressor, bool splitAllowed)
     dialog_->EnableMaskOptions(!compressor.singleFile);
     dialog_->SetTitle(LoadResourceString(IDS_ADD_FILES_CAPTION));
     FillVolumePresets();
+    TakeFormat(compressor);
+    dialog_->EnableSplit(splitAllowed);
+    dialog_->EnableEncryption(compressor.canEncrypt);
+}
+
+void AddDlgLogic::FollowFormat(const CompressorInfo& compressor)
+{
+    if (compressor.name == properties_.formatName) return;
+    TakeFormat(compressor);
+    dialog_->EnableEncryption(compressor.canEncrypt);
+}
+
+void AddDlgLogic::TakeFormat(const CompressorInfo& compressor)
+{
+    // A method and level chosen for another format are not this format's: its own default
+    // stands until the user chooses.
+    if (compressor.name != properties_.formatName) {
+        properties_.methodName.clear();
+        properties_.levelIndex = -1;
+    }
     properties_.formatName = compressor.name;
     compression_ = MakeCompressionChoice(compressor);
     UpdateInfoText();
-    dialog_->EnableSplit(splitAllowed);
-    dialog_->EnableEncryption(compressor.canEncrypt);
 }
 
 void AddDlgLogic::FillVolumePresets()
@@ -132,9 +151,9 @@ bool AddDlgLogic::Apply()
 
     properties_.encrypt = dialog_->GetEncrypt();
     if (properties_.encrypt) {
-        const bool zipMode = CompareNoCase(L"zip", properties_.formatName) == 0;
         std::wstring password;
-        if (!GetOperationDialogs().AskNewPassword(zipMode, password)) return false;
+        if (!GetOperationDialogs().AskNewPassword(OffersEncryptionMethodChoice(properties_.formatName), password))
+            return false;
         Archiver().password.Set(password);
         properties_.encryptionMethod = Archiver().encryption.Get();
     }

@@ -33,6 +33,10 @@ public:
     void AddFile(const AddItem& item) override { files_.push_back(item); }
     // Takes the compression dialog's method and level into the settings of the run.
     virtual void UpdateCompression();
+    // The archive named now is of another format: the compression choice and whether it can
+    // encrypt follow that format, while the options the user set stay. The run's own format
+    // changes nothing.
+    void FollowFormat(const CompressorInfo& compressor);
 
     void UpdateInfoText();
     void FillVolumePresets();
@@ -42,6 +46,8 @@ public:
 
 private:
     void CollectChosenEntries(const std::vector<std::wstring>& chosen);
+    // The format of the run, with its compression choice shown.
+    void TakeFormat(const CompressorInfo& compressor);
 
     boost::shared_ptr<IAddFilesBase> dialog_;
     std::unique_ptr<ICompressionChoice> compression_;

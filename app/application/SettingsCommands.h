@@ -16,6 +16,7 @@ public:
     // settings) with the View page's changes.
     void Register(CommandManager& commands);
 
-    // Command 67: the password dialog; the password is stored unless it was cancelled.
-    void SetPassword();
+    // Command 67: the password dialog, with the encryption methods or without; the password is
+    // stored unless it was cancelled.
+    void SetPassword(bool offerMethods);
 };

@@ -1,5 +1,6 @@
 #include "ShortParamExecutor.h"
 
+#include "addfiles/EncryptionMethods.h"
 #include "commands/CommandParams.h"
 #include "commands/ECommand.h"
 #include "commands/ICommandDispatcher.h"
@@ -174,10 +175,16 @@ bool CShortParamExecutor::TakePassword()
 {
     if (!options_.encrypt) return true;
     Settings::Archiver& archiver = GetSettingManager()->GetArchiver();
-    if (options_.password.empty())
-        RunOnGuiThread(commands_, ECommand::SetPassword);
-    else
+    if (options_.password.empty()) {
+        // Asked with the encryption methods of the archive's format; the method chosen is the add's.
+        CompressorInfo format;
+        FindCompressorForPath(operation_.archivePath, format);
+        RunParamOnGuiThread(commands_, ECommand::SetPassword, SetPasswordParam(format.name));
+        if (OffersEncryptionMethodChoice(format.name))
+            operation_.properties.encryptionMethod = archiver.encryption.Get();
+    } else {
         archiver.password.Set(options_.password);
+    }
     // A password dialog left with Cancel leaves none: nothing is written in the clear.
     return !archiver.password.Get().empty();
 }

@@ -254,3 +254,13 @@ private:
     std::wstring password_;
     std::set<boost::shared_ptr<ArchiveItem>>* result_;
 };
+
+// Command 67 for the adds to an archive of the format named: the password dialog offers the
+// encryption methods only where the format has a choice. The plain command offers them always.
+class SetPasswordParam {
+public:
+    explicit SetPasswordParam(const std::wstring& formatName) : formatName_(formatName) {}
+    std::wstring GetFormatName() const { return formatName_; }
+private:
+    std::wstring formatName_;
+};

@@ -146,6 +146,83 @@ TEST_F(AddDlgLogicTest, InitAgainFollowsTheNewFormatAndItsRememberedChoice)
     EXPECT_EQ(-1, properties.levelIndex);
 }
 
+CompressorInfo Zip()
+{
+    CompressorInfo info;
+    info.name = L"Zip";
+    info.methods = {L"Deflate", L"Deflate64", L"BZip2"};
+    info.levels = {L"Store", L"Fastest", L"Fast", L"Normal", L"Maximum", L"Ultra"};
+    info.defaultLevel = 3;
+    info.extensions = {L"zip"};
+    info.canEncrypt = true;
+    return info;
+}
+
+CompressorInfo Tar()
+{
+    CompressorInfo info;
+    info.name = L"Tar";
+    info.extensions = {L"tar"};
+    return info;
+}
+
+// The archive named changes its format while the dialog is up: what belongs to the format
+// follows it (the compression line, the method and level of the run, whether it encrypts and
+// with which methods), the options the user set stay, and a method chosen for one format never
+// goes to another. Browsing, which starts the options again, does not carry it either.
+TEST_F(AddDlgLogicTest, TheFormatOfTheArchiveNamedBringsItsOwnCompressionAndEncryption)
+{
+    FakeOperationDialogs passwords;
+    OperationDialogsReplacement replacement(passwords);
+    Archiver().compressionMethod.Set({{L"Zip", {L"Deflate", 5u}}, {L"7z", {L"PPMd", 4u}}});
+    logic.Init(Zip(), true);
+    logic.UpdateCompression();   // Deflate at Ultra chosen, as the compression dialog's OK takes it
+    ASSERT_EQ(L"Deflate", logic.GetCompressorProperties().methodName);
+    dialog->boxes[addtest::Encrypt] = true;
+    dialog->boxes[addtest::IncludeHidden] = true;
+    dialog->split = 0;
+    dialog->selected = {L"C:\\nothing\\there.txt"};
+    logic.AddFile({L"C:\\x.txt", L"x.txt"});
+
+    const struct {
+        CompressorInfo format;
+        const wchar_t* line;   // the choice the compression line names
+        int encryption;        // the Encrypt box enabled
+        bool methodsOffered;
+    } steps[] = {
+        {SevenZip(), L": PPMd, Maximum ", 1, false},
+        {Tar(), L": , ", 0, false},
+        {Zip(), L": Deflate, Ultra ", 1, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testsupport::Utf8(step.format.name));
+        logic.FollowFormat(step.format);
+        EXPECT_NE(std::wstring::npos, dialog->infoText.find(step.line)) << testsupport::Utf8(dialog->infoText);
+        EXPECT_EQ(step.encryption, dialog->encryption);
+        CompressorProperties properties = logic.GetCompressorProperties();
+        EXPECT_EQ(step.format.name, properties.formatName);
+        EXPECT_EQ(L"", properties.methodName) << "no method of another format";
+        EXPECT_EQ(-1, properties.levelIndex);
+        EXPECT_TRUE(dialog->boxes[addtest::Encrypt] && dialog->boxes[addtest::IncludeHidden]) << "the options stay";
+        EXPECT_EQ(0, dialog->split);
+        if (!step.encryption) continue;
+        ASSERT_TRUE(logic.Apply());
+        EXPECT_EQ(step.methodsOffered, passwords.lastShowMethod);
+    }
+
+    // The format it has already: nothing changes, the choice made for it stays.
+    logic.UpdateCompression();
+    dialog->infoText.clear();
+    logic.FollowFormat(Zip());
+    EXPECT_EQ(L"", dialog->infoText);
+    EXPECT_EQ(L"Deflate", logic.GetCompressorProperties().methodName);
+
+    // Browsing to an archive of another format starts the options again, without that choice.
+    logic.Init(SevenZip(), false);
+    EXPECT_EQ(L"", logic.GetCompressorProperties().methodName);
+    EXPECT_EQ(-1, logic.GetCompressorProperties().levelIndex);
+}
+
 TEST_F(AddDlgLogicTest, DecimalPointFollowsNumberFormatting)
 {
     std::wstring out;

@@ -1390,4 +1390,51 @@ TEST_F(CommandLineRuns, AnAddPutsWhatDiffersOnlyInCaseIntoTheNamesTheArchiveHold
     }
 }
 
+// The password asked for by -s without one: the dialog offers the encryption methods only for a
+// format that has a choice of them (not for 7z, which always encrypts with AES-256), and the add
+// encrypts with the method chosen there.
+TEST_F(CommandLineRuns, ThePasswordDialogOfTheSwitchOffersTheMethodsTheFormatUsesAndTheChosenOneEncrypts)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* archive;
+        bool methodsOffered;
+        int chosen;           // the method's radio button to check; 0 for none
+        const char* method;   // what 7zz lists as the item's method
+    };
+    const Case cases[] = {
+        {"7z", L"e.7z", false, 0, "7zAES"},
+        {"zip, AES-256 chosen", L"e.zip", true, IDC_SET_PASSWORD_METHOD_AES256, "AES-256"},
+        {"zip, its standard method chosen", L"e.zip", true, IDC_SET_PASSWORD_METHOD_STANDARD, "ZipCrypto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.WriteSources();
+        bool methodsShown = !c.methodsOffered;
+        Answer typed = TypeNewPassword(L"PW123");
+        const std::function<void(HWND)> type = typed.give;
+        const int chosen = c.chosen;
+        typed.give = [type, chosen, &methodsShown](HWND dialog) {
+            methodsShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_SET_PASSWORD_METHOD_STANDARD)) &&
+                           ::IsWindowVisible(::GetDlgItem(dialog, IDC_SET_PASSWORD_METHOD_AES256));
+            for (int radio : {IDC_SET_PASSWORD_METHOD_STANDARD, IDC_SET_PASSWORD_METHOD_AES256})
+                if (chosen)
+                    ::SendDlgItemMessageW(dialog, radio, BM_SETCHECK, radio == chosen ? BST_CHECKED : BST_UNCHECKED, 0);
+            type(dialog);
+        };
+        b.answers.push_back(typed);
+        const std::wstring archive = b / c.archive;
+        const RunRecord run = RunToEnd(L"-s -a " + Quoted(archive) + L" " + Quoted(b / L"src\\b.txt"), b.answers);
+        ASSERT_TRUE(run.ended) << run.fault;
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(b.answers.size(), run.answersGiven);
+        EXPECT_EQ(c.methodsOffered, methodsShown);
+        const std::string method = ListedValue(archive, "b.txt", "Method", "PW123");
+        EXPECT_NE(std::string::npos, method.find(c.method)) << method;
+        EXPECT_EQ(0, Bench::Test(archive, "PW123"));
+        EXPECT_EQ("beta", Bench::Item(archive, "b.txt", "PW123"));
+    }
+}
+
 } // namespace

@@ -79,9 +79,11 @@ public:
         filter = ItemFilter();
         items.clear();
         batchSucceeds = true;
+        encryptionMethod = -1;
     }
 
     ItemFilter filter;
+    std::atomic<int> encryptionMethod{-1};                // of the last new archive's properties
     std::vector<boost::shared_ptr<ArchiveItem>> items;   // what command 66 finds
     bool batchSucceeds = true;                            // what command 12 tells its completion
 
@@ -126,11 +128,18 @@ void RegisterRecordingCommands()
 
     commands.SetParamCommand<void, const NewArchiveParam&>(ECommand::NewArchive, [](const NewArchiveParam& p) {
         const CompressorProperties properties = p.GetProperties();
+        g_recorder.encryptionMethod = properties.encryptionMethod;
         g_recorder.Add(PlainEntry(0, L"new ") + p.GetArchivePath() + L" sources=" + Join(p.GetSources()) +
                        L" files=" + FileNames(p.GetFiles()) + L" method=" + properties.methodName +
                        L" level=" + std::to_wstring(properties.levelIndex) + L" addMode=" +
                        std::to_wstring(GetSettingManager()->GetArchiver().addMode.Get()));
         g_recorder.Keep(0, p.GetOnFinish());
+    });
+    commands.SetParamCommand<void, const SetPasswordParam&>(ECommand::SetPassword, [](const SetPasswordParam& p) {
+        g_recorder.Add(PlainEntry(ECommand::SetPassword, L"password for ") + p.GetFormatName());
+        // As the dialog stores what was typed and chosen: AES-256.
+        GetSettingManager()->GetArchiver().password.Set(L"asked");
+        GetSettingManager()->GetArchiver().encryption.Set(1);
     });
     commands.SetParamCommand<bool, const OpenArchiveParam&>(ECommand::OpenArchive, [](const OpenArchiveParam& p) {
         g_recorder.Add(PlainEntry(1, L"open ") + p.GetArchivePath() + L" async=" + (p.GetAsync() ? L"1" : L"0") +
@@ -437,20 +446,38 @@ TEST_F(Processor, AnotherTemporaryFolderHoldsForTheRunOnly)
     EXPECT_EQ(before, folders.temporaryFolder.Get());
 }
 
-TEST_F(Processor, PasswordsAreAskedOnTheGuiThreadOrTakenFromTheLetter)
+// The password dialog offers the encryption methods only for a format that has a choice of
+// them, and the method chosen there is the add's; a password given with the letter encrypts with
+// the format's own method.
+TEST_F(Processor, PasswordsAreAskedOnTheGuiThreadForTheArchivesFormatOrTakenFromTheLetter)
 {
     ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"f.txt", "data"));
-    const std::wstring files = L" \"" + (dir_ / L"n.7z") + L"\" \"" + (dir_ / L"f.txt") + L"\"";
-    Log log = Run(L"-s" + files);
-    ASSERT_EQ(2u, log.size());
-    EXPECT_EQ(L"67 gui password", log[0]);
-    EXPECT_EQ(L"asked", GetSettingManager()->GetArchiver().password.Get());
-
-    g_recorder.Clear();
-    log = Run(L"-sSecret" + files);
-    ASSERT_EQ(1u, log.size());
-    EXPECT_EQ(0u, log[0].find(L"0 worker new"));
-    EXPECT_EQ(L"Secret", GetSettingManager()->GetArchiver().password.Get());
+    const struct {
+        const wchar_t* letter;
+        const wchar_t* archive;
+        const wchar_t* asked;   // the entry of the password dialog; none when the letter gives it
+        const wchar_t* password;
+        int encryptionMethod;
+    } cases[] = {
+        {L"-s", L"n.7z", L"67 gui password for 7z", L"asked", 0},
+        {L"-s", L"n.zip", L"67 gui password for Zip", L"asked", 1},
+        {L"-sSecret", L"n.7z", nullptr, L"Secret", 0},
+        {L"-sSecret", L"n.zip", nullptr, L"Secret", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(std::wstring(c.letter) + L" " + c.archive));
+        g_recorder.Clear();
+        GetSettingManager()->GetArchiver().encryption.Set(0);
+        const Log log =
+            Run(std::wstring(c.letter) + L" \"" + (dir_ / c.archive) + L"\" \"" + (dir_ / L"f.txt") + L"\"");
+        ASSERT_EQ(c.asked ? 2u : 1u, log.size());
+        if (c.asked) {
+            EXPECT_EQ(c.asked, log[0]);
+        }
+        EXPECT_EQ(0u, log.back().find(L"0 worker new"));
+        EXPECT_EQ(c.password, GetSettingManager()->GetArchiver().password.Get());
+        EXPECT_EQ(c.encryptionMethod, g_recorder.encryptionMethod.load());
+    }
 }
 
 TEST_F(Processor, NothingToAddAndNoArchiveToDeleteFromEndTheProgram)

@@ -5,8 +5,10 @@
 #include "framework/ModalOwner.h"
 #include "FrameworkTestResources.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -109,6 +111,81 @@ TEST(Dialog, OneObjectRunsTwiceInARow)
     dialog.pressId = IDC_TEST_BUTTON;
     EXPECT_EQ(42, dialog.DoModal(nullptr));
     EXPECT_EQ(2, dialog.finals);
+}
+
+// A dialog whose button ends it and then asks a question in a modal dialog of its own, as a
+// choice is followed by a password; the question answers itself once it is up.
+class EndsThenAsks : public fw::CDialogImpl<EndsThenAsks> {
+public:
+    enum { IDD = IDD_TEST_DIALOG };
+
+    std::function<void(HWND)> whenShown;
+    INT_PTR questionAnswer = 0;
+
+    FW_BEGIN_MSG_MAP(EndsThenAsks)
+        FW_MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
+        FW_COMMAND_ID_HANDLER(IDC_TEST_BUTTON, OnButton)
+        FW_COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
+    FW_END_MSG_MAP()
+
+    LRESULT OnShowWindow(UINT, WPARAM shown, LPARAM, BOOL& handled)
+    {
+        handled = FALSE;
+        if (shown && whenShown) whenShown(GetDlgItem(IDC_TEST_BUTTON));
+        whenShown = nullptr;
+        return 0;
+    }
+    LRESULT OnButton(WORD, WORD, HWND, BOOL&)
+    {
+        EndDialog(42);
+        TestDialog question;
+        questionAnswer = question.DoModal(nullptr);
+        return 0;
+    }
+    LRESULT OnCancel(WORD, WORD, HWND, BOOL&)
+    {
+        EndDialog(IDCANCEL);
+        return 0;
+    }
+};
+
+// The dialog's loop ends once the question has ended, without any input after it: also when
+// the button was pressed by a message sent from another thread, as programs that press buttons
+// for the user do (the press is then handled inside the loop's wait for a message).
+TEST(Dialog, ARunEndedBeforeAQuestionEndsWhenTheQuestionHasEndedHoweverItsButtonWasPressed)
+{
+    const struct {
+        const char* name;
+        bool sentFromAnotherThread;
+    } cases[] = {{"a click", false}, {"BM_CLICK sent from another thread", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndsThenAsks dialog;
+        HANDLE returned = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<bool> woken{false};
+        std::thread presser;
+        dialog.whenShown = [&](HWND button) {
+            HWND window = ::GetParent(button);
+            if (!c.sentFromAnotherThread) {
+                ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(button));
+                return;
+            }
+            presser = std::thread([&woken, returned, button, window] {
+                ::SendMessageW(button, BM_CLICK, 0, 0);   // returns once the question has ended
+                // The limit only turns a loop that waits for input into a failure.
+                if (::WaitForSingleObject(returned, 20000) == WAIT_OBJECT_0) return;
+                woken = true;
+                ::PostMessageW(window, WM_NULL, 0, 0);
+            });
+        };
+        EXPECT_EQ(42, dialog.DoModal(nullptr));
+        ::SetEvent(returned);
+        if (presser.joinable()) presser.join();
+        ::CloseHandle(returned);
+        EXPECT_EQ(IDOK, dialog.questionAnswer);
+        EXPECT_FALSE(woken) << "the dialog's loop waited for input after the question had ended";
+    }
 }
 
 TEST(Dialog, ModalRunOverAnOwnerWindow)

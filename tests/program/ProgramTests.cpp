@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -359,10 +360,15 @@ TEST_F(ProgramTest, TheOpenDialogFindsAnArchiveTypedWithoutItsExtension)
 // thread takes no messages while it waits for the program.
 class WindowOfAnotherProgramInFront {
 public:
-    WindowOfAnotherProgramInFront()
-        : window_(::CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 240,
-                                    120, nullptr, nullptr, nullptr, nullptr))
+    // A small window, or one over the whole screen, so that nothing of the program shows.
+    explicit WindowOfAnotherProgramInFront(bool wholeScreen = false)
     {
+        RECT place{10, 10, 250, 130};
+        if (wholeScreen) place = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        const DWORD style = (wholeScreen ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_VISIBLE;
+        window_ = ::CreateWindowExW(0, L"STATIC", L"Another program", style, place.left, place.top,
+                                    place.right - place.left, place.bottom - place.top, nullptr, nullptr, nullptr,
+                                    nullptr);
         if (window_) ::SetForegroundWindow(window_);
     }
     ~WindowOfAnotherProgramInFront()
@@ -445,6 +451,143 @@ TEST_F(ProgramTest, AFileOfTheCommandLineAddedWithAPasswordIsAddedOnceThePasswor
         const auto listed = testsupport::Run7zz("l -slt " + ShellQuote(UnixPath(archive)));
         EXPECT_NE(std::string::npos, listed.output.find("Encrypted = +")) << listed.output;
     }
+}
+
+// Presses a button of a dialog of the program as programs that press buttons for the user do:
+// with BM_CLICK sent from a thread of this process, which waits until the program has handled it.
+class PressFromAnotherThread {
+public:
+    explicit PressFromAnotherThread(HWND button)
+        : thread_([button] {
+              DWORD_PTR result = 0;
+              // The limit only turns a press the program never handles into a failure.
+              ::SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &result);
+          })
+    {
+    }
+    ~PressFromAnotherThread() { thread_.join(); }
+    PressFromAnotherThread(const PressFromAnotherThread&) = delete;
+    PressFromAnotherThread& operator=(const PressFromAnotherThread&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+// Types the password twice into the password dialog and presses its OK.
+void GivePassword(RunningProgram& program, HWND password, const wchar_t* text)
+{
+    for (int id : {IDC_SET_PASSWORD_EDIT, IDC_SET_PASSWORD_CONFIRM})
+        ::SendMessageW(::GetDlgItem(password, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    PressButton(password, IDOK);
+    ASSERT_TRUE(program.WaitUntil([&] { return !::IsWindowVisible(password); }));
+}
+
+// Add pressed by another program, as programs that press buttons for the user do (a BM_CLICK
+// sent across processes, handled while the dialog waits for its next message): Encrypt checked
+// and a password given, the archive is made once the password dialog closes, without any input
+// after it; also while that program's window covers the screen, so that nothing of the program
+// needs painting once the password dialog has gone.
+TEST_F(ProgramTest, AddPressedByAnotherProgramMakesTheArchiveOnceThePasswordDialogCloses)
+{
+    for (bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "another program's window over the screen" : "the program in front");
+        TempDir dir;
+        ASSERT_TRUE(testsupport::WriteFileBytes(dir / L"note.txt", "a note\n"));
+        RunningProgram program(Quoted(dir / L"note.txt"));
+        ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
+        HWND dropped = nullptr;
+        ASSERT_TRUE(
+            program.WaitUntil([&] { return (dropped = program.WindowWithControl(IDC_DROP_TARGET)) != nullptr; }));
+        ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_ENCRYPT), BM_SETCHECK, BST_CHECKED, 0);
+        std::unique_ptr<WindowOfAnotherProgramInFront> anotherProgram;
+        {
+            PressFromAnotherThread press(::GetDlgItem(dropped, IDC_DROP_ADD));
+            HWND password = nullptr;
+            ASSERT_TRUE(program.WaitUntil(
+                [&] { return (password = program.WindowWithControl(IDC_SET_PASSWORD_EDIT)) != nullptr; }));
+            if (covered) {
+                anotherProgram.reset(new WindowOfAnotherProgramInFront(true));
+                ASSERT_TRUE(anotherProgram->InFront());
+            }
+            GivePassword(program, password, L"secret");
+        }
+        HWND frame = nullptr;
+        ASSERT_TRUE(program.WaitUntil([&] {
+            frame = program.Frame();
+            return frame && RunningProgram::Text(frame) == TitleWith(L"note.zip") && ::IsWindowEnabled(frame);
+        })) << "the dialog's loop waits for input";
+        anotherProgram.reset();
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0u, program.WaitForExit());
+        const std::wstring archive = dir / L"note.zip";
+        const auto tested = testsupport::Run7zz("t -psecret " + ShellQuote(UnixPath(archive)));
+        EXPECT_EQ(0, tested.exitCode) << tested.output;
+        const auto listed = testsupport::Run7zz("l -slt " + ShellQuote(UnixPath(archive)));
+        EXPECT_NE(std::string::npos, listed.output.find("Encrypted = +")) << listed.output;
+    }
+}
+
+// The Add to Archive dialog proposes a zip; an existing 7z typed over it brings the 7z's own
+// compression line and password dialog, as after Browse: no Deflate, no ZipCrypto, and the
+// added item is stored as the 7z's own method encrypts it.
+TEST_F(ProgramTest, AnArchiveOfAnotherFormatTypedInAddToArchiveBringsItsOwnCompressionAndEncryption)
+{
+    {
+        // Deflate at its last level, remembered for Zip.
+        SettingManager settings;
+        settings.Load(GetSettingsFolder() + L"\\Settings.xml");
+        AssignWithoutSaving(settings.GetArchiver().compressionMethod,
+                            std::map<std::wstring, std::pair<std::wstring, unsigned int>>{{L"Zip", {L"Deflate", 5u}}});
+        settings.Save();
+    }
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir_ / L"note5.txt", "the fifth note\n"));
+    const std::wstring archive = dir_ / L"note5.7z";
+    auto made = testsupport::Run7zz("a -bso0 " + ShellQuote(UnixPath(archive)) + " a.txt", UnixPath(dir_ / L"src"));
+    ASSERT_EQ(0, made.exitCode) << made.output;
+
+    RunningProgram program(Quoted(dir_ / L"note5.txt"));
+    ASSERT_TRUE(program.Started()) << "Ravo.exe did not start: error " << program.StartError();
+    HWND dropped = nullptr;
+    ASSERT_TRUE(program.WaitUntil([&] { return (dropped = program.WindowWithControl(IDC_DROP_TARGET)) != nullptr; }));
+    HWND line = ::GetDlgItem(dropped, IDC_DROP_COMPRESSION_INFO);
+    wchar_t proposed[MAX_PATH] = L"";
+    ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_TARGET), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(proposed));
+    EXPECT_EQ(dir_ / L"note5.zip", std::wstring(proposed));
+    EXPECT_NE(std::wstring::npos, RunningProgram::Text(line).find(L": Deflate, Ultra "))
+        << testsupport::Utf8(RunningProgram::Text(line));
+
+    ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_TARGET), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
+    const std::wstring shown = RunningProgram::Text(line);
+    EXPECT_NE(std::wstring::npos, shown.find(L": LZMA, Normal ")) << testsupport::Utf8(shown);
+    EXPECT_EQ(std::wstring::npos, shown.find(L"Deflate")) << testsupport::Utf8(shown);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dropped, IDC_DROP_ENCRYPT)));
+
+    ::SendMessageW(::GetDlgItem(dropped, IDC_DROP_ENCRYPT), BM_SETCHECK, BST_CHECKED, 0);
+    PressButton(dropped, IDC_DROP_ADD);
+    HWND password = nullptr;
+    ASSERT_TRUE(program.WaitUntil(
+        [&] { return (password = program.WindowWithControl(IDC_SET_PASSWORD_EDIT)) != nullptr; }));
+    for (int id : {IDC_SET_PASSWORD_METHOD_STANDARD, IDC_SET_PASSWORD_METHOD_AES256})
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(password, id))) << "no method choice for a 7z";
+    GivePassword(program, password, L"secret");
+
+    HWND frame = nullptr;
+    ASSERT_TRUE(program.WaitUntil([&] {
+        frame = program.MainWindow();
+        return frame && RunningProgram::Text(frame) == TitleWith(L"note5.7z") && ::IsWindowEnabled(frame) &&
+               RunningProgram::ListCount(program.ListView()) == 2;
+    }));
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, program.WaitForExit());
+    const auto listed = testsupport::Run7zz("l -slt -psecret " + ShellQuote(UnixPath(archive)));
+    const size_t item = listed.output.find("\nPath = note5.txt\n");
+    ASSERT_NE(std::string::npos, item) << listed.output;
+    const size_t method = listed.output.find("\nMethod = ", item);
+    ASSERT_NE(std::string::npos, method) << listed.output;
+    const std::string stored = listed.output.substr(method + 10, listed.output.find('\n', method + 1) - method - 10);
+    EXPECT_EQ(0u, stored.find("LZMA")) << stored;
+    EXPECT_NE(std::string::npos, stored.find("7zAES")) << stored;
+    EXPECT_EQ(0, testsupport::Run7zz("t -psecret " + ShellQuote(UnixPath(archive))).exitCode);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "foundation/MessageFormat.h"
 #include "foundation/ResourceStrings.h"
 #include "model/ArchiveModel.h"
+#include "operations/IOperationDialogs.h"
 #include "PathUtils.h"
 #include "resource.h"
 #include "settings/SettingManager.h"
@@ -152,7 +153,7 @@ public:
     double GetVolumeSize() override { return 0; }
     int GetVolumeSizeIndex() override { return volumeIndex; }
     void GetSelectedFiles(std::vector<std::wstring>& files) override { handler_.GetFiles(files); }
-    bool GetEncrypt() override { return false; }
+    bool GetEncrypt() override { return encrypt; }
     bool GetIncludeHidden() override { return false; }
     bool GetStoreFullPaths() override { return false; }
     bool GetIncludeSubfolders() override { return true; }
@@ -167,7 +168,7 @@ public:
     void SetOptionBit5(bool) override {}
     void SetAddMode(int) override {}
     void EnableMaskOptions(bool) override {}
-    void SetInfoText(const std::wstring&) override {}
+    void SetInfoText(const std::wstring& text) override { infoText = text; }
     void SetTitle(const std::wstring&) override {}
     void AddVolumeSizePreset(int, const std::wstring&) override {}
     void EnableSplit(bool enable) override { split = enable ? 1 : 0; }
@@ -180,6 +181,8 @@ public:
     HWND GetWindow() override { return nullptr; }
 
     bool pressAdd = true;
+    bool encrypt = false;
+    std::wstring infoText;
     std::vector<std::wstring> typedTargets;
     int volumeIndex = -1;
     size_t fileCount = 0;
@@ -207,6 +210,7 @@ protected:
     {
         dialog.reset(new AddDroppedDlg(paths, &model, [this](IAddDroppedDlgHandler& handler) {
             window = boost::make_shared<FakeDroppedWindow>(handler);
+            window->encrypt = encrypt;
             return window;
         }));
         window->typedTargets = targets;
@@ -219,6 +223,7 @@ protected:
     std::vector<std::wstring> paths;
     std::unique_ptr<AddDroppedDlg> dialog;
     boost::shared_ptr<FakeDroppedWindow> window;
+    bool encrypt = false;      // the Encrypt box as the window reports it
     bool addStarted = false;   // what the dialog and the add of its choice answered
 };
 
@@ -291,6 +296,56 @@ TEST_F(DroppedFilesFront, AnExistingArchiveIsOpenedAndTheItemsAddedOnceItIsOpen)
     EXPECT_TRUE(add.GetAsync());
     EXPECT_FALSE(add.GetExitWhenDone());
     EXPECT_TRUE(add.GetSources().empty());
+}
+
+// Asks for new passwords as the password dialog would, answering with one.
+class NewPasswords : public IOperationDialogs {
+public:
+    PasswordAnswer AskPassword(const std::wstring&, bool, bool, HWND) override { return {}; }
+    bool AskNewPassword(bool showMethod, std::wstring& password) override
+    {
+        methodsOffered.push_back(showMethod);
+        password = L"typed";
+        return true;
+    }
+    void ShowTestResults(const TestResults&, const std::wstring&, bool, unsigned) override {}
+
+    std::vector<bool> methodsOffered;
+};
+
+// A target typed over the proposed one: the compression line, the method and level of the add
+// and the password dialog's methods follow the format the typed name gives, as after Browse;
+// the options the user set stay.
+TEST_F(DroppedFilesFront, TheOptionsFollowTheFormatOfTheTypedTarget)
+{
+    const struct {
+        const wchar_t* target;
+        const wchar_t* format;
+        const wchar_t* compression;   // as the line shows it
+        bool methodsOffered;
+    } cases[] = {
+        {L"data\\data.7z", L"7z", L": LZMA, Normal ", false},
+        {L"data\\data.zip", L"Zip", L": Deflate, Ultra ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::Utf8(c.target));
+        RecordedCommands::Clear();
+        GetSettingManager()->GetArchiver().compressionMethod.Set({{L"Zip", {L"Deflate", 5u}}});
+        NewPasswords passwords;
+        OperationDialogsReplacement replacement(passwords);
+        encrypt = true;
+        FakeDroppedWindow& shown = Run({dir / c.target});
+        EXPECT_EQ(dir / L"data\\data.zip", ProposeDroppedArchivePath(paths, L"")) << "typed over the proposal";
+        EXPECT_TRUE(addStarted);
+        EXPECT_NE(std::wstring::npos, shown.infoText.find(c.compression)) << testsupport::Utf8(shown.infoText);
+        EXPECT_EQ(std::vector<bool>{c.methodsOffered}, passwords.methodsOffered);
+        ASSERT_EQ(1u, RecordedCommands::newArchives.size());
+        const CompressorProperties properties = RecordedCommands::newArchives[0].GetProperties();
+        EXPECT_EQ(c.format, properties.formatName);
+        EXPECT_EQ(L"", properties.methodName) << "the format's own method";
+        EXPECT_EQ(-1, properties.levelIndex);
+        EXPECT_TRUE(properties.encrypt) << "the options set stay";
+    }
 }
 
 TEST_F(DroppedFilesFront, VolumesForAnExistingTargetAreRefused)

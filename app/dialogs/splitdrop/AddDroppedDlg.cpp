@@ -82,16 +82,30 @@ void AddDroppedDlg::ShowRefusal(const MessageFormat& text)
     ShowInformation(text, MessageFormat(IDS_PROGRAM_NAME), MB_OK, impl_->GetWindow(), true);
 }
 
+void AddDroppedDlg::OnTargetEdited(const std::wstring& target)
+{
+    FollowTarget(target);
+}
+
+void AddDroppedDlg::FollowTarget(const std::wstring& target)
+{
+    CompressorInfo format;
+    FindCompressorForPath(target, format);
+    if (!format.name.empty()) logic_->FollowFormat(format);
+}
+
 void AddDroppedDlg::OnAdd()
 {
+    const std::wstring target = impl_->GetArchivePath();
+    FollowTarget(target);
     // The dropped paths become the items; a password is asked for here when encrypting.
     if (!logic_->Apply()) return;
     const CompressorProperties properties = logic_->GetCompressorProperties();
-    const std::wstring target = impl_->GetArchivePath();
     const DroppedAddPlan plan = PlanDroppedAdd(target, properties.volumeSize != 0, OpenArchivePath(model_));
     if (plan.action == DroppedAddAction::RefuseExistingVolumes) {
         ShowInformation(MessageFormat(IDS_OPERATION_NOT_ALLOWED) % IDS_REASON_CANNOT_ADD % kVolumeSetWord,
-                        MessageFormat(IDS_OPERATION_NOT_ALLOWED_CAPTION) % IDS_REASON_CANNOT_ADD_TITLE, MB_OK);
+                        MessageFormat(IDS_OPERATION_NOT_ALLOWED_CAPTION) % IDS_REASON_CANNOT_ADD_TITLE, MB_OK,
+                        impl_->GetWindow());
         return;
     }
     choice_.plan = plan;

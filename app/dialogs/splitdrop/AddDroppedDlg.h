@@ -24,10 +24,13 @@ class ArchiveModel;
 // What the window calls on the front.
 class IAddDroppedDlgHandler {
 public:
-    // Settles the choice, once Validate has accepted the target and the dialog has ended.
+    // Settles the choice, once Validate has accepted the target and before the dialog ends, so
+    // that what it asks (a password) stands over the dialog.
     virtual void OnAdd() = 0;
     // Whether the target can take the dropped paths; a refusal has been explained.
     virtual bool Validate() = 0;
+    // The target's field now holds this text: the options follow the format it names.
+    virtual void OnTargetEdited(const std::wstring& target) = 0;
     virtual void OnChangeCompression() = 0;
     // The user chose another archive: the options start again for its format.
     virtual void SetCompressor(const CompressorInfo& format, bool splitAllowed) = 0;
@@ -62,13 +65,15 @@ public:
 
     // Proposes the target (an empty one lets the dialog propose it) and runs the dialog;
     // returns when it has closed: true when the user chose Add (GetChoice), false when the
-    // dialog was cancelled or the add was refused after it closed.
+    // dialog was cancelled or the add was refused or given up at Add (the password dialog
+    // cancelled).
     bool Init(const std::wstring& targetPath);
     const AddDroppedChoice& GetChoice() const { return choice_; }
 
     // IAddDroppedDlgHandler
     void OnAdd() override;
     bool Validate() override;
+    void OnTargetEdited(const std::wstring& target) override;
     void OnChangeCompression() override;
     void SetCompressor(const CompressorInfo& format, bool splitAllowed) override;
     void ToggleLayout() override;
@@ -76,6 +81,8 @@ public:
 
 private:
     void ShowRefusal(const MessageFormat& text);
+    // The options follow the format of the archive named; a name no format takes changes nothing.
+    void FollowTarget(const std::wstring& target);
 
     ArchiveModel* model_;
     boost::shared_ptr<IAddDroppedDlgImpl> impl_;

@@ -269,8 +269,10 @@ LRESULT AddDroppedDlgImpl::OnAdd(WORD, WORD, HWND, BOOL&)
     if (!ReadControls()) return 0;
     GetAddMode();
     if (!handler_.Validate()) return 0;
-    EndDialog(1);
+    // Settled while the dialog is up: the password dialog stands over it, and the dialog's loop
+    // ends only once that dialog has closed.
     handler_.OnAdd();
+    EndDialog(1);
     return 0;
 }
 
@@ -317,5 +319,12 @@ LRESULT AddDroppedDlgImpl::OnSplitClicked(WORD, WORD, HWND, BOOL&)
 LRESULT AddDroppedDlgImpl::OnVolumeSizeEdited(WORD, WORD, HWND, BOOL&)
 {
     FilterNumericComboText(volumeCombo_, lastValidVolumeText_);
+    return 0;
+}
+
+LRESULT AddDroppedDlgImpl::OnTargetEdited(WORD, WORD, HWND edit, BOOL&)
+{
+    // Only the field is read: the other controls may still wait to be filled.
+    handler_.OnTargetEdited(WindowText(edit));
     return 0;
 }

@@ -64,6 +64,7 @@ public:
         FW_COMMAND_HANDLER(IDC_DROP_TOGGLE_OPTIONS, BN_CLICKED, OnToggleOptions)
         FW_COMMAND_HANDLER(IDC_DROP_SPLIT, BN_CLICKED, OnSplitClicked)
         FW_COMMAND_HANDLER(IDC_DROP_VOLUME_SIZE, CBN_EDITCHANGE, OnVolumeSizeEdited)
+        FW_COMMAND_HANDLER(IDC_DROP_TARGET, EN_CHANGE, OnTargetEdited)
     FW_END_MSG_MAP()
 
 private:
@@ -86,6 +87,7 @@ private:
     LRESULT OnToggleOptions(WORD, WORD, HWND, BOOL&);
     LRESULT OnSplitClicked(WORD, WORD, HWND, BOOL&);
     LRESULT OnVolumeSizeEdited(WORD, WORD, HWND, BOOL&);
+    LRESULT OnTargetEdited(WORD, WORD, HWND, BOOL&);
 
     IAddDroppedDlgHandler& handler_;
     DialogOpenGuard guard_;
