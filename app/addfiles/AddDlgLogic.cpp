@@ -67,13 +67,21 @@ void AddDlgLogic::Init(const CompressorInfo& compressor, bool splitAllowed)
     FillVolumePresets();
     TakeFormat(compressor);
     dialog_->EnableSplit(splitAllowed);
-    dialog_->EnableEncryption(compressor.canEncrypt);
+    ShowEncryption(compressor);
 }
 
 void AddDlgLogic::FollowFormat(const CompressorInfo& compressor)
 {
     if (compressor.name == properties_.formatName) return;
     TakeFormat(compressor);
+    ShowEncryption(compressor);
+}
+
+void AddDlgLogic::ShowEncryption(const CompressorInfo& compressor)
+{
+    // Encrypt stays ticked only where the format encrypts: a tick the user cannot take back
+    // would ask for a password for a write that the format then refuses.
+    if (!compressor.canEncrypt) dialog_->SetEncrypt(false);
     dialog_->EnableEncryption(compressor.canEncrypt);
 }
 

@@ -48,6 +48,8 @@ private:
     void CollectChosenEntries(const std::vector<std::wstring>& chosen);
     // The format of the run, with its compression choice shown.
     void TakeFormat(const CompressorInfo& compressor);
+    // Whether the format encrypts, on the Encrypt box: enabled, or cleared and disabled.
+    void ShowEncryption(const CompressorInfo& compressor);
 
     boost::shared_ptr<IAddFilesBase> dialog_;
     std::unique_ptr<ICompressionChoice> compression_;

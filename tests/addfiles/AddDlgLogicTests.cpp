@@ -196,6 +196,7 @@ TEST_F(AddDlgLogicTest, TheFormatOfTheArchiveNamedBringsItsOwnCompressionAndEncr
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(testsupport::Utf8(step.format.name));
+        dialog->boxes[addtest::Encrypt] = true;   // ticked while the box took it
         logic.FollowFormat(step.format);
         EXPECT_NE(std::wstring::npos, dialog->infoText.find(step.line)) << testsupport::Utf8(dialog->infoText);
         EXPECT_EQ(step.encryption, dialog->encryption);
@@ -203,7 +204,10 @@ TEST_F(AddDlgLogicTest, TheFormatOfTheArchiveNamedBringsItsOwnCompressionAndEncr
         EXPECT_EQ(step.format.name, properties.formatName);
         EXPECT_EQ(L"", properties.methodName) << "no method of another format";
         EXPECT_EQ(-1, properties.levelIndex);
-        EXPECT_TRUE(dialog->boxes[addtest::Encrypt] && dialog->boxes[addtest::IncludeHidden]) << "the options stay";
+        EXPECT_TRUE(dialog->boxes[addtest::IncludeHidden]) << "the options stay";
+        // A format that cannot encrypt clears the tick with the box: a tick the user could not
+        // take back would ask for a password for a write the format refuses.
+        EXPECT_EQ(step.encryption == 1, dialog->boxes[addtest::Encrypt]);
         EXPECT_EQ(0, dialog->split);
         if (!step.encryption) continue;
         ASSERT_TRUE(logic.Apply());

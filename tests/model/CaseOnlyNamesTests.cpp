@@ -27,10 +27,6 @@ namespace {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::string ReadWith7zz(const std::wstring& archive, const std::string& item)
-{
-    return Run7zz("e -so " + ShellQuote(UnixPath(archive)) + " " + ShellQuote(item) + " 2>/dev/null").output;
-}
 
 // The archive's paths as 7zz lists them, in its order.
 std::vector<std::string> ListWith7zz(const std::wstring& archive)
@@ -163,8 +159,8 @@ TEST_F(CaseOnlyNames, EachAddModeReplacesTheItemWhoseNameDiffersOnlyInCaseByItsR
         boxes_.texts.clear();
 
         EXPECT_EQ((std::vector<std::string>{"Docs", "Docs/NOTES.txt", "Docs/Readme.TXT"}), ListWith7zz(archivePath));
-        EXPECT_EQ(c.readme, ReadWith7zz(archivePath, "Docs/Readme.TXT"));
-        EXPECT_EQ(c.notes, ReadWith7zz(archivePath, "Docs/NOTES.txt"));
+        EXPECT_EQ(c.readme, ItemWith7zz(archivePath, "Docs/Readme.TXT"));
+        EXPECT_EQ(c.notes, ItemWith7zz(archivePath, "Docs/NOTES.txt"));
         EXPECT_EQ(0, Run7zz("t " + ShellQuote(UnixPath(archivePath))).exitCode);
         EXPECT_EQ(c.readmeOnDisk, Exists(root + L"\\src\\readme.txt"));
         EXPECT_EQ(c.notesOnDisk, Exists(root + L"\\src\\notes.txt"));
@@ -186,7 +182,7 @@ TEST_F(CaseOnlyNames, AWriteBackReplacesTheItemItCameFromAmongNamesThatDifferOnl
         const std::wstring root = dir_ / c.folder;
         Shell(root + L"\\stage", "printf upper > Doc.txt && printf lower > doc.txt && 7zz a ../x.7z Doc.txt doc.txt");
         const std::wstring archivePath = root + L"\\x.7z";
-        const std::string before = ReadWith7zz(archivePath, c.other);
+        const std::string before = ItemWith7zz(archivePath, c.other);
         ASSERT_TRUE(WriteFileBytes(root + L"\\viewed\\" + Wide(c.item), "changed in the viewer"));
 
         auto archive = model_.OpenArchive(archivePath, boost::make_shared<RecordingCallback>(), false);
@@ -202,8 +198,8 @@ TEST_F(CaseOnlyNames, AWriteBackReplacesTheItemItCameFromAmongNamesThatDifferOnl
         boxes_.texts.clear();
 
         EXPECT_EQ((std::vector<std::string>{"Doc.txt", "doc.txt"}), ListWith7zz(archivePath));
-        EXPECT_EQ("changed in the viewer", ReadWith7zz(archivePath, c.item));
-        EXPECT_EQ(before, ReadWith7zz(archivePath, c.other));
+        EXPECT_EQ("changed in the viewer", ItemWith7zz(archivePath, c.item));
+        EXPECT_EQ(before, ItemWith7zz(archivePath, c.other));
         model_.CloseArchive();
     }
 }

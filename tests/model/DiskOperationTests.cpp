@@ -46,11 +46,6 @@ bool TestWith7zz(const std::wstring& archive)
     return Run7zz("t " + ShellQuote(UnixPath(archive))).exitCode == 0;
 }
 
-std::string ReadWith7zz(const std::wstring& archive, const std::string& item)
-{
-    RunResult result = Run7zz("e -so " + ShellQuote(UnixPath(archive)) + " " + ShellQuote(item) + " 2>/dev/null");
-    return result.output;
-}
 
 class DiskOperations : public ::testing::Test {
 protected:
@@ -103,7 +98,7 @@ TEST_F(DiskOperations, CreatingANewArchiveWritesTheCheckedFiles)
     EXPECT_EQ(L"Finish:1", callback->Calls().back());
     EXPECT_EQ(0, callback->lowestLockCount);
     EXPECT_EQ((std::set<std::wstring>{L"top.txt", L"docs\\readme.txt"}), ListPaths(path));
-    EXPECT_EQ("read me", ReadWith7zz(path, "docs/readme.txt"));
+    EXPECT_EQ("read me", ItemWith7zz(path, "docs/readme.txt"));
     EXPECT_TRUE(archive->Refresh());
     EXPECT_EQ(2u, archive->GetFilesCount(nullptr));
     EXPECT_TRUE(archive->CanUpdate());
@@ -159,7 +154,7 @@ TEST_F(DiskOperations, AddingFilesAsksAboutExistingOnesAndReplacesThem)
     EXPECT_TRUE(TestWith7zz(path));
     std::set<std::wstring> paths = ListPaths(path);
     EXPECT_EQ(1u, paths.count(L"src\\added.txt"));
-    EXPECT_EQ("a newer top", ReadWith7zz(path, "src/top.txt"));
+    EXPECT_EQ("a newer top", ItemWith7zz(path, "src/top.txt"));
     EXPECT_TRUE(archive->Refresh());
     EXPECT_EQ(L"src", archive->GetCurrentFolder()->GetName());
     EXPECT_EQ(4u, archive->GetFilesCount(nullptr));
@@ -221,7 +216,7 @@ TEST_F(DiskOperations, ClashesAndLongDiskPathsAreAskedAboutAndOnlyKeptFilesAreWr
             expected.insert(L"src\\later.txt");
         }
         EXPECT_EQ(expected, ListPaths(path));
-        if (c.written) EXPECT_EQ("added later", ReadWith7zz(path, "src/fresh.txt"));
+        if (c.written) EXPECT_EQ("added later", ItemWith7zz(path, "src/fresh.txt"));
         archive.reset();
         model_.CloseArchive();
         ::DeleteFileW(path.c_str());
@@ -356,7 +351,7 @@ TEST_F(DiskOperations, MergingAVolumeSetWritesOneArchive)
     EXPECT_EQ(L"Finish:1", merge->Calls().back());
     EXPECT_TRUE(TestWith7zz(merged));
     EXPECT_EQ(listed, ListPaths(merged));
-    EXPECT_EQ(noise, ReadWith7zz(merged, "src/noise.bin"));
+    EXPECT_EQ(noise, ItemWith7zz(merged, "src/noise.bin"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((merged + L".001").c_str()));
 }
 

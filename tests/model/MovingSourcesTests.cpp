@@ -26,10 +26,6 @@ namespace {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::string ReadWith7zz(const std::wstring& archive, const std::string& item)
-{
-    return Run7zz("e -so " + ShellQuote(UnixPath(archive)) + " " + ShellQuote(item) + " 2>/dev/null").output;
-}
 
 class MovingSources : public ::testing::Test {
 protected:
@@ -120,8 +116,8 @@ TEST_F(MovingSources, FreshenAndMoveDeletesTheStoredSourceKeepsTheSkippedOneAndN
     EXPECT_TRUE(Exists(olderSource)) << "left out, it stays: the archive does not hold its content";
     EXPECT_FALSE(Exists(newerSource)) << "the replacing source moves";
     EXPECT_EQ("unrelated", ReadFileBytes(bystander));
-    EXPECT_EQ("archived a", ReadWith7zz(archivePath, "dir/a.txt"));
-    EXPECT_EQ("newer b", ReadWith7zz(archivePath, "dir/b.txt"));
+    EXPECT_EQ("archived a", ItemWith7zz(archivePath, "dir/a.txt"));
+    EXPECT_EQ("newer b", ItemWith7zz(archivePath, "dir/b.txt"));
     EXPECT_EQ(0, Run7zz("t " + ShellQuote(UnixPath(archivePath))).exitCode);
 }
 
@@ -160,7 +156,7 @@ TEST_F(MovingSources, ANewArchiveOfAFolderWithLinksHoldsNothingFromBehindThemAnd
         EXPECT_NE(std::string::npos, listing.output.find("Path = src/own.txt")) << listing.output;
         EXPECT_EQ(std::string::npos, listing.output.find("foreign")) << listing.output;
         EXPECT_EQ(std::string::npos, listing.output.find("src/up/")) << listing.output;
-        EXPECT_EQ("own", ReadWith7zz(archivePath, "src/own.txt"));
+        EXPECT_EQ("own", ItemWith7zz(archivePath, "src/own.txt"));
 
         EXPECT_EQ("foreign", ReadFileBytes(dir_ / L"outside\\foreign.txt"));
         EXPECT_TRUE(Exists(dir_ / L"outside\\empty")) << "an empty folder behind a link stays too";
@@ -207,8 +203,8 @@ TEST_F(MovingSources, MovingAFolderIntoAnArchiveInsideItKeepsTheArchive)
 
     EXPECT_TRUE(succeeded_);
     ASSERT_TRUE(Exists(archivePath)) << "the archive is no source of its own";
-    EXPECT_EQ("alpha", ReadWith7zz(archivePath, "src/a.txt"));
-    EXPECT_EQ("old", ReadWith7zz(archivePath, "old.txt"));
+    EXPECT_EQ("alpha", ItemWith7zz(archivePath, "src/a.txt"));
+    EXPECT_EQ("old", ItemWith7zz(archivePath, "old.txt"));
     EXPECT_EQ(std::string::npos, Run7zz("l -ba " + ShellQuote(UnixPath(archivePath))).output.find("inside.7z"));
     EXPECT_FALSE(Exists(dir_ / L"src\\a.txt")) << "the file it took moved";
 }

@@ -203,6 +203,11 @@ RunResult Run7zz(const std::string& arguments, const std::string& workingDir) {
     return RunUnix("7zz " + arguments, workingDir);
 }
 
+std::string ItemWith7zz(const std::wstring& archive, const std::string& item)
+{
+    return Run7zz("e -so " + ShellQuote(UnixPath(archive)) + " " + ShellQuote(item) + " 2>/dev/null").output;
+}
+
 std::wstring CurrentThreadName()
 {
     using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);

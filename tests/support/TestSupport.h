@@ -50,6 +50,8 @@ RunResult RunUnix(const std::string& shellCommand, const std::string& workingDir
 
 // Runs the Linux 7zz with the given (already quoted) arguments.
 RunResult Run7zz(const std::string& arguments, const std::string& workingDir = std::string());
+// The content of an archive's item as the Linux 7zz extracts it; empty when it cannot.
+std::string ItemWith7zz(const std::wstring& archive, const std::string& item);
 
 // UTF-8 <-> UTF-16
 std::string Utf8(const std::wstring& text);
