@@ -4,6 +4,7 @@
 #include "commands/CommandParams.h"
 #include "commands/ECommand.h"
 #include "commands/ICommandDispatcher.h"
+#include "DeleteSelection.h"
 #include "foundation/MessageBoxes.h"
 #include "model/ArchiveModel.h"
 #include "PathUtils.h"
@@ -258,11 +259,7 @@ bool CShortParamExecutor::DeleteFiles()
     std::set<boost::shared_ptr<ArchiveItem>> items;
     RunParamCommand(commands_, ECommand::GetItems, ItemsGetterParam(&items, operation_.archivePath, options_.password));
 
-    ItemList selected;
-    for (const boost::shared_ptr<ArchiveItem>& item : items) {
-        // A file's folder, "\" and its name; a folder's own path.
-        if (MatchesPatterns(operation_.patterns, item->GetFullPath())) selected.push_back(item);
-    }
+    const ItemList selected = SelectItemsToDelete(items, operation_.patterns);
     auto end = boost::make_shared<OperationEnd>(commands_, outcome_, options_, operation_, false,
                                                 Settings::Archiver::AddMode(0));
     RunParamCommand(commands_, ECommand::DeleteFromArchive,

@@ -1038,10 +1038,12 @@ TEST_F(CommandLineRuns, WithoutAPatternAndWithStarDotStarEveryItemIsSelected)
         {Kind::Extract, L"-ed", L"", everyPath, true},
         {Kind::Extract, L"-ed", L"*.*", everyPath, true},
         {Kind::Extract, L"-ed", L"*.txt", {"notes.txt", "top/", "top/mid/", "top/mid/n.txt"}, false},
-        // Deletion chooses among the archive's files: its folders stay.
-        {Kind::Delete, L"-d", L"", {"top", "top/empty", "top/mid"}, false},
-        {Kind::Delete, L"-d", L"*.*", {"top", "top/empty", "top/mid"}, false},
+        // A folder goes when its path is selected and nothing below it stays.
+        {Kind::Delete, L"-d", L"", {}, false},
+        {Kind::Delete, L"-d", L"*.*", {}, false},
         {Kind::Delete, L"-d", L"*.txt", {"LICENSE", "top", "top/Makefile", "top/empty", "top/mid"}, false},
+        {Kind::Delete, L"-d", L"top\\*", {"LICENSE", "notes.txt", "top"}, false},
+        {Kind::Delete, L"-d -x*.txt", L"", {"notes.txt", "top", "top/mid", "top/mid/n.txt"}, false},
         {Kind::Add, L"-a", L"", direct, false},
         {Kind::Add, L"-a", L"*.*", direct, false},
         {Kind::Add, L"-a", L"*.txt", {"notes.txt"}, false},
