@@ -1,6 +1,7 @@
 #include "ArchiveToolCommands.h"
 
 #include "addfiles/ArchiveWriteBack.h"
+#include "addfiles/EncryptionMethods.h"
 
 #include "CommandManager.h"
 #include "foundation/MessageBoxes.h"
@@ -206,9 +207,9 @@ void ArchiveToolCommands::EncryptArchive(const std::wstring& givenPassword)
     if (!archive) return;
     CompressorInfo format;
     archive->GetCompressorInfo(format);
-    const bool zip = CompareNoCase(format.name, L"zip") == 0;
     std::wstring password = givenPassword;
-    if (password.empty() && !host_.AskEncryptionPassword(zip, password)) return;
+    if (password.empty() && !host_.AskEncryptionPassword(OffersEncryptionMethodChoice(format.name), password))
+        return;
     if (password.empty()) return;
 
     const std::wstring folder = temps_.GetUniqueTempPath();

@@ -49,10 +49,10 @@ private:
 
 ItemList SelectItemsToDelete(const ItemSet& files, const NamePatterns& patterns)
 {
+    if (files.empty()) return ItemList();
     ItemSet selectedFiles;
     for (const boost::shared_ptr<ArchiveItem>& file : files)
         if (MatchesPatterns(patterns, file->GetFullPath())) selectedFiles.insert(file);
-    if (files.empty()) return ItemList();
     boost::shared_ptr<ArchiveItem> top = *files.begin();
     while (boost::shared_ptr<ArchiveItem> parent = top->GetParent()) top = parent;
     if (!top->IsFolder()) return ItemList(selectedFiles.begin(), selectedFiles.end());

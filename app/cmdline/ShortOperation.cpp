@@ -143,6 +143,7 @@ ShortOperation PlanAdd(const ShortOptions& options, const std::vector<std::wstri
     }
 
     operation.patterns = search.patterns;
+    operation.formatName = compressor.name;
     operation.properties = MakeProperties(options, compressor);
     operation.addMode = AddModeOf(options);
     return operation;

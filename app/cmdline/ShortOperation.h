@@ -26,6 +26,7 @@ struct ShortOperation {
     // Add.
     std::vector<FileEntry> filesToAdd;
     std::vector<std::wstring> sameNameLeftOut;   // files found that another's name in the archive leaves out
+    std::wstring formatName;         // the writable format found for the archive's extension
     CompressorProperties properties;
     int addMode = 0;                 // Settings::Archiver::AddMode
     FileTimes archiveTimes;          // as the archive had them before, to give them back with k

@@ -178,10 +178,8 @@ bool CShortParamExecutor::TakePassword()
     Settings::Archiver& archiver = GetSettingManager()->GetArchiver();
     if (options_.password.empty()) {
         // Asked with the encryption methods of the archive's format; the method chosen is the add's.
-        CompressorInfo format;
-        FindCompressorForPath(operation_.archivePath, format);
-        RunParamOnGuiThread(commands_, ECommand::SetPassword, SetPasswordParam(format.name));
-        if (OffersEncryptionMethodChoice(format.name))
+        RunParamOnGuiThread(commands_, ECommand::SetPassword, SetPasswordParam(operation_.formatName));
+        if (OffersEncryptionMethodChoice(operation_.formatName))
             operation_.properties.encryptionMethod = archiver.encryption.Get();
     } else {
         archiver.password.Set(options_.password);

@@ -285,21 +285,7 @@ public:
     std::wstring keptText;
 
     // The archive's item paths as 7zz lists them, sorted; folders too.
-    static std::vector<std::string> Items(const std::wstring& archive)
-    {
-        const testsupport::RunResult listed =
-            testsupport::Run7zz("l -slt -pnone " + ShellQuote(UnixPath(archive)));
-        std::vector<std::string> items;
-        const std::string key = "\nPath = ";
-        const size_t start = listed.output.find("----------");
-        for (size_t at = listed.output.find(key, start == std::string::npos ? 0 : start); at != std::string::npos;
-             at = listed.output.find(key, at + 1)) {
-            const size_t begin = at + key.size();
-            items.push_back(listed.output.substr(begin, listed.output.find('\n', begin) - begin));
-        }
-        std::sort(items.begin(), items.end());
-        return items;
-    }
+    static std::vector<std::string> Items(const std::wstring& archive) { return testsupport::PathsWith7zz(archive); }
     // The exit code of `7zz t` with the password ("none" for an archive without one).
     static int Test(const std::wstring& archive, const std::string& password = "none")
     {

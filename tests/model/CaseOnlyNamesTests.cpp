@@ -4,18 +4,13 @@
 // progress window is left out.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <boost/make_shared.hpp>
 
-#include "dialogs/progress/ProgressDlg.h"
 #include "foundation/MessageBoxPresenter.h"
-#include "foundation/ProcessWindow.h"
 #include "model/ArchiveModel.h"
 #include "ModelTestSupport.h"
-#include "progress/IOperationModel.h"
+#include "OperationLogicTest.h"
 #include "progress/ModifyProgressLogics.h"
-#include "progress/Progress.h"
 #include "RecordingCallback.h"
 #include "settings/SettingManager.h"
 #include "TestSupport.h"
@@ -24,23 +19,6 @@ using namespace modeltest;
 using namespace testsupport;
 
 namespace {
-
-bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-
-// The archive's paths as 7zz lists them, in its order.
-std::vector<std::string> ListWith7zz(const std::wstring& archive)
-{
-    const RunResult listed = Run7zz("l -ba -slt " + ShellQuote(UnixPath(archive)));
-    std::vector<std::string> paths;
-    const std::string key = "Path = ";
-    for (size_t at = listed.output.find(key); at != std::string::npos; at = listed.output.find(key, at + 1)) {
-        const size_t begin = at + key.size();
-        paths.push_back(listed.output.substr(begin, listed.output.find('\n', begin) - begin));
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
 
 // Notes every box the operation shows, answering it as OK, so that a box says what went wrong
 // rather than holding the test up.
@@ -61,37 +39,18 @@ public:
     std::vector<std::string> texts;
 };
 
-class CaseOnlyNames : public ::testing::Test {
+class CaseOnlyNames : public OperationLogicTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        UseEngineBesideTests();
-        ProcessWindow::Instance();
-    }
-
     void SetUp() override
     {
-        previousMaker_ = SetProgressDialogMaker(&MakeNoProgressDialog);
+        OperationLogicTest::SetUp();
         previousBoxes_ = SetMessageBoxPresenter(&boxes_);
-        previousMode_ = GetSettingManager()->GetArchiver().addMode.Get();
     }
 
     void TearDown() override
     {
-        SetProgressDialogMaker(previousMaker_);
         SetMessageBoxPresenter(previousBoxes_);
-        GetSettingManager()->GetArchiver().addMode.Set(previousMode_);
-    }
-
-    // The callback the program hands to the engine for the operation.
-    template <class Logic>
-    boost::shared_ptr<IClientCallback> Callback()
-    {
-        auto* logic = new Logic(nullptr, MakeOperationModel(&model_), [this](bool success) {
-            ++completions_;
-            succeeded_ = success;
-        });
-        return boost::shared_ptr<IClientCallback>(new Progress(static_cast<IClientCallback*>(logic)));
+        OperationLogicTest::TearDown();
     }
 
     // Runs the shell commands in the folder, made first.
@@ -102,18 +61,10 @@ protected:
         ASSERT_EQ(0, result.exitCode) << result.output;
     }
 
-    bool WaitForCompletion() { return PumpUntil([&] { return completions_ > 0; }, 30000); }
-
-    TempDir dir_;
     NotedBoxes boxes_;
-    ArchiveModel model_;
-    int completions_ = 0;
-    bool succeeded_ = false;
 
 private:
-    ProgressDialogMaker previousMaker_ = nullptr;
     IMessageBoxPresenter* previousBoxes_ = nullptr;
-    Settings::Archiver::AddMode previousMode_{};
 };
 
 // Add Files into the folder the view shows, as the add command passes it (add new clear for the
@@ -158,7 +109,7 @@ TEST_F(CaseOnlyNames, EachAddModeReplacesTheItemWhoseNameDiffersOnlyInCaseByItsR
         EXPECT_EQ(std::vector<std::string>{}, boxes_.texts);
         boxes_.texts.clear();
 
-        EXPECT_EQ((std::vector<std::string>{"Docs", "Docs/NOTES.txt", "Docs/Readme.TXT"}), ListWith7zz(archivePath));
+        EXPECT_EQ((std::vector<std::string>{"Docs", "Docs/NOTES.txt", "Docs/Readme.TXT"}), PathsWith7zz(archivePath));
         EXPECT_EQ(c.readme, ItemWith7zz(archivePath, "Docs/Readme.TXT"));
         EXPECT_EQ(c.notes, ItemWith7zz(archivePath, "Docs/NOTES.txt"));
         EXPECT_EQ(0, Run7zz("t " + ShellQuote(UnixPath(archivePath))).exitCode);
@@ -197,7 +148,7 @@ TEST_F(CaseOnlyNames, AWriteBackReplacesTheItemItCameFromAmongNamesThatDifferOnl
         EXPECT_EQ(std::vector<std::string>{}, boxes_.texts);
         boxes_.texts.clear();
 
-        EXPECT_EQ((std::vector<std::string>{"Doc.txt", "doc.txt"}), ListWith7zz(archivePath));
+        EXPECT_EQ((std::vector<std::string>{"Doc.txt", "doc.txt"}), PathsWith7zz(archivePath));
         EXPECT_EQ("changed in the viewer", ItemWith7zz(archivePath, c.item));
         EXPECT_EQ(before, ItemWith7zz(archivePath, c.other));
         model_.CloseArchive();

@@ -7,14 +7,11 @@
 
 #include <boost/make_shared.hpp>
 
-#include "dialogs/progress/ProgressDlg.h"
-#include "foundation/ProcessWindow.h"
 #include "model/ArchiveModel.h"
 #include "ModelTestSupport.h"
+#include "OperationLogicTest.h"
 #include "progress/FileContainer.h"
-#include "progress/IOperationModel.h"
 #include "progress/ModifyProgressLogics.h"
-#include "progress/Progress.h"
 #include "RecordingCallback.h"
 #include "settings/SettingManager.h"
 #include "TestSupport.h"
@@ -24,40 +21,18 @@ using namespace testsupport;
 
 namespace {
 
-bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-
-class MovingSources : public ::testing::Test {
+class MovingSources : public OperationLogicTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        UseEngineBesideTests();
-        ProcessWindow::Instance();
-    }
-
     void SetUp() override
     {
-        previousMaker_ = SetProgressDialogMaker(&MakeNoProgressDialog);
+        OperationLogicTest::SetUp();
         ::GetCurrentDirectoryW(MAX_PATH, previousFolder_);
-        previousMode_ = GetSettingManager()->GetArchiver().addMode.Get();
     }
 
     void TearDown() override
     {
-        SetProgressDialogMaker(previousMaker_);
         ::SetCurrentDirectoryW(previousFolder_);
-        GetSettingManager()->GetArchiver().addMode.Set(previousMode_);
-    }
-
-    // The callback the program would hand to the engine for an add operation.
-    template <class Logic = AddProgressLogic>
-    boost::shared_ptr<IClientCallback> AddCallback()
-    {
-        auto* logic = new Logic(nullptr, MakeOperationModel(&model_), [this](bool success) {
-            ++completions_;
-            succeeded_ = success;
-        });
-        return boost::shared_ptr<IClientCallback>(new Progress(static_cast<IClientCallback*>(logic)));
+        OperationLogicTest::TearDown();
     }
 
     void Touch(const std::wstring& path, const char* when)
@@ -66,15 +41,8 @@ protected:
         ASSERT_EQ(0, result.exitCode) << result.output;
     }
 
-    TempDir dir_;
-    ArchiveModel model_;
-    int completions_ = 0;
-    bool succeeded_ = false;
-
 private:
-    ProgressDialogMaker previousMaker_ = nullptr;
     wchar_t previousFolder_[MAX_PATH] = {};
-    Settings::Archiver::AddMode previousMode_{};
 };
 
 TEST_F(MovingSources, FreshenAndMoveDeletesTheStoredSourceKeepsTheSkippedOneAndNeverAFileNamedLikeTheItem)
@@ -106,9 +74,9 @@ TEST_F(MovingSources, FreshenAndMoveDeletesTheStoredSourceKeepsTheSkippedOneAndN
 
     CompressorProperties settings;
     settings.formatName = L"7z";
-    archive->AddFiles({{olderSource, L"dir\\a.txt"}, {newerSource, L"dir\\b.txt"}}, false, settings, AddCallback(),
+    archive->AddFiles({{olderSource, L"dir\\a.txt"}, {newerSource, L"dir\\b.txt"}}, false, settings, Callback(),
                       true, false);
-    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+    ASSERT_TRUE(WaitForCompletion());
     PumpUntil([] { return false; }, 200);
 
     EXPECT_EQ(1, completions_);
@@ -147,8 +115,8 @@ TEST_F(MovingSources, ANewArchiveOfAFolderWithLinksHoldsNothingFromBehindThemAnd
         CompressorProperties settings;
         settings.formatName = L"7z";
         const std::wstring archivePath = dir_ / c.archive;
-        ASSERT_TRUE(model_.CreateArchive(archivePath, files, settings, AddCallback<CreateProgressLogic>()));
-        ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+        ASSERT_TRUE(model_.CreateArchive(archivePath, files, settings, Callback<CreateProgressLogic>()));
+        ASSERT_TRUE(WaitForCompletion());
         EXPECT_TRUE(succeeded_);
 
         RunResult listing = Run7zz("l -ba -slt " + ShellQuote(UnixPath(archivePath)));
@@ -175,8 +143,8 @@ TEST_F(MovingSources, ACreationWhoseFilesAreAllGoneLeavesTheOpenArchiveOpen)
     CompressorProperties settings;
     settings.formatName = L"7z";
     EXPECT_EQ(open, model_.CreateArchive(dir_ / L"new.7z", {{dir_ / L"gone.txt", L"gone.txt"}}, settings,
-                                         AddCallback<CreateProgressLogic>()));
-    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+                                         Callback<CreateProgressLogic>()));
+    ASSERT_TRUE(WaitForCompletion());
     EXPECT_EQ(1, completions_);
     EXPECT_FALSE(succeeded_);
     EXPECT_EQ(open, model_.GetArchive()) << "nothing was written, so the archive open before stays";
@@ -198,8 +166,8 @@ TEST_F(MovingSources, MovingAFolderIntoAnArchiveInsideItKeepsTheArchive)
     CreateFileContainer(dir_ / L"src", files, true, boost::shared_ptr<IClientCallback>());
     CompressorProperties settings;
     settings.formatName = L"7z";
-    archive->AddFiles(files, true, settings, AddCallback(), true, false);
-    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }, 30000));
+    archive->AddFiles(files, true, settings, Callback(), true, false);
+    ASSERT_TRUE(WaitForCompletion());
 
     EXPECT_TRUE(succeeded_);
     ASSERT_TRUE(Exists(archivePath)) << "the archive is no source of its own";

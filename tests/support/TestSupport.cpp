@@ -208,6 +208,22 @@ std::string ItemWith7zz(const std::wstring& archive, const std::string& item)
     return Run7zz("e -so " + ShellQuote(UnixPath(archive)) + " " + ShellQuote(item) + " 2>/dev/null").output;
 }
 
+std::vector<std::string> PathsWith7zz(const std::wstring& archive)
+{
+    const RunResult listed = Run7zz("l -slt -pnone " + ShellQuote(UnixPath(archive)));
+    std::vector<std::string> paths;
+    // The items' records follow the line of dashes; the archive's own record stands before it.
+    const size_t start = listed.output.find("----------");
+    if (start == std::string::npos) return paths;
+    const std::string key = "\nPath = ";
+    for (size_t at = listed.output.find(key, start); at != std::string::npos; at = listed.output.find(key, at + 1)) {
+        const size_t begin = at + key.size();
+        paths.push_back(listed.output.substr(begin, listed.output.find('\n', begin) - begin));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 std::wstring CurrentThreadName()
 {
     using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);

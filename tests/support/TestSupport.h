@@ -52,6 +52,9 @@ RunResult RunUnix(const std::string& shellCommand, const std::string& workingDir
 RunResult Run7zz(const std::string& arguments, const std::string& workingDir = std::string());
 // The content of an archive's item as the Linux 7zz extracts it; empty when it cannot.
 std::string ItemWith7zz(const std::wstring& archive, const std::string& item);
+// The paths of an archive's items (folders too) as the Linux 7zz lists them, sorted; none when it
+// cannot list them (an archive whose names are encrypted).
+std::vector<std::string> PathsWith7zz(const std::wstring& archive);
 
 // UTF-8 <-> UTF-16
 std::string Utf8(const std::wstring& text);

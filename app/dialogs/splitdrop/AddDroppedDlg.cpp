@@ -84,11 +84,7 @@ void AddDroppedDlg::ShowRefusal(const MessageFormat& text)
 
 void AddDroppedDlg::OnTargetEdited(const std::wstring& target)
 {
-    FollowTarget(target);
-}
-
-void AddDroppedDlg::FollowTarget(const std::wstring& target)
-{
+    // A name no format takes changes nothing.
     CompressorInfo format;
     FindCompressorForPath(target, format);
     if (!format.name.empty()) logic_->FollowFormat(format);
@@ -96,8 +92,9 @@ void AddDroppedDlg::FollowTarget(const std::wstring& target)
 
 void AddDroppedDlg::OnAdd()
 {
+    // The options follow the name as it stands, however it came into the field.
     const std::wstring target = impl_->GetArchivePath();
-    FollowTarget(target);
+    OnTargetEdited(target);
     // The dropped paths become the items; a password is asked for here when encrypting.
     if (!logic_->Apply()) return;
     const CompressorProperties properties = logic_->GetCompressorProperties();

@@ -81,8 +81,6 @@ public:
 
 private:
     void ShowRefusal(const MessageFormat& text);
-    // The options follow the format of the archive named; a name no format takes changes nothing.
-    void FollowTarget(const std::wstring& target);
 
     ArchiveModel* model_;
     boost::shared_ptr<IAddDroppedDlgImpl> impl_;
